@@ -1,0 +1,22 @@
+# Cross-compiles Kestrin for 64-bit Windows with mingw-w64 (posix threads);
+# test executables run through Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(KST_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${KST_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KST_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${KST_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${KST_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(EXISTS /usr/lib/wine/wine64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+else()
+  find_program(KST_WINE64 NAMES wine64 wine)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KST_WINE64})
+endif()

@@ -1,0 +1,55 @@
+# Shared settings of the setup, test and run scripts; sourced, not run.
+KST_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KST_BUILD=${KST_BUILD:-$KST_ROOT/build}
+# Cross-built dependencies live outside the checkout so that clean clones on
+# the same machine reuse them.
+KST_DEPS=${KST_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrin/deps}
+KST_WINE=/usr/lib/wine/wine64
+[ -x "$KST_WINE" ] || KST_WINE=$(command -v wine64 || command -v wine)
+
+export WINEPREFIX=$KST_BUILD/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=;mshtml="
+export WINEARCH=win64
+
+kst_log() { printf '%s\n' "$*" >&2; }
+
+# Configures and builds the tree with Ninja.
+kst_build() {
+  if [ ! -f "$KST_BUILD/build.ninja" ]; then
+    cmake -S "$KST_ROOT" -B "$KST_BUILD" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$KST_ROOT/cmake/mingw-w64.cmake" \
+      -DKST_DEPS_PREFIX="$KST_DEPS" >/dev/null
+  fi
+  cmake --build "$KST_BUILD" -- -j"$(nproc)"
+}
+
+# Makes the build's own Wine prefix once.
+kst_wineprefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    "$KST_WINE" wineboot -i >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
+  fi
+}
+
+# Starts an Xvfb display of our own and exports DISPLAY; KST_XVFB_PID is set.
+kst_start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    KST_XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$KST_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  kst_log "no free X display for Xvfb"
+  return 1
+}
