@@ -1,44 +1,46 @@
 #pragma once
 // Owners for Win32 handles and COM pointers: nothing is released by hand.
 
-#include <windows.h>
 #include <unknwn.h>
+#include <windows.h>
 
 #include <utility>
 
 namespace kst
 {
 
-// Owns one handle of type H and releases it with Close; Invalid is the value
-// that means "no handle" (nullptr for most, INVALID_HANDLE_VALUE for files).
-template <typename H, auto Close, H Invalid = H{}>
-class UniqueHandle
+// Owns one handle described by Traits (Handle type, Invalid() and Close()) and
+// releases it when it goes.
+template <typename Traits>
+class UniqueHandleT
 {
 public:
-    UniqueHandle() noexcept = default;
-    explicit UniqueHandle(H h) noexcept : m_h(h) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : m_h(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept
+    using H = typename Traits::Handle;
+
+    UniqueHandleT() noexcept = default;
+    explicit UniqueHandleT(H h) noexcept : m_h(h) {}
+    UniqueHandleT(const UniqueHandleT&) = delete;
+    UniqueHandleT& operator=(const UniqueHandleT&) = delete;
+    UniqueHandleT(UniqueHandleT&& other) noexcept : m_h(other.release()) {}
+    UniqueHandleT& operator=(UniqueHandleT&& other) noexcept
     {
         if (this != &other)
             reset(other.release());
         return *this;
     }
-    ~UniqueHandle() { reset(); }
+    ~UniqueHandleT() { reset(); }
 
     [[nodiscard]] H get() const noexcept { return m_h; }
-    explicit operator bool() const noexcept { return m_h != Invalid; }
+    explicit operator bool() const noexcept { return m_h != Traits::Invalid(); }
 
     // Gives up ownership without closing.
-    [[nodiscard]] H release() noexcept { return std::exchange(m_h, Invalid); }
+    [[nodiscard]] H release() noexcept { return std::exchange(m_h, Traits::Invalid()); }
 
-    void reset(H h = Invalid) noexcept
+    void reset(H h = Traits::Invalid()) noexcept
     {
         H old = std::exchange(m_h, h);
-        if (old != Invalid)
-            Close(old);
+        if (old != Traits::Invalid())
+            Traits::Close(old);
     }
 
     // For out-parameters: closes the current handle and hands out its slot.
@@ -49,19 +51,54 @@ public:
     }
 
 private:
-    H m_h = Invalid;
+    H m_h = Traits::Invalid();
 };
 
-inline void CloseHandleChecked(HANDLE h) noexcept { ::CloseHandle(h); }
-inline void DeleteGdiObject(HGDIOBJ h) noexcept { ::DeleteObject(h); }
-inline void CloseRegKey(HKEY h) noexcept { ::RegCloseKey(h); }
-inline void FreeModule(HMODULE h) noexcept { ::FreeLibrary(h); }
-inline void DeleteMemoryDC(HDC h) noexcept { ::DeleteDC(h); }
+// Traits of handles whose "none" value is null.
+template <typename H, auto CloseFn>
+struct NullHandleTraits
+{
+    using Handle = H;
+    static H Invalid() noexcept { return H{}; }
+    static void Close(H h) noexcept { CloseFn(h); }
+};
 
-using UniqueFileHandle = UniqueHandle<HANDLE, CloseHandleChecked, INVALID_HANDLE_VALUE>;
-using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandleChecked>;
+template <typename H, auto CloseFn>
+using UniqueHandle = UniqueHandleT<NullHandleTraits<H, CloseFn>>;
+
+inline void CloseKernelHandle(HANDLE h) noexcept
+{
+    ::CloseHandle(h);
+}
+inline void DeleteGdiObject(HGDIOBJ h) noexcept
+{
+    ::DeleteObject(h);
+}
+inline void CloseRegKey(HKEY h) noexcept
+{
+    ::RegCloseKey(h);
+}
+inline void FreeModuleHandle(HMODULE h) noexcept
+{
+    ::FreeLibrary(h);
+}
+inline void DeleteMemoryDC(HDC h) noexcept
+{
+    ::DeleteDC(h);
+}
+
+// File handles use INVALID_HANDLE_VALUE for "none".
+struct FileHandleTraits
+{
+    using Handle = HANDLE;
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) noexcept { ::CloseHandle(h); }
+};
+
+using UniqueFileHandle = UniqueHandleT<FileHandleTraits>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;
 using UniqueRegKey = UniqueHandle<HKEY, CloseRegKey>;
-using UniqueModule = UniqueHandle<HMODULE, FreeModule>;
+using UniqueModule = UniqueHandle<HMODULE, FreeModuleHandle>;
 using UniqueMemoryDC = UniqueHandle<HDC, DeleteMemoryDC>;
 template <typename G>
 using UniqueGdiObject = UniqueHandle<G, DeleteGdiObject>;

@@ -53,3 +53,19 @@ kst_start_xvfb() {
   kst_log "no free X display for Xvfb"
   return 1
 }
+
+# Starts a persistent wineserver for the prefix (KST_WINESERVER_PID is set) and
+# brings up Wine's background services once with no pipes of ours: services
+# started by a test process would inherit its output pipe and keep ctest
+# waiting for it to close.
+kst_start_wineserver() {
+  wineserver -p &
+  KST_WINESERVER_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -S "/proc/$KST_WINESERVER_PID/cwd/socket" ] && break
+    kill -0 "$KST_WINESERVER_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  "$KST_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}

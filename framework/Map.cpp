@@ -1,0 +1,7 @@
+#include "framework/Map.h"
+
+IMPLEMENT_SERIAL(CMapStringToOb, CObject, 0)
+IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)
+IMPLEMENT_SERIAL(CMapStringToString, CObject, 0)
+IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
+IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)

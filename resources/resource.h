@@ -1,0 +1,36 @@
+#pragma once
+// Ids of the executable's resources, shared by kst.rc and the code that loads them.
+
+// Document template: the seven-part document string, menu, accelerators and icon.
+#define IDR_MAINFRAME 10
+
+// Messages about documents of other program versions.
+#define IDS_PRIOR_VERSION_DATA 67
+#define IDS_UNSUPPORTED_FORMAT 68
+
+// Document file failures: one text per cause, then the prefix and the closing
+// text that stand around every failure but "no error".
+#define IDS_CFE_NO_ERROR 10054
+#define IDS_CFE_UNKNOWN 10055
+#define IDS_CFE_CORRUPT 10056
+#define IDS_CFE_NOT_FOUND 10057
+#define IDS_CFE_MEDIUM_FULL 10058
+#define IDS_CFE_ACCESS_DENIED 10059
+#define IDS_CFE_READ_ONLY 10060
+#define IDS_CFE_HARD_IO 10061
+#define IDS_CFE_WRITE_PROTECTED 10062
+#define IDS_CFE_NETWORK 10063
+#define IDS_CFE_INTERNAL 10064
+#define IDS_CFE_OUT_OF_MEMORY 10065
+#define IDS_CFE_FILE_SYSTEM 10066
+#define IDS_CFE_PREFIX 10067
+#define IDS_CFE_CLOSING 10068
+
+// Undo and Redo menu texts and the name of a command without one.
+#define IDS_UNDO_FORMAT 10013
+#define IDS_REDO_FORMAT 10014
+#define IDS_NOTHING_TO_REDO 10015
+#define IDS_NOTHING_TO_UNDO 10016
+#define IDS_GENERIC_ACTION 10017
+
+#define IDS_PRODUCT_ORDER 10085

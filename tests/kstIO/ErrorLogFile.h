@@ -1,0 +1,23 @@
+#pragma once
+// The error log of this test process. The process keeps its temporary folder
+// (and so its "errorlog.err") apart from other test processes that run at the
+// same time, so that the lines checked here are its own.
+
+#include <cstddef>
+#include <string>
+
+namespace kstiotest
+{
+
+// The log's whole text; empty while there is no log file.
+[[nodiscard]] std::string ReadErrorLog();
+
+// How often part occurs in text.
+[[nodiscard]] std::size_t CountOccurrences(const std::string& text, const std::string& part);
+
+[[nodiscard]] bool EndsWith(const std::string& text, const std::string& tail);
+
+// The end of the record that the log writes for an error message.
+[[nodiscard]] std::string ErrorRecordTail(const std::string& message);
+
+} // namespace kstiotest
