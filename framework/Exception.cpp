@@ -1,42 +1,11 @@
 #include "framework/Exception.h"
 
+#include "framework/MessageBox.h"
+
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
-
-namespace
-{
-
-// The caption of a reported error: the program's file name without folder
-// and extension, as the user knows the program.
-void ProgramTitle(char* title, DWORD size) noexcept
-{
-    char path[MAX_PATH] = {};
-    const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-    {
-        ::lstrcpynA(title, "Error", static_cast<int>(size));
-        return;
-    }
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p)
-    {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    ::lstrcpynA(title, name, static_cast<int>(size));
-    char* dot = nullptr;
-    for (char* p = title; *p != '\0'; ++p)
-    {
-        if (*p == '.')
-            dot = p;
-    }
-    if (dot != nullptr && dot != title)
-        *dot = '\0';
-}
-
-} // namespace
 
 void CException::Delete() noexcept
 {
@@ -84,11 +53,9 @@ int CException::ReportError(UINT nType, UINT nMessageID)
                         sizeof message);
         }
     }
-    char title[MAX_PATH] = {};
-    ProgramTitle(title, sizeof title);
     if ((nType & MB_ICONMASK) == 0)
         nType |= MB_ICONEXCLAMATION;
-    return ::MessageBoxA(::GetActiveWindow(), message, title, nType);
+    return AfxMessageBox(message, nType);
 }
 
 BOOL CMemoryException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const

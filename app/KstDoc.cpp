@@ -1,0 +1,296 @@
+#include "app/KstDoc.h"
+
+#include "app/KstDocFrame.h"
+#include "framework/CmdUI.h"
+#include "framework/CommandIds.h"
+#include "framework/Exception.h"
+#include "framework/MessageBox.h"
+#include "framework/WinThread.h"
+#include "framework/Wnd.h"
+#include "kstIO/CompoundFileException.h"
+#include "kstIO/FormatVersion.h"
+#include "kstIO/StoredClasses.h"
+#include "resources/resource.h"
+
+#include <new>
+#include <utility>
+
+IMPLEMENT_DYNCREATE(CKstDoc, CDocument)
+
+namespace
+{
+
+// Runs steps that work on the document file; whatever the framework throws
+// there reaches the caller as an XCompoundFileException in the program's
+// words, already logged.
+template <typename Steps>
+void RunFileSteps(const CString& path, BOOL bOpening, Steps&& steps)
+{
+    try
+    {
+        steps();
+    }
+    catch (CException* e)
+    {
+        ThrowCompoundFileException(path, e, bOpening);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ThrowCompoundFileException(path, new CMemoryException, bOpening);
+    }
+}
+
+// Tells the user, then ends the exception.
+void Report(XCompoundFileException* e)
+{
+    (void)e->ReportError(MB_OK);
+    e->Delete();
+}
+
+} // namespace
+
+CKstDoc::CKstDoc()
+{
+    // Documents hold object records, which are read by class name.
+    RegisterStoredClasses();
+}
+
+CKstDoc::~CKstDoc()
+{
+    // Commands may refer to what the document holds, so they go first.
+    ClearUndo();
+}
+
+const CCommandMap* CKstDoc::GetCommandMap() const
+{
+    static constexpr CCmdEntry entries[] = {
+        CCmdEntry::UpdateUI<&CKstDoc::OnUpdateFileSave>(ID_FILE_SAVE),
+        CCmdEntry::UpdateUI<&CKstDoc::OnUpdateFileSave>(ID_FILE_SAVE_AS),
+    };
+    static const CCommandMap map{CDocument::GetCommandMap(), entries};
+    return &map;
+}
+
+void CKstDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bLoaded);
+}
+
+IKstDocFrame* CKstDoc::Frame()
+{
+    return dynamic_cast<IKstDocFrame*>(AfxGetMainWnd());
+}
+
+void CKstDoc::DeleteContents()
+{
+    if (IKstDocFrame* frame = Frame(); frame != nullptr && frame->HasActiveView())
+    {
+        frame->ResetPanes();
+        frame->CreateScene();
+    }
+    CDocument::DeleteContents();
+    ClearUndo();
+    UpdateChangeCount(changeReset);
+    // The in-place annotations of the process leave with the document here
+    // once they are read.
+
+    // The scene made above holds an empty model of its own; the previous
+    // model went with the previous scene.
+    m_pModel = nullptr;
+    m_pOwnedModel.reset();
+    // An empty document has no file: Save must not write an empty model
+    // over the document that was open, and that file is free for others
+    // again.
+    m_pFile.reset();
+    m_strPath.Empty();
+    m_bLoaded = false;
+}
+
+BOOL CKstDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    DeleteContents();
+    auto model = std::make_unique<CWksurf>();
+    const CString path(lpszPathName != nullptr ? lpszPathName : "");
+    try
+    {
+        bool bKnownFormat = false;
+        RunFileSteps(path, TRUE, [&] { bKnownFormat = ReadDocument(path, *model); });
+        // A file of a format this program does not know is not read at all,
+        // and nothing goes to the main frame.
+        if (!bKnownFormat)
+            return FALSE;
+    }
+    catch (XCompoundFileException* e)
+    {
+        m_pFile.reset();
+        // The previous document is gone and this one is not what the file
+        // holds.
+        SetModifiedFlag(TRUE);
+        Report(e);
+        KeepModel(std::move(model));
+        return FALSE;
+    }
+    m_strPath = path;
+    m_bLoaded = true;
+    KeepModel(std::move(model));
+    return TRUE;
+}
+
+bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
+{
+    m_pFile = std::make_unique<CKestrinFileIO>(path);
+
+    DWORD dwVersionWord = 0;
+    m_pFile->SerializeVersion(dwVersionWord);
+    if (!IsKnownVersionWord(dwVersionWord))
+    {
+        (void)AfxMessageBox(IDS_UNSUPPORTED_FORMAT, MB_OK, 0);
+        return false;
+    }
+    if (IsPriorVersion(m_pFile->ProbeFormatVersion()))
+        (void)AfxMessageBox(IDS_PRIOR_VERSION_DATA, MB_OK, 0);
+
+    // The bill of materials is read here, for the view page pane and the
+    // product-order view.
+    m_pFile->SerializeAnnotations(model);
+    // The plan view is read here.
+    // The 3D model is read here.
+    // The floor drawing is read here, chosen by the version.
+    // The floor material is read here.
+    // The 3D view's background colour, lights and floor-and-wall items are
+    // read here.
+    // The in-place annotations are read here.
+    return true;
+}
+
+void CKstDoc::KeepModel(std::unique_ptr<CWksurf> pModel)
+{
+    m_pModel = pModel.get();
+    IKstDocFrame* frame = Frame();
+    if (frame == nullptr)
+    {
+        m_pOwnedModel = std::move(pModel);
+        return;
+    }
+    frame->SetWorkSurface(std::move(pModel));
+    frame->ClearBOM();
+    frame->Enable2DMenu(m_bLoaded);
+}
+
+BOOL CKstDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    // Only an open document has a file to write into and notes to write.
+    if (!m_bLoaded || !m_pFile || m_pModel == nullptr)
+        return FALSE;
+
+    const CString path(lpszPathName != nullptr ? lpszPathName : "");
+    bool bSaved = false;
+    try
+    {
+        RunFileSteps(path, FALSE, [&] { WriteDocument(path); });
+        bSaved = true;
+    }
+    catch (XCompoundFileException* e)
+    {
+        Report(e);
+    }
+    m_pFile->SetLoading(TRUE);
+    if (bSaved)
+    {
+        ClearUndo();
+        UpdateChangeCount(changeReset);
+    }
+    return bSaved;
+}
+
+void CKstDoc::WriteDocument(const CString& path)
+{
+    // Another name for the same file is no Save As.
+    if (!CCompoundFile::IsSameFile(CStringW(path).GetString(), CStringW(m_strPath).GetString()))
+    {
+        m_pFile->SwitchToFile(path);
+        m_strPath = path;
+    }
+    m_pFile->SetLoading(FALSE);
+    m_pFile->SerializeAnnotations(*m_pModel);
+    // The in-place annotations are written here.
+
+    // What the user is told is saved is on the disk.
+    AfxCheckError(m_pFile->GetRootStorage()->Commit(STGC_DEFAULT));
+}
+
+void CKstDoc::GetSelectedItemIds(CList<UINT, UINT>& ids) const
+{
+    if (m_pModel != nullptr)
+        m_pModel->GetSelectedItemIds(ids);
+}
+
+int CKstDoc::Execute(CUndoableCommand* pCommand)
+{
+    if (pCommand == nullptr)
+        AfxThrowInvalidArgException();
+    std::unique_ptr<CUndoableCommand> command(pCommand);
+    const int nResult = command->Execute();
+    if (nResult != CCommand::resultSuccess)
+        return nResult;
+    m_undoStack.Push(command.release());
+    UpdateChangeCount(changeDone);
+    return nResult;
+}
+
+void CKstDoc::Undo()
+{
+    // With nothing to undo there is no change to take back.
+    if (!m_undoStack.CanUndo())
+        return;
+    m_undoStack.Undo();
+    UpdateChangeCount(changeUndone);
+}
+
+int CKstDoc::Redo()
+{
+    // The stack answers 0 when there is nothing to redo, which is no change.
+    if (!m_undoStack.CanRedo())
+        return CCommand::resultSuccess;
+    const int nResult = m_undoStack.Redo();
+    if (nResult == CCommand::resultSuccess)
+        UpdateChangeCount(changeDone);
+    return nResult;
+}
+
+bool CKstDoc::CanUndo() const
+{
+    return m_undoStack.CanUndo();
+}
+
+bool CKstDoc::CanRedo() const
+{
+    return m_undoStack.CanRedo();
+}
+
+void CKstDoc::ClearUndo()
+{
+    m_undoStack.Clear();
+}
+
+void CKstDoc::UpdateChangeCount(ChangeEvent event)
+{
+    switch (event)
+    {
+    case changeDone:
+        if (m_nChangeCount == 0)
+            SetModifiedFlag(TRUE);
+        ++m_nChangeCount;
+        break;
+    case changeUndone:
+        if (m_nChangeCount > 0)
+            --m_nChangeCount;
+        if (m_nChangeCount == 0)
+            SetModifiedFlag(FALSE);
+        break;
+    case changeReset:
+        SetModifiedFlag(FALSE);
+        m_nChangeCount = 0;
+        break;
+    }
+}

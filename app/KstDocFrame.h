@@ -1,0 +1,40 @@
+#pragma once
+// IKstDocFrame: what the main frame does for the document. The document
+// finds it as the calling thread's main window and tells it when it has
+// been emptied and when an open has made a new model; without such a main
+// window (no application shell, or a process that only reads documents) the
+// document keeps its model itself.
+
+#include <memory>
+
+class CWksurf;
+
+class IKstDocFrame
+{
+public:
+    // The frame shows a view the document's contents go to; only then is
+    // there anything to reset for an emptied document.
+    [[nodiscard]] virtual bool HasActiveView() = 0;
+    // The panes forget the previous document: the view page pane's lead-time
+    // texts and status are cleared, the 2D menu is reset and disabled and
+    // the 3D background turns white.
+    virtual void ResetPanes() = 0;
+    // A new scene with a new, empty model replaces the scene and, with it,
+    // the model of the previous document.
+    virtual void CreateScene() = 0;
+    // The model of an open (also of one that failed after reading part of
+    // the document) goes to the scene, which frees the previous model; the
+    // 3D view, the 2D view and the annotation pane show it.
+    virtual void SetWorkSurface(std::unique_ptr<CWksurf> pModel) = 0;
+    // The product-order view drops the bill of materials and its pages; it
+    // reads them from the open file again when it is next shown.
+    virtual void ClearBOM() = 0;
+    // The 2D catalog menu is there for loaded documents only.
+    virtual void Enable2DMenu(bool bEnable) = 0;
+
+protected:
+    IKstDocFrame() = default;
+    IKstDocFrame(const IKstDocFrame&) = default;
+    IKstDocFrame& operator=(const IKstDocFrame&) = default;
+    ~IKstDocFrame() = default;
+};

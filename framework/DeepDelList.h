@@ -1,0 +1,91 @@
+#pragma once
+// CDeepDelList: a typed pointer list that owns its elements and deletes them
+// when it is emptied or destroyed.
+//
+// What gets deleted is decided by a deletion policy that every list builds
+// for itself: a callable that names the pointer to delete for an element and
+// a callable that says whether elements are deleted at all. The default
+// policy deletes each element itself, always. Removing one element
+// (RemoveHead, RemoveTail, RemoveAt) hands it to the caller undeleted.
+
+#include "framework/List.h"
+#include "framework/TypedPtr.h"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+template <class PTR>
+class CDeepDelPolicy
+{
+public:
+    using List = CTypedPtrList<CPtrList, PTR>;
+    // The pointer to delete for an element; may be null to delete nothing.
+    using DeleteTarget = std::function<PTR(PTR)>;
+    using ShouldDelete = std::function<bool()>;
+
+    CDeepDelPolicy(List& owner, DeleteTarget target, ShouldDelete shouldDelete)
+        : m_owner(owner), m_target(std::move(target)), m_shouldDelete(std::move(shouldDelete))
+    {
+    }
+    CDeepDelPolicy(const CDeepDelPolicy&) = delete;
+    CDeepDelPolicy& operator=(const CDeepDelPolicy&) = delete;
+
+    // Empties the owner, deleting what the policy names. Each element leaves
+    // the list before it is deleted, so a destructor that looks at the list
+    // never meets a dangling pointer.
+    void DeleteAll() noexcept
+    {
+        const bool deleting = !m_shouldDelete || m_shouldDelete();
+        while (!m_owner.IsEmpty())
+        {
+            PTR element = m_owner.RemoveHead();
+            if (!deleting)
+                continue;
+            delete (m_target ? m_target(element) : element);
+        }
+    }
+
+private:
+    List& m_owner;
+    DeleteTarget m_target;
+    ShouldDelete m_shouldDelete;
+};
+
+template <class PTR>
+class CDeepDelList : public CTypedPtrList<CPtrList, PTR>
+{
+    using Base = CTypedPtrList<CPtrList, PTR>;
+
+public:
+    using Policy = CDeepDelPolicy<PTR>;
+
+    // Deletes every element itself.
+    explicit CDeepDelList(INT_PTR nBlockSize = 10)
+        : CDeepDelList([](PTR element) { return element; }, [] { return true; }, nBlockSize)
+    {
+    }
+    CDeepDelList(typename Policy::DeleteTarget target, typename Policy::ShouldDelete shouldDelete,
+                 INT_PTR nBlockSize = 10)
+        : Base(nBlockSize), m_policy(*this, std::move(target), std::move(shouldDelete))
+    {
+    }
+    ~CDeepDelList() override { RemoveAll(); }
+
+    // Empties the list, deleting its elements as the policy says.
+    void RemoveAll() noexcept { m_policy.DeleteAll(); }
+
+    // Appends an element the caller has just made; the list owns it from
+    // here. When the list cannot grow, the element is deleted before the
+    // memory exception goes on, so it does not leak.
+    POSITION AddTailOwned(std::unique_ptr<std::remove_pointer_t<PTR>> element)
+    {
+        const POSITION position = Base::AddTail(element.get());
+        element.release();
+        return position;
+    }
+
+private:
+    Policy m_policy;
+};

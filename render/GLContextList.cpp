@@ -1,0 +1,64 @@
+#include "render/GLContextList.h"
+
+#include "render/GLThreadContextTable.h"
+
+#include <GL/glew.h>
+#include <GL/wglew.h>
+
+#include <algorithm>
+
+bool XGLContextList::Join(HGLRC context, DWORD& shareError)
+{
+    kst::CriticalSectionLock lock(m_lock);
+    shareError = ERROR_SUCCESS;
+    m_contexts.push_back(context);
+    if (m_contexts.size() < 2)
+        return true;
+    if (::wglShareLists(m_contexts.front(), context))
+        return true;
+    shareError = ::GetLastError();
+    return false;
+}
+
+void XGLContextList::Remove(HGLRC context)
+{
+    kst::CriticalSectionLock lock(m_lock);
+    const auto at = std::find(m_contexts.begin(), m_contexts.end(), context);
+    if (at != m_contexts.end())
+        m_contexts.erase(at);
+}
+
+HGLRC XGLContextList::GetFirst()
+{
+    kst::CriticalSectionLock lock(m_lock);
+    return m_contexts.empty() ? nullptr : m_contexts.front();
+}
+
+bool XGLContextList::Contains(HGLRC context)
+{
+    kst::CriticalSectionLock lock(m_lock);
+    return std::find(m_contexts.begin(), m_contexts.end(), context) != m_contexts.end();
+}
+
+void ReleaseContext(HGLRC& slot, XGLThreadContextEntry* entry)
+{
+    XGLContextList& list = XGLContextList::GetInstance();
+    kst::CriticalSectionLock lock(list.Lock());
+    if (slot)
+    {
+        list.Remove(slot);
+        ::wglMakeCurrent(nullptr, nullptr);
+        ::wglDeleteContext(slot);
+    }
+    if (entry && entry->pbuffer)
+    {
+        if (entry->pbufferDC)
+            wglReleasePbufferDCARB(entry->pbuffer, entry->pbufferDC);
+        wglDestroyPbufferARB(entry->pbuffer);
+        entry->pbuffer = nullptr;
+        entry->pbufferDC = nullptr;
+    }
+    if (entry && entry->pbufferContext == slot)
+        entry->pbufferContext = nullptr;
+    slot = nullptr;
+}

@@ -1,0 +1,169 @@
+#include "render/OptimizedCommandInfo.h"
+
+#include "foundation/Point3.h"
+#include "framework/Archive.h"
+#include "render/BugFixRenderMaterial.h"
+#include "render/RenderMaterialArchive.h"
+#include "render/RenderRecordIO.h"
+
+#include <algorithm>
+#include <array>
+
+IMPLEMENT_SERIAL(OptimizedCommandInfo, CObject, VERSIONABLE_SCHEMA | 2)
+
+namespace
+{
+
+// The fewest bytes of a stored material record: its version and thirteen
+// doubles of colours and shininess.
+constexpr std::size_t kMinMaterialRecordBytes = 4 + 13 * sizeof(double);
+// Old raw material records are read this many at a time.
+constexpr std::size_t kOldMaterialChunk = 64;
+
+template <typename T>
+void StoreArray(CArchive& ar, const std::vector<T>& values)
+{
+    ar.WriteCount(values.size());
+    if (!values.empty())
+        ar.Write(values.data(), static_cast<UINT>(values.size() * sizeof(T)));
+}
+
+template <typename T>
+void LoadArray(CArchive& ar, std::vector<T>& values)
+{
+    const std::size_t count = kst::render::ReadBoundedCount(ar, sizeof(T));
+    std::vector<T> loaded(count);
+    kst::render::ReadExactly(ar, loaded.data(), count * sizeof(T));
+    values = std::move(loaded);
+}
+
+} // namespace
+
+std::uint32_t OptimizedCommandInfo::AddVertex(const CPoint3& point)
+{
+    const auto vertex = static_cast<std::uint32_t>(m_vertices.size() / 3);
+    m_vertices.insert(m_vertices.end(), {static_cast<float>(point.x), static_cast<float>(point.y),
+                                         static_cast<float>(point.z)});
+    return vertex;
+}
+
+void OptimizedCommandInfo::SetNormal(const CPoint3& normal, std::uint32_t vertex)
+{
+    if (m_normals.size() < m_vertices.size())
+        m_normals.resize(m_vertices.size());
+    const std::size_t at = 3 * static_cast<std::size_t>(vertex);
+    if (at + 3 > m_normals.size())
+        return;
+    m_normals[at] = static_cast<float>(normal.x);
+    m_normals[at + 1] = static_cast<float>(normal.y);
+    m_normals[at + 2] = static_cast<float>(normal.z);
+}
+
+void OptimizedCommandInfo::SetTexCoord(double u, double v, std::uint32_t vertex)
+{
+    const std::size_t wanted = m_vertices.size() / 3 * 2;
+    if (m_texCoords.size() < wanted)
+        m_texCoords.resize(wanted);
+    const std::size_t at = 2 * static_cast<std::size_t>(vertex);
+    if (at + 2 > m_texCoords.size())
+        return;
+    m_texCoords[at] = static_cast<float>(u);
+    m_texCoords[at + 1] = static_cast<float>(v);
+}
+
+int OptimizedCommandInfo::FindOrAddMaterial(const CRenderMaterial& material)
+{
+    const CString key = material.GetKey();
+    for (std::size_t i = 0; i < m_materials.size(); ++i)
+    {
+        if (m_materials[i].GetKey() == key)
+            return static_cast<int>(i);
+    }
+    m_materials.push_back(material);
+    return static_cast<int>(m_materials.size() - 1);
+}
+
+void OptimizedCommandInfo::Trim()
+{
+    m_vertices.shrink_to_fit();
+    m_normals.shrink_to_fit();
+    m_indices.shrink_to_fit();
+    m_texCoords.shrink_to_fit();
+}
+
+void OptimizedCommandInfo::RemoveHolder() noexcept
+{
+    if (--m_nHolders <= 0)
+        delete this;
+}
+
+void OptimizedCommandInfo::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        SerializeMaterials(ar, kCurrentSchema);
+        StoreArray(ar, m_vertices);
+        StoreArray(ar, m_normals);
+        StoreArray(ar, m_indices);
+        StoreArray(ar, m_texCoords);
+        return;
+    }
+    int schema = GetSchemaVersion(ar);
+    if (schema < 0)
+        schema = kCurrentSchema;
+    if (schema < 1 || schema > kCurrentSchema)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+
+    SerializeMaterials(ar, schema);
+    LoadArray(ar, m_vertices);
+    LoadArray(ar, m_normals);
+    LoadArray(ar, m_indices);
+    LoadArray(ar, m_texCoords);
+
+    // Every index must name a vertex, or drawing would read past the
+    // vertices.
+    const std::size_t vertexCount = GetVertexCount();
+    if (std::any_of(m_indices.begin(), m_indices.end(),
+                    [vertexCount](std::uint32_t vertex) { return vertex >= vertexCount; }))
+        kst::render::ThrowMalformedRecord();
+    if (m_texCoords.size() < 2 * vertexCount)
+        m_texCoords.resize(2 * vertexCount);
+}
+
+void OptimizedCommandInfo::SerializeMaterials(CArchive& ar, int schema)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteCount(m_materials.size());
+        for (const CRenderMaterial& material : m_materials)
+            WriteRenderMaterial(ar, material);
+        return;
+    }
+    if (schema == 1)
+    {
+        LoadOldMaterials(ar);
+        return;
+    }
+    const std::size_t count = kst::render::ReadBoundedCount(ar, kMinMaterialRecordBytes);
+    std::deque<CRenderMaterial> materials(count);
+    for (CRenderMaterial& material : materials)
+        ReadRenderMaterial(ar, material);
+    m_materials = std::move(materials);
+}
+
+void OptimizedCommandInfo::LoadOldMaterials(CArchive& ar)
+{
+    const std::size_t count = kst::render::ReadBoundedCount(ar, BugFixRenderMaterial::kSize);
+    std::deque<CRenderMaterial> materials(count);
+    std::vector<std::uint8_t> chunk(kOldMaterialChunk * BugFixRenderMaterial::kSize);
+    for (std::size_t done = 0; done < count;)
+    {
+        const std::size_t records = std::min(kOldMaterialChunk, count - done);
+        kst::render::ReadExactly(ar, chunk.data(), records * BugFixRenderMaterial::kSize);
+        for (std::size_t i = 0; i < records; ++i)
+            BugFixRenderMaterial(chunk.data() + i * BugFixRenderMaterial::kSize)
+                .ApplyTo(materials[done + i]);
+        done += records;
+    }
+    m_materials = std::move(materials);
+}

@@ -1,0 +1,166 @@
+#include "render/RenderOptimizedCommand.h"
+
+#include "foundation/ColorRGBA.h"
+#include "foundation/ProgramSettings.h"
+#include "framework/Archive.h"
+#include "framework/Exception.h"
+#include "framework/ParallelFor.h"
+#include "render/IRenderer.h"
+#include "render/PrimitiveSet.h"
+#include "render/RenderRecordIO.h"
+#include "render/RenderStateCommands.h"
+
+#include <atomic>
+
+IMPLEMENT_SERIAL(XRenderOptimizedCommand, IRenderCommand, VERSIONABLE_SCHEMA | 2)
+
+namespace
+{
+
+// "EnableConcurrency" is read once and kept for the run.
+bool IsConcurrencyEnabled()
+{
+    static const bool enabled = EnableConcurrencySetting.Get();
+    return enabled;
+}
+
+} // namespace
+
+XRenderOptimizedCommand::XRenderOptimizedCommand() = default;
+
+XRenderOptimizedCommand::XRenderOptimizedCommand(OptimizedCommandInfo* pTable, int materialIndex,
+                                                 int firstIndex, int indexCount, int primitiveType,
+                                                 bool hasNormals, bool hasTexCoords)
+    : m_materialIndex(materialIndex), m_firstIndex(firstIndex), m_indexCount(indexCount),
+      m_primitiveType(primitiveType), m_hasNormals(hasNormals), m_hasTexCoords(hasTexCoords),
+      m_table(pTable)
+{
+}
+
+XRenderOptimizedCommand::~XRenderOptimizedCommand() = default;
+
+const CRenderMaterial& XRenderOptimizedCommand::CurrentMaterial() const
+{
+    if (!m_table || m_materialIndex < 0 ||
+        static_cast<std::size_t>(m_materialIndex) >= m_table->GetMaterialCount())
+        AfxThrowInvalidArgException();
+    return m_table->GetMaterial(static_cast<std::size_t>(m_materialIndex));
+}
+
+void XRenderOptimizedCommand::Execute(IRenderer* pRenderer)
+{
+    if (!m_table)
+        AfxThrowInvalidArgException();
+    if (!m_pSet)
+    {
+        const OptimizedCommandInfo& table = *m_table.Get();
+        const std::vector<float>& normals = table.GetNormals();
+        const std::vector<float>& texCoords = table.GetTexCoords();
+        auto pSet = std::make_unique<XPrimitiveSet>();
+        pSet->Init(static_cast<std::uint32_t>(m_primitiveType), m_indexCount,
+                   reinterpret_cast<const std::int32_t*>(table.GetIndices().data()) + m_firstIndex,
+                   static_cast<std::int32_t>(table.GetVertices().size()),
+                   table.GetVertices().data(),
+                   m_hasNormals ? static_cast<std::uint32_t>(normals.size()) : 0u,
+                   m_hasNormals ? normals.data() : nullptr,
+                   m_hasTexCoords ? static_cast<std::uint32_t>(texCoords.size()) : 0u,
+                   m_hasTexCoords ? texCoords.data() : nullptr, 2, false, 0);
+        m_pSet = std::move(pSet);
+    }
+    m_pSet->material = &CurrentMaterial();
+    pRenderer->DrawPrimitiveSet(*m_pSet);
+}
+
+IRenderCommand* XRenderOptimizedCommand::ResolveOverride(XRenderColor* pOverride)
+{
+    const CRenderMaterial& current = CurrentMaterial();
+    if (pOverride != m_pCurrentOverride)
+    {
+        if (m_pCurrentOverride == nullptr)
+            m_savedMaterialIndex = m_materialIndex;
+        if (pOverride == nullptr)
+            m_materialIndex = m_savedMaterialIndex;
+        m_pCurrentOverride = pOverride;
+    }
+    if (pOverride == nullptr)
+        return this;
+
+    const COLORREF overrideColor = pOverride->GetColorRef();
+    if (overrideColor == current.GetColorRef())
+        return this;
+    CRenderMaterial material;
+    material.SetDiffuse(GetRValue(overrideColor) / 255.0, GetGValue(overrideColor) / 255.0,
+                        GetBValue(overrideColor) / 255.0);
+    material.SetAlpha(current.GetAlpha());
+    material.ClearCachedKey();
+    m_materialIndex = m_table->FindOrAddMaterial(material);
+    return this;
+}
+
+void XRenderOptimizedCommand::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteObject(m_table.Get());
+        // A colour override never reaches the file.
+        ar << (m_savedMaterialIndex != -1 ? m_savedMaterialIndex : m_materialIndex);
+        ar << m_firstIndex << m_indexCount << m_primitiveType;
+        ar << m_hasNormals << m_hasTexCoords;
+        return;
+    }
+    int schema = GetSchemaVersion(ar);
+    if (schema < 0)
+        schema = kCurrentSchema;
+    if (schema < 1 || schema > kCurrentSchema)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+
+    // A command without its table could draw nothing; the file is wrong.
+    auto* pTable =
+        static_cast<OptimizedCommandInfo*>(ar.ReadObject(RUNTIME_CLASS(OptimizedCommandInfo)));
+    if (pTable == nullptr)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    m_table = XOptimizedTableRef(pTable);
+    m_pSet.reset();
+    m_pCurrentOverride = nullptr;
+    m_savedMaterialIndex = -1;
+    ar >> m_materialIndex >> m_firstIndex >> m_indexCount >> m_primitiveType;
+    if (schema >= 2)
+        ar >> m_hasNormals >> m_hasTexCoords;
+    CheckAgainstTable(schema >= 2);
+}
+
+void XRenderOptimizedCommand::CheckAgainstTable(bool flagsStored)
+{
+    const std::vector<std::uint32_t>& indices = m_table->GetIndices();
+    if (m_firstIndex < 0 || m_indexCount < 0 ||
+        static_cast<std::size_t>(m_firstIndex) > indices.size() ||
+        static_cast<std::size_t>(m_indexCount) > indices.size() - m_firstIndex ||
+        m_primitiveType < 0 || m_primitiveType > static_cast<int>(PrimitiveType::Points))
+        kst::render::ThrowMalformedRecord();
+
+    // Each iteration only clears flags, so the chunks need no lock.
+    const std::size_t normalValues = m_table->GetNormals().size();
+    const std::size_t texValues = m_table->GetTexCoords().size();
+    std::atomic<bool> normalsCovered = true;
+    std::atomic<bool> texCoordsCovered = true;
+    kst::ParallelFor(m_firstIndex, static_cast<std::ptrdiff_t>(m_firstIndex) + m_indexCount,
+                     IsConcurrencyEnabled,
+                     [&](std::ptrdiff_t i)
+                     {
+                         const std::size_t vertex = indices[static_cast<std::size_t>(i)];
+                         if (normalValues < 3 * (vertex + 1))
+                             normalsCovered.store(false, std::memory_order_relaxed);
+                         if (texValues < 2 * (vertex + 1))
+                             texCoordsCovered.store(false, std::memory_order_relaxed);
+                     });
+    if (!flagsStored)
+    {
+        m_hasNormals = normalsCovered;
+        m_hasTexCoords = texCoordsCovered;
+        return;
+    }
+    // Attributes that a stored flag claims must be there for every vertex
+    // drawn, or the renderer would read past the table's arrays.
+    if ((m_hasNormals && !normalsCovered) || (m_hasTexCoords && !texCoordsCovered))
+        kst::render::ThrowMalformedRecord();
+}
