@@ -35,8 +35,10 @@ HRESULT CopyStorageToFile(IStorage& source, LPCWSTR lpszNewPath, DWORD dwOpenFla
     HRESULT hr = S_OK;
     {
         kst::ComRef<IStorage> copy;
-        hr = ::StgCreateDocfile(lpszNewPath, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                copy.put());
+        // Never over a file that is still there (one that could not be set
+        // aside): the copy would destroy it, and a failure would then delete it.
+        hr = ::StgCreateDocfile(
+            lpszNewPath, STGM_FAILIFTHERE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, copy.put());
         if (FAILED(hr))
             return hr;
         hr = source.CopyTo(0, nullptr, nullptr, copy.get());

@@ -67,5 +67,13 @@ kst_start_wineserver() {
     kill -0 "$KST_WINESERVER_PID" 2>/dev/null || break
     sleep 0.05
   done
-  "$KST_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  kst_window_management N
+}
+
+# Y: windows are left to the desktop's window manager. N: they are not; a bare
+# Xvfb display has no window manager, and Wine would wait for one each time a
+# window closes.
+kst_window_management() {
+  "$KST_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f \
+    </dev/null >/dev/null 2>&1 || true
 }
