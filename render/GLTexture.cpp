@@ -269,8 +269,7 @@ bool XGLTexture::UploadLevel(GLenum target, int width, int height, int bitsPerPi
         glEnable(target);
         if (version >= 3.0 && glGenerateMipmap)
         {
-            glTexImage2D(target, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE,
-                         pixels);
+            glTexImage2D(target, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
             if (glGetError() == GL_NO_ERROR)
             {
                 glGenerateMipmap(target);
@@ -280,8 +279,7 @@ bool XGLTexture::UploadLevel(GLenum target, int width, int height, int bitsPerPi
         else if (version >= 1.4)
         {
             glTexParameteri(target, GL_GENERATE_MIPMAP, GL_TRUE);
-            glTexImage2D(target, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE,
-                         pixels);
+            glTexImage2D(target, 0, components, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
             if (glGetError() == GL_NO_ERROR)
                 return true;
         }
@@ -289,6 +287,6 @@ bool XGLTexture::UploadLevel(GLenum target, int width, int height, int bitsPerPi
     }
     // GLU scales pictures of any size to powers of two within the largest
     // size the driver takes.
-    return gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE,
-                             pixels) == 0;
+    return gluBuild2DMipmaps(target, components, width, height, format, GL_UNSIGNED_BYTE, pixels) ==
+           0;
 }

@@ -28,8 +28,8 @@ public:
                               XDataFileLocator* resolver, void* extra) override;
     [[nodiscard]] bool CreateFromColour(const MaterialChannel& channel, XDataFileLocator* resolver,
                                         void* extra) override;
-    [[nodiscard]] bool CreateOpacityMask(const MaterialChannel& channel,
-                                         XDataFileLocator* resolver, void* extra) override;
+    [[nodiscard]] bool CreateOpacityMask(const MaterialChannel& channel, XDataFileLocator* resolver,
+                                         void* extra) override;
     // Binds the texture (0 when none was made) to GL_TEXTURE_2D.
     void Bind(int unit = 0) override;
     void Unbind() override;

@@ -65,8 +65,8 @@ struct Viewer
 XQueuedPrimSet::XQueuedPrimSet(const CMatrix& captured, const XPrimitiveSet& primitiveSet,
                                const CPoint3* eyePoint, const CPoint3* targetPoint,
                                float depthNearValue, float depthFarValue)
-    : transform(captured), set(primitiveSet), eye(eyePoint), target(targetPoint),
-      distance(DBL_MAX), depthNear(depthNearValue), depthFar(depthFarValue)
+    : transform(captured), set(primitiveSet), eye(eyePoint), target(targetPoint), distance(DBL_MAX),
+      depthNear(depthNearValue), depthFar(depthFarValue)
 {
     inverse.SetIdentity();
     if (!HasBounds())

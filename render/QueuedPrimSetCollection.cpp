@@ -95,8 +95,8 @@ void XQueuedPrimSetCollection::Flush(IRenderer& renderer, CStopwatch& stopwatch)
     {
         // Kept for a debugger; the frame has no place to show it.
         CString note;
-        note.Format("=====Not ordering %d of %d transparent Primitive Sets =====\n",
-                    total - budget, total);
+        note.Format("=====Not ordering %d of %d transparent Primitive Sets =====\n", total - budget,
+                    total);
         for (int unordered = total - budget; unordered > 0; --unordered)
         {
             const std::unique_ptr<XQueuedPrimSet> farthest(RemoveTail());

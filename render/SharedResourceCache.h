@@ -52,7 +52,7 @@ protected:
     // A new resource for key, or null when it cannot be made.
     [[nodiscard]] virtual Resource* CreateResource(const Key& key, Argument argument) = 0;
 
-    [[nodiscard]] Map& GetMap() noexcept { return m_map; }
+    [[nodiscard]] Map& Entries() noexcept { return m_map; }
 
 private:
     Map m_map;

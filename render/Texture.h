@@ -26,9 +26,8 @@ public:
     // could be made. A texture made from an opacity picture alone records
     // its size in the colour channel's pixels per unit, so the colour
     // channel must be a modifiable one (a material's own).
-    [[nodiscard]] virtual bool Create(const MaterialChannel& colour,
-                                      const MaterialChannel& opacity, XDataFileLocator* resolver,
-                                      void* extra) = 0;
+    [[nodiscard]] virtual bool Create(const MaterialChannel& colour, const MaterialChannel& opacity,
+                                      XDataFileLocator* resolver, void* extra) = 0;
     // A plain texture of the channel's picture.
     [[nodiscard]] virtual bool CreateFromColour(const MaterialChannel& channel,
                                                 XDataFileLocator* resolver, void* extra) = 0;

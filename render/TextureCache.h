@@ -51,7 +51,7 @@ public:
     // with their holders, without a texture), then the map is emptied.
     void Clear() override
     {
-        for (auto& entry : GetMap())
+        for (auto& entry : Entries())
         {
             if (const std::shared_ptr<XTexture> live = entry.second.lock())
                 (void)live->Release();

@@ -9,9 +9,7 @@
 #include <cstring>
 #include <utility>
 
-XChannelImage::XChannelImage(std::unique_ptr<XImage> owned) noexcept : m_owned(std::move(owned))
-{
-}
+XChannelImage::XChannelImage(std::unique_ptr<XImage> owned) noexcept : m_owned(std::move(owned)) {}
 
 XChannelImage::XChannelImage(std::shared_ptr<XImage> shared) noexcept : m_shared(std::move(shared))
 {
