@@ -8,8 +8,11 @@
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
 #include "kstIO/CompoundFileException.h"
+#include "kstIO/Drawing.h"
 #include "kstIO/FormatVersion.h"
+#include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/StoredClasses.h"
+#include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 
 #include <new>
@@ -91,8 +94,9 @@ void CKstDoc::DeleteContents()
     CDocument::DeleteContents();
     ClearUndo();
     UpdateChangeCount(changeReset);
-    // The in-place annotations of the process leave with the document here
-    // once they are read.
+    // The in-place annotations belong to the process, not to a model, so
+    // they leave with the document here.
+    XInPlaceEditStubManager::GetInstance().DeleteAll();
 
     // The scene made above holds an empty model of its own; the previous
     // model went with the previous scene.
@@ -153,14 +157,40 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
     // The bill of materials is read here, for the view page pane and the
     // product-order view.
     m_pFile->SerializeAnnotations(model);
-    // The plan view is read here.
+    m_pFile->ReadPlanView(model);
     // The 3D model is read here.
-    // The floor drawing is read here, chosen by the version.
+    ReadFloorDrawing(DecodeVersion(dwVersionWord), model);
     // The floor material is read here.
     // The 3D view's background colour, lights and floor-and-wall items are
     // read here.
-    // The in-place annotations are read here.
+    m_pFile->SerializeInPlaceAnnotations(XInPlaceEditStubManager::GetInstance());
     return true;
+}
+
+void CKstDoc::ReadFloorDrawing(int nVersion, CWksurf& model)
+{
+    if (nVersion <= kLastImportedFloorVersion)
+    {
+        HENHMETAFILE hStored = nullptr;
+        m_pFile->SerializeImportedFloor(hStored);
+        kst::UniqueEnhMetaFile floor(hStored);
+        if (!floor)
+            return;
+        // The metafile carries no extents of its own: it covers the floor.
+        const CRegion2& region = model.GetFloorRegion();
+        auto drawing = std::make_unique<IDrawing>(floor.get(), region.x.largest, region.x.smallest,
+                                                  region.y.largest, region.y.smallest);
+        // The drawing holds the metafile from here.
+        (void)floor.release();
+        model.SetFloorDrawing(std::move(drawing));
+        return;
+    }
+    if (nVersion <= kLastStoredFloorVersion)
+    {
+        IDrawing* pStored = nullptr;
+        m_pFile->SerializeFloorDrawing(pStored);
+        model.SetFloorDrawing(std::unique_ptr<IDrawing>(pStored));
+    }
 }
 
 void CKstDoc::KeepModel(std::unique_ptr<CWksurf> pModel)
@@ -213,7 +243,7 @@ void CKstDoc::WriteDocument(const CString& path)
     }
     m_pFile->SetLoading(FALSE);
     m_pFile->SerializeAnnotations(*m_pModel);
-    // The in-place annotations are written here.
+    m_pFile->SerializeInPlaceAnnotations(XInPlaceEditStubManager::GetInstance());
 
     // What the user is told is saved is on the disk.
     AfxCheckError(m_pFile->GetRootStorage()->Commit(STGC_DEFAULT));

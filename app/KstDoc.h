@@ -2,8 +2,9 @@
 // CKstDoc: the program's document. It opens a layout document (a compound
 // file), reads its streams into a new layout model, keeps the file open (and
 // so locked) while the document is open, and saves back only what the user
-// can change: the annotation notes. It is also the undo container of the
-// in-place annotation commands and turns their count into the modified flag.
+// can change: the annotation notes and the in-place annotations. It is also
+// the undo container of the in-place annotation commands and turns their
+// count into the modified flag.
 
 #include "app/UndoStack.h"
 #include "app/UndoableContainer.h"
@@ -27,6 +28,10 @@ class CKstDoc : public CDocument, public IUndoableContainer
 public:
     // The most in-place annotation commands kept for undoing.
     static constexpr int kUndoDepth = 20;
+    // The last format versions whose floor drawing is a metafile, and a
+    // stored drawing object.
+    static constexpr int kLastImportedFloorVersion = 8;
+    static constexpr int kLastStoredFloorVersion = 45;
 
     enum ChangeEvent : int
     {
@@ -42,9 +47,10 @@ public:
     // user has been told why); a document whose read failed part-way is left
     // modified, as the previous one is gone.
     [[nodiscard]] BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // Writes the annotation notes into the open file, moving the file to
-    // lpszPathName first when that is another file. FALSE, after telling the
-    // user, when it fails or when no document is open.
+    // Writes the annotation notes and the in-place annotations into the open
+    // file, moving the file to lpszPathName first when that is another file.
+    // FALSE, after telling the user, when it fails or when no document is
+    // open.
     [[nodiscard]] BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Empties the document: no model, no undo history, not modified, and no
     // open file, so that nothing empty can be saved over the previous one.
@@ -86,6 +92,9 @@ private:
     [[nodiscard]] bool ReadDocument(const CString& path, CWksurf& model);
     // The steps of the save, in store mode from the switch on.
     void WriteDocument(const CString& path);
+    // The floor drawing of the document's format version: old documents
+    // store a metafile, later ones a drawing object, the newest none.
+    void ReadFloorDrawing(int nVersion, CWksurf& model);
     // The model becomes the document's and goes to the main frame when
     // there is one.
     void KeepModel(std::unique_ptr<CWksurf> pModel);

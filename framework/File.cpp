@@ -193,28 +193,21 @@ void CFile::Write(const void* lpBuf, UINT nCount)
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    DWORD method = FILE_BEGIN;
-    switch (nFrom)
-    {
-    case begin:
-        method = FILE_BEGIN;
-        break;
-    case current:
-        method = FILE_CURRENT;
-        break;
-    case end:
-        method = FILE_END;
-        break;
-    default:
-        AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER,
-                              m_strFileName.GetString());
-    }
+    const DWORD method = SeekOrigin(nFrom, ERROR_INVALID_PARAMETER);
     LARGE_INTEGER distance;
     distance.QuadPart = lOff;
     LARGE_INTEGER position{};
     if (!::SetFilePointerEx(m_hFile, distance, &position, method))
         ThrowLastError();
     return static_cast<ULONGLONG>(position.QuadPart);
+}
+
+DWORD CFile::SeekOrigin(UINT nFrom, LONG lOsError) const
+{
+    static_assert(begin == FILE_BEGIN && current == FILE_CURRENT && end == FILE_END);
+    if (nFrom != begin && nFrom != current && nFrom != end)
+        AfxThrowFileException(CFileException::badSeek, lOsError, m_strFileName.GetString());
+    return nFrom;
 }
 
 ULONGLONG CFile::GetPosition() const

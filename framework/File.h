@@ -165,6 +165,10 @@ public:
 protected:
     // Throws the CFileException for the calling thread's last system error.
     [[noreturn]] void ThrowLastError() const;
+    // nFrom as the move method of the system's file and stream seeks, whose
+    // values are begin, current and end; any other origin is badSeek with
+    // lOsError.
+    [[nodiscard]] DWORD SeekOrigin(UINT nFrom, LONG lOsError) const;
 
     BOOL m_bCloseOnDelete = FALSE;
     CString m_strFileName;

@@ -150,22 +150,9 @@ void COleStreamFile::Write(const void* lpBuf, UINT nCount)
 
 ULONGLONG COleStreamFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    DWORD origin = STREAM_SEEK_SET;
-    switch (nFrom)
-    {
-    case begin:
-        origin = STREAM_SEEK_SET;
-        break;
-    case current:
-        origin = STREAM_SEEK_CUR;
-        break;
-    case end:
-        origin = STREAM_SEEK_END;
-        break;
-    default:
-        AfxThrowFileException(CFileException::badSeek, static_cast<LONG>(STG_E_INVALIDFUNCTION),
-                              m_strFileName.GetString());
-    }
+    static_assert(begin == DWORD{STREAM_SEEK_SET} && current == DWORD{STREAM_SEEK_CUR} &&
+                  end == DWORD{STREAM_SEEK_END});
+    const DWORD origin = SeekOrigin(nFrom, static_cast<LONG>(STG_E_INVALIDFUNCTION));
     LARGE_INTEGER move;
     move.QuadPart = lOff;
     ULARGE_INTEGER position{};

@@ -2,8 +2,11 @@
 
 #include "framework/File.h"
 #include "framework/List.h"
+#include "kstIO/Drawing.h"
 #include "kstIO/FormatVersion.h"
+#include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/Wksurf.h"
+#include "render2d/EnhMetaFileArchive.h"
 
 #include <climits>
 
@@ -95,6 +98,17 @@ void SerializeLogoBytes(CArchive& ar, const CString& strPath, std::vector<BYTE>&
         AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
+// A drawing as an object record; reading takes any drawing class.
+void SerializeDrawingRecord(CArchive& ar, IDrawing*& pDrawing)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteObject(pDrawing);
+        return;
+    }
+    pDrawing = static_cast<IDrawing*>(ar.ReadObject(RUNTIME_CLASS(IDrawing)));
+}
+
 } // namespace
 
 CKestrinFile::CKestrinFile(const CString& strPath, int nMode, DWORD dwFlags)
@@ -158,6 +172,24 @@ void CKestrinFile::SerializeFloorColor(COLORREF& color)
     if (!SerializeStream(DocumentStreamId::floorColor,
                          [&](CArchive& ar) { SerializeColor(ar, color); }))
         color = kDefaultFloorColor;
+}
+
+void CKestrinFile::SerializeFloorDrawing(IDrawing*& pDrawing)
+{
+    (void)SerializeStream(DocumentStreamId::floorDrawing,
+                          [&](CArchive& ar) { SerializeDrawingRecord(ar, pDrawing); });
+}
+
+void CKestrinFile::SerializeImportedFloor(HENHMETAFILE& metafile)
+{
+    (void)SerializeStream(DocumentStreamId::importedFloor,
+                          [&](CArchive& ar) { SerializeEnhMetaFile(ar, metafile); });
+}
+
+void CKestrinFile::SerializeInPlaceAnnotations(XInPlaceEditStubManager& manager)
+{
+    (void)SerializeStream(DocumentStreamId::inPlaceAnnotations,
+                          [&](CArchive& ar) { manager.Serialize(ar); });
 }
 
 void CKestrinFile::SerializeDealerLogo(const CString& strPath, std::vector<BYTE>& imageBytes)

@@ -19,6 +19,8 @@
 #include <vector>
 
 class CWksurf;
+class IDrawing;
+class XInPlaceEditStubManager;
 
 class CKestrinFile : public XCommonFile
 {
@@ -51,6 +53,19 @@ public:
     void SerializeBackgroundColor(COLORREF& color);
     // "KestrinFloorColor"; a document without it reads kDefaultFloorColor.
     void SerializeFloorColor(COLORREF& color);
+
+    // "KestrinFloorDrawing": the floor drawing as an object record. Reading
+    // gives a new drawing that the caller owns. Required where a document's
+    // version has it.
+    void SerializeFloorDrawing(IDrawing*& pDrawing);
+    // "KestrinImportedACADFloor": an old document's floor as a metafile.
+    // Reading gives a new metafile that the caller owns; a document without
+    // the stream leaves the handle as it was.
+    void SerializeImportedFloor(HENHMETAFILE& metafile);
+
+    // "InPlaceAnnotations": the in-place annotation list. Reading appends the
+    // stored stubs; a document without the stream adds none.
+    void SerializeInPlaceAnnotations(XInPlaceEditStubManager& manager);
 
     // "KestrinDealerLogo": the bytes of an image file, after their count.
     // Reading gives the bytes; writing stores the whole file at strPath. No

@@ -5,10 +5,17 @@
 
 #include "kstIO/KestrinFile.h"
 
+class CWksurf;
+
 class CKestrinFileIO : public CKestrinFile
 {
 public:
     // In read mode, like every document file.
     explicit CKestrinFileIO(const CString& strPath, int nMode = modeOpen,
                             DWORD dwFlags = kDefaultFlags);
+
+    // "KestrinPlanView": the plan's view clusters into the model, with their
+    // extents. A document without the stream leaves the model without
+    // clusters.
+    void ReadPlanView(CWksurf& model);
 };

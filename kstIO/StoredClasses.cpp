@@ -2,14 +2,22 @@
 
 #include "framework/Collections.h"
 #include "framework/RuntimeClass.h"
+#include "kstIO/Drawing.h"
+#include "kstIO/InPlaceEditStub.h"
+#include "kstIO/StoredDrawing.h"
+#include "render/RenderClasses.h"
 
 void RegisterStoredClasses()
 {
     // The framework's collections: the annotation notes are a CStringList.
     kst::RegisterCollectionClasses();
+    // Drawings carry their recorded 3D form as a cache object.
+    RegisterRenderClasses();
 
-    // Every stored class of the program is listed here, as it comes:
-    //     CRuntimeClass::Register({RUNTIME_CLASS(IDrawing), ...});
-    // and, with XACADSymbol,
+    // Every stored class of the program is listed here, as it comes; with
+    // XACADSymbol also
     //     CRuntimeClass::RegisterAlias(kOldSymbolClassName, RUNTIME_CLASS(XACADSymbol));
+    CRuntimeClass::Register({RUNTIME_CLASS(IDrawing), RUNTIME_CLASS(XStoredDrawing)});
+    // The in-place annotations of "InPlaceAnnotations".
+    CRuntimeClass::Register(RUNTIME_CLASS(XInPlaceEditStub));
 }

@@ -1,18 +1,27 @@
 #pragma once
 // CWksurf: the loaded layout, everything that a document's streams put on
-// screen. The document makes one for each open and hands it to the main
-// frame's scene, which owns it from then on.
-//
-// This first form holds the annotation notes and the floor's extents; the
-// view clusters, the 3D model, the floor material and drawing and the
-// floor-and-wall display lists join it with their readers.
+// screen: the view clusters of the plan, the floor (rectangle, material,
+// drawing), the recorded floor-and-wall display lists, the annotation notes
+// and the plan's selection, which decides what the 3D office, the product
+// order and printing show. The document makes one for each open and hands it
+// to the main frame's scene, which owns it from then on.
 
 #include "foundation/Point2.h"
 #include "foundation/Region.h"
 #include "framework/List.h"
 #include "framework/String.h"
+#include "kstIO/ViewCluster.h"
+#include "render/CacheObject.h"
+#include "render/RenderMaterial.h"
 
 #include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class I2DRenderer;
+class IDrawing;
 
 class CWksurf
 {
@@ -25,6 +34,20 @@ public:
         double x2 = 180.0;
         double y1 = -180.0;
         double y2 = 180.0;
+    };
+
+    using ItemIdList = CList<UINT, UINT>;
+    // Told the ids of the selected clusters after every change of the
+    // selection; the main frame refreshes the 3D view and the product order.
+    using SelectionChangedHandler = std::function<void(const ItemIdList& ids)>;
+
+    // The floor-and-wall display lists as the reader numbers them.
+    enum FloorAndWallList : int
+    {
+        solidList = 0,
+        transparentList = 1,
+        flatList = 2,
+        floorAndWallListCount = 3,
     };
 
     CWksurf();
@@ -46,18 +69,102 @@ public:
     // Gives the current note the text; nothing without a current note.
     void SetCurrentAnnotationText(const CString& text);
 
+    // Floor.
     [[nodiscard]] const FloorRect& GetFloorRect() const noexcept { return m_floorRect; }
     [[nodiscard]] const CPoint2& GetFloorCenter() const noexcept { return m_floorCenter; }
+    // x1 = a, y1 = b, x2 = c, y2 = d as given; the centre is their midpoint.
+    void SetFloorExtents(double a, double b, double c, double d) noexcept;
     // The extents given to a floor drawing made from an old document's
     // metafile.
     [[nodiscard]] const CRegion2& GetFloorRegion() const noexcept { return m_floorRegion; }
+    void SetFloorRegion(const CRegion2& region) noexcept { m_floorRegion = region; }
+    [[nodiscard]] IDrawing* GetFloorDrawing() const noexcept { return m_pFloorDrawing.get(); }
+    // Deletes the previous floor drawing.
+    void SetFloorDrawing(std::unique_ptr<IDrawing> drawing);
+    [[nodiscard]] CRenderMaterial& GetFloorMaterial() noexcept { return m_floorMaterial; }
+    [[nodiscard]] const CRenderMaterial& GetFloorMaterial() const noexcept
+    {
+        return m_floorMaterial;
+    }
+    // Plain grey (200 of 255 per channel) without texture.
+    void ResetFloorMaterial();
 
+    // Floor-and-wall display lists. The handles share the given cache
+    // objects; the current list becomes the one of the variant.
+    void SetFloorAndWallLists(const RCXCacheObject& first, const RCXCacheObject& second,
+                              const RCXCacheObject& third, int variant);
+    // Variant 0 (transparent) shows the second list, 1 (solid) the first and
+    // 2 (flat) the third; any other value counts as 0.
+    void ChooseFloorAndWallList(int variant);
+    [[nodiscard]] const RCXCacheObject& GetFloorAndWallList(FloorAndWallList which) const;
+    [[nodiscard]] const RCXCacheObject& GetCurrentFloorAndWallList() const noexcept
+    {
+        return m_currentFloorAndWall;
+    }
+
+    // View clusters, in the order in which their ids first appeared.
+    // The first cluster with the id, else a new one appended; never null.
+    [[nodiscard]] CViewCluster* GetOrCreateCluster(int id);
+    [[nodiscard]] int GetClusterCount() const noexcept
+    {
+        return static_cast<int>(m_clusters.size());
+    }
+    // An index outside 0 .. count - 1 throws the invalid-argument exception.
+    [[nodiscard]] CViewCluster* GetCluster(int index) const;
+    // Computes every cluster's extents into the model's records and forgets
+    // the remembered selection; the plan view's reader calls it at its end.
+    void MakeClusterExtents();
+    // The stored extents of a cluster, empty for a cluster added after they
+    // were made.
+    [[nodiscard]] const CRegion2& GetClusterExtents(int index) const;
     // Appends the id of every selected view cluster, in cluster order.
-    void GetSelectedItemIds(CList<UINT, UINT>& ids) const;
+    void GetSelectedItemIds(ItemIdList& ids) const;
+
+    // Selection of the 2D plan.
+    // Toggles every unmarked cluster under the point; a click that selects
+    // nothing clears the selection.
+    void SelectByPick(const CPoint2& point);
+    // Adds the unmarked clusters wholly inside the rectangle, or, when all of
+    // them were selected already, removes them; a rectangle that holds no
+    // whole cluster clears the selection. The corners may come in either
+    // order on each axis.
+    void SelectByRect(const CRegion2& rect);
+    void SelectAllItems();
+    // From show-selected mode to showing everything, remembering the
+    // selection.
+    void DisplayAll();
+    // Back to the remembered selection after DisplayAll.
+    void DisplaySelectedParts();
+    void UpdateDisplayExtents();
+    [[nodiscard]] bool IsShowSelectedMode() const noexcept { return m_bShowSelected; }
+    [[nodiscard]] bool IsSelectionRemembered() const noexcept { return m_bSelectionRemembered; }
+    [[nodiscard]] bool IsRemembered(int index) const;
+    void SetSelectionChangedHandler(SelectionChangedHandler handler)
+    {
+        m_onSelectionChanged = std::move(handler);
+    }
+    void NotifySelectionChanged(const ItemIdList& ids) const;
+
+    // In show-selected mode the selected clusters' extents, otherwise the
+    // floor rectangle.
+    [[nodiscard]] CRegion2 GetDisplayExtents() const noexcept;
+    // Low and high corners; outside show-selected mode the floor rectangle as
+    // stored.
+    void GetDisplayCorners(double& xLow, double& yLow, double& xHigh, double& yHigh) const noexcept;
+
+    // The plan: the clusters, then the in-place annotations.
+    void Draw2D(I2DRenderer& renderer);
 
 private:
     [[nodiscard]] static CStringList* NewNotesList();
     void ReleaseNotes() noexcept;
+    [[nodiscard]] CRegion2 FloorRectExtents() const noexcept;
+    void CollectSelectedIds(ItemIdList& ids) const;
+    void NotifyCurrentSelection() const;
+
+    std::vector<std::unique_ptr<CViewCluster>> m_clusters;
+    // The cache of stretched mesh coordinates joins here with the 3D scene.
+    // The 3D model of the items joins here with its reader.
 
     // Owned when m_bOwnsNotes: deleted when replaced and with the model.
     CStringList* m_pNotes = nullptr;
@@ -66,5 +173,19 @@ private:
 
     FloorRect m_floorRect;
     CPoint2 m_floorCenter;
+    RCXCacheObject m_floorAndWall[floorAndWallListCount];
+    RCXCacheObject m_currentFloorAndWall;
     CRegion2 m_floorRegion{CRange(180.0, -180.0), CRange(180.0, -180.0)};
+    // One record and one flag per cluster, always as many as there are
+    // clusters: clusters made after the plan view ended (by the 3D items'
+    // placements) get empty extents and no remembered selection.
+    std::vector<CRegion2> m_clusterExtents;
+    CRegion2 m_displayExtents;
+    std::vector<bool> m_rememberedSelection;
+    bool m_bSelectionRemembered = false;
+    bool m_bShowSelected = false;
+    CRenderMaterial m_floorMaterial;
+    std::unique_ptr<IDrawing> m_pFloorDrawing;
+
+    SelectionChangedHandler m_onSelectionChanged;
 };

@@ -55,28 +55,20 @@ std::unique_ptr<XImage> ReadArchivedImage(CArchive& ar, bool tga)
 
 void WriteArchivedPicture(CArchive& ar, HBITMAP bitmap)
 {
-    if (!ar.IsStoring())
-        AfxThrowArchiveException(CArchiveException::readOnly, ar.m_strFileName.GetString());
-
     // Written directly rather than through IPicture::SaveAsFile, whose output
     // is not a plain picture file on every platform the program runs on.
-    BITMAPINFOHEADER header{};
-    std::vector<BYTE> bits;
-    if (!ReadBitmapRows(bitmap, header, bits))
-    {
-        ar << std::int32_t{0};
-        return;
-    }
-    constexpr DWORD kPixelOffset = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4D42; // "BM"
-    fileHeader.bfSize = kPixelOffset + static_cast<DWORD>(bits.size());
-    fileHeader.bfOffBits = kPixelOffset;
-
-    ar << static_cast<std::int32_t>(fileHeader.bfSize);
-    ar.Write(&fileHeader, sizeof(fileHeader));
-    ar.Write(&header, sizeof(header));
-    ar.Write(bits.data(), static_cast<UINT>(bits.size()));
+    WriteBitmapRows(ar, bitmap,
+                    [](CArchive& out, DWORD rowBytes)
+                    {
+                        constexpr DWORD kPixelOffset =
+                            sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+                        BITMAPFILEHEADER fileHeader{};
+                        fileHeader.bfType = 0x4D42; // "BM"
+                        fileHeader.bfSize = kPixelOffset + rowBytes;
+                        fileHeader.bfOffBits = kPixelOffset;
+                        out << static_cast<std::int32_t>(fileHeader.bfSize);
+                        out.Write(&fileHeader, sizeof(fileHeader));
+                    });
 }
 
 void WriteArchivedTga(CArchive& ar, const XImage& image)

@@ -136,7 +136,8 @@ bool ReadBitmapRows(HBITMAP bitmap, BITMAPINFOHEADER& header, std::vector<BYTE>&
     return true;
 }
 
-void WriteEmbeddedBitmap(CArchive& ar, HBITMAP bitmap)
+void WriteBitmapRows(CArchive& ar, HBITMAP bitmap,
+                     const std::function<void(CArchive& ar, DWORD rowBytes)>& writeLead)
 {
     if (!ar.IsStoring())
         AfxThrowArchiveException(CArchiveException::readOnly, ar.m_strFileName.GetString());
@@ -147,7 +148,14 @@ void WriteEmbeddedBitmap(CArchive& ar, HBITMAP bitmap)
         ar << std::int32_t{0};
         return;
     }
-    ar << static_cast<std::int32_t>(bits.size()) << DWORD{0};
+    writeLead(ar, static_cast<DWORD>(bits.size()));
     ar.Write(&header, sizeof(header));
     ar.Write(bits.data(), static_cast<UINT>(bits.size()));
+}
+
+void WriteEmbeddedBitmap(CArchive& ar, HBITMAP bitmap)
+{
+    WriteBitmapRows(ar, bitmap,
+                    [](CArchive& out, DWORD rowBytes)
+                    { out << static_cast<std::int32_t>(rowBytes) << DWORD{0}; });
 }

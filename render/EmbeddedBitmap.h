@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The largest side the embedded bitmap may have.
@@ -35,6 +36,13 @@ inline constexpr std::int32_t kMaxEmbeddedBitmapSide = 16384;
 // than kMaxEmbeddedBitmapSide a side or cannot be read.
 [[nodiscard]] bool ReadBitmapRows(HBITMAP bitmap, BITMAPINFOHEADER& header,
                                   std::vector<BYTE>& bits);
+
+// Writes the rows of bitmap as ReadBitmapRows gives them, after what
+// writeLead stores for them (the block's length and whatever stands before
+// the header), then the header and the rows; an int32 0 alone when bitmap is
+// null or its pixels cannot be read. Throws readOnly when ar is loading.
+void WriteBitmapRows(CArchive& ar, HBITMAP bitmap,
+                     const std::function<void(CArchive& ar, DWORD rowBytes)>& writeLead);
 
 // Writes bitmap as a block of bottom-up rows (32 bits per pixel for a 32-bit
 // bitmap, else 24); n 0 when bitmap is null or its pixels cannot be read.

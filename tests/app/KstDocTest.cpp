@@ -94,6 +94,10 @@ void WriteDocument(const std::wstring& path, int version, const Strings& notes)
     writer.SetClassOfVersion(version);
     writer.WriteKestrinVersion(version);
     writer.WriteBlobStream(L"KestrinAnnotations2", NotesRecord(notes));
+    // These versions require a floor drawing stream; a null object record
+    // stands for a floor without one.
+    if (version >= 9 && version <= 45)
+        writer.WriteBlobStream(L"KestrinFloorDrawing", ByteWriter().NullObject().Data());
     writer.Close();
 }
 
@@ -379,8 +383,9 @@ protected:
         writer.WriteBlobStream(L"KestrinAnnotations", OldNotes({"old"}));
         writer.WriteBlobStream(L"KestrinAnnotations2", NotesRecord({"first", "second"}));
         writer.WriteBlobStream(L"KestrinFloorColor", ByteWriter().I32(0x00123456).Data());
-        writer.WriteBlobStream(L"InPlaceAnnotations", Bytes{9, 8, 7, 6, 5});
-        writer.WriteStream(L"KestrinPlanView", Bytes{1, 2, 3, 4});
+        // No in-place annotations, and a plan view with nothing but its end.
+        writer.WriteBlobStream(L"InPlaceAnnotations", ByteWriter().Count(0).Data());
+        writer.WriteBlobStream(L"KestrinPlanView", ByteWriter().U8(0).U8(0).Chars("EF").Data());
         writer.Close();
         original = ReadDocument(WidePath("office.kst"));
 
@@ -399,6 +404,8 @@ protected:
         EXPECT_EQ(saved.streams.count(L"KestrinAnnotations"), 0u);
         saved.streams[L"KestrinAnnotations"] = original.streams.at(L"KestrinAnnotations");
         saved.streams[L"KestrinAnnotations2"] = original.streams.at(L"KestrinAnnotations2");
+        // Every save writes the in-place annotations again.
+        saved.streams[L"InPlaceAnnotations"] = original.streams.at(L"InPlaceAnnotations");
         return saved;
     }
 

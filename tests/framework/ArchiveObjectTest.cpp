@@ -3,6 +3,7 @@
 // against byte vectors written out from the archive format by hand.
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
+#include "tests/framework/ArchiveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,64 +14,6 @@
 
 namespace
 {
-
-struct Bytes
-{
-    std::vector<BYTE> v;
-
-    Bytes& b(unsigned x)
-    {
-        v.push_back(static_cast<BYTE>(x));
-        return *this;
-    }
-    Bytes& w(unsigned x) { return b(x & 0xFF).b((x >> 8) & 0xFF); }
-    Bytes& d(unsigned long x) { return w(x & 0xFFFF).w((x >> 16) & 0xFFFF); }
-    Bytes& chars(std::string_view s)
-    {
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-    // A new-class tag and class record: schema, name length, name.
-    Bytes& newClass(unsigned schema, std::string_view name)
-    {
-        return w(0xFFFF).w(schema).w(static_cast<unsigned>(name.size())).chars(name);
-    }
-};
-
-template <typename F>
-std::vector<BYTE> StoreBytes(F&& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    const BYTE* data = file.GetData();
-    return std::vector<BYTE>(data, data + file.GetLength());
-}
-
-template <typename F>
-void LoadBytes(std::vector<BYTE> bytes, F&& read)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
-
-template <typename F>
-int ArchiveFailure(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (CArchiveException* e)
-    {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
 
 // A node with a value and a pointer it does not own.
 class CTestNode : public CObject

@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
 #include "framework/Types.h"
+#include "tests/framework/ArchiveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,67 +14,6 @@
 
 namespace
 {
-
-// Little-endian bytes built by hand, independently of CArchive.
-struct Bytes
-{
-    std::vector<BYTE> v;
-
-    Bytes& b(unsigned x)
-    {
-        v.push_back(static_cast<BYTE>(x));
-        return *this;
-    }
-    Bytes& w(unsigned x) { return b(x & 0xFF).b((x >> 8) & 0xFF); }
-    Bytes& d(unsigned long x) { return w(x & 0xFFFF).w((x >> 16) & 0xFFFF); }
-    Bytes& q(unsigned long long x) { return d(x & 0xFFFFFFFF).d(x >> 32); }
-    Bytes& chars(std::string_view s)
-    {
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& repeat(BYTE c, size_t n)
-    {
-        v.insert(v.end(), n, c);
-        return *this;
-    }
-};
-
-template <typename F>
-std::vector<BYTE> StoreBytes(F&& write, int bufferSize = 4096)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store, bufferSize);
-    write(ar);
-    ar.Close();
-    const BYTE* data = file.GetData();
-    return std::vector<BYTE>(data, data + file.GetLength());
-}
-
-template <typename F>
-void LoadBytes(std::vector<BYTE> bytes, F&& read, int bufferSize = 4096)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load, bufferSize);
-    read(ar);
-}
-
-// The cause of the CArchiveException that f throws; -1 when it throws none.
-template <typename F>
-int ArchiveFailure(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (CArchiveException* e)
-    {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
 
 TEST(ArchiveScalars, StoresEachTypeLittleEndianInItsSize)
 {

@@ -1,5 +1,6 @@
 #include "framework/Array.h"
 #include "framework/TypedPtr.h"
+#include "tests/framework/CollectionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,6 @@ void Fill(IntArray& a, const std::vector<int>& values)
         a.Add(v);
 }
 
-template <class F>
-bool ThrowsInvalidArg(F&& action)
-{
-    try
-    {
-        action();
-    }
-    catch (CInvalidArgException* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
 // Counts live instances, so that a missed or doubled destruction shows.
 struct Tracked
 {
@@ -51,16 +37,6 @@ struct Tracked
     ~Tracked() { --live; }
     bool operator==(const Tracked& o) const { return value == o.value; }
     int value;
-};
-
-// A CObject whose destruction is observable.
-class Probe : public CObject
-{
-public:
-    explicit Probe(int& destroyed, int id = 0) : m_destroyed(destroyed), id(id) {}
-    ~Probe() override { ++m_destroyed; }
-    int& m_destroyed;
-    int id;
 };
 
 struct EditCase

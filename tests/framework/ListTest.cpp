@@ -1,5 +1,6 @@
 #include "framework/List.h"
 #include "framework/TypedPtr.h"
+#include "tests/framework/CollectionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +34,6 @@ void Fill(IntList& l, const std::vector<int>& values)
     for (int v : values)
         l.AddTail(v);
 }
-
-template <class F>
-bool ThrowsInvalidArg(F&& action)
-{
-    try
-    {
-        action();
-    }
-    catch (CInvalidArgException* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
-class Probe : public CObject
-{
-public:
-    explicit Probe(int& destroyed, int id) : m_destroyed(destroyed), id(id) {}
-    ~Probe() override { ++m_destroyed; }
-    int& m_destroyed;
-    int id;
-};
 
 struct EditCase
 {

@@ -1,7 +1,12 @@
-// The layout model's notes holder, current note and floor defaults.
+// The layout model's notes holder, current note, floor and floor-and-wall
+// display lists.
 #include "kstIO/Wksurf.h"
 
+#include "kstIO/Drawing.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -107,6 +112,89 @@ TEST(WksurfTest, CurrentNoteTakesTheEditedText)
     EXPECT_EQ(model.GetCurrentNotePosition(), nullptr);
     model.SetCurrentAnnotationText("lost");
     EXPECT_TRUE(model.GetNotes()->IsEmpty());
+}
+
+// A drawing that counts its deletions.
+class CountedDrawing : public IDrawing
+{
+public:
+    explicit CountedDrawing(int& deletions) : m_deletions(deletions) {}
+    ~CountedDrawing() override { ++m_deletions; }
+
+private:
+    int& m_deletions;
+};
+
+TEST(WksurfTest, FloorDrawingIsReplacedAndDeletedOnce)
+{
+    int firstDeleted = 0;
+    int secondDeleted = 0;
+    {
+        CWksurf model;
+        EXPECT_EQ(model.GetFloorDrawing(), nullptr);
+        auto* first = new CountedDrawing(firstDeleted);
+        model.SetFloorDrawing(std::unique_ptr<IDrawing>(first));
+        model.SetFloorDrawing(std::unique_ptr<IDrawing>(model.GetFloorDrawing()));
+        EXPECT_EQ(model.GetFloorDrawing(), first);
+        EXPECT_EQ(firstDeleted, 0);
+        model.SetFloorDrawing(std::make_unique<CountedDrawing>(secondDeleted));
+        EXPECT_EQ(firstDeleted, 1);
+    }
+    EXPECT_EQ(firstDeleted, 1);
+    EXPECT_EQ(secondDeleted, 1);
+}
+
+TEST(WksurfTest, ResetFloorMaterialMakesItPlainGrey)
+{
+    CWksurf model;
+    CRenderMaterial& material = model.GetFloorMaterial();
+    material.SetDiffuse(1.0, 0.0, 0.0);
+    material.SetName("Carpet");
+    material.SetChannel(CRenderMaterial::kColorChannel, "carpet.bmp", 0);
+    (void)material.GetKey();
+
+    model.ResetFloorMaterial();
+    EXPECT_EQ(material.GetDiffuse(), (MaterialColor{200.0 / 255.0, 200.0 / 255.0, 200.0 / 255.0}));
+    const MaterialChannel& channel = material.GetChannel(CRenderMaterial::kColorChannel);
+    EXPECT_EQ(channel.GetKind(), MaterialChannel::kindColor);
+    EXPECT_EQ(channel.GetColor(), RGB(255, 255, 255));
+    // The key follows the new colour, not the old name.
+    EXPECT_EQ(material.GetName(), "");
+    EXPECT_EQ(material.GetColorRef(), RGB(200, 200, 200));
+}
+
+TEST(WksurfTest, FloorAndWallVariantChoosesTheSharedList)
+{
+    const RCXCacheObject solid;
+    const RCXCacheObject transparent;
+    const RCXCacheObject flat;
+    struct Case
+    {
+        int variant;
+        const RCXCacheObject& expected;
+    };
+    const Case cases[] = {{0, transparent}, {1, solid}, {2, flat}, {7, transparent}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.variant);
+        {
+            CWksurf model;
+            model.SetFloorAndWallLists(solid, transparent, flat, c.variant);
+            EXPECT_EQ(model.GetFloorAndWallList(CWksurf::solidList).Get(), solid.Get());
+            EXPECT_EQ(model.GetFloorAndWallList(CWksurf::transparentList).Get(), transparent.Get());
+            EXPECT_EQ(model.GetFloorAndWallList(CWksurf::flatList).Get(), flat.Get());
+            EXPECT_EQ(model.GetCurrentFloorAndWallList().Get(), c.expected.Get());
+            EXPECT_TRUE(model.GetCurrentFloorAndWallList().IsSameGroup(c.expected));
+            EXPECT_EQ(c.expected.GetRefCount(), 3);
+
+            model.ChooseFloorAndWallList(1);
+            EXPECT_EQ(model.GetCurrentFloorAndWallList().Get(), solid.Get());
+        }
+        // The model's handles let go with it.
+        EXPECT_EQ(solid.GetRefCount(), 1);
+        EXPECT_EQ(transparent.GetRefCount(), 1);
+        EXPECT_EQ(flat.GetRefCount(), 1);
+    }
 }
 
 } // namespace

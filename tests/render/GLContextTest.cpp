@@ -210,18 +210,11 @@ TEST_F(GLContextTest, AWindowTakesOnlyOneFormat)
 // context takes no part in sharing.
 TEST_F(GLContextTest, RendersIntoABitmap)
 {
-    HDC memory = ::CreateCompatibleDC(nullptr);
-    ASSERT_NE(memory, nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = 16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    const gltest::BitmapTarget target(16, 16);
+    ASSERT_NE(target.DC(), nullptr);
+    ASSERT_NE(target.Bitmap(), nullptr);
+    HDC memory = target.DC();
+    void* bits = target.Bits();
 
     {
         gltest::TestRenderer renderer;
@@ -247,9 +240,6 @@ TEST_F(GLContextTest, RendersIntoABitmap)
         EXPECT_EQ(pixel[format.cGreenShift / 8], 51);
         EXPECT_EQ(pixel[format.cBlueShift / 8], 255);
     }
-    ::SelectObject(memory, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
 }
 
 } // namespace

@@ -168,20 +168,11 @@ TEST_F(SelectPixelFormatTest, FindsTheFourTimesMultisampledTwin)
 TEST_F(SelectPixelFormatTest, KeepsTheSingleSampleChoiceWithoutATwin)
 {
     // A bitmap target: a DIB section in a memory DC.
-    HDC memory = ::CreateCompatibleDC(nullptr);
-    ASSERT_NE(memory, nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = 8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
-
     {
+        const gltest::BitmapTarget target(8, 8);
+        ASSERT_NE(target.DC(), nullptr);
+        ASSERT_NE(target.Bitmap(), nullptr);
+        HDC memory = target.DC();
         const gltest::LogWatch log;
         bool multisample = true;
         const int chosen = SelectPixelFormat(memory, colorBits, true, false, multisample, 0);
@@ -192,9 +183,6 @@ TEST_F(SelectPixelFormatTest, KeepsTheSingleSampleChoiceWithoutATwin)
         EXPECT_EQ(descriptor.cColorBits, 24);
         EXPECT_EQ(descriptor.cDepthBits, 32);
     }
-    ::SelectObject(memory, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
 
     // A software request must stay software, multisampled or not.
     bool multisample = true;

@@ -90,6 +90,31 @@ TestWindow::~TestWindow()
     }
 }
 
+BitmapTarget::BitmapTarget(int width, int height) : m_dc(::CreateCompatibleDC(nullptr))
+{
+    if (!m_dc)
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+    if (m_bitmap)
+        m_previous = ::SelectObject(m_dc, m_bitmap);
+}
+
+BitmapTarget::~BitmapTarget()
+{
+    if (m_previous)
+        ::SelectObject(m_dc, m_previous);
+    if (m_bitmap)
+        ::DeleteObject(m_bitmap);
+    if (m_dc)
+        ::DeleteDC(m_dc);
+}
+
 std::string ReadErrorLog()
 {
     std::ifstream in(LogPath(), std::ios::binary);

@@ -36,6 +36,29 @@ private:
     HDC m_dc = nullptr;
 };
 
+// A 24-bit DIB section of width x height selected into a memory DC of the
+// screen: a bitmap target to render into. DC() or Bitmap() is null when the
+// system could not make it.
+class BitmapTarget
+{
+public:
+    BitmapTarget(int width, int height);
+    ~BitmapTarget();
+    BitmapTarget(const BitmapTarget&) = delete;
+    BitmapTarget& operator=(const BitmapTarget&) = delete;
+
+    [[nodiscard]] HDC DC() const noexcept { return m_dc; }
+    [[nodiscard]] HBITMAP Bitmap() const noexcept { return m_bitmap; }
+    // The rows of the section, bottom-up.
+    [[nodiscard]] void* Bits() const noexcept { return m_bits; }
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    void* m_bits = nullptr;
+};
+
 // A renderer base whose initial GL state records where it ran.
 class TestRenderer : public OpenGLRendererBase
 {

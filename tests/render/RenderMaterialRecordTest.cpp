@@ -77,6 +77,22 @@ struct Record
     bool transparent = true;
 };
 
+// The fields a material that was never edited stores.
+Record DefaultMaterialRecord()
+{
+    Record r;
+    r.ambient[0] = r.ambient[1] = r.ambient[2] = 0.25;
+    r.diffuse[0] = r.diffuse[1] = r.diffuse[2] = 1.0;
+    r.emission[0] = r.emission[1] = r.emission[2] = 0.0;
+    r.shininess = 100.0;
+    r.specular[0] = r.specular[1] = r.specular[2] = 0.0;
+    r.rotation = 0;
+    r.alpha = 1.0f;
+    r.pixelsPerUnit[0] = r.pixelsPerUnit[1] = 20.0;
+    r.transparent = false;
+    return r;
+}
+
 void Flag(ByteWriter& w, int version, bool flag)
 {
     if (version < 4)
@@ -256,16 +272,7 @@ TEST(RenderMaterialRecord, WritesVersion6ByteForByte)
     // Colour and bitmap channels store no name and no file.
     CRenderMaterial plain;
     plain.SetChannelColor(0, RGB(1, 2, 3));
-    Record p;
-    p.ambient[0] = p.ambient[1] = p.ambient[2] = 0.25;
-    p.diffuse[0] = p.diffuse[1] = p.diffuse[2] = 1.0;
-    p.emission[0] = p.emission[1] = p.emission[2] = 0.0;
-    p.shininess = 100.0;
-    p.specular[0] = p.specular[1] = p.specular[2] = 0.0;
-    p.rotation = 0;
-    p.alpha = 1.0f;
-    p.pixelsPerUnit[0] = p.pixelsPerUnit[1] = 20.0;
-    p.transparent = false;
+    Record p = DefaultMaterialRecord();
     EXPECT_EQ(Store(plain), Head(p).Data());
 }
 
@@ -274,16 +281,7 @@ TEST(RenderMaterialRecord, UnreadableTextureFileIsStoredEmpty)
     SetTextureFileWarningOn(false);
     CRenderMaterial m;
     m.SetChannel(0, "Z:\\no\\such\\folder\\wood.bmp", RGB(255, 255, 255));
-    Record r;
-    r.ambient[0] = r.ambient[1] = r.ambient[2] = 0.25;
-    r.diffuse[0] = r.diffuse[1] = r.diffuse[2] = 1.0;
-    r.emission[0] = r.emission[1] = r.emission[2] = 0.0;
-    r.shininess = 100.0;
-    r.specular[0] = r.specular[1] = r.specular[2] = 0.0;
-    r.rotation = 0;
-    r.alpha = 1.0f;
-    r.pixelsPerUnit[0] = r.pixelsPerUnit[1] = 20.0;
-    r.transparent = false;
+    Record r = DefaultMaterialRecord();
     r.colourName = "Z:\\no\\such\\folder\\wood.bmp";
     ByteWriter expected = Head(r);
     expected.I32(0);
@@ -341,16 +339,7 @@ TEST(RenderMaterialRecord, SharedImagesAreWrittenAsBmpOrTgaFilesByName)
     const BYTE pixels[6] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00};
     std::copy(std::begin(pixels), std::end(pixels), image->GetRow(0));
 
-    Record r;
-    r.ambient[0] = r.ambient[1] = r.ambient[2] = 0.25;
-    r.diffuse[0] = r.diffuse[1] = r.diffuse[2] = 1.0;
-    r.emission[0] = r.emission[1] = r.emission[2] = 0.0;
-    r.shininess = 100.0;
-    r.specular[0] = r.specular[1] = r.specular[2] = 0.0;
-    r.rotation = 0;
-    r.alpha = 1.0f;
-    r.pixelsPerUnit[0] = r.pixelsPerUnit[1] = 20.0;
-    r.transparent = false;
+    Record r = DefaultMaterialRecord();
     r.colourName = "wood.bmp";
     r.opacityName = "mask.tga";
     ByteWriter expected = Head(r);

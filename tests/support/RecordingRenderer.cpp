@@ -35,61 +35,6 @@ RecordingRenderer::RecordingRenderer()
     currentMatrix.SetIdentity();
 }
 
-std::vector<std::string> RecordingRenderer::CallNames() const
-{
-    std::vector<std::string> names;
-    names.reserve(calls.size());
-    for (const std::string& call : calls)
-        names.push_back(call.substr(0, call.find('(')));
-    return names;
-}
-
-void RecordingRenderer::Log(const CallLine& line)
-{
-    calls.push_back(line.Str());
-}
-
-bool RecordingRenderer::SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoBitmap,
-                                      bool softwareRequested)
-{
-    Log(CallLine("SetupGraphics")
-            .Pointer(window)
-            .Pointer(memoryDC)
-            .Arg(drawIntoBitmap)
-            .Arg(softwareRequested));
-    return setupResult;
-}
-
-void RecordingRenderer::SetViewport(int x, int y, int width, int height)
-{
-    Log(CallLine("SetViewport").Arg(x).Arg(y).Arg(width).Arg(height));
-}
-
-void RecordingRenderer::BeginFrame(std::function<void()> callable)
-{
-    Log(CallLine("BeginFrame").Arg(static_cast<bool>(callable)));
-    if (callable)
-        callable();
-}
-
-void RecordingRenderer::EndFrame(std::function<void()> callable)
-{
-    Log(CallLine("EndFrame").Arg(static_cast<bool>(callable)));
-    if (callable)
-        callable();
-}
-
-int RecordingRenderer::RunWithContext(std::function<int()> callable)
-{
-    Log(CallLine("RunWithContext"));
-    return callable();
-}
-
-void RecordingRenderer::MakeCurrent()
-{
-    Log(CallLine("MakeCurrent"));
-}
-
 void RecordingRenderer::SetClearColor(float r, float g, float b, float a)
 {
     Log(CallLine("SetClearColor").Arg(r).Arg(g).Arg(b).Arg(a));

@@ -11,23 +11,17 @@
 #include "render/HitTestRecord.h"
 #include "render/IRenderer.h"
 #include "tests/support/CallLine.h"
+#include "tests/support/RecordingRendererBase.h"
 
 #include <string>
 #include <vector>
 
-class RecordingRenderer : public IRenderer
+class RecordingRenderer : public RecordingRendererBase<IRenderer>
 {
 public:
     RecordingRenderer();
 
-    // The logged lines in call order.
-    std::vector<std::string> calls;
-    // The operation names alone, for comparing call sequences.
-    [[nodiscard]] std::vector<std::string> CallNames() const;
-    void Clear() { calls.clear(); }
-
     // Answers.
-    bool setupResult = true;
     bool offscreen = false;
     bool softwareRenderer = false;
     bool supportsBitmapRendering = false;
@@ -42,15 +36,6 @@ public:
     CMatrix currentMatrix;
     // What a pick pass finds; PickAll hands them out nearest first.
     std::vector<XHitTestRecord> pickHits;
-
-    // IRendererBase
-    bool SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoBitmap,
-                       bool softwareRequested) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void BeginFrame(std::function<void()> callable) override;
-    void EndFrame(std::function<void()> callable) override;
-    int RunWithContext(std::function<int()> callable) override;
-    void MakeCurrent() override;
 
     // Frame, set-up and meshes.
     void SetClearColor(float r, float g, float b, float a) override;
@@ -182,7 +167,6 @@ public:
     bool ArePointsVisible(int n, const CPoint3* points) override;
 
 private:
-    void Log(const CallLine& line);
     [[nodiscard]] std::vector<XHitTestRecord> RunPick(IScene& scene);
 
     std::vector<CMatrix> m_matrixStack;

@@ -31,20 +31,6 @@ std::string FontText(const LOGFONTA& font)
 
 RecordingRenderer2D::RecordingRenderer2D() : transforms{Identity()} {}
 
-std::vector<std::string> RecordingRenderer2D::CallNames() const
-{
-    std::vector<std::string> names;
-    names.reserve(calls.size());
-    for (const std::string& call : calls)
-        names.push_back(call.substr(0, call.find('(')));
-    return names;
-}
-
-void RecordingRenderer2D::Log(const CallLine& line)
-{
-    calls.push_back(line.Str());
-}
-
 std::string RecordingRenderer2D::TextOf(const CStringW& text)
 {
     return kst::AnsiFromWide(text.str());
@@ -53,47 +39,6 @@ std::string RecordingRenderer2D::TextOf(const CStringW& text)
 std::string RecordingRenderer2D::TextOf(const wchar_t* text)
 {
     return text ? kst::AnsiFromWide(text) : std::string();
-}
-
-bool RecordingRenderer2D::SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoBitmap,
-                                        bool softwareRequested)
-{
-    Log(CallLine("SetupGraphics")
-            .Pointer(window)
-            .Pointer(memoryDC)
-            .Arg(drawIntoBitmap)
-            .Arg(softwareRequested));
-    return setupResult;
-}
-
-void RecordingRenderer2D::SetViewport(int x, int y, int width, int height)
-{
-    Log(CallLine("SetViewport").Arg(x).Arg(y).Arg(width).Arg(height));
-}
-
-void RecordingRenderer2D::BeginFrame(std::function<void()> callable)
-{
-    Log(CallLine("BeginFrame").Arg(static_cast<bool>(callable)));
-    if (callable)
-        callable();
-}
-
-void RecordingRenderer2D::EndFrame(std::function<void()> callable)
-{
-    Log(CallLine("EndFrame").Arg(static_cast<bool>(callable)));
-    if (callable)
-        callable();
-}
-
-int RecordingRenderer2D::RunWithContext(std::function<int()> callable)
-{
-    Log(CallLine("RunWithContext"));
-    return IRendererBase::RunWithContext(std::move(callable));
-}
-
-void RecordingRenderer2D::MakeCurrent()
-{
-    Log(CallLine("MakeCurrent"));
 }
 
 CRegion2& RecordingRenderer2D::LogMeasureText(const std::string& text, CRegion2& extent,

@@ -12,22 +12,18 @@
 #include "foundation/Region.h"
 #include "render/I2DRenderer.h"
 #include "tests/support/CallLine.h"
+#include "tests/support/RecordingRendererBase.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-class RecordingRenderer2D : public I2DRenderer
+class RecordingRenderer2D : public RecordingRendererBase<I2DRenderer>
 {
 public:
     RecordingRenderer2D();
 
-    std::vector<std::string> calls;
-    [[nodiscard]] std::vector<std::string> CallNames() const;
-    void Clear() { calls.clear(); }
-
     // Answers and kept state.
-    bool setupResult = true;
     bool printing = false;
     bool rectVisible = true;
     // Vertical pixels per inch of the pretended target.
@@ -51,15 +47,6 @@ public:
     CRegion2 clipRect;
     // The bottom element is the base transform; the last is current.
     std::vector<CMatrix> transforms;
-
-    // IRendererBase
-    bool SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoBitmap,
-                       bool softwareRequested) override;
-    void SetViewport(int x, int y, int width, int height) override;
-    void BeginFrame(std::function<void()> callable) override;
-    void EndFrame(std::function<void()> callable) override;
-    int RunWithContext(std::function<int()> callable) override;
-    void MakeCurrent() override;
 
     // Text, for each string type.
 #define KST_RECORDING_TEXT_OPERATIONS(S)                                                           \
@@ -205,7 +192,6 @@ private:
     static std::string TextOf(const CStringW& text);
     static std::string TextOf(const wchar_t* text);
 
-    void Log(const CallLine& line);
     CRegion2& LogMeasureText(const std::string& text, CRegion2& extent, UINT format);
     CRegion2 LogMeasureText(const std::string& text, UINT format);
     CRect LogDrawLabelBox(const std::string& text, CPoint2& anchor, bool keepPosition);

@@ -1,0 +1,171 @@
+// The document's reading of the plan view, the floor drawing by format
+// version and the in-place annotations, and its saving of the annotations
+// alone, on real compound files written stream by stream.
+#include "app/KstDoc.h"
+
+#include "kstIO/InPlaceEditStub.h"
+#include "kstIO/InPlaceEditStubManager.h"
+#include "kstIO/ViewCluster.h"
+#include "kstIO/Wksurf.h"
+#include "resources/resource.h"
+#include "tests/kstIO/ScratchFolder.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/TestDocumentReader.h"
+#include "tests/support/TestDocumentWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+using Strings = std::vector<std::string>;
+using kst::testdoc::ByteWriter;
+using kst::testdoc::MessageBoxWatcher;
+using kst::testdoc::TestDocumentReader;
+using kst::testdoc::TestDocumentWriter;
+
+std::string CorruptText(const std::string& path)
+{
+    CString closing;
+    EXPECT_TRUE(closing.LoadString(IDS_CFE_CLOSING));
+    return "Operation failed.  The file " + path + " is corrupt or invalid." + closing.GetString();
+}
+
+// Two leader bytes, cluster 5 with one red line, the end record.
+Bytes OneClusterPlan()
+{
+    ByteWriter plan;
+    plan.U8(0).U8(0).Chars("VC").I32(5).Chars("SO").Chars("CO").I32(0xFF);
+    plan.Chars("LI").F64(0).F64(0).F64(2).F64(1).Chars("EO").Chars("EF");
+    return plan.Take();
+}
+
+std::map<std::wstring, Bytes> StreamsOf(const std::wstring& path)
+{
+    TestDocumentReader reader(path);
+    std::map<std::wstring, Bytes> streams;
+    for (const std::wstring& name : reader.ElementNames())
+        streams[name] = reader.ReadStream(name).value_or(Bytes{});
+    return streams;
+}
+
+class KstDocPlanViewTest : public testing::Test
+{
+protected:
+    void TearDown() override { XInPlaceEditStubManager::GetInstance().DeleteAll(); }
+
+    std::string Write(int version, const std::function<void(TestDocumentWriter&)>& fill = {})
+    {
+        TestDocumentWriter writer(folder.WidePath("doc.kst"));
+        writer.SetClassOfVersion(version);
+        writer.WriteKestrinVersion(version);
+        if (fill)
+            fill(writer);
+        writer.Close();
+        return folder.Path("doc.kst");
+    }
+
+    kstiotest::ScratchFolder folder;
+    MessageBoxWatcher boxes;
+    const std::string prior = []
+    {
+        CString text;
+        EXPECT_TRUE(text.LoadString(IDS_PRIOR_VERSION_DATA));
+        return std::string(text.GetString());
+    }();
+};
+
+TEST_F(KstDocPlanViewTest, PlanViewReachesTheModel)
+{
+    const std::string path =
+        Write(74, [](TestDocumentWriter& writer)
+              { writer.WriteBlobStream(L"KestrinPlanView", OneClusterPlan()); });
+    CKstDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    const CWksurf& model = *doc.GetWorkSurface();
+    ASSERT_EQ(model.GetClusterCount(), 1);
+    EXPECT_EQ(model.GetCluster(0)->GetId(), 5);
+    EXPECT_EQ(model.GetClusterExtents(0).x, CRange(2, 0));
+    EXPECT_EQ(model.GetFloorDrawing(), nullptr);
+}
+
+TEST_F(KstDocPlanViewTest, FloorDrawingStreamsByVersion)
+{
+    // Version 8 reads only the metafile stream, which may be missing; 20
+    // requires the drawing stream; 46 reads neither.
+    struct Case
+    {
+        int version;
+        bool opens;
+    };
+    for (const Case c : {Case{8, true}, Case{20, false}, Case{46, true}})
+    {
+        boxes.Clear();
+        const std::string path = Write(c.version);
+        CKstDoc doc;
+        EXPECT_EQ(doc.OnOpenDocument(path.c_str()), c.opens ? TRUE : FALSE) << c.version;
+        const Strings expected = c.opens ? Strings{prior} : Strings{prior, CorruptText(path)};
+        EXPECT_EQ(boxes.Texts(), expected) << c.version;
+        ASSERT_NE(doc.GetWorkSurface(), nullptr);
+        EXPECT_EQ(doc.GetWorkSurface()->GetFloorDrawing(), nullptr) << c.version;
+    }
+}
+
+TEST_F(KstDocPlanViewTest, DamagedPlanViewFailsAsCorrupt)
+{
+    ByteWriter plan;
+    // A colour before any cluster has nothing to go to.
+    plan.U8(0).U8(0).Chars("CO").I32(0xFF).Chars("EF");
+    const std::string path = Write(74, [&](TestDocumentWriter& writer)
+                                   { writer.WriteBlobStream(L"KestrinPlanView", plan.Data()); });
+    CKstDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(boxes.Texts(), Strings{CorruptText(path)});
+    EXPECT_FALSE(doc.IsLoaded());
+    ASSERT_NE(doc.GetWorkSurface(), nullptr);
+    EXPECT_EQ(doc.GetWorkSurface()->GetClusterCount(), 0);
+}
+
+TEST_F(KstDocPlanViewTest, InPlaceAnnotationsSurviveSaveAndReopen)
+{
+    const std::string path =
+        Write(74, [](TestDocumentWriter& writer)
+              { writer.WriteBlobStream(L"KestrinPlanView", OneClusterPlan()); });
+    const auto before = StreamsOf(folder.WidePath("doc.kst"));
+    XInPlaceEditStubManager& manager = XInPlaceEditStubManager::GetInstance();
+    {
+        CKstDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(manager.GetStubs().GetCount(), 0);
+        manager.Add(new XInPlaceEditStub("back", CPoint2(0, 0), CPoint2(4, 2), 10.0, 0.0));
+        manager.Add(new XInPlaceEditStub("front", CPoint2(1, 1), CPoint2(5, 3), 12.0, 90.0));
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+        // Emptying the document takes the annotations with it.
+        doc.DeleteContents();
+        EXPECT_EQ(manager.GetStubs().GetCount(), 0);
+    }
+
+    auto after = StreamsOf(folder.WidePath("doc.kst"));
+    EXPECT_EQ(after.count(L"InPlaceAnnotations"), 1u);
+    for (const wchar_t* written : {L"InPlaceAnnotations", L"KestrinAnnotations2"})
+        after.erase(written);
+    EXPECT_EQ(after, before);
+
+    CKstDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    Strings texts;
+    const auto& stubs = manager.GetStubs();
+    for (POSITION pos = stubs.GetHeadPosition(); pos != nullptr;)
+        texts.emplace_back(stubs.GetNext(pos)->GetText().GetString());
+    EXPECT_EQ(texts, (Strings{"front", "back"}));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// Shared pieces of the drawing tests: small real metafiles, archives over
+// byte vectors, and the archive exception cause an action ends with.
+
+#include "framework/Archive.h"
+#include "framework/Exception.h"
+#include "framework/MemFile.h"
+#include "kstIO/StoredClasses.h"
+#include "render2d/EnhMetaFileHandles.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kst::drawingtest
+{
+
+inline void RegisterOnce()
+{
+    static const bool registered = []
+    {
+        RegisterStoredClasses();
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+// A metafile of one red line from (0, 0) to (100, 50), drawn with GDI itself.
+inline UniqueEnhMetaFile MakeLineMetafile()
+{
+    HDC dc = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, pen);
+    ::MoveToEx(dc, 0, 0, nullptr);
+    ::LineTo(dc, 100, 50);
+    ::SelectObject(dc, old);
+    UniqueEnhMetaFile metafile(::CloseEnhMetaFile(dc));
+    ::DeleteObject(pen);
+    return metafile;
+}
+
+// The metafile's bytes as the system gives them.
+inline std::vector<std::uint8_t> MetafileBytes(HENHMETAFILE metafile)
+{
+    const UINT size = ::GetEnhMetaFileBits(metafile, 0, nullptr);
+    std::vector<std::uint8_t> bytes(size);
+    ::GetEnhMetaFileBits(metafile, size, bytes.data());
+    return bytes;
+}
+
+// Whether the handle still names a metafile.
+inline bool IsLiveMetafile(HENHMETAFILE metafile)
+{
+    return metafile != nullptr && ::GetEnhMetaFileBits(metafile, 0, nullptr) != 0;
+}
+
+inline std::vector<std::uint8_t> StoreWith(const std::function<void(CArchive&)>& store)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+    }
+    const auto* data = file.GetData();
+    return std::vector<std::uint8_t>(data, data + file.GetLength());
+}
+
+inline void LoadWith(const std::vector<std::uint8_t>& bytes,
+                     const std::function<void(CArchive&)>& load)
+{
+    // One spare byte keeps the buffer real for an empty fixture.
+    std::vector<std::uint8_t> copy(bytes);
+    copy.push_back(0);
+    CMemFile file(copy.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    load(ar);
+}
+
+inline std::optional<int> ArchiveFailure(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (CArchiveException* e)
+    {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return std::nullopt;
+}
+
+} // namespace kst::drawingtest
