@@ -68,7 +68,7 @@ void AppendAscii(std::basic_string<CharT>& out, std::string_view s)
         out += static_cast<CharT>(static_cast<unsigned char>(c));
 }
 
-// Appends text padded to the spec's width.
+// Appends text padded to the conversion's width.
 template <typename CharT>
 void AppendPadded(std::basic_string<CharT>& out, std::basic_string_view<CharT> text,
                   const Spec& spec)
