@@ -8,6 +8,7 @@
 #include "kstIO/Wksurf.h"
 #include "render2d/EnhMetaFileArchive.h"
 
+#include <cfloat>
 #include <climits>
 
 namespace
@@ -183,7 +184,21 @@ void CKestrinFile::SerializeFloorDrawing(IDrawing*& pDrawing)
 void CKestrinFile::SerializeImportedFloor(HENHMETAFILE& metafile)
 {
     (void)SerializeStream(DocumentStreamId::importedFloor,
-                          [&](CArchive& ar) { SerializeEnhMetaFile(ar, metafile); });
+                          [&](CArchive& ar)
+                          {
+                              // The metafile comes after an extents record (max x, min x, max y,
+                              // min y) that nothing uses: the floor drawing takes the floor's
+                              // region. It is written empty.
+                              double extents[4] = {-DBL_MAX, DBL_MAX, -DBL_MAX, DBL_MAX};
+                              for (double& value : extents)
+                              {
+                                  if (ar.IsStoring())
+                                      ar << value;
+                                  else
+                                      ar >> value;
+                              }
+                              SerializeEnhMetaFile(ar, metafile);
+                          });
 }
 
 void CKestrinFile::SerializeInPlaceAnnotations(XInPlaceEditStubManager& manager)

@@ -3,10 +3,12 @@
 // alone, on real compound files written stream by stream.
 #include "app/KstDoc.h"
 
+#include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
+#include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/support/ByteWriter.h"
@@ -15,6 +17,8 @@
 #include "tests/support/TestDocumentWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <cstdint>
 #include <functional>
@@ -117,6 +121,38 @@ TEST_F(KstDocPlanViewTest, FloorDrawingStreamsByVersion)
         ASSERT_NE(doc.GetWorkSurface(), nullptr);
         EXPECT_EQ(doc.GetWorkSurface()->GetFloorDrawing(), nullptr) << c.version;
     }
+}
+
+TEST_F(KstDocPlanViewTest, ImportedFloorMetafileBecomesTheFloorDrawing)
+{
+    kst::UniqueEnhMetaFileDC recorder(::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(recorder);
+    const RECT square{10, 10, 90, 60};
+    ::FillRect(recorder.get(), &square, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    const kst::UniqueEnhMetaFile metafile = kst::FinishEnhMetaFile(recorder);
+    ASSERT_TRUE(metafile);
+    const UINT size = ::GetEnhMetaFileBits(metafile.get(), 0, nullptr);
+    ASSERT_GT(size, 0u);
+    Bytes bits(size);
+    ASSERT_EQ(::GetEnhMetaFileBits(metafile.get(), size, bits.data()), size);
+
+    // The stored extents differ from the floor so that keeping them shows.
+    ByteWriter floor;
+    floor.F64(50).F64(-10).F64(40).F64(-20).U32(size).Bytes(bits);
+    const std::string path =
+        Write(8, [&](TestDocumentWriter& writer)
+              { writer.WriteBlobStream(L"KestrinImportedACADFloor", floor.Data()); });
+    CKstDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(boxes.Texts(), Strings{prior});
+    const CWksurf& model = *doc.GetWorkSurface();
+    IDrawing* drawing = model.GetFloorDrawing();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing->GetMetafile(), nullptr);
+    EXPECT_EQ(::GetEnhMetaFileBits(drawing->GetMetafile(), 0, nullptr), size);
+    const CRegion2 floorRegion{CRange(180, -180), CRange(180, -180)};
+    EXPECT_EQ(model.GetFloorRegion(), floorRegion);
+    EXPECT_EQ(drawing->Get2DExtents(), floorRegion);
 }
 
 TEST_F(KstDocPlanViewTest, DamagedPlanViewFailsAsCorrupt)
