@@ -12,6 +12,7 @@
 #include "kstIO/FormatVersion.h"
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/StoredClasses.h"
+#include "render/RenderMaterial.h"
 #include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 
@@ -160,7 +161,9 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
     m_pFile->ReadPlanView(model);
     // The 3D model is read here.
     ReadFloorDrawing(DecodeVersion(dwVersionWord), model);
-    // The floor material is read here.
+    CRenderMaterial floorMaterial;
+    m_pFile->SerializeFloorMaterial(floorMaterial);
+    model.GetFloorMaterial() = floorMaterial;
     // The 3D view's background colour, lights and floor-and-wall items are
     // read here.
     m_pFile->SerializeInPlaceAnnotations(XInPlaceEditStubManager::GetInstance());

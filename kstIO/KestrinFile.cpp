@@ -6,6 +6,8 @@
 #include "kstIO/FormatVersion.h"
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/Wksurf.h"
+#include "render/RenderMaterial.h"
+#include "render/RenderMaterialArchive.h"
 #include "render2d/EnhMetaFileArchive.h"
 
 #include <cfloat>
@@ -173,6 +175,24 @@ void CKestrinFile::SerializeFloorColor(COLORREF& color)
     if (!SerializeStream(DocumentStreamId::floorColor,
                          [&](CArchive& ar) { SerializeColor(ar, color); }))
         color = kDefaultFloorColor;
+}
+
+void CKestrinFile::SerializeFloorMaterial(CRenderMaterial& material)
+{
+    const bool bStored = SerializeStream(DocumentStreamId::floorMaterial,
+                                         [&](CArchive& ar)
+                                         {
+                                             if (ar.IsStoring())
+                                                 WriteRenderMaterial(ar, material);
+                                             else
+                                                 ReadRenderMaterial(ar, material);
+                                         });
+    if (!bStored)
+    {
+        COLORREF color = kDefaultFloorColor;
+        SerializeFloorColor(color);
+        material.SetDiffuseColorRef(color);
+    }
 }
 
 void CKestrinFile::SerializeFloorDrawing(IDrawing*& pDrawing)

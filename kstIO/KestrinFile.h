@@ -18,6 +18,7 @@
 
 #include <vector>
 
+class CRenderMaterial;
 class CWksurf;
 class IDrawing;
 class XInPlaceEditStubManager;
@@ -53,6 +54,9 @@ public:
     void SerializeBackgroundColor(COLORREF& color);
     // "KestrinFloorColor"; a document without it reads kDefaultFloorColor.
     void SerializeFloorColor(COLORREF& color);
+    // "KestrinFloorMaterial". Reading a document without it gives the
+    // material the floor colour as its diffuse colour instead.
+    void SerializeFloorMaterial(CRenderMaterial& material);
 
     // "KestrinFloorDrawing": the floor drawing as an object record. Reading
     // gives a new drawing that the caller owns. Required where a document's

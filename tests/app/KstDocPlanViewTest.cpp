@@ -3,11 +3,15 @@
 // alone, on real compound files written stream by stream.
 #include "app/KstDoc.h"
 
+#include "framework/Archive.h"
+#include "framework/MemFile.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
+#include "render/RenderMaterial.h"
+#include "render/RenderMaterialArchive.h"
 #include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
@@ -99,6 +103,52 @@ TEST_F(KstDocPlanViewTest, PlanViewReachesTheModel)
     EXPECT_EQ(model.GetCluster(0)->GetId(), 5);
     EXPECT_EQ(model.GetClusterExtents(0).x, CRange(2, 0));
     EXPECT_EQ(model.GetFloorDrawing(), nullptr);
+}
+
+// A floor material record as the program writes it.
+Bytes MaterialRecord(COLORREF diffuse)
+{
+    CRenderMaterial material;
+    material.SetDiffuseColorRef(diffuse);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        WriteRenderMaterial(ar, material);
+        ar.Close();
+    }
+    Bytes bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    EXPECT_EQ(file.Read(bytes.data(), static_cast<UINT>(bytes.size())), bytes.size());
+    return bytes;
+}
+
+TEST_F(KstDocPlanViewTest, FloorMaterialComesFromItsStreamOrTheFloorColour)
+{
+    struct Case
+    {
+        bool material;
+        bool colour;
+        COLORREF expected;
+    };
+    for (const Case c : {Case{true, true, RGB(10, 20, 30)}, Case{false, true, 0x00123456},
+                         Case{false, false, RGB(128, 179, 179)}})
+    {
+        const std::string path =
+            Write(74,
+                  [&](TestDocumentWriter& writer)
+                  {
+                      if (c.material)
+                          writer.WriteBlobStream(L"KestrinFloorMaterial",
+                                                 MaterialRecord(RGB(10, 20, 30)));
+                      if (c.colour)
+                          writer.WriteBlobStream(L"KestrinFloorColor",
+                                                 ByteWriter().I32(0x00123456).Take());
+                  });
+        CKstDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(doc.GetWorkSurface()->GetFloorMaterial().GetColorRef(), c.expected)
+            << c.material << c.colour;
+    }
 }
 
 TEST_F(KstDocPlanViewTest, FloorDrawingStreamsByVersion)
