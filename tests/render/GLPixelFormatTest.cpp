@@ -136,7 +136,9 @@ TEST_F(SelectPixelFormatTest, TakesTheBestScoreAtTheLowestIndex)
             ScorePixelFormat(Describe(window.DC(), i), colorBits, false, false, 0);
         EXPECT_LE(score, best) << "format " << i;
         if (i < chosen)
+        {
             EXPECT_LT(score, best) << "a tie must go to the lower index, format " << i;
+        }
     }
     const PIXELFORMATDESCRIPTOR descriptor = Describe(window.DC(), chosen);
     EXPECT_TRUE(descriptor.dwFlags & PFD_DOUBLEBUFFER);

@@ -277,7 +277,9 @@ TEST(ImageCopies, CloneCopiesEveryPixelIntoANewBitmap)
             {
                 EXPECT_EQ(DrawnPixel(*copy, x, y), RGB(100 + x + y, 20 * y, 10 * x));
                 if (bits == 32)
+                {
                     EXPECT_EQ(RawPixel(*copy, x, y).alpha, 0x11 * (x + 1));
+                }
             }
     }
     XImage empty;
