@@ -144,19 +144,19 @@ TEST_F(ArchiveObjects, ANewObjectIsItsClassRecordThenItsData)
 {
     const auto expected = Bytes{}.newClass(1, "CTestNode").d(42).w(0x0000).v;
     CTestNode node(42);
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << &node; }), expected);
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << &node; }), expected);
 
-    LoadBytes(expected,
-              [](CArchive& ar)
-              {
-                  CTestNode* read = nullptr;
-                  ar >> read;
-                  ASSERT_NE(read, nullptr);
-                  EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTestNode));
-                  EXPECT_EQ(read->m_value, 42);
-                  EXPECT_EQ(read->m_next, nullptr);
-                  delete read;
-              });
+    LoadWith(expected,
+             [](CArchive& ar)
+             {
+                 CTestNode* read = nullptr;
+                 ar >> read;
+                 ASSERT_NE(read, nullptr);
+                 EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTestNode));
+                 EXPECT_EQ(read->m_value, 42);
+                 EXPECT_EQ(read->m_next, nullptr);
+                 delete read;
+             });
 }
 
 TEST_F(ArchiveObjects, RepeatedClassesUseTheClassIndexAndRepeatedObjectsAReference)
@@ -174,40 +174,40 @@ TEST_F(ArchiveObjects, RepeatedClassesUseTheClassIndexAndRepeatedObjectsAReferen
                               .v;
     CTestNode a(1);
     CTestNode b(2, &a);
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << &a << &b << &a << &b; }), expected);
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << &a << &b << &a << &b; }), expected);
 
-    LoadBytes(expected,
-              [](CArchive& ar)
-              {
-                  CTestNode* pa = nullptr;
-                  CTestNode* pb = nullptr;
-                  CTestNode* pa2 = nullptr;
-                  CTestNode* pb2 = nullptr;
-                  ar >> pa >> pb >> pa2 >> pb2;
-                  std::unique_ptr<CTestNode> ownA(pa), ownB(pb);
-                  ASSERT_NE(pa, nullptr);
-                  ASSERT_NE(pb, nullptr);
-                  EXPECT_NE(pa, pb);
-                  EXPECT_EQ(pa->m_value, 1);
-                  EXPECT_EQ(pb->m_value, 2);
-                  EXPECT_EQ(pb->m_next, pa);
-                  EXPECT_EQ(pa2, pa);
-                  EXPECT_EQ(pb2, pb);
-              });
+    LoadWith(expected,
+             [](CArchive& ar)
+             {
+                 CTestNode* pa = nullptr;
+                 CTestNode* pb = nullptr;
+                 CTestNode* pa2 = nullptr;
+                 CTestNode* pb2 = nullptr;
+                 ar >> pa >> pb >> pa2 >> pb2;
+                 std::unique_ptr<CTestNode> ownA(pa), ownB(pb);
+                 ASSERT_NE(pa, nullptr);
+                 ASSERT_NE(pb, nullptr);
+                 EXPECT_NE(pa, pb);
+                 EXPECT_EQ(pa->m_value, 1);
+                 EXPECT_EQ(pb->m_value, 2);
+                 EXPECT_EQ(pb->m_next, pa);
+                 EXPECT_EQ(pa2, pa);
+                 EXPECT_EQ(pb2, pb);
+             });
     EXPECT_EQ(CTestNode::s_alive, 2); // a and b on the stack
 }
 
 TEST_F(ArchiveObjects, TheNullPointerIsTagZero)
 {
     const auto expected = Bytes{}.w(0x0000).v;
-    EXPECT_EQ(StoreBytes([](CArchive& ar) { ar << static_cast<CObject*>(nullptr); }), expected);
-    LoadBytes(expected,
-              [](CArchive& ar)
-              {
-                  CObject* read = reinterpret_cast<CObject*>(1);
-                  ar >> read;
-                  EXPECT_EQ(read, nullptr);
-              });
+    EXPECT_EQ(StoreWith([](CArchive& ar) { ar << static_cast<CObject*>(nullptr); }), expected);
+    LoadWith(expected,
+             [](CArchive& ar)
+             {
+                 CObject* read = reinterpret_cast<CObject*>(1);
+                 ar >> read;
+                 EXPECT_EQ(read, nullptr);
+             });
 }
 
 TEST_F(ArchiveObjects, AnObjectTakesItsIndexBeforeItsDataSoItCanReferToItself)
@@ -215,45 +215,45 @@ TEST_F(ArchiveObjects, AnObjectTakesItsIndexBeforeItsDataSoItCanReferToItself)
     const auto expected = Bytes{}.newClass(1, "CTestNode").d(9).w(0x0002).v;
     CTestNode self(9);
     self.m_next = &self;
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << &self; }), expected);
-    LoadBytes(expected,
-              [](CArchive& ar)
-              {
-                  CTestNode* read = nullptr;
-                  ar >> read;
-                  ASSERT_NE(read, nullptr);
-                  EXPECT_EQ(read->m_next, read);
-                  delete read;
-              });
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << &self; }), expected);
+    LoadWith(expected,
+             [](CArchive& ar)
+             {
+                 CTestNode* read = nullptr;
+                 ar >> read;
+                 ASSERT_NE(read, nullptr);
+                 EXPECT_EQ(read->m_next, read);
+                 delete read;
+             });
 }
 
 TEST_F(ArchiveObjects, AnAliasNameCreatesTheClassItStandsFor)
 {
     const auto bytes = Bytes{}.newClass(1, "XOldNode").d(5).w(0).v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  CTestNode* read = nullptr;
-                  ar >> read;
-                  ASSERT_NE(read, nullptr);
-                  EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTestNode));
-                  EXPECT_EQ(read->m_value, 5);
-                  delete read;
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 CTestNode* read = nullptr;
+                 ar >> read;
+                 ASSERT_NE(read, nullptr);
+                 EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTestNode));
+                 EXPECT_EQ(read->m_value, 5);
+                 delete read;
+             });
 }
 
 TEST_F(ArchiveObjects, ADerivedObjectReadsAsItsBaseAndKeepsItsClass)
 {
     const auto bytes = Bytes{}.newClass(1, "CTestDerivedNode").d(3).w(0).v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  CTestNode* read = nullptr;
-                  ar >> read;
-                  ASSERT_NE(read, nullptr);
-                  EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTestDerivedNode));
-                  delete read;
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 CTestNode* read = nullptr;
+                 ar >> read;
+                 ASSERT_NE(read, nullptr);
+                 EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTestDerivedNode));
+                 delete read;
+             });
 }
 
 TEST_F(ArchiveObjects, VersionableClassAcceptsAnySchemaAndAnswersItOncePerObject)
@@ -261,35 +261,35 @@ TEST_F(ArchiveObjects, VersionableClassAcceptsAnySchemaAndAnswersItOncePerObject
     // Schema 2 carries an extra word; the second object (class index 1)
     // carries the schema of the class record.
     const auto bytes = Bytes{}.newClass(2, "CTestVersioned").w(0xBEEF).w(0x8001).w(0xCAFE).v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  CObject* first = ar.ReadObject(RUNTIME_CLASS(CTestVersioned));
-                  CObject* second = ar.ReadObject(RUNTIME_CLASS(CTestVersioned));
-                  std::unique_ptr<CObject> own1(first), own2(second);
-                  auto* v1 = static_cast<CTestVersioned*>(first);
-                  auto* v2 = static_cast<CTestVersioned*>(second);
-                  EXPECT_EQ(v1->m_schema, 2u);
-                  EXPECT_EQ(v1->m_schemaAgain, static_cast<UINT>(-1));
-                  EXPECT_EQ(v1->m_extra, 0xBEEF);
-                  EXPECT_EQ(v2->m_schema, 2u);
-                  EXPECT_EQ(v2->m_extra, 0xCAFE);
-                  EXPECT_TRUE(ar.IsBufferEmpty());
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 CObject* first = ar.ReadObject(RUNTIME_CLASS(CTestVersioned));
+                 CObject* second = ar.ReadObject(RUNTIME_CLASS(CTestVersioned));
+                 std::unique_ptr<CObject> own1(first), own2(second);
+                 auto* v1 = static_cast<CTestVersioned*>(first);
+                 auto* v2 = static_cast<CTestVersioned*>(second);
+                 EXPECT_EQ(v1->m_schema, 2u);
+                 EXPECT_EQ(v1->m_schemaAgain, static_cast<UINT>(-1));
+                 EXPECT_EQ(v1->m_extra, 0xBEEF);
+                 EXPECT_EQ(v2->m_schema, 2u);
+                 EXPECT_EQ(v2->m_extra, 0xCAFE);
+                 EXPECT_TRUE(ar.IsBufferEmpty());
+             });
     // Schema 1 has no extra word.
-    LoadBytes(Bytes{}.newClass(1, "CTestVersioned").v,
-              [](CArchive& ar)
-              {
-                  std::unique_ptr<CObject> own(ar.ReadObject(nullptr));
-                  EXPECT_EQ(static_cast<CTestVersioned*>(own.get())->m_schema, 1u);
-              });
+    LoadWith(Bytes{}.newClass(1, "CTestVersioned").v,
+             [](CArchive& ar)
+             {
+                 std::unique_ptr<CObject> own(ar.ReadObject(nullptr));
+                 EXPECT_EQ(static_cast<CTestVersioned*>(own.get())->m_schema, 1u);
+             });
 }
 
 TEST_F(ArchiveObjects, TheVersionableFlagIsNotStored)
 {
     CTestVersioned v;
     v.m_extra = 0x1234;
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << &v; }),
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << &v; }),
               Bytes{}.newClass(3, "CTestVersioned").w(0x1234).v);
 }
 
@@ -297,17 +297,17 @@ TEST_F(ArchiveObjects, ClassNamesOf64CharactersAreRefusedAnd63Accepted)
 {
     const auto tooLong = Bytes{}.newClass(1, kName64).d(1).w(0).v;
     EXPECT_EQ(ArchiveFailure(
-                  [&] { LoadBytes(tooLong, [](CArchive& ar) { (void)ar.ReadObject(nullptr); }); }),
+                  [&] { LoadWith(tooLong, [](CArchive& ar) { (void)ar.ReadObject(nullptr); }); }),
               CArchiveException::badClass);
-    LoadBytes(Bytes{}.newClass(1, kName63).d(1).w(0).v,
-              [](CArchive& ar)
-              {
-                  std::unique_ptr<CObject> own(ar.ReadObject(nullptr));
-                  EXPECT_TRUE(own->IsKindOf(RUNTIME_CLASS(CTestNode)));
-              });
+    LoadWith(Bytes{}.newClass(1, kName63).d(1).w(0).v,
+             [](CArchive& ar)
+             {
+                 std::unique_ptr<CObject> own(ar.ReadObject(nullptr));
+                 EXPECT_TRUE(own->IsKindOf(RUNTIME_CLASS(CTestNode)));
+             });
     // Nor is such a name ever written.
     CAbcdefghijklmnopqrstuvwxyzAbcdefghijklmnopqrstuvwxyzAbcdefghijk longNamed;
-    EXPECT_EQ(ArchiveFailure([&] { StoreBytes([&](CArchive& ar) { ar << &longNamed; }); }),
+    EXPECT_EQ(ArchiveFailure([&] { StoreWith([&](CArchive& ar) { ar << &longNamed; }); }),
               CArchiveException::badClass);
 }
 
@@ -354,12 +354,12 @@ TEST_F(ArchiveObjects, DamagedInputFailsWithTheMatchingCause)
         EXPECT_EQ(ArchiveFailure(
                       [&]
                       {
-                          LoadBytes(c.bytes,
-                                    [](CArchive& ar)
-                                    {
-                                        std::unique_ptr<CObject> first(ar.ReadObject(nullptr));
-                                        std::unique_ptr<CObject> second(ar.ReadObject(nullptr));
-                                    });
+                          LoadWith(c.bytes,
+                                   [](CArchive& ar)
+                                   {
+                                       std::unique_ptr<CObject> first(ar.ReadObject(nullptr));
+                                       std::unique_ptr<CObject> second(ar.ReadObject(nullptr));
+                                   });
                       }),
                   c.cause);
     }
@@ -372,20 +372,20 @@ TEST_F(ArchiveObjects, AnObjectOfTheWrongClassIsBadClass)
 {
     // A new object, then a reference to it, each asked for as a CTestNode.
     const auto bytes = Bytes{}.newClass(1, "CTestLeaf").w(0x0002).v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  EXPECT_EQ(ArchiveFailure([&] { (void)ar.ReadObject(RUNTIME_CLASS(CTestNode)); }),
-                            CArchiveException::badClass);
-              });
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  std::unique_ptr<CObject> leaf(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
-                  CTestNode* node = nullptr;
-                  EXPECT_EQ(ArchiveFailure([&] { ar >> node; }), CArchiveException::badClass);
-                  EXPECT_EQ(node, nullptr);
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 EXPECT_EQ(ArchiveFailure([&] { (void)ar.ReadObject(RUNTIME_CLASS(CTestNode)); }),
+                           CArchiveException::badClass);
+             });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 std::unique_ptr<CObject> leaf(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+                 CTestNode* node = nullptr;
+                 EXPECT_EQ(ArchiveFailure([&] { ar >> node; }), CArchiveException::badClass);
+                 EXPECT_EQ(node, nullptr);
+             });
 }
 
 TEST_F(ArchiveObjects, ObjectsNestedBeyondTheStackFailAsADamagedFile)
@@ -397,7 +397,7 @@ TEST_F(ArchiveObjects, ObjectsNestedBeyondTheStackFailAsADamagedFile)
         bytes.w(0x8001).d(static_cast<unsigned long>(i));
     bytes.w(0);
     EXPECT_EQ(ArchiveFailure(
-                  [&] { LoadBytes(bytes.v, [](CArchive& ar) { (void)ar.ReadObject(nullptr); }); }),
+                  [&] { LoadWith(bytes.v, [](CArchive& ar) { (void)ar.ReadObject(nullptr); }); }),
               CArchiveException::genericException);
     EXPECT_EQ(CTestNode::s_alive, 0);
 
@@ -407,28 +407,28 @@ TEST_F(ArchiveObjects, ObjectsNestedBeyondTheStackFailAsADamagedFile)
     for (int i = 1; i < 500; ++i)
         chain.w(0x8001).d(static_cast<unsigned long>(i));
     chain.w(0);
-    LoadBytes(chain.v,
-              [](CArchive& ar)
-              {
-                  CTestNode* head = nullptr;
-                  ar >> head;
-                  int length = 0;
-                  for (CTestNode* node = head; node != nullptr; ++length)
-                  {
-                      CTestNode* next = node->m_next;
-                      EXPECT_EQ(node->m_value, length);
-                      delete node;
-                      node = next;
-                  }
-                  EXPECT_EQ(length, 500);
-              });
+    LoadWith(chain.v,
+             [](CArchive& ar)
+             {
+                 CTestNode* head = nullptr;
+                 ar >> head;
+                 int length = 0;
+                 for (CTestNode* node = head; node != nullptr; ++length)
+                 {
+                     CTestNode* next = node->m_next;
+                     EXPECT_EQ(node->m_value, length);
+                     delete node;
+                     node = next;
+                 }
+                 EXPECT_EQ(length, 500);
+             });
 }
 
 TEST_F(ArchiveObjects, AnObjectWhoseDataFailsIsDeleted)
 {
     const auto bytes = Bytes{}.newClass(1, "CTestFailing").v;
     EXPECT_EQ(ArchiveFailure(
-                  [&] { LoadBytes(bytes, [](CArchive& ar) { (void)ar.ReadObject(nullptr); }); }),
+                  [&] { LoadWith(bytes, [](CArchive& ar) { (void)ar.ReadObject(nullptr); }); }),
               CArchiveException::genericException);
     EXPECT_EQ(CTestFailing::s_alive, 0);
 }
@@ -436,7 +436,7 @@ TEST_F(ArchiveObjects, AnObjectWhoseDataFailsIsDeleted)
 TEST_F(ArchiveObjects, OnlySerializableClassesAreWritten)
 {
     CTestDynamicOnly dynamicOnly;
-    EXPECT_EQ(ArchiveFailure([&] { StoreBytes([&](CArchive& ar) { ar << &dynamicOnly; }); }),
+    EXPECT_EQ(ArchiveFailure([&] { StoreWith([&](CArchive& ar) { ar << &dynamicOnly; }); }),
               CArchiveException::badClass);
 }
 
@@ -446,19 +446,19 @@ TEST_F(ArchiveObjects, HandWrittenBigIndicesNameObjectsAndClasses)
     // index 1 that makes object 3.
     const auto bytes =
         Bytes{}.newClass(1, "CTestLeaf").w(0x7FFF).d(0x00000002).w(0x7FFF).d(0x80000001).v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  CObject* first = ar.ReadObject(nullptr);
-                  CObject* again = ar.ReadObject(nullptr);
-                  CObject* third = ar.ReadObject(nullptr);
-                  std::unique_ptr<CObject> own1(first), own3(third);
-                  ASSERT_NE(first, nullptr);
-                  EXPECT_EQ(again, first);
-                  ASSERT_NE(third, nullptr);
-                  EXPECT_NE(third, first);
-                  EXPECT_TRUE(third->IsKindOf(RUNTIME_CLASS(CTestLeaf)));
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 CObject* first = ar.ReadObject(nullptr);
+                 CObject* again = ar.ReadObject(nullptr);
+                 CObject* third = ar.ReadObject(nullptr);
+                 std::unique_ptr<CObject> own1(first), own3(third);
+                 ASSERT_NE(first, nullptr);
+                 EXPECT_EQ(again, first);
+                 ASSERT_NE(third, nullptr);
+                 EXPECT_NE(third, first);
+                 EXPECT_TRUE(third->IsKindOf(RUNTIME_CLASS(CTestLeaf)));
+             });
 }
 
 TEST_F(ArchiveObjects, IndicesFrom0x7FFFOnAreWrittenInTheBigForm)
@@ -471,7 +471,7 @@ TEST_F(ArchiveObjects, IndicesFrom0x7FFFOnAreWrittenInTheBigForm)
     CTestNode lateNode(77);  // class 0x8002, object 0x8003
     CTestNode lateNode2(78); // big class index, object 0x8004
 
-    const auto stored = StoreBytes(
+    const auto stored = StoreWith(
         [&](CArchive& ar)
         {
             for (const auto& leaf : leaves)
@@ -503,51 +503,50 @@ TEST_F(ArchiveObjects, IndicesFrom0x7FFFOnAreWrittenInTheBigForm)
                                   .v;
     EXPECT_EQ(tail, expectedTail);
 
-    LoadBytes(stored,
-              [&](CArchive& ar)
-              {
-                  std::vector<std::unique_ptr<CObject>> read;
-                  for (DWORD i = 0; i < kLeaves; ++i)
-                      read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
-                  EXPECT_EQ(ar.ReadObject(nullptr), read.back().get());
-                  EXPECT_EQ(ar.ReadObject(nullptr), read[0x7FFC].get());
-                  EXPECT_EQ(ar.ReadObject(nullptr), read[0x7FFD].get());
-                  CTestNode* n1 = nullptr;
-                  CTestNode* n2 = nullptr;
-                  ar >> n1 >> n2;
-                  std::unique_ptr<CTestNode> own1(n1), own2(n2);
-                  ASSERT_NE(n1, nullptr);
-                  ASSERT_NE(n2, nullptr);
-                  EXPECT_EQ(n1->m_value, 77);
-                  EXPECT_EQ(n2->m_value, 78);
-              });
+    LoadWith(stored,
+             [&](CArchive& ar)
+             {
+                 std::vector<std::unique_ptr<CObject>> read;
+                 for (DWORD i = 0; i < kLeaves; ++i)
+                     read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+                 EXPECT_EQ(ar.ReadObject(nullptr), read.back().get());
+                 EXPECT_EQ(ar.ReadObject(nullptr), read[0x7FFC].get());
+                 EXPECT_EQ(ar.ReadObject(nullptr), read[0x7FFD].get());
+                 CTestNode* n1 = nullptr;
+                 CTestNode* n2 = nullptr;
+                 ar >> n1 >> n2;
+                 std::unique_ptr<CTestNode> own1(n1), own2(n2);
+                 ASSERT_NE(n1, nullptr);
+                 ASSERT_NE(n2, nullptr);
+                 EXPECT_EQ(n1->m_value, 77);
+                 EXPECT_EQ(n2->m_value, 78);
+             });
 }
 
 TEST_F(ArchiveObjects, ClassesCanBeWrittenAndReadAlone)
 {
     const auto expected = Bytes{}.newClass(1, "CTestNode").w(0x8001).v;
-    EXPECT_EQ(StoreBytes(
+    EXPECT_EQ(StoreWith(
                   [](CArchive& ar)
                   {
                       ar.WriteClass(RUNTIME_CLASS(CTestNode));
                       ar.SerializeClass(RUNTIME_CLASS(CTestNode));
                   }),
               expected);
-    LoadBytes(expected,
-              [](CArchive& ar)
-              {
-                  UINT schema = 0;
-                  EXPECT_EQ(ar.ReadClass(RUNTIME_CLASS(CObject), &schema),
-                            RUNTIME_CLASS(CTestNode));
-                  EXPECT_EQ(schema, 1u);
-                  EXPECT_EQ(ar.ReadClass(), RUNTIME_CLASS(CTestNode));
-              });
+    LoadWith(expected,
+             [](CArchive& ar)
+             {
+                 UINT schema = 0;
+                 EXPECT_EQ(ar.ReadClass(RUNTIME_CLASS(CObject), &schema), RUNTIME_CLASS(CTestNode));
+                 EXPECT_EQ(schema, 1u);
+                 EXPECT_EQ(ar.ReadClass(), RUNTIME_CLASS(CTestNode));
+             });
 }
 
 TEST_F(ArchiveObjects, MappedObjectsAreWrittenAsReferences)
 {
     CTestNode mapped(1);
-    EXPECT_EQ(StoreBytes(
+    EXPECT_EQ(StoreWith(
                   [&](CArchive& ar)
                   {
                       ar.MapObject(&mapped);

@@ -17,7 +17,7 @@ namespace
 
 TEST(ArchiveScalars, StoresEachTypeLittleEndianInItsSize)
 {
-    const auto stored = StoreBytes(
+    const auto stored = StoreWith(
         [](CArchive& ar)
         {
             ar << true << false << 'A' << static_cast<BYTE>(0xFE);
@@ -59,37 +59,37 @@ TEST(ArchiveScalars, LoadsEachTypeFromHandWrittenBytes)
                            .d(0x3FC00000)
                            .q(0xC000000000000000ULL)
                            .v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  bool flag = false;
-                  char ch = 0;
-                  short s = 0;
-                  wchar_t wc = 0;
-                  int i = 0;
-                  UINT u = 0;
-                  ULONGLONG qw = 0;
-                  float f = 0;
-                  double d = 0;
-                  ar >> flag >> ch >> s >> wc >> i >> u >> qw >> f >> d;
-                  EXPECT_TRUE(flag);
-                  EXPECT_EQ(ch, 'A');
-                  EXPECT_EQ(s, -2);
-                  EXPECT_EQ(wc, L'\x20AC');
-                  EXPECT_EQ(i, -3);
-                  EXPECT_EQ(u, 0x89ABCDEFu);
-                  EXPECT_EQ(qw, 0x1122334455667788ULL);
-                  EXPECT_EQ(f, 1.5f);
-                  EXPECT_EQ(d, -2.0);
-                  EXPECT_TRUE(ar.IsBufferEmpty());
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 bool flag = false;
+                 char ch = 0;
+                 short s = 0;
+                 wchar_t wc = 0;
+                 int i = 0;
+                 UINT u = 0;
+                 ULONGLONG qw = 0;
+                 float f = 0;
+                 double d = 0;
+                 ar >> flag >> ch >> s >> wc >> i >> u >> qw >> f >> d;
+                 EXPECT_TRUE(flag);
+                 EXPECT_EQ(ch, 'A');
+                 EXPECT_EQ(s, -2);
+                 EXPECT_EQ(wc, L'\x20AC');
+                 EXPECT_EQ(i, -3);
+                 EXPECT_EQ(u, 0x89ABCDEFu);
+                 EXPECT_EQ(qw, 0x1122334455667788ULL);
+                 EXPECT_EQ(f, 1.5f);
+                 EXPECT_EQ(d, -2.0);
+                 EXPECT_TRUE(ar.IsBufferEmpty());
+             });
 }
 
 TEST(ArchiveScalars, PointSizeAndRectAreTheir32BitMembersInOrder)
 {
     const auto expected =
         Bytes{}.d(1).d(0xFFFFFFFE).d(3).d(4).d(5).d(6).d(7).d(0xFFFFFFF8).v; // x y cx cy l t r b
-    const auto stored = StoreBytes(
+    const auto stored = StoreWith(
         [](CArchive& ar)
         {
             ar << CPoint(1, -2) << CSize(3, 4);
@@ -97,21 +97,21 @@ TEST(ArchiveScalars, PointSizeAndRectAreTheir32BitMembersInOrder)
             ar << rc;
         });
     EXPECT_EQ(stored, expected);
-    LoadBytes(expected,
-              [](CArchive& ar)
-              {
-                  CPoint pt;
-                  CSize size;
-                  CRect rc;
-                  ar >> pt >> size >> rc;
-                  EXPECT_EQ(pt, CPoint(1, -2));
-                  EXPECT_EQ(size.cx, 3);
-                  EXPECT_EQ(size.cy, 4);
-                  EXPECT_EQ(rc.left, 5);
-                  EXPECT_EQ(rc.top, 6);
-                  EXPECT_EQ(rc.right, 7);
-                  EXPECT_EQ(rc.bottom, -8);
-              });
+    LoadWith(expected,
+             [](CArchive& ar)
+             {
+                 CPoint pt;
+                 CSize size;
+                 CRect rc;
+                 ar >> pt >> size >> rc;
+                 EXPECT_EQ(pt, CPoint(1, -2));
+                 EXPECT_EQ(size.cx, 3);
+                 EXPECT_EQ(size.cy, 4);
+                 EXPECT_EQ(rc.left, 5);
+                 EXPECT_EQ(rc.top, 6);
+                 EXPECT_EQ(rc.right, 7);
+                 EXPECT_EQ(rc.bottom, -8);
+             });
 }
 
 TEST(ArchiveScalars, ReadingPastTheEndIsEndOfFile)
@@ -120,26 +120,26 @@ TEST(ArchiveScalars, ReadingPastTheEndIsEndOfFile)
     EXPECT_EQ(ArchiveFailure(
                   [&]
                   {
-                      LoadBytes(bytes,
-                                [](CArchive& ar)
-                                {
-                                    DWORD dw = 0;
-                                    ar >> dw;
-                                });
+                      LoadWith(bytes,
+                               [](CArchive& ar)
+                               {
+                                   DWORD dw = 0;
+                                   ar >> dw;
+                               });
                   }),
               CArchiveException::endOfFile);
 }
 
 TEST(ArchiveModes, StoringIntoALoadingArchiveIsReadOnlyAndTheReverseWriteOnly)
 {
-    EXPECT_EQ(ArchiveFailure([] { LoadBytes({}, [](CArchive& ar) { ar << 1; }); }),
+    EXPECT_EQ(ArchiveFailure([] { LoadWith({}, [](CArchive& ar) { ar << 1; }); }),
               CArchiveException::readOnly);
-    EXPECT_EQ(ArchiveFailure([] { LoadBytes({}, [](CArchive& ar) { ar.WriteCount(1); }); }),
+    EXPECT_EQ(ArchiveFailure([] { LoadWith({}, [](CArchive& ar) { ar.WriteCount(1); }); }),
               CArchiveException::readOnly);
     EXPECT_EQ(ArchiveFailure(
                   []
                   {
-                      StoreBytes(
+                      StoreWith(
                           [](CArchive& ar)
                           {
                               int i = 0;
@@ -150,7 +150,7 @@ TEST(ArchiveModes, StoringIntoALoadingArchiveIsReadOnlyAndTheReverseWriteOnly)
     EXPECT_EQ(ArchiveFailure(
                   []
                   {
-                      StoreBytes(
+                      StoreWith(
                           [](CArchive& ar)
                           {
                               CString s;
@@ -180,19 +180,19 @@ TEST(ArchiveCounts, UseTheWordThenDwordThenQwordForm)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.count);
-        EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteCount(c.count); }), c.bytes);
+        EXPECT_EQ(StoreWith([&](CArchive& ar) { ar.WriteCount(c.count); }), c.bytes);
     }
 }
 
 TEST(ArchiveCounts, ReadsA70000CountWhenItsElementsFollow)
 {
     auto bytes = Bytes{}.w(0xFFFF).d(70000).repeat(0x5A, 70000).v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  EXPECT_EQ(ar.ReadCount(), 70000u);
-                  EXPECT_EQ(ar.GetBytesLeft(), 70000u);
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 EXPECT_EQ(ar.ReadCount(), 70000u);
+                 EXPECT_EQ(ar.GetBytesLeft(), 70000u);
+             });
 }
 
 TEST(ArchiveCounts, ACountLargerThanTheRestOfTheFileIsEndOfFile)
@@ -206,7 +206,7 @@ TEST(ArchiveCounts, ACountLargerThanTheRestOfTheFileIsEndOfFile)
     for (const auto& bytes : forged)
     {
         EXPECT_EQ(
-            ArchiveFailure([&] { LoadBytes(bytes, [](CArchive& ar) { (void)ar.ReadCount(); }); }),
+            ArchiveFailure([&] { LoadWith(bytes, [](CArchive& ar) { (void)ar.ReadCount(); }); }),
             CArchiveException::endOfFile);
     }
 }
@@ -237,43 +237,43 @@ TEST(ArchiveStrings, AnsiLengthPrefixChangesFormAt255And0xFFFE)
         auto expected = c.prefix;
         expected.insert(expected.end(), text.begin(), text.end());
 
-        EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << CString(text.c_str()); }), expected);
-        LoadBytes(expected,
-                  [&](CArchive& ar)
-                  {
-                      CString read;
-                      ar >> read;
-                      EXPECT_EQ(read.str(), text);
-                      EXPECT_TRUE(ar.IsBufferEmpty());
-                  });
+        EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << CString(text.c_str()); }), expected);
+        LoadWith(expected,
+                 [&](CArchive& ar)
+                 {
+                     CString read;
+                     ar >> read;
+                     EXPECT_EQ(read.str(), text);
+                     EXPECT_TRUE(ar.IsBufferEmpty());
+                 });
     }
 }
 
 TEST(ArchiveStrings, AnsiStringsKeepBytesAboveAsciiAndEmbeddedNuls)
 {
     const auto bytes = Bytes{}.b(4).b('a').b(0).b(0xE9).b('z').v;
-    LoadBytes(bytes,
-              [](CArchive& ar)
-              {
-                  CString read;
-                  ar >> read;
-                  ASSERT_EQ(read.GetLength(), 4);
-                  EXPECT_EQ(read.str(), std::string("a\0\xE9z", 4));
-              });
+    LoadWith(bytes,
+             [](CArchive& ar)
+             {
+                 CString read;
+                 ar >> read;
+                 ASSERT_EQ(read.GetLength(), 4);
+                 EXPECT_EQ(read.str(), std::string("a\0\xE9z", 4));
+             });
 }
 
 TEST(ArchiveStrings, WideStringIsMarkedThenPrefixedThenUtf16)
 {
     const CStringW text(L"A\x20AC\x00E9");
     const auto expected = Bytes{}.b(0xFF).w(0xFFFE).b(3).w(0x0041).w(0x20AC).w(0x00E9).v;
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << text; }), expected);
-    LoadBytes(expected,
-              [&](CArchive& ar)
-              {
-                  CStringW read;
-                  ar >> read;
-                  EXPECT_EQ(read, text);
-              });
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << text; }), expected);
+    LoadWith(expected,
+             [&](CArchive& ar)
+             {
+                 CStringW read;
+                 ar >> read;
+                 EXPECT_EQ(read, text);
+             });
 }
 
 TEST(ArchiveStrings, LongWideStringUsesTheWordPrefixAfterTheMark)
@@ -285,51 +285,51 @@ TEST(ArchiveStrings, LongWideStringUsesTheWordPrefixAfterTheMark)
         expected.push_back(0x16);
         expected.push_back(0x04);
     }
-    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << CStringW(text.c_str()); }), expected);
-    LoadBytes(expected,
-              [&](CArchive& ar)
-              {
-                  CStringW read;
-                  ar >> read;
-                  EXPECT_EQ(read.str(), text);
-              });
+    EXPECT_EQ(StoreWith([&](CArchive& ar) { ar << CStringW(text.c_str()); }), expected);
+    LoadWith(expected,
+             [&](CArchive& ar)
+             {
+                 CStringW read;
+                 ar >> read;
+                 EXPECT_EQ(read.str(), text);
+             });
 }
 
 TEST(ArchiveStrings, EitherFormReadsIntoEitherStringType)
 {
     const auto wide = Bytes{}.b(0xFF).w(0xFFFE).b(2).w('O').w('K').v;
     const auto ansi = Bytes{}.b(2).chars("ok").v;
-    LoadBytes(wide,
-              [](CArchive& ar)
-              {
-                  CString read;
-                  ar >> read;
-                  EXPECT_STREQ(read.GetString(), "OK");
-              });
-    LoadBytes(ansi,
-              [](CArchive& ar)
-              {
-                  CStringW read;
-                  ar >> read;
-                  EXPECT_STREQ(read.GetString(), L"ok");
-              });
+    LoadWith(wide,
+             [](CArchive& ar)
+             {
+                 CString read;
+                 ar >> read;
+                 EXPECT_STREQ(read.GetString(), "OK");
+             });
+    LoadWith(ansi,
+             [](CArchive& ar)
+             {
+                 CStringW read;
+                 ar >> read;
+                 EXPECT_STREQ(read.GetString(), L"ok");
+             });
     if (::GetACP() == 1252)
     {
         // The euro sign is 0x80 in code page 1252.
-        LoadBytes(Bytes{}.b(1).b(0x80).v,
-                  [](CArchive& ar)
-                  {
-                      CStringW read;
-                      ar >> read;
-                      EXPECT_STREQ(read.GetString(), L"\x20AC");
-                  });
-        LoadBytes(Bytes{}.b(0xFF).w(0xFFFE).b(1).w(0x20AC).v,
-                  [](CArchive& ar)
-                  {
-                      CString read;
-                      ar >> read;
-                      EXPECT_STREQ(read.GetString(), "\x80");
-                  });
+        LoadWith(Bytes{}.b(1).b(0x80).v,
+                 [](CArchive& ar)
+                 {
+                     CStringW read;
+                     ar >> read;
+                     EXPECT_STREQ(read.GetString(), L"\x20AC");
+                 });
+        LoadWith(Bytes{}.b(0xFF).w(0xFFFE).b(1).w(0x20AC).v,
+                 [](CArchive& ar)
+                 {
+                     CString read;
+                     ar >> read;
+                     EXPECT_STREQ(read.GetString(), "\x80");
+                 });
     }
 }
 
@@ -349,12 +349,12 @@ TEST(ArchiveStrings, LengthsBeyondTheDataAreEndOfFileBeforeAnyAllocation)
         EXPECT_EQ(ArchiveFailure(
                       [&]
                       {
-                          LoadBytes(bytes,
-                                    [](CArchive& ar)
-                                    {
-                                        CString read;
-                                        ar >> read;
-                                    });
+                          LoadWith(bytes,
+                                   [](CArchive& ar)
+                                   {
+                                       CString read;
+                                       ar >> read;
+                                   });
                       }),
                   CArchiveException::endOfFile);
     }
@@ -365,7 +365,7 @@ TEST(ArchiveRaw, ReadReturnsTheBytesThereAreAndWriteGoesThroughUnchanged)
     std::vector<BYTE> block(10000);
     for (size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<BYTE>(i * 7);
-    const auto stored = StoreBytes(
+    const auto stored = StoreWith(
         [&](CArchive& ar)
         {
             ar << static_cast<BYTE>(0xAA);
@@ -378,7 +378,7 @@ TEST(ArchiveRaw, ReadReturnsTheBytesThereAreAndWriteGoesThroughUnchanged)
     EXPECT_EQ(stored.back(), 0xBB);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), stored.begin() + 1));
 
-    LoadBytes(
+    LoadWith(
         stored,
         [&](CArchive& ar)
         {
@@ -399,7 +399,7 @@ TEST(ArchiveRaw, ReadReturnsTheBytesThereAreAndWriteGoesThroughUnchanged)
 
 TEST(ArchiveRaw, ManySmallValuesCrossTheBufferBoundary)
 {
-    const auto stored = StoreBytes(
+    const auto stored = StoreWith(
         [](CArchive& ar)
         {
             for (int i = 0; i < 1000; ++i)
@@ -407,7 +407,7 @@ TEST(ArchiveRaw, ManySmallValuesCrossTheBufferBoundary)
         },
         128);
     ASSERT_EQ(stored.size(), 5000u);
-    LoadBytes(
+    LoadWith(
         stored,
         [](CArchive& ar)
         {

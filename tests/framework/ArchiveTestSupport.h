@@ -1,9 +1,10 @@
 #pragma once
 // What the CArchive tests share: byte vectors built by hand, independently of
-// CArchive, and archives over a memory file to store into and load from.
+// CArchive, and archives over byte vectors to store into and load from.
 
-#include "framework/Archive.h"
-#include "framework/MemFile.h"
+#include "tests/support/ArchiveBytes.h"
+
+#include <windows.h>
 
 #include <cstddef>
 #include <string_view>
@@ -39,40 +40,6 @@ struct Bytes
     }
 };
 
-// The bytes that write stores through an archive of bufferSize bytes.
-template <typename F>
-std::vector<BYTE> StoreBytes(F&& write, int bufferSize = 4096)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store, bufferSize);
-    write(ar);
-    ar.Close();
-    const BYTE* data = file.GetData();
-    return std::vector<BYTE>(data, data + file.GetLength());
-}
-
-// Runs read on an archive of bufferSize bytes loading bytes.
-template <typename F>
-void LoadBytes(std::vector<BYTE> bytes, F&& read, int bufferSize = 4096)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load, bufferSize);
-    read(ar);
-}
-
-// The cause of the CArchiveException that f throws; -1 when it throws none.
-template <typename F>
-int ArchiveFailure(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (CArchiveException* e)
-    {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using kst::testdoc::ArchiveFailure;
+using kst::testdoc::LoadWith;
+using kst::testdoc::StoreWith;

@@ -2,17 +2,13 @@
 // Shared pieces of the drawing tests: small real metafiles, archives over
 // byte vectors, and the archive exception cause an action ends with.
 
-#include "framework/Archive.h"
-#include "framework/Exception.h"
-#include "framework/MemFile.h"
 #include "kstIO/StoredClasses.h"
 #include "render2d/EnhMetaFileHandles.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <vector>
 
 namespace kst::drawingtest
@@ -57,42 +53,8 @@ inline bool IsLiveMetafile(HENHMETAFILE metafile)
     return metafile != nullptr && ::GetEnhMetaFileBits(metafile, 0, nullptr) != 0;
 }
 
-inline std::vector<std::uint8_t> StoreWith(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const auto* data = file.GetData();
-    return std::vector<std::uint8_t>(data, data + file.GetLength());
-}
-
-inline void LoadWith(const std::vector<std::uint8_t>& bytes,
-                     const std::function<void(CArchive&)>& load)
-{
-    // One spare byte keeps the buffer real for an empty fixture.
-    std::vector<std::uint8_t> copy(bytes);
-    copy.push_back(0);
-    CMemFile file(copy.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-}
-
-inline std::optional<int> ArchiveFailure(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (CArchiveException* e)
-    {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return std::nullopt;
-}
+using kst::testdoc::ArchiveFailure;
+using kst::testdoc::LoadWith;
+using kst::testdoc::StoreWith;
 
 } // namespace kst::drawingtest

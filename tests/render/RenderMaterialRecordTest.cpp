@@ -10,6 +10,7 @@
 #include "render/RenderMaterial.h"
 
 #include "tests/render/ImageTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
 
 #include <gtest/gtest.h>
@@ -21,42 +22,27 @@
 #include <string>
 #include <vector>
 
+using kst::testdoc::ArchiveFailure;
 using kst::testdoc::ByteWriter;
+using kst::testdoc::LoadWith;
+using kst::testdoc::StoreWith;
 
 namespace
 {
 
 std::vector<BYTE> Store(const CRenderMaterial& material)
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    WriteRenderMaterial(ar, material);
-    ar.Close();
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return StoreWith([&material](CArchive& ar) { WriteRenderMaterial(ar, material); });
 }
 
-void Load(std::vector<BYTE> bytes, CRenderMaterial& material)
+void Load(const std::vector<BYTE>& bytes, CRenderMaterial& material)
 {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    ReadRenderMaterial(ar, material);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u) << "the record leaves bytes unread";
-}
-
-// The cause of the CArchiveException that f throws; -1 when none.
-int ArchiveFailure(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (CArchiveException* e)
-    {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
+    LoadWith(bytes,
+             [&material](CArchive& ar)
+             {
+                 ReadRenderMaterial(ar, material);
+                 EXPECT_EQ(ar.GetBytesLeft(), 0u) << "the record leaves bytes unread";
+             });
 }
 
 // The fields of a record up to the transparent flag, in the stored order.
