@@ -4,7 +4,6 @@
 #include "app/KstDoc.h"
 
 #include "framework/Archive.h"
-#include "framework/MemFile.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
 #include "kstIO/InPlaceEditStubManager.h"
@@ -15,6 +14,7 @@
 #include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/TestDocumentReader.h"
@@ -110,16 +110,7 @@ Bytes MaterialRecord(COLORREF diffuse)
 {
     CRenderMaterial material;
     material.SetDiffuseColorRef(diffuse);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        WriteRenderMaterial(ar, material);
-        ar.Close();
-    }
-    Bytes bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    EXPECT_EQ(file.Read(bytes.data(), static_cast<UINT>(bytes.size())), bytes.size());
-    return bytes;
+    return kst::testdoc::StoreWith([&](CArchive& ar) { WriteRenderMaterial(ar, material); });
 }
 
 TEST_F(KstDocPlanViewTest, FloorMaterialComesFromItsStreamOrTheFloorColour)

@@ -1,6 +1,7 @@
 #include "foundation/GeometryArchive.h"
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,7 @@ Bytes Join(std::initializer_list<Bytes> parts)
 template <typename T>
 Bytes Store(const T& value)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << value;
-        ar.Close();
-    }
-    const BYTE* data = file.GetData();
-    return data ? Bytes(data, data + file.GetLength()) : Bytes();
+    return kst::testdoc::StoreWith([&](CArchive& ar) { ar << value; });
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 #include "framework/Collections.h"
 #include "framework/MemFile.h"
 #include "framework/Types.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +40,12 @@ Bytes Cat(std::initializer_list<Run> runs)
 
 Bytes Store(const std::function<void(CArchive&)>& write)
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    const BYTE* data = file.GetData();
-    return Bytes(data, data + file.GetLength());
+    return kst::testdoc::StoreWith(write);
 }
 
-void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
+void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
+    kst::testdoc::LoadWith(bytes, read);
 }
 
 // The archive exception cause of a load, or -1 when it succeeds.

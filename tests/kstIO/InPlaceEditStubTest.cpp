@@ -6,6 +6,7 @@
 #include "framework/MemFile.h"
 #include "kstIO/StoredClasses.h"
 #include "tests/kstIO/ThrownStatus.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/RecordingRenderer2D.h"
 
@@ -91,13 +92,7 @@ TEST_F(InPlaceEditStubTest, ReadsTheFieldsOfEachStoredSchema)
 TEST_F(InPlaceEditStubTest, WritesEveryFieldUnderSchemaThree)
 {
     const XInPlaceEditStub stub("Door", CPoint2(1.0, 12.0), CPoint2(21.0, 2.0), 16.0, 45.0);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&stub);
-        ar.Close();
-    }
-    const Bytes written(file.GetData(), file.GetData() + file.GetLength());
+    const Bytes written = kst::testdoc::StoreWith([&](CArchive& ar) { ar.WriteObject(&stub); });
     const Bytes expected = ByteWriter()
                                .ClassRecord(3, "XInPlaceEditStub")
                                .AnsiString("Door")

@@ -7,6 +7,7 @@
 #include "framework/MemFile.h"
 #include "render/RenderClasses.h"
 
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
 
 #include <gtest/gtest.h>
@@ -535,14 +536,8 @@ TEST_F(RenderCameraStoredTest, WritesTheCurrentSchema)
     camera.SetRotation(15);
     camera.SetUp(CPoint3(0, 0, 1));
 
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&camera);
-        ar.Close();
-    }
-    const BYTE* data = file.GetData();
-    const std::vector<BYTE> stored(data, data + file.GetLength());
+    const std::vector<BYTE> stored =
+        kst::testdoc::StoreWith([&](CArchive& ar) { ar.WriteObject(&camera); });
     EXPECT_EQ(stored, StoredCameraObject(2));
 }
 

@@ -5,6 +5,7 @@
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
 #include "render2d/EnhMetaFileHandles.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,7 @@ std::vector<BYTE> BitsOf(HENHMETAFILE metafile)
 
 std::vector<BYTE> Store(HENHMETAFILE metafile)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        SerializeEnhMetaFile(ar, metafile);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return kst::testdoc::StoreWith([&](CArchive& ar) { SerializeEnhMetaFile(ar, metafile); });
 }
 
 // Loads bytes into metafile; the archive exception's cause, or -1 when none.
