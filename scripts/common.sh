@@ -21,7 +21,7 @@ kst_build() {
       -DCMAKE_TOOLCHAIN_FILE="$KST_ROOT/cmake/mingw-w64.cmake" \
       -DKST_DEPS_PREFIX="$KST_DEPS" >/dev/null
   fi
-  cmake --build "$KST_BUILD" -- -j"$(nproc)"
+  cmake --build "$KST_BUILD" -- -j"${KST_JOBS:-$(nproc)}"
 }
 
 # Makes the build's own Wine prefix once.
