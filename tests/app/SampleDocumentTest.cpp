@@ -1,0 +1,43 @@
+// The sample office that the README opens reads as a whole into the layout
+// model: its plan, its notes and its floor.
+#include "app/KstDoc.h"
+
+#include "kstIO/InPlaceEditStubManager.h"
+#include "kstIO/ViewCluster.h"
+#include "kstIO/Wksurf.h"
+#include "tests/support/MessageBoxWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+TEST(SampleDocumentTest, OpensWithItsPlanNotesAndFloor)
+{
+    kst::testdoc::MessageBoxWatcher boxes;
+    CKstDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(KST_SAMPLE_DOCUMENT));
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    const CWksurf& model = *doc.GetWorkSurface();
+    std::vector<int> ids;
+    for (int i = 0; i < model.GetClusterCount(); ++i)
+        ids.push_back(model.GetCluster(i)->GetId());
+    EXPECT_EQ(ids, (std::vector<int>{1, 101, 102, 103, 104, 105, 106, 201, 301}));
+    for (int i = 1; i < model.GetClusterCount(); ++i)
+        EXPECT_TRUE(model.GetCluster(i)->HasSelectionBucket()) << ids[i];
+
+    // The walls span the floor of 480 by 360 inches.
+    const CRegion2 extents = model.GetClusterExtents(0);
+    EXPECT_EQ(extents.x, CRange(480, 0));
+    EXPECT_EQ(extents.y, CRange(360, 0));
+
+    ASSERT_NE(model.GetNotes(), nullptr);
+    EXPECT_EQ(model.GetNotes()->GetCount(), 2);
+    EXPECT_EQ(model.GetFloorMaterial().GetColorRef(), 0x00B0C8D8u);
+    XInPlaceEditStubManager::GetInstance().DeleteAll();
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// kstsample OUT.kst: writes the sample office that the README opens: an open
+// office floor with six workstations, a meeting room and a reception desk in
+// the plan view, the notes, and the 3D background and floor colours. The
+// document is written record by record through the test-document writer, not
+// by the program's own serializer.
+#include "tests/support/ByteWriter.h"
+#include "tests/support/PlanRecordWriter.h"
+#include "tests/support/TestDocumentError.h"
+#include "tests/support/TestDocumentWriter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kst::testdoc::ByteWriter;
+using kst::testdoc::PlanRecordWriter;
+using kst::testdoc::TestDocumentWriter;
+
+constexpr int kFormatVersion = 74;
+
+// Colours as the plan stores them (0x00BBGGRR).
+constexpr std::uint32_t kWall = 0x00404040;
+constexpr std::uint32_t kDesk = 0x00306090;
+constexpr std::uint32_t kChair = 0x00A05020;
+constexpr std::uint32_t kTable = 0x00207040;
+constexpr std::uint32_t kLabel = 0x00000000;
+constexpr std::uint32_t kSelection = 0x0000C0FF;
+
+// Plan units are inches: a floor of 40 by 30 feet.
+constexpr double kFloorWidth = 480;
+constexpr double kFloorDepth = 360;
+
+void Walls(PlanRecordWriter& plan)
+{
+    plan.Cluster(1).Op("SO").Color(kWall).Op("LW").Int(3);
+    plan.Line(0, 0, kFloorWidth, 0).Line(kFloorWidth, 0, kFloorWidth, kFloorDepth);
+    plan.Line(kFloorWidth, kFloorDepth, 0, kFloorDepth).Line(0, kFloorDepth, 0, 0);
+    // The meeting room's walls, with a door gap towards the open floor.
+    plan.Line(300, 0, 300, 150).Line(300, 186, 300, 220).Line(300, 220, kFloorWidth, 220);
+    plan.Op("EO").Op("EV");
+}
+
+void Chair(PlanRecordWriter& plan, double x, double y)
+{
+    plan.Color(kChair).Rect(x - 9, y - 9, x + 9, y + 9);
+    // The back rest, an arc over the chair's far edge.
+    plan.Op("AR").Pt(x - 9, y + 3).Pt(x + 9, y + 15).Pt(x + 9, y + 9).Pt(x - 9, y + 9);
+}
+
+void Workstation(PlanRecordWriter& plan, int id, double x, double y, const std::string& name)
+{
+    plan.Cluster(id).Op("SO").Color(kDesk).Rect(x, y, x + 60, y + 30);
+    plan.Line(x + 40, y + 30, x + 40, y + 60).Line(x + 40, y + 60, x + 60, y + 60);
+    plan.Line(x + 60, y + 60, x + 60, y + 30);
+    Chair(plan, x + 25, y - 12);
+    plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(8);
+    plan.Label(x + 6, y + 12, name);
+    plan.Op("EO");
+    plan.Op("SI").Color(kSelection).Rect(x, y, x + 60, y + 60).Op("EI").Op("EV");
+}
+
+void MeetingRoom(PlanRecordWriter& plan)
+{
+    constexpr double cx = 390;
+    constexpr double cy = 110;
+    plan.Cluster(201).Op("SO").Color(kTable).Op("PO").Int(8);
+    for (int i = 0; i < 8; ++i)
+    {
+        const double angle = std::numbers::pi * (2 * i + 1) / 8;
+        plan.Pt(cx + 60 * std::cos(angle), cy + 36 * std::sin(angle));
+    }
+    for (double x : {360.0, 390.0, 420.0})
+    {
+        Chair(plan, x, cy + 52);
+        Chair(plan, x, cy - 52);
+    }
+    plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(10);
+    plan.Label(cx - 30, cy, "Meeting");
+    plan.Op("EO");
+    plan.Op("SI").Color(kSelection).Rect(cx - 60, cy - 62, cx + 60, cy + 62).Op("EI").Op("EV");
+}
+
+void Reception(PlanRecordWriter& plan)
+{
+    plan.Cluster(301).Op("SO").Color(kDesk);
+    plan.Op("PO").Int(6).Pt(340, 270).Pt(460, 270).Pt(460, 340).Pt(430, 340).Pt(430, 300);
+    plan.Pt(340, 300);
+    Chair(plan, 400, 320);
+    plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(10);
+    plan.Label(360, 280, "Reception");
+    plan.Op("EO");
+    plan.Op("SI").Color(kSelection).Rect(340, 270, 460, 340).Op("EI").Op("EV");
+}
+
+std::vector<std::uint8_t> PlanView()
+{
+    PlanRecordWriter plan;
+    Walls(plan);
+    int id = 101;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column, ++id)
+            Workstation(plan, id, 30 + 90.0 * column, 60 + 150.0 * row,
+                        "WS-" + std::to_string(id - 100));
+    MeetingRoom(plan);
+    Reception(plan);
+    return plan.End().Take();
+}
+
+std::vector<std::uint8_t> Notes()
+{
+    const char* notes[] = {"Sample office: open floor, meeting room and reception.",
+                           "Workstations WS-1 to WS-6 face the windows."};
+    ByteWriter bytes;
+    bytes.ClassRecord(0, "CStringList").Count(std::size(notes));
+    for (const char* note : notes)
+        bytes.AnsiString(note);
+    return bytes.Take();
+}
+
+std::vector<std::uint8_t> Color(std::uint32_t bgr)
+{
+    return ByteWriter().U32(bgr).Take();
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 2)
+    {
+        std::fputs("usage: kstsample OUT.kst\n", stderr);
+        return 2;
+    }
+    try
+    {
+        TestDocumentWriter writer(argv[1]);
+        writer.SetClassOfVersion(kFormatVersion);
+        writer.WriteKestrinVersion(kFormatVersion);
+        writer.WriteBlobStream(L"KestrinAnnotations2", Notes());
+        writer.WriteBlobStream(L"Kestrin3DBackgroundColor", Color(0x00F0E0D0));
+        writer.WriteBlobStream(L"KestrinFloorColor", Color(0x00B0C8D8));
+        writer.WriteBlobStream(L"KestrinPlanView", PlanView());
+        writer.Close();
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "kstsample: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
