@@ -34,3 +34,12 @@
 #define IDS_GENERIC_ACTION 10017
 
 #define IDS_PRODUCT_ORDER 10085
+
+// The main window's title, formatted with the program's version text.
+#define IDS_MAINFRAME_TITLE 137
+
+// Graphics views: a renderer that could not be set up, and a frame that
+// failed while drawing; both are followed by the support text of
+// IDS_CFE_CLOSING.
+#define IDS_VIEW_SETUP_FAILED 10073
+#define IDS_GRAPHICS_PROBLEM 10150
