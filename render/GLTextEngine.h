@@ -2,7 +2,7 @@
 // The glyph engine behind an OpenGL renderer's text entry points: it measures
 // and draws text with a glyph set, in the units of the current model-view,
 // with the renderer's context current. The renderer base calls it only with
-// a glyph set; without one, text measures 0 by 0 and draws nothing.
+// a glyph set; without one, text measures 0 high and draws nothing.
 
 #include <windows.h>
 

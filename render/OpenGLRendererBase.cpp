@@ -5,6 +5,7 @@
 #include "render/GLCapabilities.h"
 #include "render/GLContextList.h"
 #include "render/GLDiagnostics.h"
+#include "render/GLGlyphEngine.h"
 #include "render/GLHandles.h"
 #include "render/GLPixelFormat.h"
 #include "render/GLProjection.h"
@@ -72,7 +73,7 @@ std::shared_ptr<XGLTexture> CreateWhitePixelTexture()
 
 } // namespace
 
-OpenGLRendererBase::OpenGLRendererBase() = default;
+OpenGLRendererBase::OpenGLRendererBase() : m_textEngine(std::make_shared<XGLGlyphEngine>()) {}
 
 OpenGLRendererBase::~OpenGLRendererBase()
 {
@@ -403,10 +404,11 @@ void OpenGLRendererBase::MeasureText(std::string_view text, double* size, UINT f
 {
     if (!size)
         return;
+    // Without glyphs the text has no height; the width asked for stays.
     XGLGlyphSet* glyphs = GetGlyphSet();
     if (!glyphs || !m_textEngine)
     {
-        size[0] = size[1] = 0.0;
+        size[1] = 0.0;
         return;
     }
     m_textEngine->MeasureText(*this, text, size, *glyphs, flags);
@@ -416,10 +418,11 @@ void OpenGLRendererBase::MeasureText(std::wstring_view text, double* size, UINT 
 {
     if (!size)
         return;
+    // Without glyphs the text has no height; the width asked for stays.
     XGLGlyphSet* glyphs = GetGlyphSet();
     if (!glyphs || !m_textEngine)
     {
-        size[0] = size[1] = 0.0;
+        size[1] = 0.0;
         return;
     }
     m_textEngine->MeasureText(*this, text, size, *glyphs, flags);

@@ -79,12 +79,13 @@ public:
     // renderer's device context on the first call after a change; null
     // while no face is set.
     [[nodiscard]] XGLGlyphSet* GetGlyphSet();
-    // The glyph engine the text entry points hand their work to; the
-    // renderer that makes it installs it.
+    // The glyph engine the text entry points hand their work to: the
+    // display-list glyph engine unless another one is installed.
     void SetTextEngine(std::shared_ptr<IGLTextEngine> engine) { m_textEngine = std::move(engine); }
 
     // Measuring: size holds the maximum line width in world units (0 for
-    // none) on the way in, the text's width and height on the way out.
+    // none) on the way in, the text's width and height on the way out;
+    // without a face only the height, 0.
     void DrawTextInRectA(const char* text, double* size, UINT flags);
     void DrawTextInRectW(const wchar_t* text, double* size, UINT flags);
     void DrawTextInRectStr(const CString& text, double* size, UINT flags);

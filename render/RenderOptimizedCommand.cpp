@@ -5,6 +5,7 @@
 #include "framework/Archive.h"
 #include "framework/Exception.h"
 #include "framework/ParallelFor.h"
+#include "log/ErrorLog.h"
 #include "render/IRenderer.h"
 #include "render/PrimitiveSet.h"
 #include "render/RenderRecordIO.h"
@@ -56,6 +57,20 @@ void XRenderOptimizedCommand::Execute(IRenderer* pRenderer)
         const OptimizedCommandInfo& table = *m_table.Get();
         const std::vector<float>& normals = table.GetNormals();
         const std::vector<float>& texCoords = table.GetTexCoords();
+        // The range must lie inside the table's indices: a command built in
+        // memory is checked here as a loaded one is on reading.
+        const long long first = m_firstIndex;
+        const long long count = m_indexCount;
+        if (first < 0 || count < 0 ||
+            first + count > static_cast<long long>(table.GetIndices().size()))
+        {
+            CString message;
+            message.Format(
+                "Optimized command skipped: indices %lld..%lld outside the table's %llu.", first,
+                first + count, static_cast<unsigned long long>(table.GetIndices().size()));
+            CErrorLog::GetInstance().LogError(message);
+            return;
+        }
         auto pSet = std::make_unique<XPrimitiveSet>();
         pSet->Init(static_cast<std::uint32_t>(m_primitiveType), m_indexCount,
                    reinterpret_cast<const std::int32_t*>(table.GetIndices().data()) + m_firstIndex,

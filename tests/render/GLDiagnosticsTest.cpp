@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -78,7 +80,9 @@ TEST(DumpPixelFormatTest, NamesFlagsTypeAndDepths)
     }
 }
 
-TEST(DiagnosticsSettingTest, IsReadOnceAndKeptForTheRun)
+// The setting is read once per process, and other tests of this executable
+// draw frames that read it first: the check runs in a fresh process.
+void ReadTwiceAcrossAChange()
 {
     CWinApp app("Kestrin");
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KestrinGLDiagnosticsTests");
@@ -88,8 +92,13 @@ TEST(DiagnosticsSettingTest, IsReadOnceAndKeptForTheRun)
     DiagnosticsSetting.Set(0);
     const int second = IsDiagnosticsEnabled();
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KestrinGLDiagnosticsTests");
-    EXPECT_EQ(first, 0x600);
-    EXPECT_EQ(second, 0x600);
+    std::exit(first == 0x600 && second == 0x600 ? 0 : 1);
+}
+
+TEST(DiagnosticsSettingTest, IsReadOnceAndKeptForTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadTwiceAcrossAChange(), testing::ExitedWithCode(0), "");
 }
 
 // Stands a key of the test's own in for HKEY_LOCAL_MACHINE in this process,

@@ -156,3 +156,118 @@ unsigned ReadPixelRGB(int x, int y)
 }
 
 } // namespace gltest
+
+// ---------------------------------------------------------------------------
+// The 3D renderer's tests.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace gltest
+{
+
+RendererOnWindow::RendererOnWindow(int width, int height, bool sorting)
+    : window(width, height), renderer(&textures, sorting), m_width(width), m_height(height)
+{
+    if (!window.Window())
+        return;
+    // The client area is the drawing surface: make it the size asked for.
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    ::SetWindowPos(window.Window(), nullptr, 0, 0, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(window.Window(), SW_SHOWNOACTIVATE);
+    // The views' way: the window alone, the renderer takes its DC.
+    if (!renderer.SetupGraphics(window.Window(), nullptr, false, false))
+        return;
+    renderer.SetViewport(0, 0, width, height);
+    m_ready = true;
+}
+
+FramePicture::FramePicture(int width, int height)
+    : m_width(width), m_height(height), m_rgba(4 * static_cast<std::size_t>(width) * height)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_rgba.data());
+}
+
+unsigned FramePicture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0xFFFFFFFFu;
+    const unsigned char* p = m_rgba.data() + 4 * (static_cast<std::size_t>(y) * m_width + x);
+    return (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
+}
+
+int FramePicture::Count(unsigned rgb) const
+{
+    int count = 0;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            count += At(x, y) == rgb ? 1 : 0;
+    return count;
+}
+
+FramePicture DrawFrame(RendererOnWindow& target, const std::function<void()>& draw)
+{
+    FramePicture picture;
+    target.renderer.BeginFrame({});
+    if (draw)
+        draw();
+    target.renderer.EndFrame(
+        [&]
+        {
+            glFinish();
+            picture = FramePicture(target.Width(), target.Height());
+        });
+    return picture;
+}
+
+unsigned PackRGB(double r, double g, double b)
+{
+    const auto byte = [](double c)
+    { return static_cast<unsigned>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)); };
+    return (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
+bool IsNearRGB(unsigned actual, unsigned expected, int tolerance)
+{
+    for (int shift : {16, 8, 0})
+    {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+std::string RGBText(unsigned rgb)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", rgb);
+    return text;
+}
+
+WindowPosition ProjectThroughCamera(const CPoint3& point, const CPoint3& eye, const CPoint3& target,
+                                    const CPoint3& up, double fieldOfView, int width, int height)
+{
+    // Camera axes: forward, right and up as a pinhole camera has them.
+    CPoint3 forward = target - eye;
+    forward.Normalize();
+    CPoint3 right = forward.Cross(up);
+    right.Normalize();
+    const CPoint3 trueUp = right.Cross(forward);
+
+    const CPoint3 offset = point - eye;
+    const double depth = offset.Dot(forward);
+    const double focal = 1.0 / std::tan(fieldOfView * 3.14159265358979 / 360.0);
+    const double aspect = static_cast<double>(width) / height;
+    const double ndcX = offset.Dot(right) / depth * focal / aspect;
+    const double ndcY = offset.Dot(trueUp) / depth * focal;
+    return {(ndcX + 1.0) * 0.5 * width, (ndcY + 1.0) * 0.5 * height};
+}
+
+} // namespace gltest

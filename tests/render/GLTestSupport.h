@@ -4,13 +4,18 @@
 // renderer base with a recording initial state, and the error log of this
 // test process.
 
+#include "foundation/Point3.h"
+#include "render/IScene.h"
+#include "render/OpenGLRenderer.h"
 #include "render/OpenGLRendererBase.h"
 
 #include <GL/glew.h>
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace gltest
 {
@@ -92,5 +97,85 @@ private:
 
 // The colour of one pixel of the current read buffer, as 0xRRGGBB.
 [[nodiscard]] unsigned ReadPixelRGB(int x, int y);
+
+// The 3D renderer's tests.
+
+// A COpenGLRenderer set up on a shown window of its own, the viewport over
+// the whole window, with a texture cache of its own. Check Ready() first.
+class RendererOnWindow
+{
+public:
+    explicit RendererOnWindow(int width = 64, int height = 64, bool sorting = false);
+    RendererOnWindow(const RendererOnWindow&) = delete;
+    RendererOnWindow& operator=(const RendererOnWindow&) = delete;
+
+    [[nodiscard]] bool Ready() const noexcept { return m_ready; }
+    [[nodiscard]] int Width() const noexcept { return m_width; }
+    [[nodiscard]] int Height() const noexcept { return m_height; }
+
+    XGLTextureCache textures{nullptr};
+    TestWindow window;
+    COpenGLRenderer renderer;
+
+private:
+    int m_width;
+    int m_height;
+    bool m_ready = false;
+};
+
+// The colour buffer of one frame, read before the frame is presented.
+class FramePicture
+{
+public:
+    FramePicture() = default;
+    // Reads width x height pixels from the current read buffer.
+    FramePicture(int width, int height);
+    // 0xRRGGBB; x from the left, y from the bottom.
+    [[nodiscard]] unsigned At(int x, int y) const;
+    [[nodiscard]] int Width() const noexcept { return m_width; }
+    [[nodiscard]] int Height() const noexcept { return m_height; }
+    // How many pixels have exactly this colour.
+    [[nodiscard]] int Count(unsigned rgb) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<unsigned char> m_rgba;
+};
+
+// One frame of the renderer: BeginFrame, draw, then the picture as it is
+// when EndFrame has drawn the held-back transparent sets, before it is
+// presented.
+[[nodiscard]] FramePicture DrawFrame(RendererOnWindow& target, const std::function<void()>& draw);
+
+// A scene that runs a function.
+class FunctionScene : public IScene
+{
+public:
+    explicit FunctionScene(std::function<void(IRenderer&)> render) : m_render(std::move(render)) {}
+    void Render(IRenderer& renderer, int) override { m_render(renderer); }
+    void GetBounds(CPoint3&, CPoint3&) override {}
+
+private:
+    std::function<void(IRenderer&)> m_render;
+};
+
+// 0xRRGGBB of components in 0..1, each clamped and rounded to a byte.
+[[nodiscard]] unsigned PackRGB(double r, double g, double b);
+// Every component of the two colours within tolerance of each other.
+[[nodiscard]] bool IsNearRGB(unsigned actual, unsigned expected, int tolerance);
+[[nodiscard]] std::string RGBText(unsigned rgb);
+
+// Where a world point lands in a window of width x height (pixels, x from
+// the left, y from the bottom) under a perspective camera, worked out from
+// the camera's definition rather than taken from OpenGL.
+struct WindowPosition
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+[[nodiscard]] WindowPosition ProjectThroughCamera(const CPoint3& point, const CPoint3& eye,
+                                                  const CPoint3& target, const CPoint3& up,
+                                                  double fieldOfView, int width, int height);
 
 } // namespace gltest

@@ -177,7 +177,7 @@ TEST_F(GLTextStateTest, WithoutAFaceThereIsNoText)
     EXPECT_EQ(renderer.GetTextHeight(), 0.0);
     double size[2] = {50.0, 7.0};
     renderer.DrawTextInRectA("text", size, 0);
-    EXPECT_EQ(size[0], 0.0);
+    EXPECT_EQ(size[0], 50.0) << "the width asked for stays";
     EXPECT_EQ(size[1], 0.0);
     const double box[2] = {10.0, 10.0};
     renderer.DrawTextAtA("text", box, 0, nullptr, 1);

@@ -219,6 +219,22 @@ TEST_F(OptimizedCommandTest, AMaterialIndexOutsideTheTableIsAnInvalidArgument)
     EXPECT_TRUE(renderer.calls.empty());
 }
 
+TEST_F(OptimizedCommandTest, ARangeOutsideTheTablesIndicesDrawsNothing)
+{
+    struct Case
+    {
+        int first;
+        int count;
+    };
+    for (const Case c : {Case{1, 3}, Case{3, 1}, Case{-1, 2}, Case{0, -1}})
+    {
+        XRenderOptimizedCommand command(RedTriangleTable(), 0, c.first, c.count, 0, true, false);
+        EXPECT_TRUE(Replay(command).empty()) << c.first << "+" << c.count;
+    }
+    XRenderOptimizedCommand whole(RedTriangleTable(), 0, 0, 3, 0, true, false);
+    EXPECT_EQ(Replay(whole), Calls{kRedTriangleDrawn});
+}
+
 TEST_F(OptimizedCommandTest, CommandsSharingATableStoreItOnceAndShareItAgainWhenLoaded)
 {
     OptimizedCommandInfo* table = RedTriangleTable();

@@ -1,0 +1,749 @@
+// What the OpenGL renderer's drawing operations and render flags put on the
+// screen: lit and textured surfaces, tessellated polygons, lines, boxes and
+// quadric shapes.
+
+#include "render/OpenGLRenderer.h"
+
+#include "render/Light.h"
+#include "render/IMesh.h"
+#include "render/PrimitiveSet.h"
+#include "render/RenderCamera.h"
+#include "render/RenderMaterial.h"
+#include "tests/render/GLTestSupport.h"
+
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned kRed = 0xFF0000u;
+constexpr unsigned kGreen = 0x00FF00u;
+constexpr unsigned kBlue = 0x0000FFu;
+constexpr unsigned kWhite = 0xFFFFFFu;
+constexpr unsigned kBlack = 0x000000u;
+
+// Pixel units over the 64 x 64 window, depth -1 (far) .. 1 (near).
+void PixelOrtho(IRenderer& renderer)
+{
+    renderer.SetOrtho(0.0f, 64.0f, 0.0f, 64.0f);
+}
+
+void SetRGB(IRenderer& renderer, unsigned rgb)
+{
+    renderer.SetColor(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                      (rgb & 0xFF) / 255.0f, 1.0f);
+}
+
+// A rectangle in the plane z, counter-clockwise unless clockwise is set,
+// with texture coordinates 0..1 over it.
+void Quad(IRenderer& renderer, double x0, double y0, double x1, double y1, double z = 0.0,
+          bool clockwise = false)
+{
+    CPoint3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+    double texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const CPoint3 normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    if (clockwise)
+    {
+        std::swap(corners[1], corners[3]);
+        std::swap(texCoords[2], texCoords[6]);
+        std::swap(texCoords[3], texCoords[7]);
+    }
+    renderer.BeginQuads();
+    renderer.DrawQuad(corners, normals, texCoords);
+    renderer.EndQuads();
+}
+
+// A 24-bit top-down DIB section of 4 x 4 pixels: the top left quarter red,
+// top right green, bottom left blue, bottom right white.
+class QuarteredBitmap
+{
+public:
+    QuarteredBitmap()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = 4;
+        info.bmiHeader.biHeight = -4;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        void* bits = nullptr;
+        m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bits)
+            return;
+        auto* rows = static_cast<BYTE*>(bits);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const unsigned rgb = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
+                BYTE* p = rows + y * 12 + x * 3;
+                p[0] = static_cast<BYTE>(rgb & 0xFF);
+                p[1] = static_cast<BYTE>((rgb >> 8) & 0xFF);
+                p[2] = static_cast<BYTE>((rgb >> 16) & 0xFF);
+            }
+    }
+    [[nodiscard]] HBITMAP Get() const noexcept { return m_bitmap.get(); }
+
+private:
+    kst::UniqueGdiObject<HBITMAP> m_bitmap;
+};
+
+// A material whose colour map is the bitmap, one repeat per unit of the
+// texture coordinates.
+CRenderMaterial TexturedMaterial(HBITMAP bitmap, double r, double g, double b)
+{
+    CRenderMaterial material(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                             1.0f);
+    material.SetTextureSlotImage(CRenderMaterial::kColorChannel, bitmap);
+    material.GetChannel(CRenderMaterial::kColorChannel).SetSize(1.0, 1.0);
+    return material;
+}
+
+class OpenGLRendererDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gltest::RequireDisplay();
+        ASSERT_TRUE(target.Ready()) << gltest::ReadErrorLog();
+    }
+
+    gltest::RendererOnWindow target{64, 64};
+    COpenGLRenderer& renderer = target.renderer;
+};
+
+// The six faces of the cube -1..1 as quadrilaterals with their normals.
+struct CubeArrays
+{
+    CubeArrays()
+    {
+        const int axes[6][3] = {{0, 1, 2}, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, {2, 0, 1}, {2, 0, 1}};
+        for (int face = 0; face < 6; ++face)
+        {
+            const double sign = face % 2 == 0 ? 1.0 : -1.0;
+            const int n = axes[face][2];
+            const int u = axes[face][0];
+            const int v = axes[face][1];
+            // Corners counter-clockwise seen from outside.
+            const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int c = 0; c < 4; ++c)
+            {
+                float p[3] = {};
+                p[n] = static_cast<float>(sign);
+                p[u] = static_cast<float>(corners[c][0] * sign);
+                p[v] = static_cast<float>(corners[c][1]);
+                float normal[3] = {};
+                normal[n] = static_cast<float>(sign);
+                vertices.insert(vertices.end(), p, p + 3);
+                normals.insert(normals.end(), normal, normal + 3);
+                indices.push_back(static_cast<std::int32_t>(indices.size()));
+            }
+        }
+    }
+    std::vector<float> vertices;
+    std::vector<float> normals;
+    std::vector<std::int32_t> indices;
+};
+
+} // namespace
+
+TEST_F(OpenGLRendererDrawTest, LitCubeShowsEachFaceInTheColourOfItsAngleToTheLight)
+{
+    const CPoint3 eye(5.0, -7.0, 4.0);
+    XRenderCamera camera(eye, CPoint3(0, 0, 0), 40.0f, 1.0f);
+    CRenderMaterial material(0.8f, 0.4f, 0.2f, 1.0f);
+    auto light = std::make_shared<CLight>();
+    light->position = CPoint3(1.0, -2.0, 3.0); // towards the light
+    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.1;
+    light->diffuse[0] = light->diffuse[1] = light->diffuse[2] = 0.9;
+    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
+    const double globalAmbient = 0.2;
+
+    const CubeArrays cube;
+    XPrimitiveSet set;
+    set.Init(PrimitiveType::Quads, static_cast<std::int32_t>(cube.indices.size()),
+             cube.indices.data(), static_cast<std::int32_t>(cube.vertices.size()),
+             cube.vertices.data(), static_cast<std::uint32_t>(cube.normals.size()),
+             cube.normals.data(), 0, nullptr, 2, false, 0);
+    set.material = &material;
+
+    const gltest::FramePicture picture =
+        gltest::DrawFrame(target,
+                          [&]
+                          {
+                              renderer.SetCamera(&camera);
+                              renderer.SetLight(0, light);
+                              renderer.SetAmbientLight(static_cast<float>(globalAmbient),
+                                                       static_cast<float>(globalAmbient),
+                                                       static_cast<float>(globalAmbient), 1.0f);
+                              renderer.SetRenderFlags(RenderFlag::Smooth | RenderFlag::Lighting);
+                              renderer.ApplyViewAndLights();
+                              renderer.DrawPrimitiveSet(set);
+                          });
+
+    CPoint3 toLight = light->position;
+    toLight.Normalize();
+    struct Face
+    {
+        CPoint3 centre;
+        CPoint3 normal;
+    };
+    for (const Face& face :
+         {Face{{1, 0, 0}, {1, 0, 0}}, Face{{0, -1, 0}, {0, -1, 0}}, Face{{0, 0, 1}, {0, 0, 1}}})
+    {
+        // Ambient and diffuse material colours are both the diffuse colour.
+        const double lit =
+            globalAmbient + light->ambient[0] + std::max(0.0, face.normal.Dot(toLight)) * 0.9;
+        const unsigned expected = gltest::PackRGB(0.8 * lit, 0.4 * lit, 0.2 * lit);
+        const gltest::WindowPosition at =
+            gltest::ProjectThroughCamera(face.centre, eye, CPoint3(), camera.GetUp(), 40.0, 64, 64);
+        const unsigned pixel = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_TRUE(gltest::IsNearRGB(pixel, expected, 3))
+            << "face " << face.normal.x << face.normal.y << face.normal.z << ": "
+            << gltest::RGBText(pixel) << " instead of " << gltest::RGBText(expected);
+    }
+    // The cube stands in the middle, away from the window's corners.
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, std::pair{62, 1}, std::pair{1, 62}, std::pair{62, 62}})
+        EXPECT_EQ(picture.At(x, y), kBlack) << x << ", " << y;
+}
+
+TEST_F(OpenGLRendererDrawTest, TexturedQuadShowsItsPictureUpright)
+{
+    const QuarteredBitmap bitmap;
+    ASSERT_NE(bitmap.Get(), nullptr);
+    CRenderMaterial material = TexturedMaterial(bitmap.Get(), 0.2, 0.6, 0.4);
+
+    const gltest::FramePicture picture = gltest::DrawFrame(target,
+                                                           [&]
+                                                           {
+                                                               PixelOrtho(renderer);
+                                                               renderer.SetMaterial(&material);
+                                                               Quad(renderer, 8, 8, 56, 56);
+                                                           });
+    EXPECT_EQ(picture.At(20, 44), kRed);
+    EXPECT_EQ(picture.At(44, 44), kGreen);
+    EXPECT_EQ(picture.At(20, 20), kBlue);
+    EXPECT_EQ(picture.At(44, 20), kWhite);
+    EXPECT_EQ(picture.At(4, 4), kBlack);
+    // The channel keeps the texture and its scale for the next draw.
+    const MaterialChannel& channel = material.GetChannel(CRenderMaterial::kColorChannel);
+    ASSERT_NE(channel.GetTexture(), nullptr);
+    EXPECT_DOUBLE_EQ(channel.GetPixelsPerUnitU(), 4.0);
+    EXPECT_DOUBLE_EQ(channel.GetPixelsPerUnitV(), 4.0);
+}
+
+TEST_F(OpenGLRendererDrawTest, ComplexPolygonFillsOnlyItsInside)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<CPoint3> outline;
+        std::vector<std::pair<int, int>> inside;
+        std::vector<std::pair<int, int>> outside;
+    };
+    const Case cases[] = {
+        // A square ring: one outline running round the outside, along a
+        // bridge, round the hole the other way and back.
+        {"ring",
+         {{8, 8, 0},
+          {56, 8, 0},
+          {56, 56, 0},
+          {8, 56, 0},
+          {8, 32, 0},
+          {24, 32, 0},
+          {24, 40, 0},
+          {40, 40, 0},
+          {40, 24, 0},
+          {24, 24, 0},
+          {24, 32, 0},
+          {8, 32, 0}},
+         {{16, 16}, {48, 48}, {16, 44}, {48, 16}, {32, 50}},
+         {{32, 32}, {28, 36}, {4, 4}, {60, 60}}},
+        // A U whose notch stays empty.
+        {"u",
+         {{8, 8, 0},
+          {56, 8, 0},
+          {56, 56, 0},
+          {44, 56, 0},
+          {44, 20, 0},
+          {20, 20, 0},
+          {20, 56, 0},
+          {8, 56, 0}},
+         {{14, 40}, {50, 40}, {32, 14}},
+         {{32, 40}, {32, 54}, {60, 30}}},
+    };
+    for (const Case& c : cases)
+    {
+        const gltest::FramePicture picture =
+            gltest::DrawFrame(target,
+                              [&]
+                              {
+                                  PixelOrtho(renderer);
+                                  renderer.SetCullFace(CullMode::None);
+                                  renderer.SetMaterial(nullptr);
+                                  SetRGB(renderer, kRed);
+                                  renderer.DrawComplexPolygon(static_cast<int>(c.outline.size()),
+                                                              c.outline.data(), nullptr, nullptr);
+                              });
+        for (const auto& [x, y] : c.inside)
+            EXPECT_EQ(picture.At(x, y), kRed) << c.name << " inside " << x << ", " << y;
+        for (const auto& [x, y] : c.outside)
+            EXPECT_EQ(picture.At(x, y), kBlack) << c.name << " outside " << x << ", " << y;
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, ShadingFlagChoosesBetweenBlendedAndLastVertexColour)
+{
+    const CPoint3 triangle[3] = {{8, 8, 0}, {56, 8, 0}, {32, 56, 0}};
+    const double colours[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    struct Case
+    {
+        int flags;
+        unsigned expected;
+    };
+    for (const Case& c :
+         {Case{RenderFlag::Smooth, gltest::PackRGB(1 / 3.0, 1 / 3.0, 1 / 3.0)}, Case{0, kBlue}})
+    {
+        const gltest::FramePicture picture =
+            gltest::DrawFrame(target,
+                              [&]
+                              {
+                                  PixelOrtho(renderer);
+                                  renderer.SetRenderFlags(c.flags);
+                                  renderer.SetMaterial(nullptr);
+                                  renderer.BeginTriangles();
+                                  renderer.DrawTriangleColored(triangle, colours);
+                                  renderer.EndTriangles();
+                              });
+        const unsigned pixel = picture.At(32, 24);
+        EXPECT_TRUE(gltest::IsNearRGB(pixel, c.expected, 6))
+            << c.flags << ": " << gltest::RGBText(pixel);
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, LightingFlagsDecideWhetherTheLightShadesTheSurface)
+{
+    // The light falls at 60 degrees onto the square facing +z.
+    // Fixed to the eye, so that it stays in the pixel view's space.
+    auto light = std::make_shared<CLight>();
+    light->space = 1;
+    light->position = CPoint3(std::sqrt(3.0), 0.0, 1.0);
+    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.0;
+    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
+    CRenderMaterial material(0.5f, 0.5f, 0.5f, 1.0f);
+    struct Case
+    {
+        const char* name;
+        int flags;
+        bool installLight;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"lit", RenderFlag::Lighting, true, gltest::PackRGB(0.25, 0.25, 0.25)},
+        {"flag off", 0, true, gltest::PackRGB(0.5, 0.5, 0.5)},
+        {"no light", RenderFlag::Lighting, false, gltest::PackRGB(0.5, 0.5, 0.5)},
+        // No lighting draws as without a material: plain white.
+        {"no lighting", RenderFlag::Lighting | RenderFlag::NoLighting, true, kWhite},
+    };
+    for (const Case& c : cases)
+    {
+        renderer.SetLight(0, c.installLight ? light : nullptr);
+        const gltest::FramePicture picture =
+            gltest::DrawFrame(target,
+                              [&]
+                              {
+                                  renderer.SetAmbientLight(0, 0, 0, 1);
+                                  renderer.SetRenderFlags(c.flags);
+                                  PixelOrtho(renderer);
+                                  renderer.ApplyViewAndLights();
+                                  // ApplyViewAndLights took the camera's view:
+                                  // back to pixels.
+                                  PixelOrtho(renderer);
+                                  renderer.SetMaterial(&material);
+                                  Quad(renderer, 8, 8, 56, 56);
+                              });
+        const unsigned pixel = picture.At(32, 32);
+        EXPECT_TRUE(gltest::IsNearRGB(pixel, c.expected, 2))
+            << c.name << ": " << gltest::RGBText(pixel);
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, TexturingFlagSwitchesBetweenPictureAndDiffuseColour)
+{
+    const QuarteredBitmap bitmap;
+    ASSERT_NE(bitmap.Get(), nullptr);
+    CRenderMaterial material = TexturedMaterial(bitmap.Get(), 0.2, 0.6, 0.4);
+    struct Case
+    {
+        int flags;
+        unsigned expected;
+    };
+    for (const Case& c :
+         {Case{RenderFlag::Texturing, kRed}, Case{0, gltest::PackRGB(0.2, 0.6, 0.4)}})
+    {
+        const gltest::FramePicture picture = gltest::DrawFrame(target,
+                                                               [&]
+                                                               {
+                                                                   renderer.SetRenderFlags(c.flags);
+                                                                   PixelOrtho(renderer);
+                                                                   renderer.SetMaterial(&material);
+                                                                   Quad(renderer, 8, 8, 56, 56);
+                                                               });
+        EXPECT_TRUE(gltest::IsNearRGB(picture.At(20, 44), c.expected, 1))
+            << c.flags << ": " << gltest::RGBText(picture.At(20, 44));
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, OutlineModeDrawsBackFacesAsDarkerEdgesUntilItEnds)
+{
+    CRenderMaterial material(0.8f, 0.4f, 0.0f, 1.0f);
+    struct Case
+    {
+        const char* name;
+        const CRenderMaterial* material;
+        int extraFlags;
+        unsigned edge;
+    };
+    const Case cases[] = {
+        {"material", &material, 0, gltest::PackRGB(0.6, 0.3, 0.0)},
+        {"no material", nullptr, 0, gltest::PackRGB(0.5625, 0.5625, 0.5625)},
+        {"no lighting", &material, RenderFlag::NoLighting, kBlack},
+    };
+    for (const Case& c : cases)
+    {
+        renderer.SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        const gltest::FramePicture picture =
+            gltest::DrawFrame(target,
+                              [&]
+                              {
+                                  renderer.SetRenderFlags(RenderFlag::Outline | c.extraFlags);
+                                  PixelOrtho(renderer);
+                                  renderer.SetMaterial(c.material);
+                                  // Front faces are culled; the back face's edges show.
+                                  Quad(renderer, 4.5, 4.5, 28.5, 60.5);
+                                  Quad(renderer, 36.5, 4.5, 60.5, 60.5, 0.0, true);
+                              });
+        EXPECT_EQ(picture.At(16, 32), kBlue) << c.name;
+        EXPECT_EQ(picture.At(4, 32), kBlue) << c.name;
+        EXPECT_EQ(picture.At(48, 32), kBlue) << c.name;
+        const unsigned edge = picture.At(36, 32);
+        EXPECT_TRUE(gltest::IsNearRGB(edge, c.edge, 2)) << c.name << ": " << gltest::RGBText(edge);
+    }
+
+    // Leaving outline mode: back faces culled and filled again, no blending.
+    const gltest::FramePicture after =
+        gltest::DrawFrame(target,
+                          [&]
+                          {
+                              renderer.SetRenderFlags(RenderFlag::Outline);
+                              renderer.SetRenderFlags(0);
+                              PixelOrtho(renderer);
+                              renderer.SetMaterial(&material);
+                              renderer.SetColor(1, 0, 0, 0.5f);
+                              Quad(renderer, 4.5, 4.5, 28.5, 60.5);
+                              Quad(renderer, 36.5, 4.5, 60.5, 60.5, 0.0, true);
+                          });
+    EXPECT_EQ(after.At(16, 32), kRed);
+    EXPECT_EQ(after.At(48, 32), kBlue);
+}
+
+TEST_F(OpenGLRendererDrawTest, PickModeLeavesTheColourToTheCaller)
+{
+    CRenderMaterial material(0.0f, 1.0f, 0.0f, 1.0f);
+    // The projection is set before pick mode, so that no pick region
+    // magnifies the picture.
+    const gltest::FramePicture picture =
+        gltest::DrawFrame(target,
+                          [&]
+                          {
+                              PixelOrtho(renderer);
+                              renderer.SetRenderFlags(RenderFlag::PickMode);
+                              SetRGB(renderer, kRed);
+                              renderer.SetMaterial(&material);
+                              Quad(renderer, 8, 8, 56, 56);
+                          });
+    EXPECT_EQ(picture.At(32, 32), kRed);
+}
+
+TEST_F(OpenGLRendererDrawTest, LinesDrawOnlyTheirVisibleVertices)
+{
+    const CPoint3 path[3] = {{10.5, 10.5, 0}, {50.5, 10.5, 0}, {50.5, 50.5, 0}};
+    const CPoint3 normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const BYTE skipMiddle[3] = {1, 0, 1};
+    struct Case
+    {
+        const char* name;
+        std::function<void(IRenderer&)> draw;
+        bool bottom, right, diagonal;
+    };
+    const Case cases[] = {
+        {"open", [&](IRenderer& r) { r.DrawPolyline(3, path, nullptr, false, nullptr); }, true,
+         true, false},
+        {"closed", [&](IRenderer& r) { r.DrawPolyline(3, path, nullptr, true, nullptr); }, true,
+         true, true},
+        {"visible flags",
+         [&](IRenderer& r) { r.DrawPolyline(3, path, nullptr, false, skipMiddle); }, false, false,
+         true},
+        {"with normals",
+         [&](IRenderer& r) { r.DrawPolylineWithNormals(3, path, normals, false, skipMiddle); },
+         false, false, true},
+        {"segments",
+         [&](IRenderer& r)
+         {
+             r.BeginSegments();
+             r.DrawSegment(path, true);
+             r.DrawSegment(path + 1, false);
+             r.EndSegments();
+         },
+         true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const gltest::FramePicture picture = gltest::DrawFrame(target,
+                                                               [&]
+                                                               {
+                                                                   PixelOrtho(renderer);
+                                                                   renderer.SetMaterial(nullptr);
+                                                                   SetRGB(renderer, kGreen);
+                                                                   c.draw(renderer);
+                                                               });
+        EXPECT_EQ(picture.At(30, 10) == kGreen, c.bottom) << c.name;
+        EXPECT_EQ(picture.At(50, 30) == kGreen, c.right) << c.name;
+        EXPECT_EQ(picture.At(30, 30) == kGreen, c.diagonal) << c.name;
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, BatchesDrawTheirShapesAndQuadNormalColorNothing)
+{
+    const CPoint3 square[4] = {{16, 16, 0}, {48, 16, 0}, {48, 48, 0}, {16, 48, 0}};
+    const CPoint3 triangles[6] = {square[0], square[1], square[2], square[0], square[2], square[3]};
+    const CPoint3 strip[4] = {square[0], square[1], square[3], square[2]};
+    const CPoint3 normals[6] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const double colours[18] = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    struct Case
+    {
+        const char* name;
+        std::function<void(IRenderer&)> draw;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"quad",
+         [&](IRenderer& r)
+         {
+             r.BeginQuads();
+             r.DrawQuad(square, normals, nullptr);
+             r.EndQuads();
+         },
+         true},
+        {"quad full",
+         [&](IRenderer& r)
+         {
+             r.BeginQuads();
+             r.DrawQuadFull(square, normals, colours, nullptr);
+             r.EndQuads();
+         },
+         true},
+        {"quad normal colour",
+         [&](IRenderer& r)
+         {
+             r.BeginQuads();
+             r.DrawQuadNormalColor(square, normals, colours);
+             r.EndQuads();
+         },
+         false},
+        {"triangles",
+         [&](IRenderer& r)
+         {
+             r.BeginTriangles();
+             r.DrawTriangle(triangles, normals, nullptr);
+             r.DrawTriangleNormalColor(triangles + 3, normals, colours);
+             r.EndTriangles();
+         },
+         true},
+        {"strip", [&](IRenderer& r) { r.DrawTriangleStrip(4, strip, normals, nullptr); }, true},
+        {"coloured strip",
+         [&](IRenderer& r) { r.DrawTriangleStripColored(4, strip, colours, nullptr); }, true},
+        {"polygon", [&](IRenderer& r) { r.DrawPolygon(4, square, colours, nullptr); }, true},
+        {"polygon with normals",
+         [&](IRenderer& r) { r.DrawPolygonWithNormals(4, square, normals, nullptr, nullptr); },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        const gltest::FramePicture picture = gltest::DrawFrame(target,
+                                                               [&]
+                                                               {
+                                                                   PixelOrtho(renderer);
+                                                                   renderer.SetMaterial(nullptr);
+                                                                   SetRGB(renderer, kRed);
+                                                                   c.draw(renderer);
+                                                               });
+        EXPECT_EQ(picture.At(32, 32), c.drawn ? kRed : kBlack) << c.name;
+        EXPECT_EQ(picture.At(20, 44), c.drawn ? kRed : kBlack) << c.name;
+        EXPECT_EQ(picture.At(8, 8), kBlack) << c.name;
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, BoxFillsTheRangeBetweenItsCorners)
+{
+    gltest::FramePicture picture =
+        gltest::DrawFrame(target,
+                          [&]
+                          {
+                              PixelOrtho(renderer);
+                              renderer.SetMaterial(nullptr);
+                              renderer.SetCullFace(CullMode::None);
+                              SetRGB(renderer, kRed);
+                              renderer.DrawBox(CPoint3(10, 20, -0.5), CPoint3(30, 50, 0.5));
+                          });
+    EXPECT_EQ(picture.At(11, 21), kRed);
+    EXPECT_EQ(picture.At(29, 49), kRed);
+    EXPECT_EQ(picture.At(20, 35), kRed);
+    EXPECT_EQ(picture.At(31, 35), kBlack);
+    EXPECT_EQ(picture.At(20, 51), kBlack);
+    EXPECT_EQ(picture.At(9, 19), kBlack);
+
+    // A box without extent draws nothing, and the matrix comes back.
+    picture = gltest::DrawFrame(target,
+                                [&]
+                                {
+                                    PixelOrtho(renderer);
+                                    renderer.SetMaterial(nullptr);
+                                    SetRGB(renderer, kRed);
+                                    renderer.DrawBox(CPoint3(10, 20, 0), CPoint3(10, 20, 0));
+                                    SetRGB(renderer, kGreen);
+                                    Quad(renderer, 40, 40, 50, 50);
+                                });
+    EXPECT_EQ(picture.Count(kRed), 0);
+    EXPECT_EQ(picture.At(45, 45), kGreen);
+}
+
+TEST_F(OpenGLRendererDrawTest, QuadricShapesCoverWhatTheirGeometrySays)
+{
+    // Looking down -z from 10 units: x to the right, y up, about 5.5 pixels
+    // a unit in the plane z = 0.
+    const CPoint3 eye(0, 0, 10);
+    XRenderCamera camera(eye, CPoint3(0, 0, 0), 60.0f, 1.0f);
+    camera.SetUp(CPoint3(0, 1, 0));
+    const auto pixelOf = [&](double x, double y)
+    {
+        const gltest::WindowPosition at = gltest::ProjectThroughCamera(
+            CPoint3(x, y, 0), eye, CPoint3(), CPoint3(0, 1, 0), 60.0, 64, 64);
+        return std::make_pair(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(IRenderer&)> draw;
+        std::vector<std::pair<double, double>> covered;
+        std::vector<std::pair<double, double>> empty;
+    };
+    std::unique_ptr<IMesh> sphere(renderer.CreateSphereMesh(2.0, 24, 12));
+    std::unique_ptr<IMesh> cylinder(renderer.CreateCylinderMesh(8.0, -1.5, 24, 1));
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(cylinder, nullptr);
+    const Case cases[] = {
+        {"sphere",
+         [](IRenderer& r) { r.DrawSphere(CPoint3(2, 1, 0), 2.0, 24, 12); },
+         {{2, 1}, {3.5, 1}, {2, -0.5}},
+         {{5, 1}, {2, 4}}},
+        {"sphere mesh",
+         [&](IRenderer& r) { r.DrawMeshAt(CPoint3(-3, 0, 0), sphere.get()); },
+         {{-3, 0}, {-4.5, 0}},
+         {{0, 0}, {-3, 3}}},
+        {"cylinder",
+         [](IRenderer& r) { r.DrawCylinder(CPoint3(-4, 0, 0), CPoint3(4, 0, 0), 1.5, 24, 1); },
+         {{-3, 0}, {3, 0}, {0, 1}},
+         {{0, 2.5}, {5.2, 0}}},
+        // Inward normals, and a mesh turned between two points: the same
+        // outline.
+        {"inward cylinder mesh",
+         [&](IRenderer& r)
+         { r.DrawMeshBetween(CPoint3(0, -4, 0), CPoint3(0, 4, 0), cylinder.get()); },
+         {{0, -3}, {0, 3}, {1, 0}},
+         {{2.5, 0}, {0, 5.2}}},
+        {"filled circle",
+         [](IRenderer& r) { r.DrawCircle(CPoint3(0, 0, 0), CPoint3(0, 0, 1), 4.0, 32, true); },
+         {{0, 0}, {3, 0}},
+         {{5, 0}}},
+        // Half a unit wide inside the radius.
+        {"ring",
+         [](IRenderer& r) { r.DrawCircle(CPoint3(0, 0, 0), CPoint3(0, 0, 1), 4.0, 48, false); },
+         {{3.75, 0}, {0, -3.75}},
+         {{0, 0}, {3, 0}, {4.5, 0}}},
+        // Angles run clockwise from +y: 0..90 is the quarter towards +x.
+        {"arc",
+         [](IRenderer& r)
+         { r.DrawArc(CPoint3(0, 0, 0), CPoint3(0, 0, 1), 4.0, 0.0, 90.0, 16, true); },
+         {{2, 2}},
+         {{-2, 2}, {2, -2}, {-2, -2}}},
+        // A ring of radii 1.5 and 2 stretched twice along x.
+        {"ellipse",
+         [](IRenderer& r) { r.DrawEllipse(CPoint3(0, 0, 0), 4.0, 2.0, 48, false); },
+         {{3.5, 0}, {-3.5, 0}, {0, 1.75}},
+         {{0, 0}, {2.5, 0}, {0, 1.0}, {4.5, 0}}},
+        // Tip 5 units from the eye, base of radius 4 at 15.
+        {"cone",
+         [](IRenderer& r) { r.DrawCone(CPoint3(0, 0, 5), CPoint3(0, 0, -1), 10.0, 4.0, 24, 1); },
+         {{0, 0}, {2, 0}},
+         {{3.5, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        const gltest::FramePicture picture =
+            gltest::DrawFrame(target,
+                              [&]
+                              {
+                                  renderer.SetCamera(&camera);
+                                  renderer.SetCullFace(CullMode::None);
+                                  renderer.SetMaterial(nullptr);
+                                  SetRGB(renderer, kRed);
+                                  c.draw(renderer);
+                              });
+        for (const auto& [x, y] : c.covered)
+        {
+            const auto [px, py] = pixelOf(x, y);
+            EXPECT_EQ(picture.At(px, py), kRed) << c.name << " at " << x << ", " << y;
+        }
+        for (const auto& [x, y] : c.empty)
+        {
+            const auto [px, py] = pixelOf(x, y);
+            EXPECT_EQ(picture.At(px, py), kBlack) << c.name << " at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(OpenGLRendererDrawTest, TextIsMeasuredAndDrawnInTheCurrentColour)
+{
+    renderer.MakeCurrent();
+    renderer.SetOrtho(0.0f, 64.0f, 0.0f, 64.0f);
+    renderer.SetFont("Arial");
+    double one[2] = {0.0, 0.0};
+    double four[2] = {0.0, 0.0};
+    renderer.DrawText("W", one);
+    renderer.DrawText("WWWW", four);
+    EXPECT_GT(one[0], 0.0);
+    EXPECT_GT(one[1], 0.0);
+    EXPECT_GT(four[0], 2.0 * one[0]);
+    EXPECT_DOUBLE_EQ(four[1], one[1]);
+
+    const gltest::FramePicture picture = gltest::DrawFrame(target,
+                                                           [&]
+                                                           {
+                                                               PixelOrtho(renderer);
+                                                               renderer.SetMaterial(nullptr);
+                                                               renderer.Translate(4, 32, 0);
+                                                               SetRGB(renderer, kRed);
+                                                               renderer.DrawLabelText("WWWW");
+                                                           });
+    // Drawn in the colour without a background: red on black, nothing else.
+    EXPECT_GT(picture.Count(kRed), 10);
+    EXPECT_EQ(picture.Count(kWhite), 0);
+}
