@@ -1,0 +1,223 @@
+// Pictures in the OpenGL 2D renderer: bitmaps as textured quads, enhanced
+// metafiles replayed through the renderer's own drawing operations.
+
+#include "render/GLHandles.h"
+#include "render/GLTexture.h"
+#include "render/Image.h"
+#include "render2d/MetafilePlayer2DRenderer.h"
+#include "render2d/OpenGL2DRenderer.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// A copy of the bitmap as a top-down DIB of 24 bits (32 for a 32-bit
+// bitmap), whatever kind of bitmap it was: the texture upload reads DIB
+// rows, and the caller's bitmap must stay the caller's. Null when the
+// bitmap cannot be read.
+std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
+{
+    BITMAP description{};
+    if (!bitmap || ::GetObjectA(bitmap, sizeof description, &description) == 0)
+        return nullptr;
+    const int width = description.bmWidth;
+    const int height = std::abs(description.bmHeight);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const int bits = description.bmBitsPixel == 32 ? 32 : 24;
+
+    auto image = std::make_unique<XImage>();
+    if (!image->CreateDIB(width, -height, bits, BI_RGB, nullptr,
+                          bits == 32 ? XImageBase::kCreateAlpha : 0))
+        return nullptr;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+    info.bmiHeader.biCompression = BI_RGB;
+    const std::size_t rowBytes = static_cast<std::size_t>(XImageBase::DIBRowBytes(width, bits));
+    std::vector<BYTE> rows(rowBytes * static_cast<std::size_t>(height));
+    const kst::gl::WindowDC screen(nullptr);
+    if (!screen || ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), rows.data(),
+                               &info, DIB_RGB_COLORS) != height)
+        return nullptr;
+
+    bool anyAlpha = false;
+    for (int y = 0; y < height; ++y)
+    {
+        const BYTE* row = rows.data() + static_cast<std::size_t>(y) * rowBytes;
+        std::memcpy(image->GetRow(y), row, rowBytes);
+        if (bits == 32)
+        {
+            for (int x = 0; x < width && !anyAlpha; ++x)
+                anyAlpha = row[4 * x + 3] != 0;
+        }
+    }
+    // GDI's own drawing leaves the fourth byte 0: such a bitmap has no
+    // alpha, and taken as alpha it would hide the whole picture.
+    if (bits == 32 && !anyAlpha)
+    {
+        for (int y = 0; y < height; ++y)
+        {
+            BYTE* row = image->GetRow(y);
+            for (int x = 0; x < width; ++x)
+                row[4 * x + 3] = 0xFF;
+        }
+        image->SetAlpha(false);
+    }
+    return image;
+}
+
+// Pops the renderer's matrix however the drawing between ends.
+class MatrixScope
+{
+public:
+    explicit MatrixScope(I2DRenderer& renderer) : m_renderer(renderer) { m_renderer.PushMatrix(); }
+    ~MatrixScope() { m_renderer.PopMatrix(); }
+    MatrixScope(const MatrixScope&) = delete;
+    MatrixScope& operator=(const MatrixScope&) = delete;
+
+private:
+    I2DRenderer& m_renderer;
+};
+
+CMatrix Identity()
+{
+    CMatrix m;
+    m.SetIdentity();
+    return m;
+}
+
+CMatrix Translation(double x, double y)
+{
+    CMatrix m = Identity();
+    m.At(3, 0) = x;
+    m.At(3, 1) = y;
+    return m;
+}
+
+CMatrix Scaling(double x, double y)
+{
+    CMatrix m = Identity();
+    m.At(0, 0) = x;
+    m.At(1, 1) = y;
+    return m;
+}
+
+// Turns by the angle (degrees, counter-clockwise) about the point.
+CMatrix RotationAbout(const CPoint2& center, double degrees)
+{
+    CMatrix rotation;
+    rotation.SetRotationZ(degrees);
+    CMatrix out;
+    Translation(-center.x, -center.y).Multiply(rotation, out);
+    out.Multiply(Translation(center.x, center.y), out);
+    return out;
+}
+
+} // namespace
+
+void OpenGL2DRenderer::DrawTexturedQuad(const CRegion2& rect, const RECT& source, int width,
+                                        int height, float opacity)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const int previousStyle = SetFillStyle(FillStyle::Solid);
+    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float left = static_cast<float>(source.left) / w;
+    const float right = static_cast<float>(source.right) / w;
+    // The texture's first row is the picture's top row.
+    const float top = static_cast<float>(source.top) / h;
+    const float bottom = static_cast<float>(source.bottom) / h;
+
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glTexCoord2f(left, bottom);
+    glVertex2d(rect.x.smallest, rect.y.smallest);
+    glTexCoord2f(right, bottom);
+    glVertex2d(rect.x.largest, rect.y.smallest);
+    glTexCoord2f(right, top);
+    glVertex2d(rect.x.largest, rect.y.largest);
+    glTexCoord2f(left, top);
+    glVertex2d(rect.x.smallest, rect.y.largest);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    SetFillStyle(previousStyle);
+}
+
+void OpenGL2DRenderer::DrawImage(HBITMAP image, const CRegion2& rect, COLORREF transparent)
+{
+    MakeCurrent();
+    const std::unique_ptr<XImage> copy = CopyBitmap(image);
+    if (!copy)
+        return;
+    XGLTexture texture(CString(), GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST);
+    // A picture GL cannot take is left out rather than drawn as a blank quad.
+    if (!texture.LoadFromImageKeyed(copy.get(), transparent))
+        return;
+    BindTexture(texture);
+    const RECT whole{0, 0, copy->GetWidth(), copy->GetHeight()};
+    DrawTexturedQuad(rect, whole, copy->GetWidth(), copy->GetHeight(), 1.0f);
+    UnbindTexture2D();
+}
+
+void OpenGL2DRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, float opacity,
+                                        const RECT& source)
+{
+    MakeCurrent();
+    const std::unique_ptr<XImage> copy = CopyBitmap(image);
+    if (!copy)
+        return;
+    XGLTexture texture(CString(), GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST);
+    if (!texture.LoadFromImage(copy.get()))
+        return;
+    BindTexture(texture);
+    // An empty source stands for the whole picture, as for every renderer.
+    RECT part = source;
+    if (part.right <= part.left || part.bottom <= part.top)
+        part = RECT{0, 0, copy->GetWidth(), copy->GetHeight()};
+    const float alpha = std::abs(opacity - 1.0f) <= 1e-9f ? 1.0f : opacity;
+    DrawTexturedQuad(rect, part, copy->GetWidth(), copy->GetHeight(), alpha);
+    UnbindTexture2D();
+}
+
+void OpenGL2DRenderer::DrawMetafile(HENHMETAFILE metafile, const CPoint2& origin, double angle,
+                                    const CRegion2& rect)
+{
+    ENHMETAHEADER header{};
+    if (!metafile || ::GetEnhMetaFileHeader(metafile, sizeof header, &header) == 0)
+        return;
+    const RECTL& bounds = header.rclBounds;
+    const double boundsWidth = bounds.right - bounds.left;
+    const double boundsHeight = bounds.bottom - bounds.top;
+    const double width = rect.x.largest - rect.x.smallest;
+    const double height = rect.y.largest - rect.y.smallest;
+    // A drawing without width (or height), a single line, is not stretched
+    // along that axis: there is nothing to stretch.
+    const double scaleX = boundsWidth != 0.0 ? width / boundsWidth : 1.0;
+    const double scaleY = boundsHeight != 0.0 ? -height / boundsHeight : -1.0;
+
+    const MatrixScope scope(*this);
+    MultiplyTransform(RotationAbout(origin, angle), false);
+    MultiplyTransform(Translation((rect.x.largest + rect.x.smallest) / 2.0,
+                                  (rect.y.largest + rect.y.smallest) / 2.0),
+                      false);
+    MultiplyTransform(Scaling(scaleX, scaleY), false);
+    MultiplyTransform(
+        Translation(-(bounds.left + bounds.right) / 2.0, -(bounds.top + bounds.bottom) / 2.0),
+        false);
+    MetafilePlayer2DRenderer player(*this);
+    // A metafile GDI cannot read draws nothing; there is no one to tell.
+    static_cast<void>(EnumerateMetafile(metafile, player));
+}
