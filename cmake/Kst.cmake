@@ -8,7 +8,10 @@ function(kst_add_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui)
+    # Tests that move the focus and activate windows run one at a time: a
+    # window of another test executable on the same display would take the
+    # focus from them.
+    set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK desktop_focus)
   endif()
 endfunction()
 

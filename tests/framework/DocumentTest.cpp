@@ -1,6 +1,7 @@
 // Command routing through the command tables of a document class and its
-// bases, update handlers through CCmdUI, and the document's open and save
-// through Serialize on real files.
+// bases, update handlers through CCmdUI, the document's open and save
+// through Serialize on real files, its views, and the question about
+// unsaved changes.
 #include "framework/Document.h"
 #include "framework/Archive.h"
 #include "framework/CmdTarget.h"
@@ -8,10 +9,16 @@
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/RecentFileList.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -418,6 +425,199 @@ TEST_F(DocumentTest, ClosingEmptiesAndDeletesAnAutoDeleteDocument)
     owned->m_pDestroyed = &destroyed;
     owned->OnCloseDocument();
     EXPECT_TRUE(destroyed);
+}
+
+// A view without a window that records what its document tells it.
+class CListView : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override
+    {
+        updates.push_back({pSender, lHint, pHint});
+    }
+
+    struct Update
+    {
+        CView* pSender;
+        LPARAM lHint;
+        CObject* pHint;
+        bool operator==(const Update&) const = default;
+    };
+    std::vector<Update> updates;
+};
+
+std::vector<CView*> Views(const CDocument& doc)
+{
+    std::vector<CView*> views;
+    POSITION pos = doc.GetFirstViewPosition();
+    while (pos != nullptr)
+        views.push_back(doc.GetNextView(pos));
+    return views;
+}
+
+TEST(DocumentViewsTest, ViewsJoinHearChangesAndLeave)
+{
+    CTestDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    auto* pFirst = new CListView;
+    auto* pSecond = new CListView;
+    doc.AddView(pFirst);
+    doc.AddView(pSecond);
+    // Once only.
+    doc.AddView(pFirst);
+    EXPECT_EQ(Views(doc), (std::vector<CView*>{pFirst, pSecond}));
+    EXPECT_EQ(pFirst->GetDocument(), &doc);
+
+    // The view that made the change is not told about it.
+    CTestDoc hint;
+    doc.UpdateAllViews(pFirst, 5, &hint);
+    EXPECT_TRUE(pFirst->updates.empty());
+    const CListView::Update fromFirst{pFirst, 5, &hint};
+    EXPECT_EQ(pSecond->updates, std::vector<CListView::Update>{fromFirst});
+    doc.UpdateAllViews(nullptr);
+    const CListView::Update fromNobody{nullptr, 0, nullptr};
+    EXPECT_EQ(pFirst->updates, std::vector<CListView::Update>{fromNobody});
+
+    doc.RemoveView(pFirst);
+    EXPECT_EQ(pFirst->GetDocument(), nullptr);
+    EXPECT_EQ(Views(doc), std::vector<CView*>{pSecond});
+    delete pFirst;
+    // A view that goes leaves its document.
+    delete pSecond;
+    EXPECT_TRUE(Views(doc).empty());
+    // Kept by its owner: no views left is no reason to go.
+    EXPECT_EQ(doc.m_nDeletes, 0);
+}
+
+TEST(DocumentViewsTest, LastViewLeavingClosesADocumentMadeForItsWindows)
+{
+    bool destroyed = false;
+    auto* pDoc = new CTestDoc;
+    pDoc->m_pDestroyed = &destroyed;
+    auto* pView = new CListView;
+    pDoc->AddView(pView);
+    delete pView;
+    EXPECT_TRUE(destroyed);
+
+    // A document that goes first leaves its views without one.
+    pDoc = new CTestDoc;
+    pView = new CListView;
+    pDoc->AddView(pView);
+    pDoc->m_bAutoDelete = FALSE;
+    delete pDoc;
+    EXPECT_EQ(pView->GetDocument(), nullptr);
+    delete pView;
+}
+
+TEST_F(DocumentTest, PathJoinsTheRecentFileListWhenAsked)
+{
+    CWinApp app("Kestrin");
+    app.LoadStdProfileSettings(4);
+    CTestDoc doc;
+    doc.SetPathName(m_path.c_str(), FALSE);
+    EXPECT_TRUE((*app.m_pRecentFileList)[0].IsEmpty());
+    doc.SetPathName(m_path.c_str());
+    EXPECT_EQ(std::string((*app.m_pRecentFileList)[0].GetString()), m_path);
+}
+
+// Answers the first message box the calling thread shows with one button
+// and records its text.
+class BoxAnswer
+{
+public:
+    explicit BoxAnswer(int nButton)
+        : m_nButton(nButton), m_thread(::GetCurrentThreadId()), m_worker([this] { Run(); })
+    {
+    }
+    ~BoxAnswer()
+    {
+        m_bStop = true;
+        m_worker.join();
+    }
+
+    std::string text;
+    std::atomic<bool> bAnswered{false};
+
+private:
+    void Run()
+    {
+        while (!m_bStop && !bAnswered)
+        {
+            HWND hBox = nullptr;
+            ::EnumThreadWindows(
+                m_thread,
+                [](HWND hWnd, LPARAM lParam) -> BOOL
+                {
+                    char name[32] = {};
+                    ::GetClassNameA(hWnd, name, sizeof name);
+                    if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(hWnd))
+                        return TRUE;
+                    *reinterpret_cast<HWND*>(lParam) = hWnd;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&hBox));
+            if (hBox != nullptr)
+            {
+                // The text is the box's static control with text.
+                for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild != nullptr;
+                     hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+                {
+                    char name[32] = {};
+                    char childText[256] = {};
+                    ::GetClassNameA(hChild, name, sizeof name);
+                    ::SendMessageA(hChild, WM_GETTEXT, sizeof childText,
+                                   reinterpret_cast<LPARAM>(childText));
+                    if (lstrcmpiA(name, "Static") == 0 && childText[0] != '\0')
+                        text = childText;
+                }
+                ::PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(m_nButton, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(hBox, m_nButton)));
+                bAnswered = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    int m_nButton;
+    DWORD m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_worker;
+};
+
+TEST_F(DocumentTest, UnsavedChangesAreSavedKeptOrTheCloseCancelled)
+{
+    const struct
+    {
+        int nButton;
+        BOOL bMayClose;
+        bool bSaved;
+    } cases[] = {
+        {IDYES, TRUE, true},
+        {IDNO, TRUE, false},
+        {IDCANCEL, FALSE, false},
+    };
+    for (const auto& c : cases)
+    {
+        SaveDocument("before", 1);
+        CTestDoc doc;
+        doc.SetPathName(m_path.c_str());
+        doc.m_text = "changed";
+        doc.SetModifiedFlag();
+        BoxAnswer answer(c.nButton);
+        EXPECT_EQ(doc.SaveModified(), c.bMayClose) << c.nButton;
+        EXPECT_TRUE(answer.bAnswered);
+        const std::string name = m_path.substr(m_path.find_last_of('\\') + 1);
+        EXPECT_EQ(answer.text, "Save changes to " + name + "?");
+        CTestDoc onDisk;
+        ASSERT_TRUE(onDisk.OnOpenDocument(m_path.c_str()));
+        EXPECT_EQ(onDisk.m_text, c.bSaved ? "changed" : "before") << c.nButton;
+        EXPECT_EQ(doc.IsModified(), !c.bSaved) << c.nButton;
+    }
+
+    // Nothing changed: nothing to ask.
+    CTestDoc unchanged;
+    EXPECT_TRUE(unchanged.SaveModified());
 }
 
 } // namespace
