@@ -37,6 +37,23 @@ void TexCoord(const double* texCoords, int i)
     glTexCoord2dv(texCoords + 2 * i);
 }
 
+// The corners of one triangle or quad with whichever attributes are given;
+// each attribute is set before the vertex that takes it.
+void Corners(int count, const CPoint3* points, const CPoint3* normals, const double* colors,
+             const double* texCoords)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (texCoords)
+            TexCoord(texCoords, i);
+        if (colors)
+            Color(colors, i);
+        if (normals)
+            Normal(normals[i]);
+        Vertex(points[i]);
+    }
+}
+
 // acos that a rounding error just past +-1 does not turn into NaN.
 double ClampedAcos(double cosine)
 {
@@ -243,53 +260,25 @@ void COpenGLRenderer::BeginTriangles()
 
 void COpenGLRenderer::DrawTriangleColored(const CPoint3* points, const double* colors)
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        if (colors)
-            Color(colors, i);
-        Vertex(points[i]);
-    }
+    Corners(3, points, nullptr, colors, nullptr);
 }
 
 void COpenGLRenderer::DrawTriangle(const CPoint3* points, const CPoint3* normals,
                                    const double* texCoords)
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        if (texCoords)
-            TexCoord(texCoords, i);
-        if (normals)
-            Normal(normals[i]);
-        Vertex(points[i]);
-    }
+    Corners(3, points, normals, nullptr, texCoords);
 }
 
 void COpenGLRenderer::DrawTriangleNormalColor(const CPoint3* points, const CPoint3* normals,
                                               const double* colors)
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        if (normals)
-            Normal(normals[i]);
-        if (colors)
-            Color(colors, i);
-        Vertex(points[i]);
-    }
+    Corners(3, points, normals, colors, nullptr);
 }
 
 void COpenGLRenderer::DrawTriangleFull(const CPoint3* points, const CPoint3* normals,
                                        const double* colors, const double* texCoords)
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        if (texCoords)
-            TexCoord(texCoords, i);
-        if (colors)
-            Color(colors, i);
-        if (normals)
-            Normal(normals[i]);
-        Vertex(points[i]);
-    }
+    Corners(3, points, normals, colors, texCoords);
 }
 
 void COpenGLRenderer::EndTriangles()
@@ -304,25 +293,13 @@ void COpenGLRenderer::BeginQuads()
 
 void COpenGLRenderer::DrawQuadColored(const CPoint3* points, const double* colors)
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        if (colors)
-            Color(colors, i);
-        Vertex(points[i]);
-    }
+    Corners(4, points, nullptr, colors, nullptr);
 }
 
 void COpenGLRenderer::DrawQuad(const CPoint3* points, const CPoint3* normals,
                                const double* texCoords)
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        if (texCoords)
-            TexCoord(texCoords, i);
-        if (normals)
-            Normal(normals[i]);
-        Vertex(points[i]);
-    }
+    Corners(4, points, normals, nullptr, texCoords);
 }
 
 void COpenGLRenderer::DrawQuadNormalColor(const CPoint3*, const CPoint3*, const double*) {}
@@ -330,16 +307,7 @@ void COpenGLRenderer::DrawQuadNormalColor(const CPoint3*, const CPoint3*, const 
 void COpenGLRenderer::DrawQuadFull(const CPoint3* points, const CPoint3* normals,
                                    const double* colors, const double* texCoords)
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        if (texCoords)
-            TexCoord(texCoords, i);
-        if (normals)
-            Normal(normals[i]);
-        if (colors)
-            Color(colors, i);
-        Vertex(points[i]);
-    }
+    Corners(4, points, normals, colors, texCoords);
 }
 
 void COpenGLRenderer::EndQuads()

@@ -1,0 +1,10 @@
+#include "app/NonBufferedRenderer.h"
+
+#include "framework/DC.h"
+
+NonBufferendRenderer::NonBufferendRenderer(HWND hWnd, CDC* pDC)
+{
+    (void)SetupGraphics(hWnd, pDC);
+    SetMemDC(pDC);
+    BeginFrame({});
+}
