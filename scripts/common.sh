@@ -5,7 +5,8 @@ KST_BUILD=${KST_BUILD:-$KST_ROOT/build}
 # the same machine reuse them.
 KST_DEPS=${KST_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrin/deps}
 KST_WINE=/usr/lib/wine/wine64
-[ -x "$KST_WINE" ] || KST_WINE=$(command -v wine64 || command -v wine)
+# Wine may not be installed yet when setup sources this file.
+[ -x "$KST_WINE" ] || KST_WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 
 export WINEPREFIX=$KST_BUILD/wineprefix
 export WINEDEBUG=-all
