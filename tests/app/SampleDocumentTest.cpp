@@ -29,10 +29,10 @@ TEST(SampleDocumentTest, OpensWithItsPlanNotesAndFloor)
     for (int i = 1; i < model.GetClusterCount(); ++i)
         EXPECT_TRUE(model.GetCluster(i)->HasSelectionBucket()) << ids[i];
 
-    // The walls span the floor of 480 by 360 inches.
+    // The walls span 360 by 270, centred on the default floor.
     const CRegion2 extents = model.GetClusterExtents(0);
-    EXPECT_EQ(extents.x, CRange(480, 0));
-    EXPECT_EQ(extents.y, CRange(360, 0));
+    EXPECT_EQ(extents.x, CRange(180, -180));
+    EXPECT_EQ(extents.y, CRange(135, -135));
 
     ASSERT_NE(model.GetNotes(), nullptr);
     EXPECT_EQ(model.GetNotes()->GetCount(), 2);

@@ -21,9 +21,16 @@ PlanRecordWriter& PlanRecordWriter::Int(std::int32_t value)
     return *this;
 }
 
+void PlanRecordWriter::SetPlacement(double scale, double dx, double dy) noexcept
+{
+    m_scale = scale;
+    m_dx = dx;
+    m_dy = dy;
+}
+
 PlanRecordWriter& PlanRecordWriter::Pt(double x, double y)
 {
-    m_bytes.F64(x).F64(y);
+    m_bytes.F64(x * m_scale + m_dx).F64(y * m_scale + m_dy);
     return *this;
 }
 
@@ -41,6 +48,11 @@ PlanRecordWriter& PlanRecordWriter::Line(double x0, double y0, double x1, double
 PlanRecordWriter& PlanRecordWriter::Rect(double x0, double y0, double x1, double y1)
 {
     return Op("RE").Pt(x0, y0).Pt(x1, y1);
+}
+
+PlanRecordWriter& PlanRecordWriter::RectPolygon(double x0, double y0, double x1, double y1)
+{
+    return Op("PO").Int(4).Pt(x0, y0).Pt(x1, y0).Pt(x1, y1).Pt(x0, y1);
 }
 
 PlanRecordWriter& PlanRecordWriter::Label(double x, double y, std::string_view text)

@@ -19,6 +19,9 @@ public:
 
     PlanRecordWriter& Op(std::string_view code);
     PlanRecordWriter& Int(std::int32_t value);
+    // Points pass through x * scale + dx, y * scale + dy on their way out
+    // (identity by default), so a drawing can be placed as a whole.
+    void SetPlacement(double scale, double dx, double dy) noexcept;
     PlanRecordWriter& Pt(double x, double y);
     PlanRecordWriter& Text(std::string_view text);
 
@@ -30,6 +33,8 @@ public:
     }
     PlanRecordWriter& Line(double x0, double y0, double x1, double y1);
     PlanRecordWriter& Rect(double x0, double y0, double x1, double y1);
+    // The same rectangle as a polygon, which hit tests take.
+    PlanRecordWriter& RectPolygon(double x0, double y0, double x1, double y1);
     PlanRecordWriter& Label(double x, double y, std::string_view text);
 
     // The end record; nothing after it is read.
@@ -39,6 +44,9 @@ public:
 
 private:
     ByteWriter m_bytes;
+    double m_scale = 1.0;
+    double m_dx = 0.0;
+    double m_dy = 0.0;
 };
 
 } // namespace kst::testdoc

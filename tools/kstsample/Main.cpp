@@ -33,9 +33,11 @@ constexpr std::uint32_t kTable = 0x00207040;
 constexpr std::uint32_t kLabel = 0x00000000;
 constexpr std::uint32_t kSelection = 0x0000C0FF;
 
-// Plan units are inches: a floor of 40 by 30 feet.
+// Drawn in inches as a floor of 40 by 30 feet, then placed at three quarters
+// of its size on the layout's default floor, which spans -180..180 both ways.
 constexpr double kFloorWidth = 480;
 constexpr double kFloorDepth = 360;
+constexpr double kPlacementScale = 0.75;
 
 void Walls(PlanRecordWriter& plan)
 {
@@ -63,7 +65,7 @@ void Workstation(PlanRecordWriter& plan, int id, double x, double y, const std::
     plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(8);
     plan.Label(x + 6, y + 12, name);
     plan.Op("EO");
-    plan.Op("SI").Color(kSelection).Rect(x, y, x + 60, y + 60).Op("EI").Op("EV");
+    plan.Op("SI").Color(kSelection).RectPolygon(x, y, x + 60, y + 60).Op("EI").Op("EV");
 }
 
 void MeetingRoom(PlanRecordWriter& plan)
@@ -84,7 +86,11 @@ void MeetingRoom(PlanRecordWriter& plan)
     plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(10);
     plan.Label(cx - 30, cy, "Meeting");
     plan.Op("EO");
-    plan.Op("SI").Color(kSelection).Rect(cx - 60, cy - 62, cx + 60, cy + 62).Op("EI").Op("EV");
+    plan.Op("SI")
+        .Color(kSelection)
+        .RectPolygon(cx - 60, cy - 62, cx + 60, cy + 62)
+        .Op("EI")
+        .Op("EV");
 }
 
 void Reception(PlanRecordWriter& plan)
@@ -96,12 +102,14 @@ void Reception(PlanRecordWriter& plan)
     plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(10);
     plan.Label(360, 280, "Reception");
     plan.Op("EO");
-    plan.Op("SI").Color(kSelection).Rect(340, 270, 460, 340).Op("EI").Op("EV");
+    plan.Op("SI").Color(kSelection).RectPolygon(340, 270, 460, 340).Op("EI").Op("EV");
 }
 
 std::vector<std::uint8_t> PlanView()
 {
     PlanRecordWriter plan;
+    plan.SetPlacement(kPlacementScale, -kFloorWidth * kPlacementScale / 2,
+                      -kFloorDepth * kPlacementScale / 2);
     Walls(plan);
     int id = 101;
     for (int row = 0; row < 2; ++row)
