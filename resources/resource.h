@@ -1,6 +1,10 @@
 #pragma once
 // Ids of the executable's resources, shared by kst.rc and the code that loads them.
 
+#include "FrameIds.h"
+#include "PaneIds.h"
+#include "ViewIds.h"
+
 // Document template: the seven-part document string, menu, accelerators and icon.
 #define IDR_MAINFRAME 10
 
@@ -43,3 +47,7 @@
 // IDS_CFE_CLOSING.
 #define IDS_VIEW_SETUP_FAILED 10073
 #define IDS_GRAPHICS_PROBLEM 10150
+
+// Splash window (a borderless pop-up) and its picture.
+#define IDD_SPLASH 10000
+#define IDC_SPLASH_PICTURE 10001

@@ -12,6 +12,7 @@
 #include "framework/RecentFileList.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "tests/framework/FileDialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -544,19 +545,7 @@ private:
     {
         while (!m_bStop && !bAnswered)
         {
-            HWND hBox = nullptr;
-            ::EnumThreadWindows(
-                m_thread,
-                [](HWND hWnd, LPARAM lParam) -> BOOL
-                {
-                    char name[32] = {};
-                    ::GetClassNameA(hWnd, name, sizeof name);
-                    if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(hWnd))
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(lParam) = hWnd;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&hBox));
+            HWND hBox = kst::test::FindVisibleDialog(m_thread);
             if (hBox != nullptr)
             {
                 // The text is the box's static control with text.

@@ -32,6 +32,25 @@ inline std::string DialogText(HWND hWnd)
     return text;
 }
 
+// The first visible dialog (a box or a common dialog) of the thread, or null.
+inline HWND FindVisibleDialog(DWORD thread)
+{
+    HWND hDialog = nullptr;
+    ::EnumThreadWindows(
+        thread,
+        [](HWND hWnd, LPARAM lParam) -> BOOL
+        {
+            char name[32] = {};
+            ::GetClassNameA(hWnd, name, sizeof name);
+            if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(hWnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&hDialog));
+    return hDialog;
+}
+
 // Answers the first file dialog the calling thread shows: types the name
 // into its file name box and presses Open/Save, or cancels it for a null
 // name.
@@ -57,19 +76,7 @@ private:
     {
         while (!m_bStop && !m_bAnswered)
         {
-            HWND hDialog = nullptr;
-            ::EnumThreadWindows(
-                m_thread,
-                [](HWND hWnd, LPARAM lParam) -> BOOL
-                {
-                    char name[32] = {};
-                    ::GetClassNameA(hWnd, name, sizeof name);
-                    if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(hWnd))
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(lParam) = hWnd;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&hDialog));
+            HWND hDialog = FindVisibleDialog(m_thread);
             if (hDialog != nullptr)
                 Answer(hDialog);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

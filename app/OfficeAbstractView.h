@@ -1,0 +1,122 @@
+#pragma once
+// C3DOfficeAbstractView: the 3D view of an office layout. Its scene box is the
+// office's extent, which the concrete view supplies; its renderer comes from
+// a factory that warns once when Direct3D had to give way to OpenGL; it moves
+// the camera while a navigation button of the 3D side menu is held; and it
+// measures its own frames to decide whether navigation should switch to fast
+// drawing.
+//
+// AlertingFactory: the office view's renderer factory.
+
+#include "app/PresentationView.h"
+#include "foundation/Region.h"
+#include "foundation/Stopwatch.h"
+#include "render2d/DefaultRendererFactory.h"
+
+#include <windows.h>
+
+class AlertingFactory : public DefaultRendererFactory
+{
+public:
+    // The string that tells of the fallback to OpenGL.
+    static constexpr UINT kFallbackMessage = 10132;
+
+    // A 3D renderer; when the default factory reports that Direct3D was not
+    // available, the user is told once per run. Whether a renderer came back.
+    bool Create(IRenderer** ppRenderer) override;
+    using DefaultRendererFactory::Create;
+};
+
+class C3DOfficeAbstractView : public CQXR3DView
+{
+    DECLARE_DYNAMIC(C3DOfficeAbstractView)
+
+public:
+    // Held-button directions of StartStepNavigation.
+    enum StepDirection : int
+    {
+        stepNone = 0,
+        // The camera pans by 4 units down, up, right or left.
+        stepCameraDown = 1,
+        stepCameraUp = 2,
+        stepCameraRight = 3,
+        stepCameraLeft = 4,
+        // The eye moves 4 units towards or away from the target.
+        stepZoomIn = 5,
+        stepZoomOut = 6,
+    };
+    // Window timers of the held navigation buttons.
+    static constexpr UINT_PTR kZoomInTimer = 0;
+    static constexpr UINT_PTR kZoomOutTimer = 1;
+    static constexpr UINT_PTR kStepTimer = 3;
+    static constexpr UINT kNavigationPeriodMs = 50;
+    // A frame slower than this (milliseconds) allows fast navigation.
+    static constexpr double kSlowFrameMs = 300.0;
+    // The height range of an office without a floor drawing.
+    static constexpr double kOfficeTop = 144.0;
+    static constexpr double kOfficeBottom = -1.0;
+
+    C3DOfficeAbstractView();
+
+    // The plan's extents (x and y).
+    virtual void GetPlanExtents(CRegion2& extents) = 0;
+    // Four times the plan's larger side.
+    [[nodiscard]] virtual double GetPlanSpan() = 0;
+    // The plan's extents with the office's fixed height range.
+    virtual void GetOfficeBox(CRegion3& box);
+    // The box that the camera frames.
+    virtual void GetSceneBox(CRegion3& box) = 0;
+    [[nodiscard]] virtual bool IsAlternateScene() { return false; }
+    // The world position picked under the name; the origin here.
+    virtual void GetPickPosition(CPoint3& point, unsigned name);
+
+    // Once: the alerting factory, the render view's set-up, the camera
+    // reset and the default lights. Later calls change nothing.
+    void OnInitialUpdate() override;
+    void PrepareDraw(IRenderer& renderer) override;
+    // Measures the frame.
+    void DrawOverlay(IRenderer& renderer) override;
+    // Frames the scene box from the front, above, at 1.8 times the
+    // navigation scale.
+    void OnResetButton(bool bRedraw) override;
+    // Redraws when flag is 0.
+    void OnSpaceMouseReset(int flag) override;
+    [[nodiscard]] bool AreExtrasVisible() override;
+    // The scene box widened by 5 on every side; an empty box changes
+    // nothing.
+    IScene* ComputeSceneBox() override;
+
+    // Viewport, aspect and scene box after the client area changed.
+    void ResizeToClient();
+
+    // The held navigation buttons: each tick of a 50 ms timer moves the
+    // camera until StopNavigation.
+    void StartStepNavigation(int direction);
+    void StartZoomIn();
+    void StartZoomOut();
+    void StopNavigation();
+    [[nodiscard]] int GetHeldDirection() const noexcept { return m_heldDirection; }
+
+    // Frame measurement.
+    [[nodiscard]] int GetFrameCount() const noexcept { return m_frameCount; }
+    [[nodiscard]] double GetTotalFrameTimeMs() const noexcept { return m_totalFrameTimeMs; }
+    // The next frame's time does not decide about fast navigation.
+    void SkipNextFrameMeasurement() noexcept { m_bSkipNextMeasurement = true; }
+
+protected:
+    [[nodiscard]] const CMessageMap* GetMessageMap() const override;
+
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+
+    // One step of the zoom buttons; an eye that reaches the target moves on
+    // with it.
+    void ZoomHeld(double amount);
+
+    int m_heldDirection = stepNone;
+    CStopwatch m_frameStopwatch;
+    int m_frameCount = 0;
+    double m_totalFrameTimeMs = 0.0;
+    bool m_bSkipNextMeasurement = false;
+    bool m_bLastAlternateScene = false;
+};

@@ -1,0 +1,163 @@
+#include "MainFrameTestSupport.h"
+
+#include "app/KstView.h"
+#include "app/OfficeView.h"
+#include "resources/resource.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace kst::frametest
+{
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+void SaveScreenshot(HWND hWnd, const std::string& name)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    ::UpdateWindow(hWnd);
+    Pump();
+    RECT rect{};
+    if (!::GetWindowRect(hWnd, &rect))
+        return;
+    // A maximized window reaches beyond the screen by its borders.
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::IntersectRect(&rect, &rect, &screen);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    void* bits = nullptr;
+    HBITMAP hPicture = ::CreateDIBSection(hScreen, reinterpret_cast<BITMAPINFO*>(&header),
+                                          DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (hMemory != nullptr && hPicture != nullptr && bits != nullptr)
+    {
+        const HGDIOBJ hOld = ::SelectObject(hMemory, hPicture);
+        ::BitBlt(hMemory, 0, 0, width, height, hScreen, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
+        ::GdiFlush();
+        std::memcpy(pixels.data(), bits, pixels.size() * sizeof(DWORD));
+        ::SelectObject(hMemory, hOld);
+    }
+    if (hPicture != nullptr)
+        ::DeleteObject(hPicture);
+    if (hMemory != nullptr)
+        ::DeleteDC(hMemory);
+    ::ReleaseDC(nullptr, hScreen);
+
+    char module[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string folder(module, length);
+    folder = folder.substr(0, folder.find_last_of("\\/") + 1) + "screenshots";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * sizeof(DWORD));
+    if (FILE* out = std::fopen((folder + "\\" + name + ".bmp").c_str(), "wb"))
+    {
+        std::fwrite(&file, sizeof(file), 1, out);
+        std::fwrite(&header, sizeof(header), 1, out);
+        std::fwrite(pixels.data(), sizeof(DWORD), pixels.size(), out);
+        std::fclose(out);
+    }
+}
+
+void MainFrameFixture::SetUp()
+{
+    app.SetRegistryKey("Kestrin Tests");
+    ClearPlacement();
+    pTemplate = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKstDoc),
+                                       RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKstView));
+    app.AddDocTemplate(pTemplate);
+}
+
+void MainFrameFixture::TearDown()
+{
+    CloseFrame();
+}
+
+void MainFrameFixture::ClearPlacement()
+{
+    (void)app.WriteProfileString("Position", nullptr, nullptr);
+}
+
+void MainFrameFixture::OpenFrame()
+{
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    pDoc = dynamic_cast<CKstDoc*>(pTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(pDoc, nullptr);
+    pFrame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(pFrame, nullptr);
+    hFrame = pFrame->GetSafeHwnd();
+    Pump();
+}
+
+void MainFrameFixture::CloseFrame()
+{
+    if (hFrame != nullptr && ::IsWindow(hFrame))
+        app.CloseAllDocuments(FALSE);
+    if (hFrame != nullptr && ::IsWindow(hFrame))
+        ::DestroyWindow(hFrame);
+    app.m_pMainWnd = nullptr;
+    pFrame = nullptr;
+    hFrame = nullptr;
+    pDoc = nullptr;
+    Pump();
+}
+
+CKstDoc* MainFrameFixture::OpenSample()
+{
+    const std::string copy = scratch.Path("office.kst");
+    std::filesystem::copy_file(KST_SAMPLE_DOCUMENT, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    auto* pOpened = dynamic_cast<CKstDoc*>(pTemplate->OpenDocumentFile(copy.c_str()));
+    Pump();
+    return pOpened;
+}
+
+void MainFrameFixture::ActivateOfficeView()
+{
+    pFrame->SetActiveView(pFrame->Get3DView(), FALSE);
+}
+
+HWND MainFrameFixture::Control(CWnd* pPane, int nID)
+{
+    return pPane != nullptr ? ::GetDlgItem(pPane->GetSafeHwnd(), nID) : nullptr;
+}
+
+std::string MainFrameFixture::TextOf(HWND hWnd)
+{
+    char text[512] = {};
+    ::GetWindowTextA(hWnd, text, static_cast<int>(sizeof(text)));
+    return text;
+}
+
+CRect MainFrameFixture::RectInParent(HWND hWnd)
+{
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace kst::frametest

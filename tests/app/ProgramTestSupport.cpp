@@ -1,0 +1,519 @@
+#include "ProgramTestSupport.h"
+
+#include "render/GdiSelection.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/TestDocumentReader.h"
+#include "tests/support/TestDocumentWriter.h"
+#include "tests/support/VersionClassIds.h"
+
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace kst::programtest
+{
+
+namespace
+{
+
+constexpr char kProfileKey[] = "Software\\TSY\\kst";
+// Where the profile waits while a test runs. A copy left behind by a test
+// run that did not finish is the person's own profile and is kept.
+constexpr char kKeptProfileKey[] = "Software\\TSY\\kst (kept while the tests run)";
+
+std::wstring ModuleFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+bool KeyExists(const char* path)
+{
+    UniqueRegKey key;
+    return ::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+}
+
+void CopyKey(const char* from, const char* to)
+{
+    UniqueRegKey source;
+    UniqueRegKey target;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, from, 0, KEY_READ, source.put()) != ERROR_SUCCESS ||
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          target.put(), nullptr) != ERROR_SUCCESS)
+        return;
+    ::RegCopyTreeA(source.get(), nullptr, target.get());
+}
+
+std::string ClassName(HWND hWnd)
+{
+    char name[256] = {};
+    ::GetClassNameA(hWnd, name, sizeof name);
+    return name;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char text[1024] = {};
+    ::GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+bool IsDialogClass(HWND hWnd)
+{
+    return ClassName(hWnd) == "#32770";
+}
+
+bool HasCaption(HWND hWnd)
+{
+    return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD processId)
+{
+    struct Search
+    {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hWnd, &owner);
+            if (owner == s.processId && ::IsWindowVisible(hWnd))
+                s.found.push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+SeenWindow Describe(HWND hWnd)
+{
+    SeenWindow seen{hWnd, ClassName(hWnd), WindowText(hWnd), {}};
+    ::EnumChildWindows(
+        hWnd,
+        [](HWND hChild, LPARAM lParam) -> BOOL
+        {
+            reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(WindowText(hChild));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen.childTexts));
+    return seen;
+}
+
+// Writes a top-down 32-bit picture as a bitmap file.
+void WriteBitmapFile(const std::wstring& path, int width, int height, const void* bits)
+{
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD imageSize = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + imageSize;
+    UniqueFileHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out)
+        return;
+    DWORD written = 0;
+    ::WriteFile(out.get(), &file, sizeof file, &written, nullptr);
+    ::WriteFile(out.get(), &info, sizeof info, &written, nullptr);
+    ::WriteFile(out.get(), bits, imageSize, &written, nullptr);
+}
+
+} // namespace
+
+std::wstring ProgramPath()
+{
+    const std::wstring tests = ModuleFolder();
+    return tests.substr(0, tests.find_last_of(L"\\/")) + L"\\kst.exe";
+}
+
+std::wstring SampleDocumentPath()
+{
+    const std::string sample = KST_SAMPLE_DOCUMENT;
+    wchar_t full[MAX_PATH] = {};
+    ::GetFullPathNameW(std::wstring(sample.begin(), sample.end()).c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+std::wstring ScratchFolder(const std::wstring& name)
+{
+    const std::wstring root = ModuleFolder() + L"\\program-tests";
+    const std::wstring folder = root + L"\\" + name;
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    WIN32_FIND_DATAW found{};
+    HANDLE hFind = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (hFind != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (::FindNextFileW(hFind, &found));
+        ::FindClose(hFind);
+    }
+    return folder;
+}
+
+void WriteNotesDocument(const std::wstring& path, const std::vector<std::string>& notes)
+{
+    testdoc::ByteWriter record;
+    record.ClassRecord(0, "CStringList").Count(notes.size());
+    for (const std::string& note : notes)
+        record.AnsiString(note);
+    testdoc::TestDocumentWriter writer(path);
+    writer.SetClassOfVersion(testdoc::kNewestVersion);
+    writer.WriteKestrinVersion(testdoc::kNewestVersion);
+    writer.WriteBlobStream(L"KestrinAnnotations2", record.Data());
+    writer.Close();
+}
+
+std::string FirstNoteOf(const std::wstring& path)
+{
+    // The notes are a CStringList record: a new-class tag, schema, class
+    // name, the count, then the strings, each with a one-byte length while
+    // short.
+    const auto bytes = testdoc::TestDocumentReader(path).ReadBlobStream(L"KestrinAnnotations2");
+    if (!bytes || bytes->size() < 6)
+        return {};
+    const auto word = [&](std::size_t at) { return (*bytes)[at] | ((*bytes)[at + 1] << 8); };
+    std::size_t at = 6 + word(4);
+    if (at + 3 > bytes->size() || word(at) == 0 || word(at) == 0xFFFF)
+        return {};
+    at += 2;
+    const std::size_t length = (*bytes)[at++];
+    if (length == 0xFF || at + length > bytes->size())
+        return {};
+    return std::string(bytes->begin() + at, bytes->begin() + at + length);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// ProfileGuard ---------------------------------------------------------------
+
+ProfileGuard::ProfileGuard()
+{
+    if (KeyExists(kProfileKey) && !KeyExists(kKeptProfileKey))
+        CopyKey(kProfileKey, kKeptProfileKey);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+}
+
+ProfileGuard::~ProfileGuard()
+{
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    if (KeyExists(kKeptProfileKey))
+    {
+        CopyKey(kKeptProfileKey, kProfileKey);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kKeptProfileKey);
+    }
+}
+
+void ProfileGuard::WriteInt(const char* section, const char* entry, DWORD value)
+{
+    const std::string path = std::string(kProfileKey) + "\\" + section;
+    UniqueRegKey key;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          key.put(), nullptr) == ERROR_SUCCESS)
+        ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                         sizeof value);
+}
+
+std::optional<DWORD> ProfileGuard::ReadInt(const char* section, const char* entry)
+{
+    const std::string path = std::string(kProfileKey) + "\\" + section;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (::RegGetValueA(HKEY_CURRENT_USER, path.c_str(), entry, RRF_RT_REG_DWORD, nullptr, &value,
+                       &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+// RunningProgram -------------------------------------------------------------
+
+RunningProgram::RunningProgram(const std::wstring& arguments)
+{
+    const std::wstring program = ProgramPath();
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &info))
+        return;
+    ::CloseHandle(info.hThread);
+    m_process.reset(info.hProcess);
+    m_processId = info.dwProcessId;
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!m_process || ::WaitForSingleObject(m_process.get(), 0) == WAIT_OBJECT_0)
+        return;
+    // A test that failed half-way may leave a dialog open: the program is
+    // asked once, then ended.
+    if (m_hMain != nullptr && ::IsWindow(m_hMain))
+        ::PostMessageA(m_hMain, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(m_process.get(), 10000) != WAIT_OBJECT_0)
+    {
+        ::TerminateProcess(m_process.get(), 1);
+        ::WaitForSingleObject(m_process.get(), 10000);
+    }
+}
+
+HWND RunningProgram::FindMainWindow() const
+{
+    for (HWND hWnd : TopLevelWindowsOf(m_processId))
+    {
+        if (::GetWindow(hWnd, GW_OWNER) == nullptr && !IsDialogClass(hWnd) && HasCaption(hWnd))
+            return hWnd;
+    }
+    return nullptr;
+}
+
+HWND RunningProgram::WaitForMainWindow()
+{
+    if (!m_process)
+        return nullptr;
+    const bool bUp = WaitUntil(
+        [this]
+        {
+            m_hMain = FindMainWindow();
+            return m_hMain != nullptr && !SplashShows() &&
+                   ::WaitForInputIdle(m_process.get(), 0) != WAIT_TIMEOUT;
+        });
+    return bUp ? m_hMain : nullptr;
+}
+
+std::string RunningProgram::Title() const
+{
+    const HWND hMain = m_hMain != nullptr ? m_hMain : FindMainWindow();
+    return hMain != nullptr ? WindowText(hMain) : std::string();
+}
+
+bool RunningProgram::WaitForTitleContaining(const std::string& text)
+{
+    return WaitUntil([&] { return Title().find(text) != std::string::npos; });
+}
+
+bool RunningProgram::ShowsText(const std::string& text) const
+{
+    struct Search
+    {
+        const std::string& text;
+        bool bFound = false;
+    } search{text};
+    const HWND hMain = m_hMain != nullptr ? m_hMain : FindMainWindow();
+    if (hMain == nullptr)
+        return false;
+    ::EnumChildWindows(
+        hMain,
+        [](HWND hChild, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            char buffer[4096] = {};
+            DWORD_PTR length = 0;
+            // A program busy elsewhere shows nothing new meanwhile.
+            if (::SendMessageTimeoutA(hChild, WM_GETTEXT, sizeof buffer,
+                                      reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 200,
+                                      &length) != 0 &&
+                std::string(buffer).find(s.text) != std::string::npos)
+            {
+                s.bFound = true;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.bFound;
+}
+
+bool RunningProgram::WaitForText(const std::string& text)
+{
+    return WaitUntil([&] { return ShowsText(text); });
+}
+
+void RunningProgram::Settle() const
+{
+    DWORD_PTR result = 0;
+    if (m_hMain != nullptr)
+        ::SendMessageTimeoutA(m_hMain, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &result);
+}
+
+bool RunningProgram::Running() const
+{
+    return m_process && ::WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT;
+}
+
+bool RunningProgram::SplashShows() const
+{
+    for (HWND hWnd : TopLevelWindowsOf(m_processId))
+    {
+        if (IsDialogClass(hWnd) && !HasCaption(hWnd))
+            return true;
+    }
+    return false;
+}
+
+std::optional<SeenWindow> RunningProgram::WaitForDialog(DWORD timeoutMs) const
+{
+    std::optional<SeenWindow> dialog;
+    WaitUntil(
+        [&]
+        {
+            for (HWND hWnd : TopLevelWindowsOf(m_processId))
+            {
+                if (IsDialogClass(hWnd) && HasCaption(hWnd))
+                {
+                    dialog = Describe(hWnd);
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return dialog;
+}
+
+void RunningProgram::AnswerFileDialog(HWND hDialog, const std::string& fileName)
+{
+    // The name box of the Explorer-style dialog, else of the old one.
+    HWND hName = ::GetDlgItem(hDialog, 0x047c);
+    if (hName == nullptr)
+        hName = ::GetDlgItem(hDialog, 0x0480);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()),
+                          SMTO_ABORTIFHUNG, 10000, &result);
+    PressButton(hDialog, IDOK);
+}
+
+void RunningProgram::PressButton(HWND hDialog, int nButton)
+{
+    ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nButton)));
+}
+
+void RunningProgram::DropFiles(const std::vector<std::string>& paths)
+{
+    // The block the shell hands over: DROPFILES, then the wide names, each
+    // ended, and an empty name after the last.
+    RECT client{};
+    ::GetClientRect(m_hMain, &client);
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    header.pt = {client.right / 2, client.bottom / 2};
+    header.fNC = FALSE;
+    header.fWide = TRUE;
+    std::vector<char> block(sizeof header);
+    std::memcpy(block.data(), &header, sizeof header);
+    for (const std::string& path : paths)
+    {
+        const std::wstring wide(path.begin(), path.end());
+        const auto* bytes = reinterpret_cast<const char*>(wide.c_str());
+        block.insert(block.end(), bytes, bytes + (wide.size() + 1) * sizeof(wchar_t));
+    }
+    block.insert(block.end(), sizeof(wchar_t), '\0');
+
+    // A global memory handle of this process means nothing in the program's,
+    // so the block is written into the program's own memory, where the
+    // drop-file functions read it as they read a fixed global block. It
+    // stays there until the program ends.
+    void* remote = ::VirtualAllocEx(m_process.get(), nullptr, block.size(),
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr)
+        return;
+    SIZE_T written = 0;
+    if (!::WriteProcessMemory(m_process.get(), remote, block.data(), block.size(), &written) ||
+        written != block.size())
+        return;
+    ::PostMessageA(m_hMain, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+}
+
+std::optional<DWORD> RunningProgram::Close()
+{
+    if (m_hMain == nullptr)
+        return std::nullopt;
+    ::PostMessageA(m_hMain, WM_CLOSE, 0, 0);
+    return WaitForExit();
+}
+
+std::optional<DWORD> RunningProgram::WaitForExit(DWORD timeoutMs)
+{
+    if (!m_process || ::WaitForSingleObject(m_process.get(), timeoutMs) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_process.get(), &code);
+    return code;
+}
+
+void RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
+{
+    RECT rect{};
+    if (hWnd == nullptr || !::GetWindowRect(hWnd, &rect))
+        return;
+    // The window paints what it has now before the screen is read.
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    // A maximized window reaches beyond the screen by its borders.
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::IntersectRect(&rect, &rect, &screen);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+
+    HDC hScreen = ::GetDC(nullptr);
+    UniqueMemoryDC memory(::CreateCompatibleDC(hScreen));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueGdiObject<HBITMAP> picture(
+        ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (memory && picture && bits != nullptr)
+    {
+        {
+            GdiSelection selected(memory.get(), picture.get());
+            ::BitBlt(memory.get(), 0, 0, width, height, hScreen, rect.left, rect.top,
+                     SRCCOPY | CAPTUREBLT);
+        }
+        const std::wstring folder = ModuleFolder() + L"\\screenshots";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) + L".bmp", width,
+                        height, bits);
+    }
+    ::ReleaseDC(nullptr, hScreen);
+}
+
+} // namespace kst::programtest
