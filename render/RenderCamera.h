@@ -53,6 +53,12 @@ public:
 
     void SetAspectRatio(float aspect) noexcept { m_aspect = aspect; }
     void SetFieldOfView(float degrees) noexcept { m_fieldOfView = degrees; }
+    // The near and far clipping distances; the 3D views fit them to the scene.
+    void SetClipPlanes(float nearPlane, float farPlane) noexcept
+    {
+        m_near = nearPlane;
+        m_far = farPlane;
+    }
     // Sets the vertical field of view that gives this horizontal one at the
     // current aspect.
     void SetHorizontalFieldOfView(float degrees) noexcept;
