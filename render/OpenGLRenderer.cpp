@@ -211,6 +211,8 @@ void COpenGLRenderer::BeginFrame(std::function<void()> callable)
         m_frameTextureCache = std::make_unique<XGLTextureCache>(
             m_sharedTextures ? m_sharedTextures->GetResolver() : nullptr);
     m_inFrame = true;
+    if (!IsOffscreen())
+        FollowWindowSize();
     MakeCurrent();
     if (callable)
         callable();
@@ -227,7 +229,7 @@ void COpenGLRenderer::EndFrame(std::function<void()> callable)
     DrawFrameRateOverlay();
     glFlush();
     if (!IsOffscreen())
-        ::SwapBuffers(GetDC());
+        PresentFrame();
     m_inFrame = false;
     if (IsOffscreen())
     {

@@ -13,6 +13,7 @@
 #include "render/GLTextEngine.h"
 #include "render/GLTexture.h"
 #include "render/GLThreadContextTable.h"
+#include "render/GLWindowPresent.h"
 
 #include <GL/glew.h>
 #include <GL/wglew.h>
@@ -109,10 +110,37 @@ void OpenGLRendererBase::MakeCurrent()
         ::wglMakeCurrent(m_dc, m_context);
 }
 
+void OpenGLRendererBase::FollowWindowSize()
+{
+    if (m_standIn)
+        m_standIn->FollowViewSize();
+}
+
+void OpenGLRendererBase::PresentFrame()
+{
+    if (m_standIn)
+        m_standIn->Present();
+    else
+        ::SwapBuffers(m_dc);
+}
+
 bool OpenGLRendererBase::SetupPixelFormat(HWND window, HDC dc, bool offscreen, bool software,
                                           int minimumStencil)
 {
     Info("ENTER SetupPixelFormat...");
+    if (!offscreen && NeedsStandInWindow(window))
+    {
+        if (!m_standIn || m_window != window)
+            m_standIn = std::make_unique<XGLStandInWindow>(window);
+        if (m_standIn->GetDC() != nullptr)
+            dc = m_standIn->GetDC();
+        else
+            m_standIn.reset();
+    }
+    else
+    {
+        m_standIn.reset();
+    }
     m_window = window;
     m_dc = dc;
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string_view>
 
+class XGLStandInWindow;
 class XGLTexture;
 class IGLTextEngine;
 struct XGLThreadContextEntry;
@@ -50,6 +51,10 @@ public:
     [[nodiscard]] bool SetupOffscreen(HWND window, int width, int height);
     // Back to the window's context; the thread's p-buffer goes.
     void ReleaseOffscreen();
+    // Before a window frame: the drawing surface takes the window's size.
+    void FollowWindowSize();
+    // After a window frame: shows it on the window.
+    void PresentFrame();
 
     [[nodiscard]] HWND GetWindow() const noexcept { return m_window; }
     [[nodiscard]] HDC GetDC() const noexcept { return m_dc; }
@@ -141,6 +146,8 @@ private:
     HGLRC m_pbufferContext = nullptr;
 
     HGLRC m_context = nullptr;
+    // Carries the context where the window itself cannot show OpenGL.
+    std::unique_ptr<XGLStandInWindow> m_standIn;
 };
 
 // Makes the GDI font of the request (point size scaled by the device's

@@ -183,6 +183,8 @@ void OpenGL2DRenderer::BeginFrame(std::function<void()> callable)
         if (::BeginPaint(window, &paint))
             ::EndPaint(window, &paint);
     }
+    if (!IsOffscreenTarget())
+        FollowWindowSize();
     MakeCurrent();
     InitGLState();
     // The clip box may have changed since the last SetViewport.
@@ -238,7 +240,7 @@ void OpenGL2DRenderer::EndFrame(std::function<void()> callable)
         callable();
     glFlush();
     if (!IsOffscreenTarget())
-        ::SwapBuffers(GetDC());
+        PresentFrame();
 }
 
 // ---------------------------------------------------------------------------

@@ -102,8 +102,7 @@ TEST(GraphicsViewFrameTest, RealRendererPaintsTheScene)
 
     QuadScene scene;
     host->SetScene(&scene);
-    // The back buffer, before the frame is shown: what the system shows of
-    // an OpenGL window cannot be read through GDI here.
+    // The back buffer, before the frame is shown.
     std::vector<GLubyte> frame(4 * kViewWidth * kViewHeight);
     host->onFrameEnding = [&]
     {
@@ -125,6 +124,11 @@ TEST(GraphicsViewFrameTest, RealRendererPaintsTheScene)
     EXPECT_FALSE(IsNear(at(4, 4), RGB(255, 0, 0)));
     ClientPicture::FromBottomUpRGBA(kViewWidth, kViewHeight, frame.data())
         .Save("graphics_view_quad");
+    // And what the window shows is that frame.
+    const ClientPicture shown(host.ViewHandle());
+    EXPECT_TRUE(IsNear(shown.At(kViewWidth / 2, kViewHeight / 2), RGB(255, 0, 0)))
+        << std::hex << shown.At(kViewWidth / 2, kViewHeight / 2);
+    EXPECT_FALSE(IsNear(shown.At(4, kViewHeight - 5), RGB(255, 0, 0)));
     // Without a scene the frame only sets up view and lights.
     EXPECT_EQ(host->TakeScene(), &scene);
     host.Repaint();

@@ -7,6 +7,7 @@
 
 #include "app/ControllerViewBridge.h"
 #include "render2d/GDI2DRenderer.h"
+#include "render2d/OpenGL2DRenderer.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "tests/app/ViewTestSupport.h"
 #include "tests/support/RecordingRenderer2D.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -433,11 +435,23 @@ TEST_F(ZoomViewTest, BridgeConvertsBetweenPixelsAndTheWorld)
     EXPECT_EQ(untouchedWorld, CPoint2(3, 4));
 }
 
-TEST(ZoomViewFrameTest, RealRendererPaintsTheDrawing)
+// Both of the program's 2D renderers show the frame on the window.
+struct RealRendererCase
+{
+    const char* name;
+    I2DRenderer* (*make)();
+    friend void PrintTo(const RealRendererCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ZoomViewFrameTest : public ::testing::TestWithParam<RealRendererCase>
+{
+};
+
+TEST_P(ZoomViewFrameTest, RealRendererPaintsTheDrawing)
 {
     ViewHost<TestZoomView> host;
     ASSERT_NE(host.View(), nullptr);
-    host->SetRendererFactory(MakeFactory<I2DRenderer>([] { return new X2DGDIRenderer; }));
+    host->SetRendererFactory(MakeFactory<I2DRenderer>(GetParam().make));
     host.InitialUpdate();
     ASSERT_NE(host->GetRenderer(), nullptr);
     host->fill = RGB(0, 160, 0);
@@ -446,7 +460,7 @@ TEST(ZoomViewFrameTest, RealRendererPaintsTheDrawing)
     EXPECT_EQ(host->framesEnded, framesBefore + 1);
 
     const ClientPicture picture(host.ViewHandle());
-    picture.Save("zoom_view_square");
+    picture.Save(std::string("zoom_view_square_") + GetParam().name);
     const C2DViewport& viewport = host->GetViewport();
     const CPoint inside = viewport.WorldToDevice(CPoint2(50, 50));
     const CPoint outside = viewport.WorldToDevice(CPoint2(10, 10));
@@ -459,3 +473,10 @@ TEST(ZoomViewFrameTest, RealRendererPaintsTheDrawing)
     host.Repaint();
     EXPECT_TRUE(IsNear(ClientPicture(host.ViewHandle()).At(5, 5), RGB(0, 160, 0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderers, ZoomViewFrameTest,
+    ::testing::Values(RealRendererCase{"gdi", []() -> I2DRenderer* { return new X2DGDIRenderer; }},
+                      RealRendererCase{"opengl",
+                                       []() -> I2DRenderer* { return new OpenGL2DRenderer; }}),
+    [](const auto& info) { return std::string(info.param.name); });

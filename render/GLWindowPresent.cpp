@@ -1,0 +1,107 @@
+#include "render/GLWindowPresent.h"
+
+#include <GL/glew.h>
+
+#include <vector>
+
+namespace
+{
+
+constexpr char kStandInClass[] = "KstGLStandIn";
+
+bool IsRunningOnWine()
+{
+    static const bool wine = []
+    {
+        HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+bool RegisterStandInClass(HINSTANCE instance)
+{
+    WNDCLASSA wc{};
+    if (::GetClassInfoA(instance, kStandInClass, &wc))
+        return true;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = instance;
+    wc.lpszClassName = kStandInClass;
+    return ::RegisterClassA(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+SIZE ClientSize(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    // A frame needs at least one pixel.
+    return SIZE{client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1};
+}
+
+} // namespace
+
+bool NeedsStandInWindow(HWND window)
+{
+    return window != nullptr && IsRunningOnWine() &&
+           (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0;
+}
+
+XGLStandInWindow::XGLStandInWindow(HWND view) : m_view(view), m_size(ClientSize(view))
+{
+    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    if (!RegisterStandInClass(instance))
+        return;
+    // Never shown, never in the task bar, and out of the way should it be.
+    m_window =
+        ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kStandInClass, "", WS_POPUP, -32000,
+                          -32000, m_size.cx, m_size.cy, nullptr, nullptr, instance, nullptr);
+    if (m_window != nullptr)
+        m_dc = ::GetDC(m_window);
+}
+
+XGLStandInWindow::~XGLStandInWindow()
+{
+    if (m_window != nullptr)
+    {
+        if (m_dc != nullptr)
+            ::ReleaseDC(m_window, m_dc);
+        ::DestroyWindow(m_window);
+    }
+}
+
+void XGLStandInWindow::FollowViewSize()
+{
+    const SIZE size = ClientSize(m_view);
+    if (m_window == nullptr || (size.cx == m_size.cx && size.cy == m_size.cy))
+        return;
+    m_size = size;
+    ::SetWindowPos(m_window, nullptr, 0, 0, size.cx, size.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+void XGLStandInWindow::Present()
+{
+    const int width = m_size.cx;
+    const int height = m_size.cy;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    ::SwapBuffers(m_dc);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    // OpenGL rows run bottom-up, as a positive height says.
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC view = ::GetDC(m_view);
+    if (view == nullptr)
+        return;
+    ::SetDIBitsToDevice(view, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info,
+                        DIB_RGB_COLORS);
+    ::ReleaseDC(m_view, view);
+}
