@@ -5,6 +5,7 @@
 #include "kstIO/Drawing.h"
 #include "kstIO/FormatVersion.h"
 #include "kstIO/InPlaceEditStubManager.h"
+#include "kstIO/LightSettings.h"
 #include "kstIO/Wksurf.h"
 #include "render/RenderMaterial.h"
 #include "render/RenderMaterialArchive.h"
@@ -193,6 +194,12 @@ void CKestrinFile::SerializeFloorMaterial(CRenderMaterial& material)
         SerializeFloorColor(color);
         material.SetDiffuseColorRef(color);
     }
+}
+
+void CKestrinFile::SerializeLighting(XLightSettings& settings)
+{
+    (void)SerializeStream(DocumentStreamId::lighting,
+                          [&](CArchive& ar) { settings.Serialize(ar); });
 }
 
 void CKestrinFile::SerializeFloorDrawing(IDrawing*& pDrawing)

@@ -22,6 +22,7 @@ class CRenderMaterial;
 class CWksurf;
 class IDrawing;
 class XInPlaceEditStubManager;
+class XLightSettings;
 
 class CKestrinFile : public XCommonFile
 {
@@ -57,6 +58,10 @@ public:
     // "KestrinFloorMaterial". Reading a document without it gives the
     // material the floor colour as its diffuse colour instead.
     void SerializeFloorMaterial(CRenderMaterial& material);
+
+    // "KestrinLighting": the settings' own stored form, with no class record
+    // in front. A document without it leaves the settings as they are.
+    void SerializeLighting(XLightSettings& settings);
 
     // "KestrinFloorDrawing": the floor drawing as an object record. Reading
     // gives a new drawing that the caller owns. Required where a document's

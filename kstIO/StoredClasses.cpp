@@ -4,6 +4,7 @@
 #include "framework/RuntimeClass.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
+#include "kstIO/LightSettings.h"
 #include "kstIO/StoredDrawing.h"
 #include "render/RenderClasses.h"
 
@@ -20,4 +21,6 @@ void RegisterStoredClasses()
     CRuntimeClass::Register({RUNTIME_CLASS(IDrawing), RUNTIME_CLASS(XStoredDrawing)});
     // The in-place annotations of "InPlaceAnnotations".
     CRuntimeClass::Register(RUNTIME_CLASS(XInPlaceEditStub));
+    // The lighting of "KestrinLighting".
+    CRuntimeClass::Register(RUNTIME_CLASS(XLightSettings));
 }

@@ -1,8 +1,11 @@
 // The sample office that the README opens reads as a whole into the layout
-// model: its plan, its notes and its floor.
+// model: its plan, its notes and its floor, and its lighting reads from its
+// stream.
 #include "app/KstDoc.h"
 
 #include "kstIO/InPlaceEditStubManager.h"
+#include "kstIO/KestrinFile.h"
+#include "kstIO/LightSettings.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
 #include "tests/support/MessageBoxWatcher.h"
@@ -38,6 +41,17 @@ TEST(SampleDocumentTest, OpensWithItsPlanNotesAndFloor)
     EXPECT_EQ(model.GetNotes()->GetCount(), 2);
     EXPECT_EQ(model.GetFloorMaterial().GetColorRef(), 0x00B0C8D8u);
     XInPlaceEditStubManager::GetInstance().DeleteAll();
+}
+
+TEST(SampleDocumentTest, LightingIsSlightlyWarm)
+{
+    XLightSettings settings;
+    CKestrinFile file(KST_SAMPLE_DOCUMENT, CCompoundFile::modeOpen,
+                      STGM_READ | STGM_SHARE_DENY_WRITE);
+    file.SerializeLighting(settings);
+    EXPECT_EQ(settings.GetFirstLightColor(), CPoint3(0.36, 0.33, 0.29));
+    EXPECT_EQ(settings.GetSecondLightColor(), CPoint3(0.42, 0.39, 0.35));
+    EXPECT_EQ(settings.GetAmbientColor(), CPoint3(0.72, 0.69, 0.64));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // kstsample OUT.kst: writes the sample office that the README opens: an open
 // office floor with six workstations, a meeting room and a reception desk in
-// the plan view, the notes, and the 3D background and floor colours. The
-// document is written record by record through the test-document writer, not
-// by the program's own serializer.
+// the plan view, the notes, the 3D background and floor colours, and a
+// slightly warm lighting. The document is written record by record through
+// the test-document writer, not by the program's own serializer.
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PlanRecordWriter.h"
 #include "tests/support/TestDocumentError.h"
@@ -137,6 +137,17 @@ std::vector<std::uint8_t> Color(std::uint32_t bgr)
     return ByteWriter().U32(bgr).Take();
 }
 
+// The lighting: first lights, second lights and ambient, each as red, green
+// and blue doubles.
+std::vector<std::uint8_t> Lighting()
+{
+    const double channels[] = {0.36, 0.33, 0.29, 0.42, 0.39, 0.35, 0.72, 0.69, 0.64};
+    ByteWriter bytes;
+    for (double channel : channels)
+        bytes.F64(channel);
+    return bytes.Take();
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -154,6 +165,7 @@ int wmain(int argc, wchar_t** argv)
         writer.WriteBlobStream(L"KestrinAnnotations2", Notes());
         writer.WriteBlobStream(L"Kestrin3DBackgroundColor", Color(0x00F0E0D0));
         writer.WriteBlobStream(L"KestrinFloorColor", Color(0x00B0C8D8));
+        writer.WriteBlobStream(L"KestrinLighting", Lighting());
         writer.WriteBlobStream(L"KestrinPlanView", PlanView());
         writer.Close();
     }
