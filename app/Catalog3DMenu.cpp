@@ -103,16 +103,19 @@ void CCatalog3DMenu::Layout()
     m_displayAllLabel.SetBkColor(kLabelBackground);
     m_displayPartialLabel.SetBkColor(kLabelBackground);
 
-    auto place = [this](int nID, int x, int y, int cx, int cy)
+    // Positions are in the scrolled contents.
+    const CPoint scrolled = GetScrollPosition();
+    auto place = [this, scrolled](int nID, int x, int y, int cx, int cy)
     {
         if (CWnd* pControl = GetDlgItem(nID))
-            pControl->SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            pControl->SetWindowPos(nullptr, x - scrolled.x, y - scrolled.y, cx, cy,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    auto centre = [this](CLabel& label, int xCentre, int y)
+    auto centre = [scrolled](CLabel& label, int xCentre, int y)
     {
         CRect rect;
         label.GetWindowRect(&rect);
-        label.SetWindowPos(nullptr, xCentre - rect.Width() / 2, y, 0, 0,
+        label.SetWindowPos(nullptr, xCentre - rect.Width() / 2 - scrolled.x, y - scrolled.y, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
     centre(m_displayAllLabel, L - 43, 20);
@@ -133,6 +136,8 @@ void CCatalog3DMenu::Layout()
     place(IDC_FLOOR_TRANSPARENT_LABEL, left, 2 * H + 348, kButton, H);
     place(IDC_FLOOR_SOLID_LABEL, L, 2 * H + 348, kButton, H);
     place(IDC_FLOOR_FLAT_LABEL, R, 2 * H + 348, kButton, H);
+    // A pane too low for the floor buttons scrolls to them.
+    SetScrollSizes(CSize(W, 3 * H + 348));
 }
 
 CWksurf* CCatalog3DMenu::GetLayout() const

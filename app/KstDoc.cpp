@@ -11,6 +11,7 @@
 #include "kstIO/Drawing.h"
 #include "kstIO/FormatVersion.h"
 #include "kstIO/InPlaceEditStubManager.h"
+#include "kstIO/LightSettings.h"
 #include "kstIO/StoredClasses.h"
 #include "render/RenderMaterial.h"
 #include "render2d/EnhMetaFileHandles.h"
@@ -157,6 +158,9 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
 
     // The bill of materials is read here, for the view page pane and the
     // product-order view.
+    IKstDocFrame* frame = Frame();
+    if (frame != nullptr)
+        frame->ShowOpenedOffice();
     m_pFile->SerializeAnnotations(model);
     m_pFile->ReadPlanView(model);
     // The 3D model is read here.
@@ -164,8 +168,16 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
     CRenderMaterial floorMaterial;
     m_pFile->SerializeFloorMaterial(floorMaterial);
     model.GetFloorMaterial() = floorMaterial;
-    // The 3D view's background colour, lights and floor-and-wall items are
-    // read here.
+    if (frame != nullptr && frame->HasOfficeView())
+    {
+        COLORREF background = CKestrinFile::kDefaultBackgroundColor;
+        m_pFile->SerializeBackgroundColor(background);
+        XLightSettings lights;
+        m_pFile->SerializeLighting(lights);
+        frame->SetOfficeLook(background, lights.GetFirstLightColor(), lights.GetSecondLightColor(),
+                             lights.GetAmbientColor());
+        // The floor-and-wall items are read here, through the view's renderer.
+    }
     m_pFile->SerializeInPlaceAnnotations(XInPlaceEditStubManager::GetInstance());
     return true;
 }

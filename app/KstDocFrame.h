@@ -5,8 +5,11 @@
 // window (no application shell, or a process that only reads documents) the
 // document keeps its model itself.
 
+#include <windows.h>
+
 #include <memory>
 
+class CPoint3;
 class CWksurf;
 
 class IKstDocFrame
@@ -31,6 +34,16 @@ public:
     virtual void ClearBOM() = 0;
     // The 2D catalog menu is there for loaded documents only.
     virtual void Enable2DMenu(bool bEnable) = 0;
+    // An open got past the version check: the view page pane shows the
+    // complete office and takes input again.
+    virtual void ShowOpenedOffice() = 0;
+    // Whether the frame has a 3D office view; the document reads the view's
+    // background colour and lights only for one.
+    [[nodiscard]] virtual bool HasOfficeView() = 0;
+    // The 3D office view's background colour and the colours of its two
+    // pairs of lights and of the ambient light (red, green, blue in 0..1).
+    virtual void SetOfficeLook(COLORREF background, const CPoint3& firstLights,
+                               const CPoint3& secondLights, const CPoint3& ambient) = 0;
 
 protected:
     IKstDocFrame() = default;

@@ -45,16 +45,19 @@ CMainFrame* CMainFrame::GetMainFrame()
 CView* CMainFrame::GetModeView()
 {
     CMainFrame* pFrame = GetMainFrame();
-    if (pFrame == nullptr)
-        return nullptr;
-    switch (pFrame->m_nViewMode)
+    return pFrame != nullptr ? pFrame->GetViewOfMode(pFrame->m_nViewMode) : nullptr;
+}
+
+CView* CMainFrame::GetViewOfMode(int nMode) const
+{
+    switch (nMode)
     {
     case modePlan:
-        return pFrame->m_p2DView;
+        return m_p2DView;
     case modeOffice:
-        return pFrame->m_p3DView;
+        return m_p3DView;
     case modeProductOrder:
-        return pFrame->m_pBOMView;
+        return m_pBOMView;
     default:
         return nullptr;
     }
@@ -134,6 +137,10 @@ void CMainFrame::SetViewMode(int nMode)
         }
     }
     m_nViewMode = nMode;
+    // The view the tabs show becomes the active view; while a mode has no
+    // view of its own the previous one stays active for the commands.
+    if (CView* pShown = GetViewOfMode(nMode); pShown != nullptr && pShown->GetSafeHwnd() != nullptr)
+        SetActiveView(pShown, FALSE);
 }
 
 CString CMainFrame::GetStatusHint(int nMode)
@@ -239,6 +246,29 @@ void CMainFrame::Enable2DMenu(bool bEnable)
 {
     if (m_p2DMenu != nullptr)
         m_p2DMenu->EnableNoteButton(bEnable ? TRUE : FALSE);
+}
+
+void CMainFrame::ShowOpenedOffice()
+{
+    if (m_pViewPagePane == nullptr)
+        return;
+    m_pViewPagePane->SetStatusMode(1);
+    m_pViewPagePane->EnableControls(TRUE);
+}
+
+bool CMainFrame::HasOfficeView()
+{
+    return m_p3DView != nullptr;
+}
+
+void CMainFrame::SetOfficeLook(COLORREF background, const CPoint3& firstLights,
+                               const CPoint3& secondLights, const CPoint3& ambient)
+{
+    if (m_p3DView == nullptr)
+        return;
+    m_p3DView->SetBackgroundColor(background);
+    m_p3DView->SetLighting(firstLights, secondLights, ambient);
+    m_p3DView->Invalidate(FALSE);
 }
 
 // Commands --------------------------------------------------------------------

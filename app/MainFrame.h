@@ -77,6 +77,8 @@ public:
     // The view of the main frame's current mode; null without a main frame
     // or in a mode without a view.
     [[nodiscard]] static CView* GetModeView();
+    // The 2D, 3D or product-order view for a view mode; null for others.
+    [[nodiscard]] CView* GetViewOfMode(int nMode) const;
 
     // 0 shows the plan and its menu, 1 the 3D office and its menu, 2 the
     // product order and its menu; any other mode is stored but shows nothing
@@ -102,6 +104,10 @@ public:
     void SetWorkSurface(std::unique_ptr<CWksurf> pLayout) override;
     void ClearBOM() override;
     void Enable2DMenu(bool bEnable) override;
+    void ShowOpenedOffice() override;
+    [[nodiscard]] bool HasOfficeView() override;
+    void SetOfficeLook(COLORREF background, const CPoint3& firstLights, const CPoint3& secondLights,
+                       const CPoint3& ambient) override;
 
     // The frame's windows; null (or empty) until the client area exists.
     [[nodiscard]] C2DView* Get2DView() const noexcept { return m_p2DView; }

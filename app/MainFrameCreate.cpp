@@ -257,6 +257,9 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     (void)m_p3DView->SetController(nullptr);
     PrintForceSoftwareRenderSetting.Set(UseHwAccelSetting.Get() != 0);
     m_nViewMode = modeOffice;
+    // The shown view is the frame's active view, so that commands reach the
+    // document from the start, not only once a view was clicked into.
+    SetActiveView(m_p3DView, FALSE);
 
     m_wndSplitter.ShowWindow(SW_SHOW);
     m_wndSplitter.UpdateWindow();

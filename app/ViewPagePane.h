@@ -40,6 +40,8 @@ public:
     // 0 nothing, 1 "Complete Office", 2 "Partial Office"; any other mode
     // counts as 0.
     void SetStatusMode(int nMode);
+    // Enables or disables the pane's window, and with it its tabs.
+    void EnableControls(BOOL bEnable) { EnableWindow(bEnable); }
     void EnableProductOrderTab(BOOL bEnable);
 
     [[nodiscard]] double GetValue() const noexcept { return m_dValue; }

@@ -11,6 +11,7 @@
 #include "framework/Handles.h"
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
+#include "kstIO/LightSettings.h"
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/support/ByteWriter.h"
@@ -588,9 +589,21 @@ public:
     {
         calls.push_back(bEnable ? "Enable2DMenu on" : "Enable2DMenu off");
     }
+    void ShowOpenedOffice() override { calls.push_back("ShowOpenedOffice"); }
+    bool HasOfficeView() override { return hasOfficeView; }
+    void SetOfficeLook(COLORREF colour, const CPoint3& first, const CPoint3& second,
+                       const CPoint3& ambientColour) override
+    {
+        calls.push_back("SetOfficeLook");
+        background = colour;
+        lights = {first, second, ambientColour};
+    }
 
     Strings calls;
     std::unique_ptr<CWksurf> model;
+    bool hasOfficeView = true;
+    COLORREF background = CLR_INVALID;
+    std::vector<CPoint3> lights;
 };
 
 TEST_F(KstDocTest, MainFrameGetsTheModelOfEveryOpenThatReadTheFile)
@@ -615,8 +628,15 @@ TEST_F(KstDocTest, MainFrameGetsTheModelOfEveryOpenThatReadTheFile)
     {
         CKstDoc doc;
         EXPECT_TRUE(doc.OnOpenDocument(Path("office.kst").c_str()));
-        EXPECT_EQ(frame.calls, with(handed, "Enable2DMenu on"));
+        EXPECT_EQ(frame.calls,
+                  (Strings{"ResetPanes", "CreateScene", "ShowOpenedOffice", "SetOfficeLook",
+                           "SetWorkSurface", "ClearBOM", "Enable2DMenu on"}));
         EXPECT_EQ(doc.GetWorkSurface(), frame.model.get());
+        // Without their streams the office is black and lit in greys.
+        EXPECT_EQ(frame.background, RGB(0, 0, 0));
+        EXPECT_EQ(frame.lights, (std::vector<CPoint3>{XLightSettings::kDefaultFirstLightColor,
+                                                      XLightSettings::kDefaultSecondLightColor,
+                                                      XLightSettings::kDefaultAmbientColor}));
     }
     // The scene keeps the model after the document is gone.
     EXPECT_EQ(NotesOf(frame.model.get()), Strings{"note"});
@@ -637,6 +657,44 @@ TEST_F(KstDocTest, MainFrameGetsTheModelOfEveryOpenThatReadTheFile)
         EXPECT_FALSE(doc.OnOpenDocument(Path("future.kst").c_str()));
         EXPECT_EQ(frame.calls, emptied);
         EXPECT_EQ(doc.GetWorkSurface(), nullptr);
+    }
+}
+
+TEST_F(KstDocTest, TheOfficeViewTakesTheDocumentsBackgroundAndLights)
+{
+    {
+        TestDocumentWriter writer(WidePath("lit.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        writer.WriteBlobStream(L"Kestrin3DBackgroundColor", ByteWriter().U32(0x00102030).Data());
+        ByteWriter lighting;
+        for (double value : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9})
+            lighting.F64(value);
+        writer.WriteBlobStream(L"KestrinLighting", lighting.Data());
+        writer.Close();
+    }
+    CRecordingFrame frame;
+    CWinThread thread;
+    thread.m_pMainWnd = &frame;
+    const CWinThreadScope scope(&thread);
+    {
+        CKstDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(Path("lit.kst").c_str()));
+        EXPECT_EQ(frame.background, COLORREF{0x00102030});
+        EXPECT_EQ(frame.lights,
+                  (std::vector<CPoint3>{CPoint3(0.1, 0.2, 0.3), CPoint3(0.4, 0.5, 0.6),
+                                        CPoint3(0.7, 0.8, 0.9)}));
+    }
+
+    // A frame without a 3D office view is not asked.
+    frame.hasOfficeView = false;
+    frame.calls.clear();
+    frame.background = CLR_INVALID;
+    {
+        CKstDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(Path("lit.kst").c_str()));
+        EXPECT_EQ(std::count(frame.calls.begin(), frame.calls.end(), "SetOfficeLook"), 0);
+        EXPECT_EQ(frame.background, CLR_INVALID);
     }
 }
 

@@ -252,6 +252,9 @@ TEST_F(MainFrameTest, ClickedTabsSwitchTheViewAndTheMenu)
         EXPECT_EQ(pFrame->GetViewMode(), c.nMode);
         EXPECT_EQ(CMainFrame::GetModeView(), c.pView);
         EXPECT_EQ(pPane->GetChild(), c.pView);
+        // The shown view takes the commands; a mode without a view of its
+        // own leaves the plan, shown before it, active.
+        EXPECT_EQ(pFrame->GetActiveView(), c.pView != nullptr ? c.pView : pFrame->Get2DView());
         for (CWnd* pView : views)
             EXPECT_EQ(pView->IsWindowVisible() != FALSE, pView == c.pView);
         EXPECT_EQ(pCatalog->GetChild(), c.pMenu);
@@ -272,6 +275,111 @@ TEST_F(MainFrameTest, ClickedTabsSwitchTheViewAndTheMenu)
         }
         SaveScreenshot(hFrame, c.picture);
     }
+}
+
+// Points spread over the pane's client area between the tab row and the
+// status row, corners and edges included, that show another window than the
+// expected one (visible windows only, as the screen shows them).
+std::vector<CPoint> PointsNotShowing(HWND hPane, HWND hExpected, int nTop, int nBottom)
+{
+    RECT client{};
+    ::GetClientRect(hPane, &client);
+    std::vector<CPoint> wrong;
+    constexpr int kSteps = 8;
+    for (int i = 0; i <= kSteps; ++i)
+    {
+        for (int j = 0; j <= kSteps; ++j)
+        {
+            const CPoint at((client.right - 1) * i / kSteps,
+                            nTop + (client.bottom - nBottom - 1 - nTop) * j / kSteps);
+            HWND hShown = ::ChildWindowFromPointEx(hPane, at, CWP_SKIPINVISIBLE);
+            if (hShown != hExpected)
+                wrong.push_back(at);
+        }
+    }
+    return wrong;
+}
+
+TEST_F(MainFrameTest, TheShownViewFillsThePaneBetweenTabsAndStatusAtEverySize)
+{
+    // The frame starts at a size of its own and is made larger, smaller and
+    // maximized afterwards, as the user or the start-up does.
+    (void)app.WriteProfileInt("Position", "Left", 40);
+    (void)app.WriteProfileInt("Position", "Top", 30);
+    (void)app.WriteProfileInt("Position", "Width", 900);
+    (void)app.WriteProfileInt("Position", "Height", 650);
+    (void)app.WriteProfileInt("Position", "Maximized", 0);
+    OpenFrame();
+    CViewPagePane* pPane = pFrame->GetViewPagePane();
+    CCatalogPane* pCatalog = pFrame->GetCatalogPane();
+    const struct
+    {
+        int nTab;
+        CWnd* pView;
+        CWnd* pMenu;
+    } modes[] = {
+        {IDC_TAB_SELECT_2D, pFrame->Get2DView(), pFrame->Get2DMenu()},
+        {IDC_TAB_VIEW_3D, pFrame->Get3DView(), pFrame->Get3DMenu()},
+    };
+    const struct
+    {
+        const char* name;
+        int nShow;
+        CRect rect;
+    } sizes[] = {
+        {"first size", SW_SHOWNORMAL, CRect()},
+        {"larger", SW_SHOWNORMAL, CRect(10, 10, 1210, 960)},
+        {"smallest", SW_SHOWNORMAL, CRect(0, 0, 800, 600)},
+        {"maximized", SW_MAXIMIZE, CRect()},
+        {"restored", SW_RESTORE, CRect()},
+    };
+    for (const auto& size : sizes)
+    {
+        if (size.nShow != SW_SHOWNORMAL)
+            ::ShowWindow(hFrame, size.nShow);
+        else if (!size.rect.IsRectEmpty())
+            ::MoveWindow(hFrame, size.rect.left, size.rect.top, size.rect.Width(),
+                         size.rect.Height(), TRUE);
+        Pump();
+        // Each view is shown after the size changed and again while it shows.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (const auto& mode : modes)
+            {
+                SCOPED_TRACE(std::string(size.name) + ", tab " + std::to_string(mode.nTab) +
+                             (pass == 0 ? ", shown after the change" : ", shown before"));
+                if (pass == 0)
+                    Click(Control(pPane, mode.nTab));
+                else
+                {
+                    Click(Control(pPane, mode.nTab));
+                    // Half a size step while the view shows.
+                    CRect frame;
+                    ::GetWindowRect(hFrame, &frame);
+                    if (!::IsZoomed(hFrame))
+                        ::MoveWindow(hFrame, frame.left, frame.top, frame.Width() + 37,
+                                     frame.Height() + 23, TRUE);
+                    Pump();
+                }
+                CRect client;
+                pPane->GetClientRect(&client);
+                ASSERT_GT(client.Height(), 40);
+                const HWND hView = mode.pView->GetSafeHwnd();
+                EXPECT_TRUE(::IsWindowVisible(hView));
+                EXPECT_EQ(RectInParent(hView), CRect(0, 20, client.Width(), client.Height() - 20));
+                EXPECT_EQ(PointsNotShowing(pPane->GetSafeHwnd(), hView, 20, 20),
+                          std::vector<CPoint>{});
+                // The side menu fills the catalog pane likewise.
+                CRect catalog;
+                pCatalog->GetClientRect(&catalog);
+                EXPECT_EQ(RectInParent(mode.pMenu->GetSafeHwnd()), catalog);
+                EXPECT_EQ(
+                    PointsNotShowing(pCatalog->GetSafeHwnd(), mode.pMenu->GetSafeHwnd(), 0, 0),
+                    std::vector<CPoint>{});
+            }
+        }
+    }
+    SaveScreenshot(hFrame, "main_frame_after_sizes");
 }
 
 TEST_F(MainFrameTest, EachModeHasItsStatusHint)
@@ -315,16 +423,13 @@ TEST_F(MainFrameTest, TheWindowIsNeverSmallerThan800By600)
 TEST_F(MainFrameTest, UndoAndRedoGoToTheActiveDocument)
 {
     OpenFrame();
-    // No active view, so no active document: nothing to undo or redo.
+    // The 3D office is the active view from the start: its document is the
+    // active document.
+    EXPECT_EQ(pFrame->GetActiveView(), pFrame->Get3DView());
     EXPECT_EQ(UpdateOf(ID_EDIT_UNDO_ACTION).enabled, FALSE);
     EXPECT_EQ(UpdateOf(ID_EDIT_REDO_ACTION).enabled, FALSE);
     std::vector<std::string> journal;
     ASSERT_EQ(pDoc->Execute(new CJournalCommand(journal)), 0);
-    EXPECT_EQ(UpdateOf(ID_EDIT_UNDO_ACTION).enabled, FALSE);
-    ::SendMessageA(hFrame, WM_COMMAND, ID_EDIT_UNDO_ACTION, 0);
-    EXPECT_EQ(journal, std::vector<std::string>{"execute"});
-
-    ActivateOfficeView();
     EXPECT_EQ(UpdateOf(ID_EDIT_UNDO_ACTION).enabled, TRUE);
     EXPECT_EQ(UpdateOf(ID_EDIT_REDO_ACTION).enabled, FALSE);
     ::SendMessageA(hFrame, WM_COMMAND, ID_EDIT_UNDO_ACTION, 0);
@@ -334,6 +439,13 @@ TEST_F(MainFrameTest, UndoAndRedoGoToTheActiveDocument)
     ::SendMessageA(hFrame, WM_COMMAND, ID_EDIT_REDO_ACTION, 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"execute", "undo", "execute"}));
     EXPECT_EQ(UpdateOf(ID_EDIT_UNDO_ACTION).enabled, TRUE);
+
+    // No active view, so no active document: nothing to undo or redo.
+    pFrame->SetActiveView(nullptr, FALSE);
+    EXPECT_EQ(UpdateOf(ID_EDIT_UNDO_ACTION).enabled, FALSE);
+    EXPECT_EQ(UpdateOf(ID_EDIT_REDO_ACTION).enabled, FALSE);
+    ::SendMessageA(hFrame, WM_COMMAND, ID_EDIT_UNDO_ACTION, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"execute", "undo", "execute"}));
 }
 
 TEST_F(MainFrameTest, ZoomCommandsFollowThePlan)
@@ -416,6 +528,13 @@ TEST_F(MainFrameTest, AnOpenedDocumentsLayoutReachesTheViewsAndPanes)
     EXPECT_EQ(pFrame->GetLayout(), pLayout);
     EXPECT_EQ(pFrame->Get2DView()->GetWorkSurface(), pLayout);
     EXPECT_EQ(pFrame->Get3DView()->GetLayout(), pLayout);
+    // The office shows whole, on the sample's background colour.
+    EXPECT_EQ(TextOf(Control(pFrame->GetViewPagePane(), IDC_STATUS_MODE)), "Complete Office");
+    EXPECT_TRUE(::IsWindowEnabled(pFrame->GetViewPagePane()->GetSafeHwnd()));
+    const COLORREF background = pFrame->Get3DView()->GetBackgroundColor();
+    EXPECT_NEAR(GetRValue(background), 0xD0, 1);
+    EXPECT_NEAR(GetGValue(background), 0xE0, 1);
+    EXPECT_NEAR(GetBValue(background), 0xF0, 1);
     // The annotation pane edits the first note.
     const CStringList& notes = *pLayout->GetNotes();
     ASSERT_FALSE(notes.IsEmpty());

@@ -363,6 +363,49 @@ TEST_F(PaneTest, TheMenusLayTheirButtonsOutAroundTheMiddleOfThePane)
     SaveScreenshot(pFrame->GetCatalogPane()->GetSafeHwnd(), "catalog_2d_menu");
 }
 
+TEST_F(PaneTest, ALowCatalogPaneScrollsTheFloorButtonsOfThe3DMenuIntoView)
+{
+    (void)app.WriteProfileInt("Position", "Left", 20);
+    (void)app.WriteProfileInt("Position", "Top", 20);
+    (void)app.WriteProfileInt("Position", "Width", 800);
+    (void)app.WriteProfileInt("Position", "Height", 600);
+    (void)app.WriteProfileInt("Position", "Maximized", 0);
+    OpenFrame();
+    const HWND hMenu = Menu3D().GetSafeHwnd();
+    const HWND hLabel = Control(&Menu3D(), IDC_FLOOR_FLAT_LABEL);
+    const int H = RectInParent(Control(&Menu3D(), IDC_DISPLAY_ALL_LABEL)).Height();
+    const int nContents = 3 * H + 348;
+    auto scrollBarShows = [hMenu]
+    { return (::GetWindowLongA(hMenu, GWL_STYLE) & WS_VSCROLL) != 0; };
+    CRect client;
+    ::GetClientRect(hMenu, &client);
+    ASSERT_LT(client.Height(), nContents);
+    ASSERT_TRUE(scrollBarShows());
+    // The scroll bar takes the room the layout keeps for it.
+    EXPECT_FALSE((::GetWindowLongA(hMenu, GWL_STYLE) & WS_HSCROLL) != 0);
+    EXPECT_EQ(RectInParent(hLabel).top, 2 * H + 348);
+    EXPECT_GT(RectInParent(hLabel).bottom, client.bottom);
+
+    ::SendMessageA(hMenu, WM_VSCROLL, SB_BOTTOM, 0);
+    Pump();
+    const int nScrolled = nContents - client.Height();
+    EXPECT_EQ(::GetScrollPos(hMenu, SB_VERT), nScrolled);
+    EXPECT_EQ(RectInParent(hLabel).top, 2 * H + 348 - nScrolled);
+    EXPECT_EQ(RectInParent(hLabel).bottom, client.bottom);
+    EXPECT_EQ(RectInParent(Control(&Menu3D(), IDC_NAV_UP)).top, H + 20 - nScrolled);
+    SaveScreenshot(hMenu, "catalog_3d_menu_scrolled");
+
+    // A line back up, then a frame tall enough for everything: the bar goes
+    // and the buttons are back where the layout puts them.
+    ::SendMessageA(hMenu, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(RectInParent(hLabel).top, 2 * H + 348 - nScrolled + 16);
+    ::MoveWindow(hFrame, 0, 0, 1000, 1000, TRUE);
+    Pump();
+    EXPECT_FALSE(scrollBarShows());
+    EXPECT_EQ(RectInParent(hLabel).top, 2 * H + 348);
+    EXPECT_EQ(RectInParent(Control(&Menu3D(), IDC_NAV_UP)).top, H + 20);
+}
+
 TEST_F(PaneTest, TheDisplayButtonsShowAllOrTheSelectedItems)
 {
     OpenFrame();
