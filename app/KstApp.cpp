@@ -1,5 +1,6 @@
 #include "app/KstApp.h"
 
+#include "app/CrashTestPrompt.h"
 #include "app/KstDoc.h"
 #include "app/KstView.h"
 #include "app/MainFrame.h"
@@ -10,6 +11,7 @@
 #include "framework/CommandLineInfo.h"
 #include "framework/DocTemplate.h"
 #include "framework/Wnd.h"
+#include "log/ErrorLog.h"
 #include "qtngdata/qOldDb/legacy/InstallFolders.h"
 #include "resources/resource.h"
 
@@ -150,6 +152,15 @@ BOOL CKstApp::InitInstance()
     // 12. Waits for the splash's items, brings the main window forward and
     // ends the splash thread.
     splash->Finish();
+
+    // The hidden test of crash handling, asked for with Shift, Ctrl and both
+    // mouse buttons held.
+    if (IsCrashTestRequested() &&
+        ConfirmCrashTest(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr))
+    {
+        (void)CErrorLog::GetInstance().LogError(kCrashTestLogLine);
+        return FALSE;
+    }
 
     // 13.
     if (m_pMainWnd != nullptr)

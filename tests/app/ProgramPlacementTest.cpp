@@ -88,7 +88,7 @@ TEST_F(ProgramPlacementTest, ANormalWindowIsStoredWhereTheUserLeftItAndComesBack
                 ::GetWindowRect(program.MainWindow(), &rect);
                 return rect.left == moved.left && rect.right - rect.left == moved.width;
             }));
-        program.SaveScreenshot(program.MainWindow(), "placement-moved");
+        EXPECT_TRUE(program.SaveScreenshot(program.MainWindow(), "placement-moved"));
         ASSERT_EQ(program.Close(), DWORD{0});
     }
     ExpectStored(moved, 0);

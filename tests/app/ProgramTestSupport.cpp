@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -107,8 +108,21 @@ SeenWindow Describe(HWND hWnd)
     return seen;
 }
 
-// Writes a top-down 32-bit picture as a bitmap file.
-void WriteBitmapFile(const std::wstring& path, int width, int height, const void* bits)
+// The window's text as it answers WM_GETTEXT; a program busy elsewhere
+// answers nothing meanwhile.
+std::string TextOf(HWND hWnd)
+{
+    char buffer[4096] = {};
+    DWORD_PTR length = 0;
+    if (::SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                              SMTO_ABORTIFHUNG, 200, &length) == 0)
+        return {};
+    return buffer;
+}
+
+// Writes a top-down 32-bit picture as a bitmap file; whether it was written
+// whole.
+bool WriteBitmapFile(const std::wstring& path, int width, int height, const void* bits)
 {
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
@@ -125,11 +139,24 @@ void WriteBitmapFile(const std::wstring& path, int width, int height, const void
     UniqueFileHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out)
-        return;
-    DWORD written = 0;
-    ::WriteFile(out.get(), &file, sizeof file, &written, nullptr);
-    ::WriteFile(out.get(), &info, sizeof info, &written, nullptr);
-    ::WriteFile(out.get(), bits, imageSize, &written, nullptr);
+        return false;
+    const auto write = [&](const void* data, DWORD size)
+    {
+        DWORD written = 0;
+        return ::WriteFile(out.get(), data, size, &written, nullptr) && written == size;
+    };
+    return write(&file, sizeof file) && write(&info, sizeof info) && write(bits, imageSize);
+}
+
+// Whether a 32-bit picture holds more than one colour.
+bool HasSeveralColours(const std::uint32_t* pixels, std::size_t count)
+{
+    for (std::size_t i = 1; i < count; ++i)
+    {
+        if ((pixels[i] & 0xFFFFFF) != (pixels[0] & 0xFFFFFF))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -337,21 +364,43 @@ bool RunningProgram::ShowsText(const std::string& text) const
         [](HWND hChild, LPARAM lParam) -> BOOL
         {
             auto& s = *reinterpret_cast<Search*>(lParam);
-            char buffer[4096] = {};
-            DWORD_PTR length = 0;
-            // A program busy elsewhere shows nothing new meanwhile.
-            if (::SendMessageTimeoutA(hChild, WM_GETTEXT, sizeof buffer,
-                                      reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 200,
-                                      &length) != 0 &&
-                std::string(buffer).find(s.text) != std::string::npos)
-            {
-                s.bFound = true;
-                return FALSE;
-            }
-            return TRUE;
+            s.bFound = TextOf(hChild).find(s.text) != std::string::npos;
+            return !s.bFound;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.bFound;
+}
+
+HWND RunningProgram::FindChild(const std::string& text) const
+{
+    struct Search
+    {
+        const std::string& text;
+        HWND hFound = nullptr;
+    } search{text};
+    const HWND hMain = m_hMain != nullptr ? m_hMain : FindMainWindow();
+    if (hMain == nullptr)
+        return nullptr;
+    ::EnumChildWindows(
+        hMain,
+        [](HWND hChild, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            if (::IsWindowVisible(hChild) && TextOf(hChild) == s.text)
+                s.hFound = hChild;
+            return s.hFound == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
+
+void RunningProgram::Click(HWND hWnd)
+{
+    RECT client{};
+    ::GetClientRect(hWnd, &client);
+    const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+    ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(hWnd, WM_LBUTTONUP, 0, at);
 }
 
 bool RunningProgram::WaitForText(const std::string& text)
@@ -472,11 +521,11 @@ std::optional<DWORD> RunningProgram::WaitForExit(DWORD timeoutMs)
     return code;
 }
 
-void RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
+bool RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
 {
     RECT rect{};
     if (hWnd == nullptr || !::GetWindowRect(hWnd, &rect))
-        return;
+        return false;
     // The window paints what it has now before the screen is read.
     ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     DWORD_PTR result = 0;
@@ -487,7 +536,7 @@ void RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
-        return;
+        return false;
 
     HDC hScreen = ::GetDC(nullptr);
     UniqueMemoryDC memory(::CreateCompatibleDC(hScreen));
@@ -501,6 +550,7 @@ void RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
     void* bits = nullptr;
     UniqueGdiObject<HBITMAP> picture(
         ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bool bSaved = false;
     if (memory && picture && bits != nullptr)
     {
         {
@@ -508,12 +558,16 @@ void RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
             ::BitBlt(memory.get(), 0, 0, width, height, hScreen, rect.left, rect.top,
                      SRCCOPY | CAPTUREBLT);
         }
+        ::GdiFlush();
         const std::wstring folder = ModuleFolder() + L"\\screenshots";
         ::CreateDirectoryW(folder.c_str(), nullptr);
-        WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) + L".bmp", width,
-                        height, bits);
+        bSaved = WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) + L".bmp",
+                                 width, height, bits) &&
+                 HasSeveralColours(static_cast<const std::uint32_t*>(bits),
+                                   static_cast<std::size_t>(width) * height);
     }
     ::ReleaseDC(nullptr, hScreen);
+    return bSaved;
 }
 
 } // namespace kst::programtest

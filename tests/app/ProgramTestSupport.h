@@ -89,6 +89,11 @@ public:
     // a pane's text) shows the text now, as the window answers WM_GETTEXT.
     [[nodiscard]] bool ShowsText(const std::string& text) const;
     [[nodiscard]] bool WaitForText(const std::string& text);
+    // The first visible window inside the main window whose text is the
+    // text; null when none is.
+    [[nodiscard]] HWND FindChild(const std::string& text) const;
+    // Clicks the window's middle with the left button, as mouse messages.
+    static void Click(HWND hWnd);
     // Lets the program handle what reached it so far.
     void Settle() const;
     // Whether the program still runs.
@@ -116,8 +121,10 @@ public:
     [[nodiscard]] std::optional<DWORD> WaitForExit(DWORD timeoutMs = kWaitMs);
 
     // Saves what the window shows on the screen as a bitmap file in the
-    // tests' screenshot folder (tests/screenshots under the build).
-    void SaveScreenshot(HWND hWnd, const std::string& name) const;
+    // tests' screenshot folder (tests/screenshots under the build). Whether
+    // the file was written and the picture shows more than one colour (a
+    // window that painted nothing shows one).
+    [[nodiscard]] bool SaveScreenshot(HWND hWnd, const std::string& name) const;
 
 private:
     [[nodiscard]] HWND FindMainWindow() const;
