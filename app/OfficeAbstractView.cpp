@@ -1,6 +1,8 @@
 #include "app/OfficeAbstractView.h"
 
+#include "foundation/ProgramSettings.h"
 #include "framework/MessageBox.h"
+#include "render/GLCapabilities.h"
 #include "render/GLDiagnostics.h"
 #include "render/IScene.h"
 
@@ -18,6 +20,17 @@ constexpr int kDiagnosticsArialText = 0x100;
 constexpr double kOfficeMargin = 5.0;
 // A held pan button moves the camera this far per tick.
 constexpr double kStep = 4.0;
+
+// Print preview draws on the screen with the printer's attributes.
+bool IsPreviewDC(const CDC& dc) noexcept
+{
+    return dc.m_hAttribDC != nullptr && dc.m_hDC != dc.m_hAttribDC;
+}
+
+CRect PrintableRect(const CDC& dc) noexcept
+{
+    return CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+}
 
 } // namespace
 
@@ -243,4 +256,69 @@ void C3DOfficeAbstractView::OnRButtonUp(UINT nFlags, CPoint point)
 {
     m_heldDirection = stepNone;
     CQXR3DView::OnRButtonUp(nFlags, point);
+}
+
+// Printing.
+
+bool C3DOfficeAbstractView::UsePrintSoftwareRendering()
+{
+    if (PrintForceSoftwareRenderSetting.Get())
+        return true;
+    // The probe runs once, before the first printout needs to know.
+    static const bool probed = (static_cast<void>(GetGLCapabilities()), true);
+    static_cast<void>(probed);
+    return ForceSoftwareRendererSetting.Get();
+}
+
+CSize C3DOfficeAbstractView::PrintPictureSize(const CRect& printable, int dpiX, int dpiY)
+{
+    if (dpiX <= 0 || dpiY <= 0)
+        return CSize(0, 0);
+    return CSize(
+        static_cast<int>(static_cast<long long>(printable.Width()) * kPrintPixelsPerInch / dpiX),
+        static_cast<int>(static_cast<long long>(printable.Height()) * kPrintPixelsPerInch / dpiY));
+}
+
+CRect C3DOfficeAbstractView::PrintedRect(const CRect& printable, CSize picture, int dpiX, int dpiY)
+{
+    const int width =
+        static_cast<int>(static_cast<long long>(picture.cx) * dpiX / kPrintPixelsPerInch);
+    const int height =
+        static_cast<int>(static_cast<long long>(picture.cy) * dpiY / kPrintPixelsPerInch);
+    const int left = printable.left + (printable.Width() - width) / 2;
+    const int top = printable.top + (printable.Height() - height) / 2;
+    return CRect(left, top, left + width, top + height);
+}
+
+void C3DOfficeAbstractView::OnBeginPrinting(CDC* pDC, CPrintInfo*)
+{
+    OnEndPrinting(pDC, nullptr);
+    if (pDC == nullptr)
+        return;
+    const CSize size = PrintPictureSize(PrintableRect(*pDC), pDC->GetDeviceCaps(LOGPIXELSX),
+                                        pDC->GetDeviceCaps(LOGPIXELSY));
+    m_printWidth = size.cx;
+    m_printHeight = size.cy;
+    if (m_printWidth <= 0 || m_printHeight <= 0)
+        return;
+    RenderToImage(m_printDC, m_printImage, m_printWidth, m_printHeight, IsPreviewDC(*pDC), nullptr,
+                  true, UsePrintSoftwareRendering(), false);
+}
+
+void C3DOfficeAbstractView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    if (pDC == nullptr || m_printDC.GetSafeHdc() == nullptr || m_printImage.IsEmpty())
+        return;
+    const CRect target =
+        PrintedRect(PrintableRect(*pDC), CSize(m_printWidth, m_printHeight),
+                    pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY));
+    (void)pDC->StretchBlt(target.left, target.top, target.Width(), target.Height(), &m_printDC, 0,
+                          0, m_printWidth, m_printHeight, SRCCOPY);
+}
+
+void C3DOfficeAbstractView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    // The DC lets go of the bitmap before the bitmap goes.
+    (void)m_printDC.DeleteDC();
+    m_printImage.Destroy();
 }

@@ -6,12 +6,19 @@
 // measures its own frames to decide whether navigation should switch to fast
 // drawing.
 //
+// It prints itself as one picture rendered off-screen at 150 pixels per inch
+// of the printable area, stretched back onto the page.
+//
 // AlertingFactory: the office view's renderer factory.
 
 #include "app/PresentationView.h"
 #include "foundation/Region.h"
 #include "foundation/Stopwatch.h"
+#include "framework/DC.h"
+#include "framework/Types.h"
+#include "render/Image.h"
 #include "render2d/DefaultRendererFactory.h"
+#include "resources/resource.h"
 
 #include <windows.h>
 
@@ -19,7 +26,7 @@ class AlertingFactory : public DefaultRendererFactory
 {
 public:
     // The string that tells of the fallback to OpenGL.
-    static constexpr UINT kFallbackMessage = 10132;
+    static constexpr UINT kFallbackMessage = IDS_DIRECT3D_FALLBACK;
 
     // A 3D renderer; when the default factory reports that Direct3D was not
     // available, the user is told once per run. Whether a renderer came back.
@@ -52,6 +59,8 @@ public:
     static constexpr UINT kNavigationPeriodMs = 50;
     // A frame slower than this (milliseconds) allows fast navigation.
     static constexpr double kSlowFrameMs = 300.0;
+    // The resolution of the printed picture.
+    static constexpr int kPrintPixelsPerInch = 150;
     // The height range of an office without a floor drawing.
     static constexpr double kOfficeTop = 144.0;
     static constexpr double kOfficeBottom = -1.0;
@@ -86,6 +95,30 @@ public:
     // nothing.
     IScene* ComputeSceneBox() override;
 
+    // Printing, called by the print views for each printout: the picture is
+    // drawn once when printing begins (fast in print preview), copied onto
+    // each page and dropped at the end. The printable area is the printer's
+    // whole printable page.
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Whether printing draws with a software renderer: "PrintForceSoftwareRender",
+    // else "ForceSoftwareRenderer".
+    [[nodiscard]] static bool UsePrintSoftwareRendering();
+    // The picture's size for a printable area at the printer's resolution.
+    [[nodiscard]] static CSize PrintPictureSize(const CRect& printable, int dpiX, int dpiY);
+    // Where a picture of that size lands on the page: back at the printer's
+    // resolution, centred in the printable area.
+    [[nodiscard]] static CRect PrintedRect(const CRect& printable, CSize picture, int dpiX,
+                                           int dpiY);
+    // The printed picture between OnBeginPrinting and OnEndPrinting (a DC
+    // without a handle otherwise) and its size.
+    [[nodiscard]] CDC& GetPrintDC() noexcept { return m_printDC; }
+    [[nodiscard]] CSize GetPrintPictureSize() const noexcept
+    {
+        return CSize(m_printWidth, m_printHeight);
+    }
+
     // Viewport, aspect and scene box after the client area changed.
     void ResizeToClient();
 
@@ -119,4 +152,9 @@ protected:
     double m_totalFrameTimeMs = 0.0;
     bool m_bSkipNextMeasurement = false;
     bool m_bLastAlternateScene = false;
+    // The printed picture's bitmap, selected in m_printDC, which goes first.
+    XImage m_printImage;
+    CDC m_printDC;
+    int m_printWidth = 0;
+    int m_printHeight = 0;
 };

@@ -1,8 +1,10 @@
 #include "app/PresentationView.h"
 
 #include "app/NavigationController.h"
+#include "app/OffscreenRenderer.h"
 #include "framework/DC.h"
 #include "render/IScene.h"
+#include "render/ImageBase.h"
 #include "render/Light.h"
 
 #include <algorithm>
@@ -55,15 +57,6 @@ CPoint3 Unit(CPoint3 v) noexcept
     return v;
 }
 
-// The camera takes its clipping distances from the view's scene box. While
-// XRenderCamera offers no setter for them, its own distances stay in force.
-template <class Camera>
-void SetClipDistances(Camera& camera, float nearPlane, float farPlane)
-{
-    if constexpr (requires { camera.SetClipPlanes(nearPlane, farPlane); })
-        camera.SetClipPlanes(nearPlane, farPlane);
-}
-
 // What the preset views frame: the scene box shrunk in x and y, and the
 // camera's aspect and tangent of half its horizontal field of view.
 struct PresetFrame
@@ -109,7 +102,7 @@ COLORREF TopLeftPixel(HBITMAP bitmap)
 
 CQXR3DView::CQXR3DView() : m_camera(CPoint3(0.0, -10.0, 0.0), CPoint3(), 45.0f, 1.0f)
 {
-    SetClipDistances(m_camera, 0.001f, 1000.0f);
+    m_camera.SetClipPlanes(0.001f, 1000.0f);
     for (std::shared_ptr<CLight>& light : m_lights)
         light = std::make_shared<CLight>();
     m_savedLightDirectionA = m_lights[0]->position;
@@ -127,6 +120,7 @@ const CMessageMap* CQXR3DView::GetMessageMap() const
 {
     static constexpr CMsgEntry entries[] = {
         CMsgEntry::Registered<&CQXR3DView::OnAnimateCamera>(WM_ANIMATE_CAMERA),
+        CMsgEntry::On<WM_KEYUP, &CQXR3DView::OnKeyUp>(),
     };
     static const CMessageMap map{CGraphicsView::GetMessageMap(), entries};
     return &map;
@@ -458,7 +452,7 @@ void CQXR3DView::UpdateClipPlanes()
         farthest = 2.0f;
     if (farthest <= nearest)
         farthest = nearest + 1.0f;
-    SetClipDistances(m_camera, nearest, farthest);
+    m_camera.SetClipPlanes(nearest, farthest);
 }
 
 void CQXR3DView::ApplyCamera(IRenderer& renderer)
@@ -576,16 +570,20 @@ void CQXR3DView::OnFrameBegun(IRenderer& renderer)
     renderer.SetClearColor(m_background[0], m_background[1], m_background[2], 0.0f);
 }
 
+void CQXR3DView::FitCameraToSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const float horizontal = m_camera.GetHorizontalFieldOfView();
+    m_camera.SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+    m_camera.SetHorizontalFieldOfView(horizontal);
+}
+
 void CQXR3DView::PrepareDraw(IRenderer&)
 {
     CRect client;
     GetClientRect(&client);
-    if (client.Width() <= 0 || client.Height() <= 0)
-        return;
-    const float horizontal = m_camera.GetHorizontalFieldOfView();
-    m_camera.SetAspectRatio(static_cast<float>(client.Width()) /
-                            static_cast<float>(client.Height()));
-    m_camera.SetHorizontalFieldOfView(horizontal);
+    FitCameraToSize(client.Width(), client.Height());
 }
 
 void CQXR3DView::Draw(IRenderer& renderer, int flags)
@@ -662,6 +660,78 @@ void CQXR3DView::RedrawNow()
 {
     if (GetSafeHwnd() != nullptr)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+// Pictures.
+
+void CQXR3DView::FitToClientAspect(int& width, int& height)
+{
+    CRect client;
+    if (GetSafeHwnd() != nullptr)
+        GetClientRect(&client);
+    const long long cw = client.Width();
+    const long long ch = client.Height();
+    if (cw <= 0 || ch <= 0)
+        return;
+    if (cw > ch)
+    {
+        const long long fitted = ch * width / cw;
+        if (fitted > height)
+            width = static_cast<int>(cw * height / ch);
+        else
+            height = static_cast<int>(fitted);
+    }
+    else
+    {
+        const long long fitted = cw * height / ch;
+        if (fitted > width)
+            height = static_cast<int>(ch * width / cw);
+        else
+            width = static_cast<int>(fitted);
+    }
+}
+
+void CQXR3DView::RenderToImage(CDC& memoryDC, XImageBase& image, int& width, int& height,
+                               bool bFast, const COLORREF* background, bool bKeepAspect,
+                               bool bSoftware, bool bPlain)
+{
+    if (bKeepAspect)
+        FitToClientAspect(width, height);
+    (void)memoryDC.DeleteDC();
+    {
+        CClientDC viewDC(this);
+        if (!memoryDC.CreateCompatibleDC(&viewDC))
+            return;
+    }
+    // Bottom-up rows, as the renderers read them back.
+    if (!image.CreateDIB(width, height, 24, BI_RGB, nullptr, 0))
+        return;
+    (void)::SelectObject(memoryDC.GetSafeHdc(), image.GetBitmap());
+    if (!m_renderer)
+        return;
+    IRenderer& viewRenderer = *m_renderer;
+    const auto offscreen = std::make_shared<OffscreenRenderer>(
+        viewRenderer, *this, memoryDC, image, bFast, background, bSoftware, bPlain);
+    if (IRenderer* pRenderer = offscreen->GetRenderer())
+        Draw(*pRenderer, 0);
+}
+
+// The hidden picture.
+
+void CQXR3DView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const auto held = [](int key) { return ::GetKeyState(key) < 0; };
+    if (nChar == 'X' && held(VK_SHIFT) && held(VK_CONTROL) && held(VK_MENU) && m_renderer)
+        ShowHiddenPicture();
+    CGraphicsView::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CQXR3DView::ShowHiddenPicture()
+{
+    // The sliding-tile picture is drawn from the module's "DATA_RES" image.
+    // This program carries no such image, so there is nothing to show; the
+    // picture itself is not built.
+    (void)::FindResourceA(AfxGetInstanceHandle(), "DATA_RES", RT_RCDATA);
 }
 
 // 3D mouse.

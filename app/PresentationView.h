@@ -27,7 +27,9 @@
 #include <memory>
 #include <vector>
 
+class CDC;
 class CLight;
+class XImageBase;
 
 // "WM_ANIMATE_CAMERA", registered by name at static initialisation: its
 // wParam is a flight that FlyTo posted to the view.
@@ -127,6 +129,8 @@ public:
     void SetBackgroundColor(COLORREF color);
     void SetBackgroundColor(float r, float g, float b);
     [[nodiscard]] COLORREF GetBackgroundColor() const noexcept;
+    // Red, green, blue in 0..1.
+    [[nodiscard]] const float* GetBackgroundRGB() const noexcept { return m_background; }
     // The lighting a document brings: lights A and C in the first colour, B
     // and D in the second, and the ambient light (each red, green, blue in
     // 0..1). Only with a renderer.
@@ -146,6 +150,24 @@ public:
     void FlyTo(const CPoint3& eye, const CPoint3& target, double rotation, bool bPost);
     // Repaints the view now.
     void RedrawNow();
+
+    // Draws the scene into a picture of width x height pixels: memoryDC
+    // becomes a memory DC compatible with the view's, holding image (a new
+    // 24-bit DIB section) selected, for the caller to copy from. With
+    // bKeepAspect the size first shrinks to the client area's proportions.
+    // fast drops smoothing, lighting and textures when a second renderer
+    // draws; background null (or bPlain) clears to white; bSoftware asks for
+    // a software renderer; bPlain also draws without lighting. Without a
+    // renderer, or when none can be set up, the picture stays undrawn
+    // (black). The caller deletes memoryDC before image.
+    void RenderToImage(CDC& memoryDC, XImageBase& image, int& width, int& height, bool bFast,
+                       const COLORREF* background, bool bKeepAspect, bool bSoftware, bool bPlain);
+    // Shrinks width or height so that width x height has the client area's
+    // proportions; unchanged for an empty client area.
+    void FitToClientAspect(int& width, int& height);
+    // The camera's aspect becomes width / height, its horizontal field of
+    // view kept; nothing for a width or height of 0.
+    void FitCameraToSize(int width, int height);
     // The clock that times flights and frames; it must outlive the view.
     void SetTimebase(const CStopwatchTimebase& timebase) noexcept { m_pTimebase = &timebase; }
 
@@ -176,6 +198,12 @@ protected:
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
 
     LRESULT OnAnimateCamera(WPARAM wParam, LPARAM lParam);
+    // Shift+Ctrl+Alt+X looks for the hidden picture first; then the
+    // controller.
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The picture of "DATA_RES", which this program does not carry: nothing
+    // is shown without it.
+    void ShowHiddenPicture();
 
     // Takes the box as the scene box: corners, centre and the navigation
     // scale (its diagonal, at least 80). An empty box changes nothing.

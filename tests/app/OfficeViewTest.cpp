@@ -5,6 +5,8 @@
 #include "app/OfficeView.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ProgramSettings.h"
+#include "framework/WinApp.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/Wksurf.h"
 #include "render/Light.h"
@@ -48,16 +50,6 @@ CRegion3 Widened(CRegion3 box, double by)
     box.z = CRange(box.z.largest + by, box.z.smallest - by);
     return box;
 }
-
-// Whether the camera can be told its clipping distances; without them the
-// office, 144 units away after a reset, lies beyond the camera's own far
-// plane.
-template <class Camera>
-constexpr bool kTakesClipPlanes = requires(Camera camera)
-{
-    camera.SetClipPlanes(1.0f, 2.0f);
-};
-constexpr bool kCameraTakesClipPlanes = kTakesClipPlanes<XRenderCamera>;
 
 // A clock that moves only when told; 1000 ticks per second.
 class ManualClock : public IClock
@@ -199,8 +191,6 @@ TEST(OfficeViewSetupTest, FirstInitialUpdateSetsUpTheViewHiddenAndLaterOnesChang
 
 TEST_F(OfficeViewTest, PaintsTheSceneOverTheBackground)
 {
-    if constexpr (!kCameraTakesClipPlanes)
-        GTEST_SKIP() << "the camera cannot be told its clipping distances";
     host->SetBackgroundColor(RGB(255, 255, 255));
     COLORREF centre = CLR_INVALID;
     COLORREF corner = CLR_INVALID;
@@ -484,4 +474,126 @@ TEST_F(OfficeViewTest, ResizingFollowsTheClientArea)
     host->GetCamera().SetAspectRatio(1.0f);
     host->ResizeToClient();
     EXPECT_FLOAT_EQ(host->GetCamera().GetAspectRatio(), 2.0f);
+}
+
+TEST(OfficePrintTest, ThePictureIsDrawnAt150PixelsPerInchAndStretchedBackOntoThePage)
+{
+    struct Case
+    {
+        const char* name;
+        CRect printable;
+        int dpiX;
+        int dpiY;
+        CSize picture;
+        CRect printed;
+    };
+    const Case cases[] = {
+        {"600 dpi, 4800 pixels wide",
+         {0, 0, 4800, 6000},
+         600,
+         600,
+         {1200, 1500},
+         {0, 0, 4800, 6000}},
+        {"300 dpi A4", {0, 0, 2479, 3508}, 300, 300, {1239, 1754}, {0, 0, 2478, 3508}},
+        {"different resolutions", {0, 0, 1000, 1000}, 200, 100, {750, 1500}, {0, 0, 1000, 1000}},
+    };
+    for (const Case& c : cases)
+    {
+        const CSize picture = C3DOfficeAbstractView::PrintPictureSize(c.printable, c.dpiX, c.dpiY);
+        EXPECT_EQ(picture, c.picture) << c.name;
+        EXPECT_EQ(C3DOfficeAbstractView::PrintedRect(c.printable, picture, c.dpiX, c.dpiY),
+                  c.printed)
+            << c.name;
+    }
+    // A picture shrunk to the view's proportions is centred on the page.
+    EXPECT_EQ(
+        C3DOfficeAbstractView::PrintedRect(CRect(0, 0, 4800, 6000), CSize(1200, 900), 600, 600),
+        CRect(0, 1200, 4800, 4800));
+}
+
+TEST_F(OfficeViewTest, PrintsThePictureOfTheOfficeCentredOnThePage)
+{
+    // Printed by the view's own renderer, off-screen (the bitmap renderer
+    // of software printing has its own test).
+    constexpr char kKey[] = "Software\\KestrinOfficePrintTests";
+    CWinApp app("Kestrin");
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+    app.SetRegistryKey("KestrinOfficePrintTests");
+    PrintForceSoftwareRenderSetting.Set(false);
+    ForceSoftwareRendererSetting.Set(false);
+    ASSERT_FALSE(C3DOfficeAbstractView::UsePrintSoftwareRendering());
+
+    // A memory DC stands for the printer: its page is the screen's size at
+    // the screen's resolution.
+    CDC page;
+    ASSERT_TRUE(page.CreateCompatibleDC(nullptr));
+    const int pageWidth = page.GetDeviceCaps(HORZRES);
+    const int pageHeight = page.GetDeviceCaps(VERTRES);
+    const int dpiX = page.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = page.GetDeviceCaps(LOGPIXELSY);
+    ASSERT_GT(dpiX, 0);
+    ASSERT_GT(dpiY, 0);
+    XImage sheet;
+    ASSERT_TRUE(sheet.CreateDIB(pageWidth, pageHeight, 24, BI_RGB, nullptr, 0));
+    const HGDIOBJ previous = ::SelectObject(page.GetSafeHdc(), sheet.GetBitmap());
+    const CRect all(0, 0, pageWidth, pageHeight);
+    page.FillSolidRect(&all, RGB(0, 255, 0));
+
+    host->OnBeginPrinting(&page, nullptr);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+    // 150 pixels per inch of the page, shrunk to the view's proportions.
+    CSize expected = C3DOfficeAbstractView::PrintPictureSize(all, dpiX, dpiY);
+    expected.cy = kViewHeight * expected.cx / kViewWidth;
+    ASSERT_EQ(host->GetPrintPictureSize(), expected);
+    ASSERT_NE(host->GetPrintDC().GetSafeHdc(), nullptr);
+    host->OnPrint(&page, nullptr);
+    host->OnPrint(&page, nullptr);
+    host->OnEndPrinting(&page, nullptr);
+    EXPECT_EQ(host->GetPrintDC().GetSafeHdc(), nullptr);
+
+    const CRect printed = C3DOfficeAbstractView::PrintedRect(all, expected, dpiX, dpiY);
+    const CPoint middle = printed.CenterPoint();
+    const COLORREF centre = page.GetPixel(middle.x, middle.y);
+    EXPECT_GT(GetRValue(centre), 150) << "the office: " << ColourText(centre);
+    EXPECT_LT(GetGValue(centre), 20) << "the office: " << ColourText(centre);
+    // White around the office, whatever the view's background.
+    EXPECT_TRUE(IsNear(page.GetPixel(printed.left + 3, printed.top + 3), RGB(255, 255, 255), 2));
+    EXPECT_TRUE(
+        IsNear(page.GetPixel(printed.right - 3, printed.bottom - 3), RGB(255, 255, 255), 2));
+    // The page beyond the picture is left alone.
+    ASSERT_TRUE(printed.top > 2 || printed.left > 2) << "the page is wider or taller";
+    const CPoint outside =
+        printed.top > 2 ? CPoint(middle.x, printed.top / 2) : CPoint(printed.left / 2, middle.y);
+    EXPECT_EQ(page.GetPixel(outside.x, outside.y), RGB(0, 255, 0));
+    ::SelectObject(page.GetSafeHdc(), previous);
+}
+
+TEST(OfficePrintSettingsTest, PrintingDrawsInSoftwareAsTheSettingsSay)
+{
+    constexpr char kKey[] = "Software\\KestrinOfficePrintTests";
+    struct Case
+    {
+        const char* name;
+        int printForce;
+        int force;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"nothing stored: software", -1, -1, true},
+        {"print setting set", 1, 0, true},
+        {"print setting clear, renderer setting clear", 0, 0, false},
+        {"print setting clear, renderer setting set", 0, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        CWinApp app("Kestrin");
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+        app.SetRegistryKey("KestrinOfficePrintTests");
+        if (c.printForce >= 0)
+            PrintForceSoftwareRenderSetting.Set(c.printForce != 0);
+        if (c.force >= 0)
+            ForceSoftwareRendererSetting.Set(c.force != 0);
+        EXPECT_EQ(C3DOfficeAbstractView::UsePrintSoftwareRendering(), c.expected) << c.name;
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+    }
 }

@@ -44,14 +44,6 @@ CPoint3 Unit(CPoint3 v)
     return v;
 }
 
-// Whether the camera can be told its clipping distances.
-template <class Camera>
-constexpr bool kTakesClipPlanes = requires(Camera camera)
-{
-    camera.SetClipPlanes(1.0f, 2.0f);
-};
-constexpr bool kCameraTakesClipPlanes = kTakesClipPlanes<XRenderCamera>;
-
 // A square of grey facing the eye of a new view, in the plane y = 0 around
 // the origin, with its normal towards the eye; bounds as set.
 class FacingSquareScene : public IScene
@@ -267,34 +259,47 @@ TEST_F(PresentationViewTest, SceneBoxIsTheBoundsWidenedByTwoWithAScaleOfAtLeast8
 
 TEST_F(PresentationViewTest, ClippingDistancesEncloseTheSceneBox)
 {
-    if constexpr (!kCameraTakesClipPlanes)
-        GTEST_SKIP() << "the camera cannot be told its clipping distances";
-    else
     {
-        XRenderCamera& camera = host->GetCamera();
-        struct Case
-        {
-            const char* name;
-            CPoint3 eye;
-            float nearPlane;
-            float farPlane;
-        };
-        // The scene box is x, z in -5..5 and y in -3..3.
-        const Case cases[] = {
-            {"eye in front", {0, -10, 0}, 7.0f, 13.0f},
-            {"eye inside the box", {0, 0, 0}, 1.0f, 3.0f},
-            {"box behind the eye", {0, 10, 0}, 1.0f, 2.0f},
-        };
-        (void)host->ComputeSceneBox();
-        for (const Case& c : cases)
-        {
-            camera.SetTarget(c.eye + CPoint3(0, 1, 0));
-            camera.SetEye(c.eye);
-            host->UpdateClipPlanes();
-            EXPECT_FLOAT_EQ(camera.GetNear(), c.nearPlane) << c.name;
-            EXPECT_FLOAT_EQ(camera.GetFar(), c.farPlane) << c.name;
-        }
+        CQXR3DView fresh;
+        EXPECT_FLOAT_EQ(fresh.GetCamera().GetNear(), 0.001f) << "as constructed";
+        EXPECT_FLOAT_EQ(fresh.GetCamera().GetFar(), 1000.0f) << "as constructed";
     }
+    XRenderCamera& camera = host->GetCamera();
+    struct Case
+    {
+        const char* name;
+        CPoint3 eye;
+        float nearPlane;
+        float farPlane;
+    };
+    // The scene box is x, z in -5..5 and y in -3..3.
+    const Case cases[] = {
+        {"eye in front", {0, -10, 0}, 7.0f, 13.0f},
+        {"eye inside the box", {0, 0, 0}, 1.0f, 3.0f},
+        {"box behind the eye", {0, 10, 0}, 1.0f, 2.0f},
+    };
+    (void)host->ComputeSceneBox();
+    for (const Case& c : cases)
+    {
+        camera.SetTarget(c.eye + CPoint3(0, 1, 0));
+        camera.SetEye(c.eye);
+        host->UpdateClipPlanes();
+        EXPECT_FLOAT_EQ(camera.GetNear(), c.nearPlane) << c.name;
+        EXPECT_FLOAT_EQ(camera.GetFar(), c.farPlane) << c.name;
+    }
+
+    // Every frame fits them to the scene: a square 2000 units away, beyond
+    // the camera's first far plane, is drawn, seen through a narrow angle.
+    camera.SetTarget(CPoint3());
+    camera.SetEye(CPoint3(0, -2000, 0));
+    camera.SetAspectRatio(float(kViewWidth) / kViewHeight);
+    camera.SetFieldOfView(0.5f);
+    host->SetBackgroundColor(RGB(0, 0, 255));
+    const COLORREF centre = PaintedCentre();
+    EXPECT_FLOAT_EQ(camera.GetNear(), 1997.0f);
+    EXPECT_FLOAT_EQ(camera.GetFar(), 2003.0f);
+    EXPECT_FALSE(IsNear(centre, RGB(0, 0, 255), 8))
+        << "the square is drawn: " << ColourText(centre);
 }
 
 TEST_F(PresentationViewTest, FieldOfViewChangesKeepThePictureAtTheTarget)
@@ -443,6 +448,85 @@ TEST_F(PresentationViewTest, LightsFollowTheCameraAsHeadlights)
         const CPoint3 p = host->GetLight(i)->position;
         EXPECT_NEAR((p - expected[i]).Length(), 0.0, 1e-9) << "light " << i;
     }
+}
+
+// The renderer holds the four lights under numbers 4, 1, 2 and 3 in their
+// colours; placed in the world each frame, they keep their places to the
+// viewer: A above, B behind, C below, D ahead (OpenGL keeps the directions
+// in eye space).
+TEST_F(PresentationViewTest, RendererHoldsTheLightsInTheirColoursAroundTheViewer)
+{
+    struct LightState
+    {
+        GLfloat diffuse[4];
+        GLfloat specular[4];
+        GLfloat position[4];
+        GLboolean enabled;
+    };
+    std::vector<LightState> lights;
+    GLfloat ambient[4] = {};
+    host->afterFrame = [&]
+    {
+        lights.clear();
+        for (const int number : {4, 1, 2, 3})
+        {
+            LightState state{};
+            const GLenum light = GL_LIGHT0 + static_cast<GLenum>(number);
+            glGetLightfv(light, GL_DIFFUSE, state.diffuse);
+            glGetLightfv(light, GL_SPECULAR, state.specular);
+            glGetLightfv(light, GL_POSITION, state.position);
+            state.enabled = glIsEnabled(light);
+            lights.push_back(state);
+        }
+        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    };
+    const CPoint3 aroundViewer[4] = {{0, 1, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, -1}};
+    const auto expectLights =
+        [&](const char* name, const double diffuse[4], const double specular[4], double ambientGrey)
+    {
+        ASSERT_EQ(lights.size(), 4u) << name;
+        for (int i = 0; i < 4; ++i)
+        {
+            const LightState& light = lights[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(light.enabled) << name << ", light " << i;
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                EXPECT_NEAR(light.diffuse[channel], diffuse[i], 1e-6) << name << ", light " << i;
+                EXPECT_NEAR(light.specular[channel], specular[i], 1e-6) << name << ", light " << i;
+                EXPECT_NEAR(ambient[channel], ambientGrey, 1e-6) << name;
+            }
+            const CPoint3 direction(light.position[0], light.position[1], light.position[2]);
+            EXPECT_NEAR((direction - aroundViewer[i]).Length(), 0.0, 1e-5)
+                << name << ", light " << i;
+            EXPECT_EQ(light.position[3], 0.0f) << name << ": a directional light";
+        }
+    };
+
+    host->ResetLights();
+    const double grey80 = 80.0 / 255, grey95 = 95.0 / 255;
+    const double defaultDiffuse[4] = {grey80, grey95, grey80, grey95};
+    const double defaultSpecular[4] = {1, 1, 1, 1};
+    struct Pose
+    {
+        double vertical;
+        double horizontal;
+    };
+    for (const Pose pose : {Pose{0, 0}, Pose{-30, 50}, Pose{40, -120}})
+    {
+        host->GetCamera().SetTarget(CPoint3(1, 2, 3));
+        host->GetCamera().SetEye(CPoint3(1, -8, 3));
+        host->OrbitCamera(pose.vertical, pose.horizontal);
+        host.Repaint();
+        expectLights("default lights", defaultDiffuse, defaultSpecular, 175.0 / 255);
+    }
+    // A and C the first colour, B and D the second, each with half of it as
+    // highlight.
+    host->SetLighting(CPoint3(0.6, 0.6, 0.6), CPoint3(0.3, 0.3, 0.3), CPoint3(0.1, 0.1, 0.1));
+    host.Repaint();
+    const double documentDiffuse[4] = {0.6, 0.3, 0.6, 0.3};
+    const double documentSpecular[4] = {0.3, 0.15, 0.3, 0.15};
+    expectLights("the document's lighting", documentDiffuse, documentSpecular, 0.1);
+    host->afterFrame = nullptr;
 }
 
 // The square is lit by the light behind the viewer (B, number 1) and the
