@@ -2,6 +2,7 @@
 // for it, held through the system's input, and its Yes/No box answered as a
 // user answers it.
 #include "app/CrashTestPrompt.h"
+#include "tests/framework/FileDialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,19 +117,7 @@ private:
     {
         while (!m_bStop)
         {
-            HWND hBox = nullptr;
-            ::EnumThreadWindows(
-                m_thread,
-                [](HWND hWnd, LPARAM lParam) -> BOOL
-                {
-                    char name[32] = {};
-                    ::GetClassNameA(hWnd, name, sizeof name);
-                    if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(hWnd))
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(lParam) = hWnd;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&hBox));
+            const HWND hBox = kst::test::FindVisibleDialog(m_thread);
             if (hBox != nullptr)
             {
                 Answer(hBox);

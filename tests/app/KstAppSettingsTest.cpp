@@ -4,6 +4,7 @@
 
 #include "framework/WinApp.h"
 #include "resources/resource.h"
+#include "tests/framework/FileDialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,19 +58,7 @@ private:
     {
         while (!m_bStop)
         {
-            HWND hDialog = nullptr;
-            ::EnumThreadWindows(
-                m_thread,
-                [](HWND hWnd, LPARAM lParam) -> BOOL
-                {
-                    char name[32] = {};
-                    ::GetClassNameA(hWnd, name, sizeof name);
-                    if (lstrcmpA(name, "#32770") != 0 || !::IsWindowVisible(hWnd))
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(lParam) = hWnd;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&hDialog));
+            const HWND hDialog = kst::test::FindVisibleDialog(m_thread);
             if (hDialog != nullptr)
             {
                 Answer(hDialog);

@@ -11,6 +11,7 @@
 #include "log/ErrorLog.h"
 #include "render/Image.h"
 #include "tests/app/ViewTestSupport.h"
+#include "tests/support/ErrorLogText.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -20,13 +21,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+using kst::testdoc::CountOccurrences;
 using kst::testdoc::MessageBoxWatcher;
+using kst::testdoc::ReadErrorLog;
 
 namespace
 {
@@ -78,22 +79,6 @@ bool IsUndrawn(const XImageBase& image)
             if (ImagePixel(image, x, y) != 0)
                 return false;
     return true;
-}
-
-std::string ReadErrorLog()
-{
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::ifstream in(std::string(temp) + "errorlog.err", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::size_t CountOf(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // One picture and the DC that holds it; the DC goes first.
@@ -424,8 +409,9 @@ TEST(OffscreenPictureFallbackTest, ASecondRendererDrawsWhenTheViewRendererCannot
         const std::size_t startAt = wholeLog.rfind(start);
         ASSERT_NE(startAt, std::string::npos) << c.name;
         const std::string newLog = wholeLog.substr(startAt);
-        EXPECT_EQ(CountOf(newLog, offscreenError), c.logsOffscreenError ? 1u : 0u) << c.name;
-        EXPECT_EQ(CountOf(newLog, setupError), c.tellsUser ? 1u : 0u) << c.name;
+        EXPECT_EQ(CountOccurrences(newLog, offscreenError), c.logsOffscreenError ? 1u : 0u)
+            << c.name;
+        EXPECT_EQ(CountOccurrences(newLog, setupError), c.tellsUser ? 1u : 0u) << c.name;
         const std::vector<std::string> texts = boxes.Texts();
         if (c.tellsUser)
             EXPECT_EQ(texts, std::vector<std::string>{GraphicsMessage(

@@ -11,6 +11,7 @@
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
 #include "resources/resource.h"
+#include "tests/support/ErrorLogText.h"
 
 #include <gtest/gtest.h>
 
@@ -261,21 +262,8 @@ void WriteFile(const std::string& path, const Bytes& bytes)
               static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadErrorLog()
-{
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::ifstream in(std::string(temp) + "errorlog.err", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::size_t CountOf(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
+using kst::testdoc::CountOccurrences;
+using kst::testdoc::ReadErrorLog;
 
 // The size a JPEG file states in its frame header (the first SOFn segment:
 // marker, length, precision, then height and width, big-endian).
@@ -699,13 +687,13 @@ TEST_F(SplashScreenTest, AnimationThatCannotPlayIsLoggedAndPassedOver)
 {
     // Opens as an AVI file, but no codec decodes its frames.
     const std::string movie = Write("codec.avi", AviFile(32, 24, 5, 10, FourCC("QZX9")));
-    const std::size_t logged = CountOf(ReadErrorLog(), "Animation Playback Failed: ");
+    const std::size_t logged = CountOccurrences(ReadErrorLog(), "Animation Playback Failed: ");
     const std::vector<SplashItem> items = {Animation(movie)};
     CSplashScreen::Ptr splash = Make(items);
     splash->Start();
 
     EXPECT_TRUE(IsSignalled(splash->m_evFinished));
-    EXPECT_EQ(CountOf(ReadErrorLog(), "Animation Playback Failed: "), logged + 1);
+    EXPECT_EQ(CountOccurrences(ReadErrorLog(), "Animation Playback Failed: "), logged + 1);
     EXPECT_FALSE(::IsWindowVisible(splash->GetSplashWindow()));
 }
 
@@ -811,7 +799,7 @@ TEST_F(SplashScreenTest, DialogTemplateThatCannotLoadGivesNoWindowAndIsLogged)
     const std::string picture = Write("picture.bmp", BmpFile(40, 40, RGB(0, 0, 0)));
     const std::vector<SplashItem> items = {Picture(picture, 2000)};
     const std::string missing = "Application could not find required resource (id:10000)";
-    const std::size_t logged = CountOf(ReadErrorLog(), missing);
+    const std::size_t logged = CountOccurrences(ReadErrorLog(), missing);
 
     // A module without the program's dialogs stands for a resource that
     // cannot load.
@@ -822,7 +810,7 @@ TEST_F(SplashScreenTest, DialogTemplateThatCannotLoadGivesNoWindowAndIsLogged)
     AfxSetResourceHandle(hResources);
 
     EXPECT_EQ(splash->GetSplashWindow(), nullptr);
-    EXPECT_EQ(CountOf(ReadErrorLog(), missing), logged + 1);
+    EXPECT_EQ(CountOccurrences(ReadErrorLog(), missing), logged + 1);
     splash->Finish();
     EXPECT_TRUE(HasEnded(splash->m_hThread));
 }

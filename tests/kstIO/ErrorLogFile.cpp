@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kstiotest
 {
@@ -43,22 +41,6 @@ private:
     testing::AddGlobalTestEnvironment(new PrivateTempFolder);
 
 } // namespace
-
-std::string ReadErrorLog()
-{
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    std::ifstream in(std::string(temp) + "errorlog.err", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::size_t CountOccurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {

@@ -3,17 +3,15 @@
 // (and so its "errorlog.err") apart from other test processes that run at the
 // same time, so that the lines checked here are its own.
 
-#include <cstddef>
+#include "tests/support/ErrorLogText.h"
+
 #include <string>
 
 namespace kstiotest
 {
 
-// The log's whole text; empty while there is no log file.
-[[nodiscard]] std::string ReadErrorLog();
-
-// How often part occurs in text.
-[[nodiscard]] std::size_t CountOccurrences(const std::string& text, const std::string& part);
+using kst::testdoc::CountOccurrences;
+using kst::testdoc::ReadErrorLog;
 
 [[nodiscard]] bool EndsWith(const std::string& text, const std::string& tail);
 
