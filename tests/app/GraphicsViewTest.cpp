@@ -136,6 +136,32 @@ TEST(GraphicsViewFrameTest, RealRendererPaintsTheScene)
     EXPECT_EQ(scene.renderValues.size(), 1u);
 }
 
+TEST(GraphicsViewFrameTest, TheShownFrameFollowsTheViewsSize)
+{
+    ViewHost<TestGraphicsView> host;
+    ASSERT_NE(host.View(), nullptr);
+    // Set up small, then grown to the host's size: the whole of the larger
+    // view shows the scene, centred.
+    ::MoveWindow(host.ViewHandle(), 0, 0, kViewWidth / 2, kViewHeight / 2, FALSE);
+    host.InitialUpdate();
+    ASSERT_NE(host->GetRenderer(), nullptr) << "no OpenGL context for the view";
+    QuadScene scene;
+    host->SetScene(&scene);
+    host.Repaint();
+    ::MoveWindow(host.ViewHandle(), 0, 0, kViewWidth, kViewHeight, TRUE);
+    host.Repaint();
+
+    const ClientPicture shown(host.ViewHandle());
+    ASSERT_EQ(shown.Width(), kViewWidth);
+    EXPECT_TRUE(IsNear(shown.At(kViewWidth / 2, kViewHeight / 2), RGB(255, 0, 0)))
+        << std::hex << shown.At(kViewWidth / 2, kViewHeight / 2);
+    // The background reaches into the far corner too.
+    EXPECT_FALSE(IsNear(shown.At(4, 4), RGB(255, 0, 0)));
+    EXPECT_TRUE(IsNear(shown.At(kViewWidth - 5, kViewHeight - 5), shown.At(4, 4)))
+        << std::hex << shown.At(kViewWidth - 5, kViewHeight - 5);
+    EXPECT_EQ(host->TakeScene(), &scene);
+}
+
 TEST_F(GraphicsViewTest, FrameAppliesViewAndLightsThenTheSceneThenTheControllersFeedback)
 {
     QuadScene scene;
