@@ -2,6 +2,7 @@
 
 #include "framework/String.h"
 #include "log/ErrorLog.h"
+#include "render/GLBitmapSurface.h"
 #include "render/GLCapabilities.h"
 
 #include <GL/glew.h>
@@ -160,6 +161,15 @@ int SelectPixelFormat(HDC dc, int colorBits, bool offscreen, bool software, bool
         wanted.cColorBits = 24;
         colorBits = 24;
     }
+    // A DIB section takes only formats of its own depth and channel order:
+    // generic implementations list others too and then write the wrong bytes.
+    XGLBitmapLayout layout;
+    const bool fitBitmap = offscreen && GetBitmapLayout(dc, layout);
+    if (fitBitmap)
+    {
+        wanted.cColorBits = static_cast<BYTE>(layout.bitCount);
+        colorBits = layout.bitCount;
+    }
 
     const int count = ::DescribePixelFormat(dc, 1, sizeof(PIXELFORMATDESCRIPTOR), nullptr);
     if (::ChoosePixelFormat(dc, &wanted) == 0)
@@ -179,6 +189,8 @@ int SelectPixelFormat(HDC dc, int colorBits, bool offscreen, bool software, bool
     {
         PIXELFORMATDESCRIPTOR format{};
         if (!::DescribePixelFormat(dc, i, sizeof format, &format))
+            continue;
+        if (fitBitmap && !FormatFitsBitmap(format, layout))
             continue;
         const unsigned score =
             ScorePixelFormat(format, colorBits, offscreen, software, minimumStencil);

@@ -230,6 +230,8 @@ void COpenGLRenderer::EndFrame(std::function<void()> callable)
     glFlush();
     if (!IsOffscreen())
         PresentFrame();
+    else if (!IsPBufferActive())
+        FinishBitmapFrame();
     m_inFrame = false;
     if (IsOffscreen())
     {

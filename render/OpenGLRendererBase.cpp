@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 #include "log/ErrorLog.h"
+#include "render/GLBitmapSurface.h"
 #include "render/GLCapabilities.h"
 #include "render/GLContextList.h"
 #include "render/GLDiagnostics.h"
@@ -124,6 +125,15 @@ void OpenGLRendererBase::PresentFrame()
         ::SwapBuffers(m_dc);
 }
 
+void OpenGLRendererBase::FinishBitmapFrame()
+{
+    if (!m_bitmapSurface)
+        return;
+    // The picture must be complete before GDI copies it.
+    glFinish();
+    m_bitmapSurface->CopyToTarget();
+}
+
 bool OpenGLRendererBase::SetupPixelFormat(HWND window, HDC dc, bool offscreen, bool software,
                                           int minimumStencil)
 {
@@ -140,6 +150,19 @@ bool OpenGLRendererBase::SetupPixelFormat(HWND window, HDC dc, bool offscreen, b
     else
     {
         m_standIn.reset();
+    }
+    // The context goes before the surface it was made on.
+    if (m_context && m_bitmapSurface)
+        ReleaseContext(m_context, nullptr);
+    m_bitmapSurface.reset();
+    if (offscreen && dc && !CanDrawIntoBitmapDirectly(dc))
+    {
+        auto surface = std::make_unique<XGLBitmapSurface>(dc);
+        if (surface->DC())
+        {
+            dc = surface->DC();
+            m_bitmapSurface = std::move(surface);
+        }
     }
     m_window = window;
     m_dc = dc;

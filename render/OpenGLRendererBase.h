@@ -18,6 +18,7 @@
 #include <memory>
 #include <string_view>
 
+class XGLBitmapSurface;
 class XGLStandInWindow;
 class XGLTexture;
 class IGLTextEngine;
@@ -55,6 +56,8 @@ public:
     void FollowWindowSize();
     // After a window frame: shows it on the window.
     void PresentFrame();
+    // After a bitmap frame: the caller's bitmap holds the picture.
+    void FinishBitmapFrame();
 
     [[nodiscard]] HWND GetWindow() const noexcept { return m_window; }
     [[nodiscard]] HDC GetDC() const noexcept { return m_dc; }
@@ -145,6 +148,9 @@ private:
     // another renderer of the thread may have replaced it since.
     HGLRC m_pbufferContext = nullptr;
 
+    // Drawn into in place of a bitmap target the context cannot draw into
+    // as it is; outlives the context made on it.
+    std::unique_ptr<XGLBitmapSurface> m_bitmapSurface;
     HGLRC m_context = nullptr;
     // Carries the context where the window itself cannot show OpenGL.
     std::unique_ptr<XGLStandInWindow> m_standIn;

@@ -241,6 +241,8 @@ void OpenGL2DRenderer::EndFrame(std::function<void()> callable)
     glFlush();
     if (!IsOffscreenTarget())
         PresentFrame();
+    else if (!IsPBufferActive())
+        FinishBitmapFrame();
 }
 
 // ---------------------------------------------------------------------------

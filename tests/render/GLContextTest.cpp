@@ -214,7 +214,6 @@ TEST_F(GLContextTest, RendersIntoABitmap)
     ASSERT_NE(target.DC(), nullptr);
     ASSERT_NE(target.Bitmap(), nullptr);
     HDC memory = target.DC();
-    void* bits = target.Bits();
 
     {
         gltest::TestRenderer renderer;
@@ -227,18 +226,18 @@ TEST_F(GLContextTest, RendersIntoABitmap)
         glClearColor(0.0f, 0.2f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glFinish();
-        ::GdiFlush();
         EXPECT_EQ(gltest::ReadPixelRGB(7, 5), 0x0033FFu);
 
-        // The pixels land in the bitmap in the byte order the format
-        // declares (Wine's 24-bit generic format is red first, Windows' blue
-        // first).
-        const PIXELFORMATDESCRIPTOR format = DescribeCurrent(memory);
-        ASSERT_EQ(format.cColorBits, 24);
-        const auto* pixel = static_cast<const unsigned char*>(bits) + 5 * 48 + 7 * 3;
-        EXPECT_EQ(pixel[format.cRedShift / 8], 0);
-        EXPECT_EQ(pixel[format.cGreenShift / 8], 51);
-        EXPECT_EQ(pixel[format.cBlueShift / 8], 255);
+        // After the frame the picture is in the bitmap, blue in the low
+        // byte as GDI keeps it.
+        renderer.FinishBitmapFrame();
+        ::GdiFlush();
+        EXPECT_EQ(target.At(7, 5), 0x0033FFu);
+        // The context's format has the channel order of the DIB it draws on.
+        const PIXELFORMATDESCRIPTOR format = DescribeCurrent(renderer.GetDC());
+        EXPECT_EQ(format.cRedShift, 16);
+        EXPECT_EQ(format.cGreenShift, 8);
+        EXPECT_EQ(format.cBlueShift, 0);
     }
 }
 

@@ -90,7 +90,9 @@ TestWindow::~TestWindow()
     }
 }
 
-BitmapTarget::BitmapTarget(int width, int height) : m_dc(::CreateCompatibleDC(nullptr))
+BitmapTarget::BitmapTarget(int width, int height, int bitCount)
+    : m_bitCount(bitCount), m_rowBytes((width * bitCount + 31) / 32 * 4),
+      m_dc(::CreateCompatibleDC(nullptr))
 {
     if (!m_dc)
         return;
@@ -99,7 +101,7 @@ BitmapTarget::BitmapTarget(int width, int height) : m_dc(::CreateCompatibleDC(nu
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = height;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
     m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
     if (m_bitmap)
         m_previous = ::SelectObject(m_dc, m_bitmap);
@@ -113,6 +115,12 @@ BitmapTarget::~BitmapTarget()
         ::DeleteObject(m_bitmap);
     if (m_dc)
         ::DeleteDC(m_dc);
+}
+
+unsigned BitmapTarget::At(int x, int y) const
+{
+    const auto* pixel = static_cast<const BYTE*>(m_bits) + y * m_rowBytes + x * (m_bitCount / 8);
+    return (unsigned{pixel[2]} << 16) | (unsigned{pixel[1]} << 8) | pixel[0];
 }
 
 std::string ReadErrorLog()

@@ -41,13 +41,13 @@ private:
     HDC m_dc = nullptr;
 };
 
-// A 24-bit DIB section of width x height selected into a memory DC of the
-// screen: a bitmap target to render into. DC() or Bitmap() is null when the
-// system could not make it.
+// A bottom-up DIB section of width x height (24 or 32 bits a pixel)
+// selected into a memory DC of the screen: a bitmap target to render into.
+// DC() or Bitmap() is null when the system could not make it.
 class BitmapTarget
 {
 public:
-    BitmapTarget(int width, int height);
+    BitmapTarget(int width, int height, int bitCount = 24);
     ~BitmapTarget();
     BitmapTarget(const BitmapTarget&) = delete;
     BitmapTarget& operator=(const BitmapTarget&) = delete;
@@ -56,8 +56,13 @@ public:
     [[nodiscard]] HBITMAP Bitmap() const noexcept { return m_bitmap; }
     // The rows of the section, bottom-up.
     [[nodiscard]] void* Bits() const noexcept { return m_bits; }
+    // 0xRRGGBB of a pixel read from the bits; x from the left, y from the
+    // bottom.
+    [[nodiscard]] unsigned At(int x, int y) const;
 
 private:
+    int m_bitCount = 24;
+    int m_rowBytes = 0;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;

@@ -5,6 +5,7 @@
 
 #include "foundation/Matrix.h"
 #include "foundation/Region.h"
+#include "render/Light.h"
 #include "render/RenderCamera.h"
 #include "render/RenderMaterial.h"
 #include "tests/render/GLTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,6 +40,16 @@ void Fill(IRenderer& renderer, double x0, double y0, double x1, double y1, doubl
         std::swap(corners[1], corners[3]);
     renderer.BeginQuads();
     renderer.DrawQuadColored(corners, nullptr);
+    renderer.EndQuads();
+}
+
+// A rectangle facing +z, shaded by the renderer's lights and material.
+void LitSquare(IRenderer& renderer, double x0, double y0, double x1, double y1)
+{
+    const CPoint3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    const CPoint3 normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    renderer.BeginQuads();
+    renderer.DrawQuad(corners, normals, nullptr);
     renderer.EndQuads();
 }
 
@@ -732,24 +744,80 @@ TEST(OpenGLRendererTargetTest, BitmapFrameKeepsItsTexturesToItself)
     EXPECT_EQ(frameTextures->GetMap().size(), 1u);
     EXPECT_TRUE(textures.GetMap().empty());
     EXPECT_EQ(material.GetChannel(CRenderMaterial::kColorChannel).GetTexture(), nullptr);
-    // Wine's generic formats of 24 bits write triangles into the wrong bytes
-    // of the bitmap, so only the clear is looked at here.
     renderer.EndFrame({});
     EXPECT_EQ(renderer.GetFrameTextureCache(), nullptr);
     EXPECT_FALSE(renderer.IsInFrame());
     ::GdiFlush();
-
-    // The generic format's byte order decides where blue sits in the bitmap.
-    PIXELFORMATDESCRIPTOR format{};
-    ASSERT_NE(
-        ::DescribePixelFormat(bitmap.DC(), ::GetPixelFormat(bitmap.DC()), sizeof format, &format),
-        0);
-    const auto* bits = static_cast<const BYTE*>(bitmap.Bits());
     for (const int x : {0, 7, 15})
+        EXPECT_EQ(bitmap.At(x, 8), kBlue) << x;
+}
+
+// The bitmap holds the frame's picture in its own channel order, whatever
+// its depth and however its rows are padded.
+TEST(OpenGLRendererTargetTest, BitmapFrameHoldsTheColoursDrawn)
+{
+    gltest::RequireDisplay();
+    // The light falls at 60 degrees onto the square facing +z, fixed to the
+    // eye so that it stays in the pixel view's space.
+    auto light = std::make_shared<CLight>();
+    light->space = 1;
+    light->position = CPoint3(std::sqrt(3.0), 0.0, 1.0);
+    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.0;
+    light->diffuse[0] = light->diffuse[1] = light->diffuse[2] = 0.8;
+    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
+    const double ambient = 0.1;
+    const double grey = 0.5;
+    CRenderMaterial material(static_cast<float>(grey), static_cast<float>(grey),
+                             static_cast<float>(grey), 1.0f);
+    // Ambient and diffuse material colours are both the diffuse colour.
+    const double lit = grey * (ambient + 0.5 * 0.8);
+    const unsigned expectedLit = gltest::PackRGB(lit, lit, lit);
+
+    struct Case
     {
-        const BYTE* pixel = bits + 8 * 48 + x * 3;
-        EXPECT_EQ(pixel[format.cBlueShift / 8], 255) << x;
-        EXPECT_EQ(pixel[format.cRedShift / 8], 0) << x;
+        int bitCount;
+        int width;
+    };
+    // 18 pixels of 24 bits leave rows padded by two bytes.
+    for (const Case& c : {Case{24, 16}, Case{24, 18}, Case{32, 16}, Case{32, 18}})
+    {
+        const int height = 12;
+        const gltest::BitmapTarget bitmap(c.width, height, c.bitCount);
+        ASSERT_NE(bitmap.DC(), nullptr);
+        XGLTextureCache textures(nullptr);
+        COpenGLRenderer renderer(&textures, false);
+        ASSERT_TRUE(renderer.SetupGraphicsOnDC(nullptr, bitmap.DC(), true, true))
+            << gltest::ReadErrorLog();
+        renderer.SetViewport(0, 0, c.width, height);
+        renderer.SetLight(0, light);
+        renderer.SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        renderer.BeginFrame({});
+        const float w = static_cast<float>(c.width);
+        renderer.SetAmbientLight(static_cast<float>(ambient), static_cast<float>(ambient),
+                                 static_cast<float>(ambient), 1.0f);
+        renderer.SetRenderFlags(0);
+        renderer.SetOrtho(0.0f, w, 0.0f, static_cast<float>(height));
+        Fill(renderer, 0, 0, 6, 8, 0, kRed);
+        renderer.SetRenderFlags(RenderFlag::Lighting);
+        renderer.ApplyViewAndLights();
+        renderer.SetOrtho(0.0f, w, 0.0f, static_cast<float>(height));
+        renderer.SetMaterial(&material);
+        LitSquare(renderer, w - 6, 0, w, 8);
+        renderer.EndFrame({});
+        ::GdiFlush();
+
+        for (int y : {0, 7})
+        {
+            EXPECT_EQ(bitmap.At(1, y), kRed)
+                << c.bitCount << " bits, " << c.width << " wide, row " << y;
+            const unsigned pixel = bitmap.At(c.width - 2, y);
+            EXPECT_TRUE(gltest::IsNearRGB(pixel, expectedLit, 2))
+                << c.bitCount << " bits, " << c.width << " wide, row " << y << ": "
+                << gltest::RGBText(pixel) << " instead of " << gltest::RGBText(expectedLit);
+        }
+        for (const auto& [x, y] : {std::pair{7, 2}, std::pair{c.width - 1, height - 1}})
+            EXPECT_EQ(bitmap.At(x, y), kBlue)
+                << c.bitCount << " bits, " << c.width << " wide, " << x << ", " << y;
     }
 }
 

@@ -413,7 +413,6 @@ TEST(OpenGL2DSetup, AMemoryDeviceContextGetsTheFramesInItsBitmap)
         OpenGL2DRenderer renderer;
         ASSERT_TRUE(renderer.SetupGraphics(nullptr, &drawing, true, true));
         EXPECT_TRUE(renderer.IsOffscreenTarget());
-        EXPECT_EQ(renderer.GetDC(), memory.get());
         renderer.SetViewport(0, 0, 16, 16);
         renderer.SetWorldWindow(Box(0, 16, 0, 16));
         renderer.BeginFrame({});
