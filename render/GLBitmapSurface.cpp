@@ -1,5 +1,7 @@
 #include "render/GLBitmapSurface.h"
 
+#include "render/DibInfo.h"
+
 namespace
 {
 
@@ -92,13 +94,7 @@ XGLBitmapSurface::XGLBitmapSurface(HDC target) : m_target(target)
     kst::UniqueMemoryDC dc(::CreateCompatibleDC(target));
     if (!dc)
         return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = m_height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = Make32BitDibInfo(m_width, m_height);
     void* bits = nullptr;
     m_bitmap.reset(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!m_bitmap)

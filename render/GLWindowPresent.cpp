@@ -1,5 +1,7 @@
 #include "render/GLWindowPresent.h"
 
+#include "render/DibInfo.h"
+
 #include <GL/glew.h>
 
 #include <vector>
@@ -90,14 +92,8 @@ void XGLStandInWindow::Present()
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     ::SwapBuffers(m_dc);
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
     // OpenGL rows run bottom-up, as a positive height says.
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = Make32BitDibInfo(width, height);
     HDC view = ::GetDC(m_view);
     if (view == nullptr)
         return;
