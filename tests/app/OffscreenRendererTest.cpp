@@ -59,12 +59,6 @@ public:
     }
 };
 
-std::string ColourText(COLORREF c)
-{
-    return std::to_string(GetRValue(c)) + " " + std::to_string(GetGValue(c)) + " " +
-           std::to_string(GetBValue(c));
-}
-
 // Pixel (x, y) of a 24-bit image, y from the top.
 COLORREF ImagePixel(const XImageBase& image, int x, int y)
 {

@@ -101,22 +101,6 @@ public:
     }
 };
 
-// One pixel of the back buffer, x from the left and y from the top.
-COLORREF BackBufferPixel(int x, int y)
-{
-    glFinish();
-    GLubyte rgba[4] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, kViewHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return RGB(rgba[0], rgba[1], rgba[2]);
-}
-
-std::string ColourText(COLORREF c)
-{
-    return std::to_string(GetRValue(c)) + " " + std::to_string(GetGValue(c)) + " " +
-           std::to_string(GetBValue(c));
-}
-
 class PresentationViewTest : public ::testing::Test
 {
 protected:

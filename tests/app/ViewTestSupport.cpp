@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -248,4 +250,19 @@ std::string GraphicsMessage(UINT nID)
     CString closing;
     EXPECT_TRUE(closing.LoadString(IDS_CFE_CLOSING));
     return std::string((text + closing).GetString());
+}
+
+COLORREF BackBufferPixel(int x, int y)
+{
+    glFinish();
+    GLubyte rgba[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, kViewHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return RGB(rgba[0], rgba[1], rgba[2]);
+}
+
+std::string ColourText(COLORREF colour)
+{
+    return std::to_string(GetRValue(colour)) + " " + std::to_string(GetGValue(colour)) + " " +
+           std::to_string(GetBValue(colour));
 }

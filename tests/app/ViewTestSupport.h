@@ -196,3 +196,10 @@ private:
 
 // Pumps the calling thread's queue until it is empty.
 void PumpViewMessages();
+
+// One pixel of the current context's back buffer, x from the left and y from
+// the top of a view of the hosted size; read at the end of a frame.
+[[nodiscard]] COLORREF BackBufferPixel(int x, int y);
+
+// "r g b", for failure messages.
+[[nodiscard]] std::string ColourText(COLORREF colour);
