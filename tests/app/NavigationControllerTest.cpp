@@ -5,6 +5,7 @@
 #include "app/NavigationController.h"
 
 #include "app/OfficeView.h"
+#include "tests/app/SceneViewTest.h"
 #include "tests/app/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,20 +101,18 @@ protected:
     int GetDiagnostics() const override { return 0x100; }
 };
 
-class NavigationControllerTest : public ::testing::Test
+class NavigationControllerTest : public SceneViewTest<C3DOfficeView, CountingScene>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(host.View(), nullptr);
-        host->SetScene(&scene);
-        host.InitialUpdate();
-        ASSERT_NE(host->GetRenderer(), nullptr) << "no OpenGL context for the view";
+        SceneViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         host->ShowWindow(SW_SHOW);
         host.Repaint();
         ASSERT_NE(dynamic_cast<XQXRController*>(host->GetController()), nullptr);
     }
-    void TearDown() override { (void)host->TakeScene(); }
 
     void Send(UINT message, UINT flags, int x, int y) const
     {
@@ -122,9 +121,6 @@ protected:
     void Key(UINT message, UINT key) const { ::SendMessageA(host.ViewHandle(), message, key, 1); }
     [[nodiscard]] bool HasCapture() const { return ::GetCapture() == host.ViewHandle(); }
     [[nodiscard]] XRenderCamera Camera() { return host->GetCamera(); }
-
-    CountingScene scene;
-    ViewHost<C3DOfficeView> host;
 };
 
 } // namespace

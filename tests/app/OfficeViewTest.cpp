@@ -10,6 +10,7 @@
 #include "kstIO/Drawing.h"
 #include "kstIO/Wksurf.h"
 #include "render/Light.h"
+#include "tests/app/SceneViewTest.h"
 #include "tests/app/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,35 +94,21 @@ public:
 
 // The office view with its camera announcements counted and the finished
 // picture readable at the end of each frame.
-class TestOfficeView : public C3DOfficeView
+class TestOfficeView : public FrameHookView<C3DOfficeView>
 {
 public:
     int cameraChanges = 0;
-    std::function<void()> afterFrame;
 
     void OnCameraChanged() override { ++cameraChanges; }
-    void OnFrameEnding(IRenderer& renderer) override
-    {
-        C3DOfficeView::OnFrameEnding(renderer);
-        if (afterFrame)
-            afterFrame();
-    }
 };
 
-class OfficeViewTest : public ::testing::Test
+class OfficeViewTest : public SceneViewTest<TestOfficeView, BlockScene>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(host.View(), nullptr);
-        host->SetScene(&scene);
-        host.InitialUpdate();
-        ASSERT_NE(host->GetRenderer(), nullptr) << "no OpenGL context for the view";
-    }
     void TearDown() override
     {
         host->SetLayout(nullptr);
-        (void)host->TakeScene();
+        SceneViewTest::TearDown();
     }
 
     void Show()
@@ -130,9 +117,6 @@ protected:
         host.Repaint();
     }
     void Tick(UINT_PTR timer) const { ::SendMessageA(host.ViewHandle(), WM_TIMER, timer, 0); }
-
-    BlockScene scene;
-    ViewHost<TestOfficeView> host;
 };
 
 } // namespace

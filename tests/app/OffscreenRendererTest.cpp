@@ -10,6 +10,7 @@
 #include "framework/Exception.h"
 #include "log/ErrorLog.h"
 #include "render/Image.h"
+#include "tests/app/SceneViewTest.h"
 #include "tests/app/ViewTestSupport.h"
 #include "tests/support/ErrorLogText.h"
 #include "tests/support/MessageBoxWatcher.h"
@@ -89,35 +90,15 @@ int LitGrey(double grey, double ambient, double diffuse)
     return static_cast<int>(std::min(1.0, grey * (ambient + diffuse)) * 255.0 + 0.5);
 }
 
-// The view with the end of each frame open to the test.
-class PictureView : public CQXR3DView
-{
-public:
-    std::function<void()> afterFrame;
-
-    void OnFrameEnding(IRenderer& renderer) override
-    {
-        CQXR3DView::OnFrameEnding(renderer);
-        if (afterFrame)
-            afterFrame();
-    }
-};
-
-class OffscreenPictureTest : public ::testing::Test
+class OffscreenPictureTest : public SceneViewTest<FrameHookView<CQXR3DView>, SquareScene>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(host.View(), nullptr);
-        host->SetScene(&scene);
-        host.InitialUpdate();
-        ASSERT_NE(host->GetRenderer(), nullptr) << "no OpenGL context for the view";
-        host->ResetLights();
+        SceneViewTest::SetUp();
+        if (!HasFatalFailure())
+            host->ResetLights();
     }
-    void TearDown() override { (void)host->TakeScene(); }
-
-    SquareScene scene;
-    ViewHost<PictureView> host;
 };
 
 } // namespace

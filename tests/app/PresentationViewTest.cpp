@@ -10,6 +10,7 @@
 #include "app/SpaceMouseRegistration.h"
 #include "render/Light.h"
 #include "tests/app/ControllerTestSupport.h"
+#include "tests/app/SceneViewTest.h"
 #include "tests/app/ViewTestSupport.h"
 #include "tests/app/spacemouse_double/SpaceMouseDouble.h"
 
@@ -79,7 +80,7 @@ public:
 
 // The view with its camera announcements and reset requests counted, and
 // the finished back buffer readable at the end of each frame.
-class TestPresentationView : public CQXR3DView
+class TestPresentationView : public FrameHookView<CQXR3DView>
 {
 public:
     int cameraChanges = 0;
@@ -87,7 +88,6 @@ public:
     std::vector<int> spaceMouseResets;
     // Extras visible, frame by frame.
     std::vector<bool> extrasByFrame;
-    std::function<void()> afterFrame;
 
     void OnCameraChanged() override { ++cameraChanges; }
     void OnResetButton(bool bRedraw) override { resetRequests.push_back(bRedraw); }
@@ -95,23 +95,13 @@ public:
     void OnFrameEnding(IRenderer& renderer) override
     {
         extrasByFrame.push_back(AreExtrasVisible());
-        CQXR3DView::OnFrameEnding(renderer);
-        if (afterFrame)
-            afterFrame();
+        FrameHookView::OnFrameEnding(renderer);
     }
 };
 
-class PresentationViewTest : public ::testing::Test
+class PresentationViewTest : public SceneViewTest<TestPresentationView, FacingSquareScene>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(host.View(), nullptr);
-        host->SetScene(&scene);
-        host.InitialUpdate();
-        ASSERT_NE(host->GetRenderer(), nullptr) << "no OpenGL context for the view";
-    }
-
     // Paints once and returns the centre pixel of the finished picture.
     COLORREF PaintedCentre()
     {
@@ -121,9 +111,6 @@ protected:
         host->afterFrame = nullptr;
         return centre;
     }
-
-    FacingSquareScene scene;
-    ViewHost<TestPresentationView> host;
 };
 
 // A controller that tells when it is deleted.
