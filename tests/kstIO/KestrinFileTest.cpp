@@ -5,6 +5,7 @@
 #include "kstIO/FormatVersion.h"
 #include "kstIO/StoredClasses.h"
 #include "kstIO/Wksurf.h"
+#include "tests/kstIO/KestrinFileFixture.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/kstIO/ThrownStatus.h"
 #include "tests/support/ByteWriter.h"
@@ -61,27 +62,7 @@ Bytes NoteList(const Notes& notes)
     return bytes.Take();
 }
 
-class KestrinFileTest : public testing::Test
-{
-protected:
-    void SetUp() override { RegisterStoredClasses(); }
-
-    // A version 74 document with the streams that fill adds.
-    void WriteDocument(const std::function<void(TestDocumentWriter&)>& fill = {})
-    {
-        TestDocumentWriter writer(Path());
-        writer.SetClassOfVersion(74);
-        writer.WriteKestrinVersion(74);
-        if (fill)
-            fill(writer);
-        writer.Close();
-    }
-
-    [[nodiscard]] std::wstring Path() const { return folder.WidePath("document.kst"); }
-    [[nodiscard]] CString NarrowPath() const { return folder.Path("document.kst").c_str(); }
-
-    kstiotest::ScratchFolder folder;
-};
+using KestrinFileTest = kstiotest::KestrinFileFixture;
 
 TEST_F(KestrinFileTest, ReadingTheVersionSetsTheFormatVersion)
 {

@@ -6,6 +6,7 @@
 #include "kstIO/KestrinFile.h"
 #include "kstIO/StoredClasses.h"
 #include "tests/kstIO/ErrorLogFile.h"
+#include "tests/kstIO/KestrinFileFixture.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/kstIO/ThrownStatus.h"
 #include "tests/support/ArchiveBytes.h"
@@ -68,22 +69,9 @@ const Nine kDefaults = {80.0 / 255, 80.0 / 255,  80.0 / 255,  95.0 / 255, 95.0 /
 // Every channel different, so that a swapped channel or triple shows.
 const Nine kWarm = {0.5, 0.45, 0.4, 0.375, 0.3, 0.25, 0.75, 0.7, 0.65};
 
-class LightSettingsTest : public testing::Test
+class LightSettingsTest : public kstiotest::KestrinFileFixture
 {
 protected:
-    void SetUp() override { RegisterStoredClasses(); }
-
-    // A version 74 document with the streams that fill adds.
-    void WriteDocument(const std::function<void(TestDocumentWriter&)>& fill = {})
-    {
-        TestDocumentWriter writer(Path());
-        writer.SetClassOfVersion(74);
-        writer.WriteKestrinVersion(74);
-        if (fill)
-            fill(writer);
-        writer.Close();
-    }
-
     void WriteLightingDocument(const Bytes& lighting)
     {
         WriteDocument([&](TestDocumentWriter& w)
@@ -98,11 +86,6 @@ protected:
         file.SerializeLighting(settings);
         return NineOf(settings);
     }
-
-    [[nodiscard]] std::wstring Path() const { return folder.WidePath("document.kst"); }
-    [[nodiscard]] CString NarrowPath() const { return folder.Path("document.kst").c_str(); }
-
-    kstiotest::ScratchFolder folder;
 };
 
 TEST_F(LightSettingsTest, NewSettingsHoldTheDefaultGreys)
