@@ -304,11 +304,7 @@ TEST_F(MainFrameTest, TheShownViewFillsThePaneBetweenTabsAndStatusAtEverySize)
 {
     // The frame starts at a size of its own and is made larger, smaller and
     // maximized afterwards, as the user or the start-up does.
-    (void)app.WriteProfileInt("Position", "Left", 40);
-    (void)app.WriteProfileInt("Position", "Top", 30);
-    (void)app.WriteProfileInt("Position", "Width", 900);
-    (void)app.WriteProfileInt("Position", "Height", 650);
-    (void)app.WriteProfileInt("Position", "Maximized", 0);
+    StorePlacement(40, 30, 900, 650);
     OpenFrame();
     CViewPagePane* pPane = pFrame->GetViewPagePane();
     CCatalogPane* pCatalog = pFrame->GetCatalogPane();
@@ -488,11 +484,7 @@ TEST_F(MainFrameTest, TheStoredPlaceComesBackUnlessItLiesOnTheScreenEdge)
 {
     // A stored left of 0 puts the window where the system chooses, at the
     // stored size.
-    (void)app.WriteProfileInt("Position", "Left", 0);
-    (void)app.WriteProfileInt("Position", "Top", 333);
-    (void)app.WriteProfileInt("Position", "Width", 900);
-    (void)app.WriteProfileInt("Position", "Height", 700);
-    (void)app.WriteProfileInt("Position", "Maximized", 0);
+    StorePlacement(0, 333, 900, 700);
     OpenFrame();
     EXPECT_FALSE(::IsZoomed(hFrame));
     CRect rect;

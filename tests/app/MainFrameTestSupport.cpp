@@ -101,6 +101,15 @@ void MainFrameFixture::ClearPlacement()
     (void)app.WriteProfileString("Position", nullptr, nullptr);
 }
 
+void MainFrameFixture::StorePlacement(int left, int top, int width, int height)
+{
+    (void)app.WriteProfileInt("Position", "Left", left);
+    (void)app.WriteProfileInt("Position", "Top", top);
+    (void)app.WriteProfileInt("Position", "Width", width);
+    (void)app.WriteProfileInt("Position", "Height", height);
+    (void)app.WriteProfileInt("Position", "Maximized", 0);
+}
+
 void MainFrameFixture::OpenFrame()
 {
     app.m_nCmdShow = SW_SHOWNORMAL;

@@ -61,6 +61,8 @@ protected:
 
     // The profile's placement section is emptied.
     void ClearPlacement();
+    // A placement of a window that was not maximized, as the profile keeps it.
+    void StorePlacement(int left, int top, int width, int height);
 
     // The control of pane window pPane with the id.
     [[nodiscard]] static HWND Control(CWnd* pPane, int nID);

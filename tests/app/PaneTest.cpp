@@ -365,11 +365,7 @@ TEST_F(PaneTest, TheMenusLayTheirButtonsOutAroundTheMiddleOfThePane)
 
 TEST_F(PaneTest, ALowCatalogPaneScrollsTheFloorButtonsOfThe3DMenuIntoView)
 {
-    (void)app.WriteProfileInt("Position", "Left", 20);
-    (void)app.WriteProfileInt("Position", "Top", 20);
-    (void)app.WriteProfileInt("Position", "Width", 800);
-    (void)app.WriteProfileInt("Position", "Height", 600);
-    (void)app.WriteProfileInt("Position", "Maximized", 0);
+    StorePlacement(20, 20, 800, 600);
     OpenFrame();
     const HWND hMenu = Menu3D().GetSafeHwnd();
     const HWND hLabel = Control(&Menu3D(), IDC_FLOOR_FLAT_LABEL);
