@@ -86,10 +86,11 @@ void XGLStandInWindow::Present()
 {
     const int width = m_size.cx;
     const int height = m_size.cy;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    // Kept between frames: a frame of the same size reads into the same memory.
+    m_pixels.resize(static_cast<size_t>(width) * height * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, m_pixels.data());
     ::SwapBuffers(m_dc);
 
     // OpenGL rows run bottom-up, as a positive height says.
@@ -97,7 +98,7 @@ void XGLStandInWindow::Present()
     HDC view = ::GetDC(m_view);
     if (view == nullptr)
         return;
-    ::SetDIBitsToDevice(view, 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info,
+    ::SetDIBitsToDevice(view, 0, 0, width, height, 0, 0, 0, height, m_pixels.data(), &info,
                         DIB_RGB_COLORS);
     ::ReleaseDC(m_view, view);
 }

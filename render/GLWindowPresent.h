@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 // True when frames for this window go through a stand-in window.
 [[nodiscard]] bool NeedsStandInWindow(HWND window);
 
@@ -36,4 +38,5 @@ private:
     HWND m_window = nullptr;
     HDC m_dc = nullptr;
     SIZE m_size{};
+    std::vector<unsigned char> m_pixels;
 };
