@@ -9,6 +9,7 @@
 #include "framework/Exception.h"
 #include "framework/Handles.h"
 #include "framework/MemFile.h"
+#include "tests/support/PrivateTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,10 @@
 
 namespace
 {
+
+// The error log these tests read is this process's own.
+[[maybe_unused]] testing::Environment* const g_tempFolder =
+    testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("foundation-tests"));
 
 std::string ErrorLogText()
 {

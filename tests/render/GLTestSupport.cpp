@@ -1,9 +1,10 @@
 #include "tests/render/GLTestSupport.h"
 
+#include "tests/support/PrivateTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,34 +15,9 @@ namespace
 
 constexpr char kWindowClass[] = "KstGLTestWindow";
 
-// Points TMP and TEMP at a folder of this process before the first test, and
-// so before the error log fixes its file, so that the records read back are
-// this process's own.
-class PrivateTempFolder : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        char temp[MAX_PATH] = {};
-        ASSERT_NE(::GetTempPathA(MAX_PATH, temp), 0u);
-        m_folder =
-            std::string(temp) + "kst-render-tests-" + std::to_string(::GetCurrentProcessId());
-        std::filesystem::create_directories(m_folder);
-        ::SetEnvironmentVariableA("TMP", m_folder.c_str());
-        ::SetEnvironmentVariableA("TEMP", m_folder.c_str());
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::string m_folder;
-};
-
+// The error log these tests read back is this process's own.
 [[maybe_unused]] testing::Environment* const g_tempFolder =
-    testing::AddGlobalTestEnvironment(new PrivateTempFolder);
+    testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("kst-render-tests"));
 
 void RegisterWindowClass()
 {
