@@ -3,6 +3,7 @@
 #include "foundation/Point3.h"
 #include "framework/String.h"
 #include "resources/resource.h"
+#include "tests/support/PrivateTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,16 @@ void PumpViewMessages()
         ::DispatchMessageA(&msg);
     }
 }
+
+namespace
+{
+
+// The error log the suites read back, and the logs of the programs they
+// start, are this process's own.
+[[maybe_unused]] testing::Environment* const g_tempFolder =
+    testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("kst-app-tests"));
+
+} // namespace
 
 ViewHostBase::ViewHostBase()
 {
