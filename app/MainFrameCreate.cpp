@@ -14,6 +14,7 @@
 #include "foundation/AppVersion.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/WindowPlacement.h"
+#include "framework/CreateObjectAs.h"
 #include "framework/ResourceHandle.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
@@ -33,13 +34,11 @@ constexpr UINT kIdNewPane = 1;
 template <class T>
 T* CreateChild(CRuntimeClass* pClass, CWnd* pParent, CCreateContext* pContext)
 {
-    CObject* pObject = pClass->CreateObject();
-    auto* pWnd = dynamic_cast<T*>(pObject);
-    if (pWnd == nullptr)
-    {
-        delete pObject;
+    std::unique_ptr<T> wnd = CreateObjectAs<T>(pClass);
+    if (wnd == nullptr)
         return nullptr;
-    }
+    // The window deletes itself when it goes (PostNcDestroy).
+    T* const pWnd = wnd.release();
     if (!pWnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent,
                       kIdNewPane, pContext))
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "framework/CommandIds.h"
 #include "framework/CreateContext.h"
+#include "framework/CreateObjectAs.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "framework/MessageBox.h"
@@ -113,17 +114,12 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocum
 
 CDocument* CDocTemplate::CreateNewDocument()
 {
-    if (m_pDocClass == nullptr)
-        return nullptr;
-    CObject* pObject = m_pDocClass->CreateObject();
-    auto* pDoc = dynamic_cast<CDocument*>(pObject);
+    std::unique_ptr<CDocument> pDoc = CreateObjectAs<CDocument>(m_pDocClass);
     if (pDoc == nullptr)
-    {
-        delete pObject;
         return nullptr;
-    }
-    AddDocument(pDoc);
-    return pDoc;
+    AddDocument(pDoc.get());
+    // From here the template lists the document, which deletes itself when it closes.
+    return pDoc.release();
 }
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
@@ -136,13 +132,11 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
 
-    CObject* pObject = m_pFrameClass->CreateObject();
-    auto* pFrame = dynamic_cast<CFrameWnd*>(pObject);
-    if (pFrame == nullptr)
-    {
-        delete pObject;
+    std::unique_ptr<CFrameWnd> frame = CreateObjectAs<CFrameWnd>(m_pFrameClass);
+    if (frame == nullptr)
         return nullptr;
-    }
+    // The frame deletes itself when its window goes (PostNcDestroy).
+    CFrameWnd* const pFrame = frame.release();
     if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
         // The frame has deleted itself (PostNcDestroy) on the way out.
         return nullptr;

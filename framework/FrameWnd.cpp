@@ -1,5 +1,6 @@
 #include "framework/FrameWnd.h"
 
+#include "framework/CreateObjectAs.h"
 #include "framework/Document.h"
 #include "framework/Menu.h"
 #include "framework/ResourceHandle.h"
@@ -153,13 +154,11 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 {
     if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
         return nullptr;
-    CObject* pObject = pContext->m_pNewViewClass->CreateObject();
-    auto* pView = dynamic_cast<CWnd*>(pObject);
-    if (pView == nullptr)
-    {
-        delete pObject;
+    std::unique_ptr<CWnd> view = CreateObjectAs<CWnd>(pContext->m_pNewViewClass);
+    if (view == nullptr)
         return nullptr;
-    }
+    // The view deletes itself when its window goes (PostNcDestroy).
+    CWnd* const pView = view.release();
     // A view that fails to be made has deleted itself.
     if (!pView->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID,
                        pContext))

@@ -1,5 +1,6 @@
 #include "framework/SplitterWnd.h"
 
+#include "framework/CreateObjectAs.h"
 #include "framework/DC.h"
 #include "framework/FrameWnd.h"
 #include "framework/GdiObjects.h"
@@ -116,13 +117,11 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
     m_pColInfo[col].nIdealSize = sizeInit.cx;
     m_pRowInfo[row].nIdealSize = sizeInit.cy;
 
-    CObject* pObject = pViewClass->CreateObject();
-    auto* pWnd = dynamic_cast<CWnd*>(pObject);
-    if (pWnd == nullptr)
-    {
-        delete pObject;
+    std::unique_ptr<CWnd> wnd = CreateObjectAs<CWnd>(pViewClass);
+    if (wnd == nullptr)
         return FALSE;
-    }
+    // The pane deletes itself when its window goes (PostNcDestroy).
+    CWnd* const pWnd = wnd.release();
     // The splitter draws the panes' borders itself.
     const CRect rect(CPoint(0, 0), sizeInit);
     return pWnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this, static_cast<UINT>(nID),

@@ -1,5 +1,6 @@
 #include "kstIO/PlanViewRecordSource.h"
 
+#include "framework/CreateObjectAs.h"
 #include "framework/Exception.h"
 #include "kstIO/Drawing.h"
 
@@ -87,14 +88,14 @@ std::unique_ptr<IDrawing> CPlanViewRecordSource::ReadDrawing()
     CRuntimeClass* pClass = m_ar.ReadClass(RUNTIME_CLASS(IDrawing), &nSchema, &dwTag);
     if (pClass == nullptr)
         ThrowCorrupt();
-    std::unique_ptr<CObject> pObject(pClass->CreateObject());
-    if (pObject == nullptr)
+    std::unique_ptr<IDrawing> pDrawing = CreateObjectAs<IDrawing>(pClass);
+    if (pDrawing == nullptr)
         AfxThrowArchiveException(CArchiveException::badClass);
     // The drawing's index stands for no object, so that no later record can
     // reach it through the archive.
     m_ar.MapObject(nullptr);
     m_ar.SetObjectSchema(nSchema);
-    pObject->Serialize(m_ar);
+    pDrawing->Serialize(m_ar);
     (void)m_ar.GetObjectSchema();
-    return std::unique_ptr<IDrawing>(static_cast<IDrawing*>(pObject.release()));
+    return pDrawing;
 }
