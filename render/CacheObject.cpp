@@ -32,7 +32,12 @@ void XCacheObject::Optimize()
     CacheObjectOptimizer::MergeCommands(*this);
 }
 
-void XCacheObject::CommitMerge(std::vector<IRenderCommand*>&& commands,
+XRenderCommandList::Commands XCacheObject::TakeCommands() noexcept
+{
+    return m_commands.Replace(XRenderCommandList::Commands());
+}
+
+void XCacheObject::CommitMerge(XRenderCommandList::Commands&& commands,
                                XOptimizedTableRef table) noexcept
 {
     static_cast<void>(m_commands.Replace(std::move(commands)));
@@ -91,12 +96,11 @@ void XCacheObject::Serialize(CArchive& ar)
     m_commands.Serialize(ar);
     if (schema >= 2)
     {
-        auto* pOverride = static_cast<XRenderColor*>(ar.ReadObject(RUNTIME_CLASS(XRenderColor)));
-        if (pOverride != nullptr && pOverride->HasOwner())
-            kst::render::ThrowMalformedRecord();
+        std::unique_ptr<XRenderColor> pOverride =
+            kst::render::ReadUnownedCommand<XRenderColor>(ar, RUNTIME_CLASS(XRenderColor));
         if (pOverride != nullptr)
             pOverride->SetHasOwner(true);
-        m_pColorOverride.reset(pOverride);
+        m_pColorOverride = std::move(pOverride);
     }
     if (schema >= 3)
     {

@@ -41,7 +41,10 @@ public:
 
     [[nodiscard]] bool HasCommands() const noexcept { return !m_commands.IsEmpty(); }
     // Appends at the end; the object owns the command from then on.
-    void AppendCommand(IRenderCommand* pCommand) { m_commands.Append(pCommand); }
+    void AppendCommand(std::unique_ptr<IRenderCommand> command)
+    {
+        m_commands.Append(std::move(command));
+    }
     [[nodiscard]] const XRenderCommandList& GetCommands() const noexcept { return m_commands; }
 
     // Merges the commands into runs once; the list is changed for good.
@@ -67,10 +70,12 @@ public:
 
 private:
     friend class CacheObjectOptimizer;
-    // The optimizer's finish: the merged list and its table replace the
-    // recording, and the object is optimized. The optimizer deletes the
-    // commands it absorbed.
-    void CommitMerge(std::vector<IRenderCommand*>&& commands, XOptimizedTableRef table) noexcept;
+    // The optimizer's finish, in steps that cannot fail: it takes the
+    // recording out, moves the commands that keep their place into the merged
+    // list, and commits that list with its table; the object is then
+    // optimized. What is left of the recording goes with the optimizer.
+    [[nodiscard]] XRenderCommandList::Commands TakeCommands() noexcept;
+    void CommitMerge(XRenderCommandList::Commands&& commands, XOptimizedTableRef table) noexcept;
 
     XRenderCommandList m_commands;
     XCacheObjectRenderer* m_pOwner;

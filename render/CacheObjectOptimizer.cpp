@@ -31,9 +31,7 @@ void CacheObjectOptimizer::BuildFromSegments(XCacheObject& object, int count, co
 
 void CacheObjectOptimizer::Emit(std::unique_ptr<IRenderCommand> command)
 {
-    m_made.reserve(m_made.size() + 1);
-    m_output.push_back(command.get());
-    m_made.push_back(std::move(command));
+    m_output.push_back(OutputCommand{std::move(command), nullptr});
 }
 
 void CacheObjectOptimizer::EndRun()
@@ -87,12 +85,9 @@ void CacheObjectOptimizer::AddLine(const CPoint3& from, const CPoint3& to)
 void CacheObjectOptimizer::AddCommand(IRenderCommand* pCommand)
 {
     if (pCommand->MergeInto(this))
-    {
-        m_absorbed.push_back(pCommand);
         return;
-    }
     EndRun();
-    m_output.push_back(pCommand);
+    m_output.push_back(OutputCommand{nullptr, pCommand});
 }
 
 bool CacheObjectOptimizer::SetMaterial(const CRenderMaterial& material)
@@ -227,12 +222,25 @@ void CacheObjectOptimizer::Finish(XCacheObject& object)
     // the default, back faces.
     PlaceCullMode();
     m_table->Trim();
-    m_output.shrink_to_fit();
-    object.CommitMerge(std::move(m_output), m_table);
-    for (std::unique_ptr<IRenderCommand>& made : m_made)
-        static_cast<void>(made.release());
-    m_made.clear();
-    for (IRenderCommand* pCommand : m_absorbed)
-        delete pCommand;
-    m_absorbed.clear();
+    XRenderCommandList::Commands merged;
+    // The last step that can fail: the object is as it was until here.
+    merged.reserve(m_output.size());
+    XRenderCommandList::Commands recorded = object.TakeCommands();
+    // The commands that keep their place come in the recording's order.
+    auto next = recorded.begin();
+    for (OutputCommand& command : m_output)
+    {
+        if (command.made != nullptr)
+        {
+            merged.push_back(std::move(command.made));
+            continue;
+        }
+        while (next != recorded.end() && next->get() != command.pKept)
+            ++next;
+        if (next != recorded.end())
+            merged.push_back(std::move(*next++));
+    }
+    m_output.clear();
+    object.CommitMerge(std::move(merged), m_table);
+    // What is left of the recording was merged into the table: deleted here.
 }

@@ -44,6 +44,15 @@ public:
     void Finish(XCacheObject& object);
 
 private:
+    // One command of the new list: made here and owned here until the object
+    // takes it over, or (made null) one of the object's recording that keeps
+    // its place.
+    struct OutputCommand
+    {
+        std::unique_ptr<IRenderCommand> made;
+        const IRenderCommand* pKept = nullptr;
+    };
+
     void EndRun();
     void PlaceCullMode();
     // Lines carry neither normals nor texture coordinates.
@@ -55,12 +64,10 @@ private:
     // Appends a command made here to the output.
     void Emit(std::unique_ptr<IRenderCommand> command);
 
-    std::vector<IRenderCommand*> m_output;
-    // Commands made here; the output also lists them until the object takes
-    // them over.
-    std::vector<std::unique_ptr<IRenderCommand>> m_made;
-    // Merged commands; still the object's until the finish deletes them.
-    std::vector<IRenderCommand*> m_absorbed;
+    // The new list in order. The commands of the recording that are merged
+    // into the table are not listed: they go with what is left of the
+    // recording when the object takes the new list.
+    std::vector<OutputCommand> m_output;
     XOptimizedTableRef m_table;
     int m_currentMaterial = -1;
     int m_runStart = 0;

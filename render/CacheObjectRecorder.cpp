@@ -35,14 +35,11 @@ IRenderer* XCacheObjectRecorder::Owner() const noexcept
     return m_cacheObject ? m_cacheObject->GetOwner() : nullptr;
 }
 
-void XCacheObjectRecorder::Record(IRenderCommand* pCommand)
+void XCacheObjectRecorder::Record(std::unique_ptr<IRenderCommand> command)
 {
-    if (!m_cacheObject)
-    {
-        delete pCommand;
-        return;
-    }
-    m_cacheObject->AppendCommand(pCommand);
+    // Without a cache object the command is dropped.
+    if (m_cacheObject)
+        m_cacheObject->AppendCommand(std::move(command));
 }
 
 // IRendererBase
@@ -92,12 +89,12 @@ void XCacheObjectRecorder::SetClearColor(float r, float g, float b, float a)
 
 void XCacheObjectRecorder::SetColorf(float r, float g, float b, float a, int unused)
 {
-    Record(new XRenderColor(r, g, b, a));
+    Record(std::make_unique<XRenderColor>(r, g, b, a));
 }
 
 void XCacheObjectRecorder::SetColor(float r, float g, float b, float a)
 {
-    Record(new XRenderColor(r, g, b, a));
+    Record(std::make_unique<XRenderColor>(r, g, b, a));
 }
 
 void XCacheObjectRecorder::DrawPrimitiveSetNow(const XPrimitiveSet& set)
@@ -245,12 +242,12 @@ float XCacheObjectRecorder::GetLineWidth()
 
 void XCacheObjectRecorder::SetLineWidth(float width)
 {
-    Record(new XRenderLineWidth(width));
+    Record(std::make_unique<XRenderLineWidth>(width));
 }
 
 int XCacheObjectRecorder::SetCullFace(int mode)
 {
-    Record(new XRenderCullFace(mode));
+    Record(std::make_unique<XRenderCullFace>(mode));
     IRenderer* pOwner = Owner();
     return pOwner != nullptr ? pOwner->SetCullFace(mode) : 0;
 }
@@ -290,7 +287,7 @@ void XCacheObjectRecorder::DrawPointWithNormal(const CPoint3& point, const CPoin
 void XCacheObjectRecorder::DrawPolyline(int n, const CPoint3* points, const double* colors,
                                         bool closed, const BYTE* visible)
 {
-    Record(new XRenderPolyline(n, points, colors, closed, visible));
+    Record(std::make_unique<XRenderPolyline>(n, points, colors, closed, visible));
 }
 
 void XCacheObjectRecorder::DrawPolylineWithNormals(int n, const CPoint3* points,
@@ -303,36 +300,36 @@ void XCacheObjectRecorder::DrawPolylineWithNormals(int n, const CPoint3* points,
 
 void XCacheObjectRecorder::BeginSegments()
 {
-    Record(new XRenderStartSegments);
+    Record(std::make_unique<XRenderStartSegments>());
 }
 
 void XCacheObjectRecorder::DrawSegment(const CPoint3* points, bool visible)
 {
-    Record(new XRenderSegment(points, visible));
+    Record(std::make_unique<XRenderSegment>(points, visible));
 }
 
 void XCacheObjectRecorder::EndSegments()
 {
-    Record(new XRenderEndSegments);
+    Record(std::make_unique<XRenderEndSegments>());
 }
 
 void XCacheObjectRecorder::DrawPolygon(int n, const CPoint3* points, const double* colors,
                                        const double* texCoords)
 {
-    Record(new XRenderPolygon(n, points, colors, texCoords, nullptr));
+    Record(std::make_unique<XRenderPolygon>(n, points, colors, texCoords, nullptr));
 }
 
 void XCacheObjectRecorder::DrawPolygonWithNormals(int n, const CPoint3* points,
                                                   const CPoint3* normals, const double* colors,
                                                   const double* texCoords)
 {
-    Record(new XRenderPolygon(n, points, colors, texCoords, normals));
+    Record(std::make_unique<XRenderPolygon>(n, points, colors, texCoords, normals));
 }
 
 void XCacheObjectRecorder::DrawComplexPolygon(int n, const CPoint3* points, const double* colors,
                                               const double* texCoords)
 {
-    Record(new XRenderComplexPolygon(n, points, colors, texCoords));
+    Record(std::make_unique<XRenderComplexPolygon>(n, points, colors, texCoords));
 }
 
 void XCacheObjectRecorder::DrawTriangleStripColored(int n, const CPoint3* points,
@@ -390,12 +387,12 @@ void XCacheObjectRecorder::EndTriangles()
 
 void XCacheObjectRecorder::BeginQuads()
 {
-    Record(new XRenderStartQuads);
+    Record(std::make_unique<XRenderStartQuads>());
 }
 
 void XCacheObjectRecorder::DrawQuadColored(const CPoint3* points, const double* colors)
 {
-    Record(new XRenderQuad(points, colors));
+    Record(std::make_unique<XRenderQuad>(points, colors));
 }
 
 void XCacheObjectRecorder::DrawQuad(const CPoint3* points, const CPoint3* normals,
@@ -421,7 +418,7 @@ void XCacheObjectRecorder::DrawQuadFull(const CPoint3* points, const CPoint3* no
 
 void XCacheObjectRecorder::EndQuads()
 {
-    Record(new XRenderEndQuads);
+    Record(std::make_unique<XRenderEndQuads>());
 }
 
 void XCacheObjectRecorder::DrawPrimitiveSet(const XPrimitiveSet& set)
@@ -440,13 +437,13 @@ void XCacheObjectRecorder::DrawCone(const CPoint3& apex, const CPoint3& directio
 void XCacheObjectRecorder::DrawCylinder(const CPoint3& p0, const CPoint3& p1, double radius,
                                         int slices, int stacks)
 {
-    Record(new XRenderCylinder(p0, p1, radius, slices, stacks));
+    Record(std::make_unique<XRenderCylinder>(p0, p1, radius, slices, stacks));
 }
 
 void XCacheObjectRecorder::DrawCircle(const CPoint3& center, const CPoint3& axisPoint,
                                       double radius, int slices, bool filled)
 {
-    Record(new XRenderCircle(center, axisPoint, radius, slices, filled));
+    Record(std::make_unique<XRenderCircle>(center, axisPoint, radius, slices, filled));
 }
 
 void XCacheObjectRecorder::DrawArc(const CPoint3& center, const CPoint3& axisPoint, double radius,
@@ -545,7 +542,7 @@ void XCacheObjectRecorder::GetAmbientLight(float* r, float* g, float* b, float* 
 void XCacheObjectRecorder::SetMaterial(const CRenderMaterial* material)
 {
     if (material != nullptr)
-        Record(new XRenderMaterialCommand(*material));
+        Record(std::make_unique<XRenderMaterialCommand>(*material));
 }
 
 void XCacheObjectRecorder::ClearTextureCache()
@@ -556,7 +553,7 @@ void XCacheObjectRecorder::ClearTextureCache()
 
 void XCacheObjectRecorder::EnableAlpha(bool enable)
 {
-    Record(new XRenderEnableAlpha(enable));
+    Record(std::make_unique<XRenderEnableAlpha>(enable));
 }
 
 void XCacheObjectRecorder::SetBlendFunc(int sourceFactor, int destinationFactor)
@@ -588,12 +585,12 @@ void XCacheObjectRecorder::UnprojectPoint(const int window[2], CPoint3* nearPoin
 
 void XCacheObjectRecorder::PushMatrix()
 {
-    Record(new XRenderPushXform);
+    Record(std::make_unique<XRenderPushXform>());
 }
 
 void XCacheObjectRecorder::PopMatrix()
 {
-    Record(new XRenderPopXform);
+    Record(std::make_unique<XRenderPopXform>());
 }
 
 void XCacheObjectRecorder::MultMatrix(const CMatrix& matrix)
@@ -610,7 +607,7 @@ void XCacheObjectRecorder::LoadMatrix(const CMatrix& matrix)
 
 void XCacheObjectRecorder::Translate(float x, float y, float z)
 {
-    Record(new XRenderTranslate(x, y, z));
+    Record(std::make_unique<XRenderTranslate>(x, y, z));
 }
 
 void XCacheObjectRecorder::Rotate(float angle, float x, float y, float z)

@@ -167,7 +167,7 @@ public:
 private:
     // The renderer that owns the cache object, or null.
     [[nodiscard]] IRenderer* Owner() const noexcept;
-    void Record(IRenderCommand* pCommand);
+    void Record(std::unique_ptr<IRenderCommand> command);
 
     RCXCacheObject m_cacheObject;
 };

@@ -6,6 +6,7 @@
 #include "render/RenderRecordIO.h"
 
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -15,34 +16,25 @@ constexpr std::size_t kMinObjectRecordBytes = 2;
 
 } // namespace
 
-void XRenderCommandList::Append(IRenderCommand* pCommand)
+void XRenderCommandList::Append(std::unique_ptr<IRenderCommand> command)
 {
     try
     {
-        m_commands.push_back(pCommand);
+        m_commands.push_back(std::move(command));
     }
     catch (const std::bad_alloc&)
     {
-        delete pCommand;
         AfxThrowMemoryException();
     }
-    pCommand->SetHasOwner(true);
+    m_commands.back()->SetHasOwner(true);
 }
 
-void XRenderCommandList::DeleteAll() noexcept
+XRenderCommandList::Commands XRenderCommandList::Replace(Commands&& commands) noexcept
 {
-    for (IRenderCommand* pCommand : m_commands)
-        delete pCommand;
-    m_commands.clear();
-}
-
-std::vector<IRenderCommand*>
-XRenderCommandList::Replace(std::vector<IRenderCommand*>&& commands) noexcept
-{
-    std::vector<IRenderCommand*> old = std::move(m_commands);
+    Commands old = std::move(m_commands);
     m_commands = std::move(commands);
-    for (IRenderCommand* pCommand : m_commands)
-        pCommand->SetHasOwner(true);
+    for (const std::unique_ptr<IRenderCommand>& command : m_commands)
+        command->SetHasOwner(true);
     return old;
 }
 
@@ -51,16 +43,16 @@ void XRenderCommandList::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         ar.WriteCount(m_commands.size());
-        for (const IRenderCommand* pCommand : m_commands)
-            ar.WriteObject(pCommand);
+        for (const std::unique_ptr<IRenderCommand>& command : m_commands)
+            ar.WriteObject(command.get());
         return;
     }
     for (std::size_t n = kst::render::ReadBoundedCount(ar, kMinObjectRecordBytes); n > 0; --n)
     {
-        CObject* pObject = ar.ReadObject(RUNTIME_CLASS(IRenderCommand));
-        auto* pCommand = static_cast<IRenderCommand*>(pObject);
-        if (pCommand == nullptr || pCommand->HasOwner())
+        std::unique_ptr<IRenderCommand> command =
+            kst::render::ReadUnownedCommand<IRenderCommand>(ar, RUNTIME_CLASS(IRenderCommand));
+        if (command == nullptr)
             kst::render::ThrowMalformedRecord();
-        Append(pCommand);
+        Append(std::move(command));
     }
 }

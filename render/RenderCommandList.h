@@ -3,33 +3,73 @@
 // list, which deletes them when emptied or destroyed. Stored as a count and
 // each command as an archive object.
 
+#include "render/RenderCommand.h"
+
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 class CArchive;
-class IRenderCommand;
 
 class XRenderCommandList
 {
 public:
+    using Commands = std::vector<std::unique_ptr<IRenderCommand>>;
+
+    // Walks the list's commands in order; the list keeps them.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = IRenderCommand*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = IRenderCommand*;
+
+        const_iterator() = default;
+        explicit const_iterator(Commands::const_iterator position) : m_position(position) {}
+
+        [[nodiscard]] IRenderCommand* operator*() const noexcept { return m_position->get(); }
+        const_iterator& operator++() noexcept
+        {
+            ++m_position;
+            return *this;
+        }
+        const_iterator operator++(int) noexcept
+        {
+            const_iterator before = *this;
+            ++m_position;
+            return before;
+        }
+        [[nodiscard]] bool operator==(const const_iterator& other) const = default;
+
+    private:
+        Commands::const_iterator m_position;
+    };
+
     XRenderCommandList() = default;
     XRenderCommandList(const XRenderCommandList&) = delete;
     XRenderCommandList& operator=(const XRenderCommandList&) = delete;
-    ~XRenderCommandList() { DeleteAll(); }
 
     // Takes the command over; it is deleted even when appending fails.
-    void Append(IRenderCommand* pCommand);
-    void DeleteAll() noexcept;
-    // Puts commands in place of the list's own and hands the old ones back
-    // to the caller, who deletes those that did not move over.
-    [[nodiscard]] std::vector<IRenderCommand*>
-    Replace(std::vector<IRenderCommand*>&& commands) noexcept;
+    void Append(std::unique_ptr<IRenderCommand> command);
+    void DeleteAll() noexcept { m_commands.clear(); }
+    // Puts commands in place of the list's own and hands the old ones back.
+    [[nodiscard]] Commands Replace(Commands&& commands) noexcept;
 
     [[nodiscard]] std::size_t GetCount() const noexcept { return m_commands.size(); }
     [[nodiscard]] bool IsEmpty() const noexcept { return m_commands.empty(); }
-    [[nodiscard]] IRenderCommand* GetAt(std::size_t index) const { return m_commands.at(index); }
-    [[nodiscard]] auto begin() const noexcept { return m_commands.begin(); }
-    [[nodiscard]] auto end() const noexcept { return m_commands.end(); }
+    [[nodiscard]] IRenderCommand* GetAt(std::size_t index) const
+    {
+        return m_commands.at(index).get();
+    }
+    [[nodiscard]] const_iterator begin() const noexcept
+    {
+        return const_iterator(m_commands.begin());
+    }
+    [[nodiscard]] const_iterator end() const noexcept { return const_iterator(m_commands.end()); }
 
     // Loading appends. A stored list that names no command, something that is
     // not a command, or a command that already belongs to a list fails with
@@ -37,5 +77,5 @@ public:
     void Serialize(CArchive& ar);
 
 private:
-    std::vector<IRenderCommand*> m_commands;
+    Commands m_commands;
 };

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace kst::render
 {
@@ -29,5 +30,20 @@ void ReadExactly(CArchive& ar, void* data, std::size_t size);
 
 // The archive's element count form, bounded the same way.
 [[nodiscard]] std::size_t ReadBoundedCount(CArchive& ar, std::size_t elementSize);
+
+// A command object of pClass (a T or derived) that nothing owns yet, taken
+// over as it leaves the archive; null for the null object. A stored file can
+// name one command object twice: the second reference, to a command that
+// already has its owner, fails as a malformed record and leaves the command
+// with that owner.
+template <class T>
+[[nodiscard]] std::unique_ptr<T> ReadUnownedCommand(CArchive& ar, CRuntimeClass* pClass)
+{
+    // The archive has checked the object's class.
+    T* const pCommand = static_cast<T*>(ar.ReadObject(pClass));
+    if (pCommand != nullptr && pCommand->HasOwner())
+        ThrowMalformedRecord();
+    return std::unique_ptr<T>(pCommand);
+}
 
 } // namespace kst::render

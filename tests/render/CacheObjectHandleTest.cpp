@@ -98,7 +98,7 @@ TEST_F(CacheObjectHandleTest, TwoReferencesInOneArchiveReadAsOneGroup)
 TEST_F(CacheObjectHandleTest, ReadingIntoASharedHandleLeavesTheOtherHandlesObjectAlone)
 {
     RCXCacheObject shared;
-    shared->AppendCommand(new XRenderLineWidth(1.0f));
+    shared->AppendCommand(std::make_unique<XRenderLineWidth>(1.0f));
     RCXCacheObject reader = shared;
     kst::rendertest::LoadWith(OneObject(), [&reader](CArchive& ar) { ar >> reader; });
     EXPECT_NE(reader.Get(), shared.Get());

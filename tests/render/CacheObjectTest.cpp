@@ -149,7 +149,7 @@ TEST_F(CacheObjectTest, SegmentOutlinesAreOneBlackHalfTransparentRunOfLines)
 TEST_F(CacheObjectTest, StoresSchema3AsCommandsOverrideTableAndFlag)
 {
     XCacheObject object;
-    object.AppendCommand(new XRenderLineWidth(2.0f));
+    object.AppendCommand(std::make_unique<XRenderLineWidth>(2.0f));
     const COLORREF green = RGB(0, 255, 0);
     object.SetColorOverride(&green);
 

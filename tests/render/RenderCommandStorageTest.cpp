@@ -50,7 +50,7 @@ struct StoredCommandCase
     const char* name;
     const char* className;
     std::uint16_t schema;
-    std::function<IRenderCommand*()> make;
+    std::function<std::unique_ptr<IRenderCommand>()> make;
     // The payload after the class record.
     std::function<void(ByteWriter&)> payload;
     // What executing the command logs.
@@ -81,14 +81,14 @@ protected:
 TEST_P(StoredCommandTest, StoresTheClassRecordAndThePayload)
 {
     const StoredCommandCase& c = GetParam();
-    const std::unique_ptr<IRenderCommand> command(c.make());
+    const std::unique_ptr<IRenderCommand> command = c.make();
     EXPECT_EQ(kst::rendertest::StoreObject(command.get()), Fixture(c));
 }
 
 TEST_P(StoredCommandTest, ReplaysTheRecordedCall)
 {
     const StoredCommandCase& c = GetParam();
-    const std::unique_ptr<IRenderCommand> command(c.make());
+    const std::unique_ptr<IRenderCommand> command = c.make();
     EXPECT_EQ(Replay(*command), c.calls);
 }
 
@@ -105,67 +105,67 @@ const StoredCommandCase kStoredCommands[] = {
     {"Color",
      "XRenderColor",
      1,
-     [] { return new XRenderColor(0.25f, 0.5f, 0.75f, 1.0f); },
+     [] { return std::make_unique<XRenderColor>(0.25f, 0.5f, 0.75f, 1.0f); },
      [](ByteWriter& w) { w.F32(0.25f).F32(0.5f).F32(0.75f).F32(1.0f); },
      {"SetMaterial({diffuse 0.25 0.5 0.75, ambient 0.0625 0.125 0.1875, alpha 1})"}},
     {"CullFace",
      "XRenderCullFace",
      1,
-     [] { return new XRenderCullFace(1); },
+     [] { return std::make_unique<XRenderCullFace>(1); },
      [](ByteWriter& w) { w.I32(1); },
      {"SetCullFace(1)"}},
     {"LineWidth",
      "XRenderLineWidth",
      1,
-     [] { return new XRenderLineWidth(2.5f); },
+     [] { return std::make_unique<XRenderLineWidth>(2.5f); },
      [](ByteWriter& w) { w.F32(2.5f); },
      {"SetLineWidth(2.5)"}},
     {"EnableAlpha",
      "XRenderEnableAlpha",
      1,
-     [] { return new XRenderEnableAlpha(true); },
+     [] { return std::make_unique<XRenderEnableAlpha>(true); },
      [](ByteWriter& w) { w.U8(1); },
      {"EnableAlpha(true)"}},
     {"Translate",
      "XRenderTranslate",
      1,
-     [] { return new XRenderTranslate(1.0f, -2.0f, 3.5f); },
+     [] { return std::make_unique<XRenderTranslate>(1.0f, -2.0f, 3.5f); },
      [](ByteWriter& w) { w.F32(1.0f).F32(-2.0f).F32(3.5f); },
      {"Translate(1, -2, 3.5)"}},
     {"PushXform",
      "XRenderPushXform",
      1,
-     [] { return new XRenderPushXform; },
+     [] { return std::make_unique<XRenderPushXform>(); },
      [](ByteWriter&) {},
      {"PushMatrix()"}},
     {"PopXform",
      "XRenderPopXform",
      1,
-     [] { return new XRenderPopXform; },
+     [] { return std::make_unique<XRenderPopXform>(); },
      [](ByteWriter&) {},
      {"PopMatrix()"}},
     {"StartSegments",
      "XRenderStartSegments",
      1,
-     [] { return new XRenderStartSegments; },
+     [] { return std::make_unique<XRenderStartSegments>(); },
      [](ByteWriter&) {},
      {"BeginSegments()"}},
     {"EndSegments",
      "XRenderEndSegments",
      1,
-     [] { return new XRenderEndSegments; },
+     [] { return std::make_unique<XRenderEndSegments>(); },
      [](ByteWriter&) {},
      {"EndSegments()"}},
     {"StartQuads",
      "XRenderStartQuads",
      1,
-     [] { return new XRenderStartQuads; },
+     [] { return std::make_unique<XRenderStartQuads>(); },
      [](ByteWriter&) {},
      {"BeginQuads()"}},
     {"EndQuads",
      "XRenderEndQuads",
      1,
-     [] { return new XRenderEndQuads; },
+     [] { return std::make_unique<XRenderEndQuads>(); },
      [](ByteWriter&) {},
      {"EndQuads()"}},
     {"Segment",
@@ -174,7 +174,7 @@ const StoredCommandCase kStoredCommands[] = {
      []
      {
          const CPoint3 points[2] = {{0, 0, 0}, {1, 2, 3}};
-         return new XRenderSegment(points, true);
+         return std::make_unique<XRenderSegment>(points, true);
      },
      [](ByteWriter& w) {
          Triples(w, {{0, 0, 0}, {1, 2, 3}}).U8(1);
@@ -183,7 +183,7 @@ const StoredCommandCase kStoredCommands[] = {
     {"QuadWithoutColors",
      "XRenderQuad",
      1,
-     [] { return new XRenderQuad(kSquare, nullptr); },
+     [] { return std::make_unique<XRenderQuad>(kSquare, nullptr); },
      [](ByteWriter& w) {
          Triples(w, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}).U8(0);
      },
@@ -192,7 +192,7 @@ const StoredCommandCase kStoredCommands[] = {
     {"QuadWithColors",
      "XRenderQuad",
      1,
-     [] { return new XRenderQuad(kSquare, kSquareColors); },
+     [] { return std::make_unique<XRenderQuad>(kSquare, kSquareColors); },
      [](ByteWriter& w)
      {
          Triples(w, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}).U8(1);
@@ -203,9 +203,8 @@ const StoredCommandCase kStoredCommands[] = {
     {"Circle",
      "XRenderCircle",
      1,
-     [] {
-         return new XRenderCircle({1, 2, 3}, {1, 2, 4}, 0.5, 16, true);
-     },
+     []
+     { return std::make_unique<XRenderCircle>(CPoint3(1, 2, 3), CPoint3(1, 2, 4), 0.5, 16, true); },
      [](ByteWriter& w) {
          Triples(w, {{1, 2, 3}, {1, 2, 4}}).F64(0.5).I32(16).U8(1);
      },
@@ -213,9 +212,8 @@ const StoredCommandCase kStoredCommands[] = {
     {"Cylinder",
      "XRenderCylinder",
      1,
-     [] {
-         return new XRenderCylinder({0, 0, 0}, {0, 0, 2}, 0.25, 12, 3);
-     },
+     []
+     { return std::make_unique<XRenderCylinder>(CPoint3(0, 0, 0), CPoint3(0, 0, 2), 0.25, 12, 3); },
      [](ByteWriter& w) {
          Triples(w, {{0, 0, 0}, {0, 0, 2}}).F64(0.25).I32(12).I32(3);
      },
@@ -223,7 +221,7 @@ const StoredCommandCase kStoredCommands[] = {
     {"Material",
      "XRenderMaterialCommand",
      1,
-     [] { return new XRenderMaterialCommand(*GreenHalfMaterial()); },
+     [] { return std::make_unique<XRenderMaterialCommand>(*GreenHalfMaterial()); },
      [](ByteWriter& w) {
          kst::rendertest::PlainMaterialRecord(w, {0, 0.5, 0}, {0, 0.125, 0}, 0.5f);
      },
@@ -231,7 +229,7 @@ const StoredCommandCase kStoredCommands[] = {
     {"PolylinePlain",
      "XRenderPolyline",
      2,
-     [] { return new XRenderPolyline(3, kTriangle, nullptr, false, nullptr); },
+     [] { return std::make_unique<XRenderPolyline>(3, kTriangle, nullptr, false, nullptr); },
      [](ByteWriter& w) {
          Triples(w.I32(72), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).U8(0).U8(0);
      },
@@ -239,7 +237,10 @@ const StoredCommandCase kStoredCommands[] = {
     {"PolylineWithColorsAndFlags",
      "XRenderPolyline",
      2,
-     [] { return new XRenderPolyline(3, kTriangle, kTriangleColors, false, kTriangleFlags); },
+     [] {
+         return std::make_unique<XRenderPolyline>(3, kTriangle, kTriangleColors, false,
+                                                  kTriangleFlags);
+     },
      [](ByteWriter& w)
      {
          // 49 bytes per point: a point, a colour and a flag.
@@ -250,7 +251,7 @@ const StoredCommandCase kStoredCommands[] = {
     {"PolygonWithoutNormals",
      "XRenderPolygon",
      3,
-     [] { return new XRenderPolygon(3, kTriangle, nullptr, nullptr, nullptr); },
+     [] { return std::make_unique<XRenderPolygon>(3, kTriangle, nullptr, nullptr, nullptr); },
      [](ByteWriter& w)
      {
          // 48 bytes per vertex; the computed normals are part of the block.
@@ -262,9 +263,10 @@ const StoredCommandCase kStoredCommands[] = {
     {"PolygonWithEverything",
      "XRenderPolygon",
      3,
-     [] {
-         return new XRenderPolygon(3, kTriangle, kTriangleColors, kTriangleTexCoords,
-                                   kTriangleNormals);
+     []
+     {
+         return std::make_unique<XRenderPolygon>(3, kTriangle, kTriangleColors, kTriangleTexCoords,
+                                                 kTriangleNormals);
      },
      [](ByteWriter& w)
      {
@@ -286,7 +288,8 @@ const StoredCommandCase kStoredCommands[] = {
     {"ComplexPolygon",
      "XRenderComplexPolygon",
      3,
-     [] { return new XRenderComplexPolygon(3, kTriangle, nullptr, kTriangleTexCoords); },
+     []
+     { return std::make_unique<XRenderComplexPolygon>(3, kTriangle, nullptr, kTriangleTexCoords); },
      [](ByteWriter& w)
      {
          // 64 bytes per vertex: point, normal and texture coordinate.
