@@ -148,17 +148,12 @@ int Neighbour(int i, int nStep, int nCount) noexcept
 
 LRESULT CMenuBarFrameHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
+    // The bar only listens: every message goes on to the frame.
+    const CMsgArgs args{message, wParam, lParam};
+    if (const CMsgEntry* pEntry = CMenuBar::GetFrameMessageMap()->Find(message, args))
     {
-    case WM_SYSCOLORCHANGE:
-    case WM_SETTINGCHANGE:
-        m_menuBar.UpdateMenuFont();
-        break;
-    case WM_MENUSELECT:
-        m_menuBar.OnMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
-        break;
-    default:
-        break;
+        LRESULT lResult = 0;
+        pEntry->pfnInvoke(m_menuBar, args, lResult);
     }
     return CSubclassWnd::WindowProc(message, wParam, lParam);
 }
@@ -192,6 +187,17 @@ const CMessageMap* CMenuBar::GetMessageMap() const
         CMsgEntry::ReflectNotify<&CMenuBar::OnTitleHotItemChange>(TBN_HOTITEMCHANGE),
     };
     static const CMessageMap map{CFlatToolBar::GetMessageMap(), entries};
+    return &map;
+}
+
+const CMessageMap* CMenuBar::GetFrameMessageMap()
+{
+    static constexpr CMsgEntry entries[] = {
+        CMsgEntry::On<WM_SYSCOLORCHANGE, &CMenuBar::UpdateMenuFont>(),
+        CMsgEntry::On<WM_SETTINGCHANGE, &CMenuBar::UpdateMenuFont>(),
+        CMsgEntry::On<WM_MENUSELECT, &CMenuBar::OnFrameMenuSelect>(),
+    };
+    static const CMessageMap map{nullptr, entries};
     return &map;
 }
 
@@ -619,6 +625,11 @@ void CMenuBar::CancelPopupFor(int iNewPopup)
     m_iNewPopup = iNewPopup;
     if (CWnd* pOwner = GetOwnerFrame())
         pOwner->SendMessage(WM_CANCELMODE);
+}
+
+void CMenuBar::OnFrameMenuSelect(UINT nItemID, UINT nFlags, HMENU hMenu)
+{
+    OnMenuSelect(hMenu, nItemID, nFlags);
 }
 
 void CMenuBar::OnMenuSelect(HMENU hMenu, UINT, UINT nFlags)

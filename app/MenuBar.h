@@ -95,6 +95,8 @@ protected:
 
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
     [[nodiscard]] const CCommandMap* GetCommandMap() const override;
+    // The frame's messages the bar hears through its hook on the frame.
+    [[nodiscard]] static const CMessageMap* GetFrameMessageMap();
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -105,6 +107,8 @@ protected:
     void OnTitleToolTip(NMHDR* pNMHDR, LRESULT* pResult);
     BOOL OnTitleHotItemChange(NMHDR* pNMHDR, LRESULT* pResult);
     void OnUpdateTitle(CCmdUI* pCmdUI);
+    // WM_MENUSELECT of the frame, as the message brings it.
+    void OnFrameMenuSelect(UINT nItemID, UINT nFlags, HMENU hMenu);
 
     // A message inside the open pop-up's loop; TRUE swallows it.
     BOOL TrackMenuMessage(MSG* pMsg);

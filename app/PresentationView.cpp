@@ -1,5 +1,6 @@
 #include "app/PresentationView.h"
 
+#include "app/CameraFlight.h"
 #include "app/NavigationController.h"
 #include "app/OffscreenRenderer.h"
 #include "framework/DC.h"
@@ -33,18 +34,13 @@ constexpr int kResetButtonHeight = 22;
 constexpr float kPixelShift = 0.375f;
 
 // Render flags the camera flight drops, one more for each quality level.
-constexpr int kFlightLevelFlags[5] = {
+constexpr int kFlightLevelFlags[CFlightPacer::kLowestLevel + 1] = {
     0,
     RenderFlag::FullQuality,
     RenderFlag::FullQuality | RenderFlag::Smooth,
     RenderFlag::FullQuality | RenderFlag::Smooth | RenderFlag::Lighting,
     RenderFlag::FullQuality | RenderFlag::Smooth | RenderFlag::Lighting | RenderFlag::Texturing,
 };
-// A flight frame slower than this (seconds) lowers the quality.
-constexpr double kFlightFrameBudget = 0.05;
-// A frame counts at least this long (seconds), so a flight always ends even
-// when nothing is drawn (a hidden view).
-constexpr double kFlightMinFrame = 0.001;
 
 constexpr double ToRadians(double degrees) noexcept
 {
@@ -774,7 +770,7 @@ void CQXR3DView::EndFastNavigation()
 
 double CQXR3DView::FlightDuration(double distance, double angle) noexcept
 {
-    return std::trunc(std::max(std::log(distance), 1.0) + angle) * 0.05;
+    return CCameraFlight::Duration(distance, angle);
 }
 
 void CQXR3DView::FlyTo(const CPoint3& eye, const CPoint3& target, double rotation, bool bPost)
@@ -805,76 +801,23 @@ LRESULT CQXR3DView::OnAnimateCamera(WPARAM wParam, LPARAM)
 
 void CQXR3DView::RunFlight(const CPoint3& eye, const CPoint3& target, double rotation)
 {
-    const CPoint3 e0 = m_camera.GetEye();
-    const CPoint3 t0 = m_camera.GetTarget();
-    const CPoint3& e1 = eye;
-    const CPoint3& t1 = target;
-    const CPoint3 chord = e1 - e0;
-    const double c = chord.Length();
-    if (c < 0.001)
+    const CCameraFlight flight({m_camera.GetEye(), m_camera.GetTarget(), m_camera.GetUp()},
+                               {eye, target, ComputeUpVector(target - eye, 0.0)});
+    if (!flight.IsFlight())
         return;
-
-    // The turn of the view direction, kept off the values where the curve
-    // below degenerates.
-    const CPoint3 view0 = t0 - e0;
-    const CPoint3 view1 = t1 - e1;
-    double cosine = Unit(view0).Dot(Unit(view1));
-    if (std::fabs(cosine - 1.0) < 0.001)
-        cosine = 0.999;
-    else if (std::fabs(cosine + 1.0) < 0.001)
-        cosine = -0.999;
-    else if (std::fabs(cosine) < 0.001)
-        cosine = 0.001;
-    const double theta = std::acos(std::clamp(cosine, -1.0, 1.0));
-    const double duration = FlightDuration(c, theta);
-
-    // The eye bulges out on an arc towards where both views look from.
-    const CPoint3 middle = (e0 + e1) * 0.5;
-    const CPoint3 lean = Unit(CPoint3(middle.x, middle.y, 0.0)) + view0 + view1;
-    const CPoint3 chordUnit = Unit(chord);
-    const double leanLength = lean.Length();
-    bool straight = leanLength < 1e-12;
-    if (!straight)
-        straight = std::fabs(std::fabs(lean.Dot(chordUnit) / leanLength) - 1.0) < 0.001;
-    CPoint3 centre;
-    double radius = 0.0;
-    double w = 0.0;
-    if (!straight)
-    {
-        const CPoint3 bulge = Unit(lean - chordUnit * lean.Dot(chordUnit));
-        radius = c / (2.0 * std::sin(theta / 2.0));
-        w = radius * std::cos(theta / 2.0);
-        centre = middle + bulge * w;
-    }
-    const CPoint3 up0 = m_camera.GetUp();
-    const CPoint3 up1 = ComputeUpVector(view1, 0.0);
+    const double duration = flight.GetDuration();
 
     const int savedFlags = m_renderer ? m_renderer->GetRenderFlags() : 0;
-    int level = 0;
-    double sum = 0.0;
-    int count = 0;
-    double mean = 0.0;
-    int frame = 0;
-    bool unlimited = false;
+    CFlightPacer pacer;
     double p = 0.0;
     CStopwatch stopwatch(*m_pTimebase);
     for (;;)
     {
         const bool last = p >= 1.0 - 1e-9;
-        const double s = (1.0 - std::cos(std::min(p, 1.0) * std::numbers::pi)) / 2.0;
-        double f = s;
-        if (!straight)
-            f = (c / 2.0 - std::tan((0.5 - s) * theta) * w) / c;
-        const CPoint3 onChord = e0 + chord * f;
-        CPoint3 newEye = onChord;
-        if (!straight)
-            newEye = centre + Unit(onChord - centre) *
-                                  (radius + (1.0 - std::cos(theta / 2.0)) * (c / 2.0) *
-                                                std::sqrt(std::max(
-                                                    0.0, 1.0 - (2.0 * s - 1.0) * (2.0 * s - 1.0))));
-        SetCameraPose(newEye, t0 + (t1 - t0) * s);
-        m_camera.SetUp(up0 + (up1 - up0) * f);
-        SetCameraRotation(rotation * s);
+        const CCameraFlight::Frame frame = flight.At(p);
+        SetCameraPose(frame.pose.eye, frame.pose.target);
+        m_camera.SetUp(frame.pose.up);
+        SetCameraRotation(rotation * frame.share);
         m_bExtrasVisible = last;
         if (last && m_renderer)
             m_renderer->SetRenderFlags(savedFlags);
@@ -886,33 +829,11 @@ void CQXR3DView::RunFlight(const CPoint3& eye, const CPoint3& target, double rot
         if (last)
             break;
 
-        double t = std::max(stopwatch.GetElapsedMs() / 1000.0, kFlightMinFrame);
-        if (++frame >= 2)
-        {
-            sum += t;
-            ++count;
-            mean = (sum / count + mean) / 2.0;
-            if (mean > kFlightFrameBudget)
-            {
-                if (level < 4)
-                {
-                    ++level;
-                    sum = 0.0;
-                    count = 0;
-                    mean = 0.0;
-                    t = kFlightFrameBudget;
-                    if (m_renderer)
-                        m_renderer->SetRenderFlags(savedFlags & ~kFlightLevelFlags[level]);
-                }
-                else
-                {
-                    unlimited = true;
-                }
-            }
-        }
-        if (!unlimited)
-            t = std::min(t, kFlightFrameBudget);
-        p = std::min(p + t / duration, 1.0);
+        const int level = pacer.GetLevel();
+        const double t = pacer.Advance(stopwatch.GetElapsedMs() / 1000.0);
+        if (pacer.GetLevel() != level && m_renderer)
+            m_renderer->SetRenderFlags(savedFlags & ~kFlightLevelFlags[pacer.GetLevel()]);
+        p = CCameraFlight::NextFraction(p, t, duration);
     }
     m_bExtrasVisible = true;
     OnCameraChanged();

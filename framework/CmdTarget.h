@@ -20,6 +20,7 @@
 // The qualified call names the base's own table without a virtual call.
 
 #include "framework/CmdUI.h"
+#include "framework/MemberFunction.h"
 #include "framework/Object.h"
 
 #include <windows.h>
@@ -43,32 +44,6 @@ struct AFX_CMDHANDLERINFO
     CCmdTarget* pTarget = nullptr;
     const CCmdEntry* pEntry = nullptr;
 };
-
-namespace kst::detail
-{
-template <class M>
-struct HandlerClass;
-template <class R, class T, class... A>
-struct HandlerClass<R (T::*)(A...)>
-{
-    using Type = T;
-};
-template <class R, class T, class... A>
-struct HandlerClass<R (T::*)(A...) noexcept>
-{
-    using Type = T;
-};
-template <class R, class T, class... A>
-struct HandlerClass<R (T::*)(A...) const>
-{
-    using Type = T;
-};
-template <class R, class T, class... A>
-struct HandlerClass<R (T::*)(A...) const noexcept>
-{
-    using Type = T;
-};
-} // namespace kst::detail
 
 // One row of a command table: the notification code, the range of command
 // ids (one id when both ends are equal) and the handler, reached through a
@@ -121,7 +96,7 @@ struct CCmdEntry
 
 private:
     template <auto Handler>
-    using TargetOf = typename kst::detail::HandlerClass<decltype(Handler)>::Type;
+    using TargetOf = typename kst::detail::MemberFunction<decltype(Handler)>::Class;
 
     template <auto Handler>
     static BOOL InvokeCommand(CCmdTarget& target, UINT nID, void*)

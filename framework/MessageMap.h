@@ -49,6 +49,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/DC.h"
+#include "framework/MemberFunction.h"
 #include "framework/Menu.h"
 #include "framework/Types.h"
 
@@ -83,21 +84,6 @@ struct CMsgArgs
 
 namespace kst::msg
 {
-
-// The handler's class, result and parameters.
-template <class M>
-struct Member;
-template <class R, class T, class... A>
-struct Member<R (T::*)(A...)>
-{
-    using Class = T;
-    using Result = R;
-    using Params = std::tuple<A...>;
-};
-template <class R, class T, class... A>
-struct Member<R (T::*)(A...) noexcept> : Member<R (T::*)(A...)>
-{
-};
 
 // How one raw argument becomes the handler's parameter P. Values convert;
 // handles become the framework's objects on request.
@@ -158,7 +144,7 @@ LRESULT ToResult(R r)
 template <auto Handler, class T, class... Raw>
 LRESULT Call(T& object, Raw... raw)
 {
-    using M = Member<decltype(Handler)>;
+    using M = kst::detail::MemberFunction<decltype(Handler)>;
     using Params = typename M::Params;
     if constexpr (std::tuple_size_v<Params> == 0)
     {
@@ -461,7 +447,7 @@ struct CMsgEntry
 
 private:
     template <auto Handler>
-    using TargetOf = typename kst::msg::Member<decltype(Handler)>::Class;
+    using TargetOf = typename kst::detail::MemberFunction<decltype(Handler)>::Class;
 
     // W is CWnd, complete where a table takes the invoker's address.
     template <auto Handler, class W>
@@ -504,7 +490,7 @@ private:
     {
         auto& target = Target<Handler>(wnd);
         result = 0;
-        using R = typename kst::msg::Member<decltype(Handler)>::Result;
+        using R = typename kst::detail::MemberFunction<decltype(Handler)>::Result;
         if constexpr (std::is_void_v<R>)
         {
             (target.*Handler)();
@@ -520,7 +506,7 @@ private:
         auto& target = Target<Handler>(wnd);
         NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(msg.lParam);
         result = 0;
-        using M = kst::msg::Member<decltype(Handler)>;
+        using M = kst::detail::MemberFunction<decltype(Handler)>;
         using R = typename M::Result;
         // The handler may take the notification's own structure (NMTREEVIEW*
         // ...), which begins with the NMHDR.
