@@ -1,6 +1,6 @@
 // The cached schema of a stored object: taken from its class record at its
 // first load, never while storing.
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
