@@ -8,7 +8,7 @@
 #include "log/ErrorLog.h"
 #include "render/IRenderer.h"
 #include "render/ImageBase.h"
-#include "render2d/MemoryDC.h"
+#include "render/MemoryDC.h"
 #include "resources/resource.h"
 
 #include <cstdlib>

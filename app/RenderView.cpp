@@ -5,8 +5,8 @@
 #include "framework/Exception.h"
 #include "framework/MessageBox.h"
 #include "framework/String.h"
+#include "render/MemoryDC.h"
 #include "render2d/DefaultRendererFactory.h"
-#include "render2d/MemoryDC.h"
 #include "resources/resource.h"
 
 #include <algorithm>

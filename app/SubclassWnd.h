@@ -9,9 +9,9 @@
 // Only for windows of the thread that hooks them: the chains are kept in one
 // process-wide map without a lock.
 
-#include "foundation/Singleton.h"
 #include "framework/Map.h"
 #include "framework/Object.h"
+#include "framework/Singleton.h"
 
 #include <windows.h>
 

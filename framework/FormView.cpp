@@ -3,6 +3,9 @@
 #include "framework/Dialog.h"
 #include "framework/FrameWnd.h"
 
+#include <cstddef>
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CFormView, CView)
 
 CFormView::CFormView(UINT nIDTemplate) noexcept : m_lpszTemplateName(MAKEINTRESOURCEA(nIDTemplate))
@@ -55,6 +58,30 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
     if (dwStyle & WS_VISIBLE)
         ShowWindow(SW_SHOWNORMAL);
     return TRUE;
+}
+
+SIZE CFormView::GetTemplateSize() const
+{
+    const auto* pTemplate =
+        reinterpret_cast<const BYTE*>(kst::detail::FindDialogTemplate(m_lpszTemplateName));
+    if (pTemplate == nullptr)
+        return SIZE{0, 0};
+    WORD version = 0;
+    WORD signature = 0;
+    std::memcpy(&version, pTemplate, sizeof version);
+    std::memcpy(&signature, pTemplate + sizeof version, sizeof signature);
+    // An extended template starts with version 1 and signature 0xFFFF, then
+    // help id, extended style, style, item count and the position; a plain
+    // one with style, extended style, item count and the position.
+    const bool bExtended = version == 1 && signature == 0xFFFF;
+    const std::size_t offset =
+        bExtended ? 2 * sizeof(WORD) + 3 * sizeof(DWORD) + sizeof(WORD) + 2 * sizeof(short)
+                  : 2 * sizeof(DWORD) + sizeof(WORD) + 2 * sizeof(short);
+    short cx = 0;
+    short cy = 0;
+    std::memcpy(&cx, pTemplate + offset, sizeof cx);
+    std::memcpy(&cy, pTemplate + offset + sizeof cx, sizeof cy);
+    return SIZE{cx, cy};
 }
 
 int CFormView::OnCreate(LPCREATESTRUCT lpcs)

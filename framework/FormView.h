@@ -25,6 +25,10 @@ public:
     // The controls draw themselves.
     void OnDraw(CDC* pDC) override;
 
+    // The form's size in dialog units as its template states it; both zero
+    // when the template is missing.
+    [[nodiscard]] SIZE GetTemplateSize() const;
+
     LPCTSTR m_lpszTemplateName = nullptr;
 
 protected:

@@ -138,13 +138,8 @@ void IDrawing::Serialize(CArchive& ar)
         return;
     }
 
-    int schema = GetSchemaVersion(ar);
-    // Read in place, outside an object record: the current form.
-    if (schema < 0)
-        schema = kCurrentSchema;
-    // A later form would be read as garbage.
-    if (schema > kCurrentSchema)
-        AfxThrowArchiveException(CArchiveException::badSchema);
+    // Every stored form from schema 0 on is read.
+    const int schema = GetCheckedSchema(ar, 0, kCurrentSchema);
 
     CString path;
     ar >> path;

@@ -12,8 +12,8 @@
 #include "foundation/Region.h"
 #include "framework/List.h"
 #include "framework/Object.h"
+#include "framework/SchemaCache.h"
 #include "kstIO/IDrawingPresentation.h"
-#include "kstIO/SchemaCache.h"
 #include "render/CacheObject.h"
 #include "render2d/EnhMetaFileHandles.h"
 

@@ -9,8 +9,8 @@
 #include "foundation/Region.h"
 #include "framework/Object.h"
 #include "framework/RuntimeClass.h"
+#include "framework/SchemaCache.h"
 #include "framework/String.h"
-#include "kstIO/SchemaCache.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 // and found first. UI thread only.
 
 #include "foundation/Point2.h"
-#include "foundation/Singleton.h"
 #include "framework/DeepDelList.h"
+#include "framework/Singleton.h"
 #include "kstIO/InPlaceEditStub.h"
 
 #include <windows.h>

@@ -7,7 +7,7 @@
 // innermost lock of the program: code holding its own lock may log, while the
 // log never takes another lock.
 
-#include "foundation/Singleton.h"
+#include "framework/Singleton.h"
 #include "framework/String.h"
 #include "log/Logger.h"
 

@@ -87,11 +87,7 @@ void XCacheObject::Serialize(CArchive& ar)
         ar << m_bOptimized;
         return;
     }
-    int schema = GetSchemaVersion(ar);
-    if (schema < 0)
-        schema = kCurrentSchema;
-    if (schema < 1 || schema > kCurrentSchema)
-        AfxThrowArchiveException(CArchiveException::badSchema);
+    const int schema = GetCheckedSchema(ar, 1, kCurrentSchema);
 
     m_commands.Serialize(ar);
     if (schema >= 2)

@@ -5,7 +5,7 @@
 // into runs of indexed geometry.
 
 #include "framework/Object.h"
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 #include "render/CrcPtr.h"
 #include "render/OptimizedCommandInfo.h"
 #include "render/RenderCommandList.h"

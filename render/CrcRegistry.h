@@ -8,7 +8,7 @@
 // object into the group of a freed one. The registry lives until the process
 // ends, since cache objects may still be deleted from exit-time destructors.
 
-#include "foundation/Singleton.h"
+#include "framework/Singleton.h"
 #include "render/CrcPtr.h"
 
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide table of ready-made label styles, picked by index.
 
-#include "foundation/Singleton.h"
+#include "framework/Singleton.h"
 #include "render/FontStyle.h"
 
 #include <array>

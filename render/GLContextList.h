@@ -7,8 +7,8 @@
 // this list, then the per-thread table (GLThreadContextTable.h), then the
 // error log.
 
-#include "foundation/Singleton.h"
 #include "framework/CriticalSection.h"
+#include "framework/Singleton.h"
 
 #include <windows.h>
 

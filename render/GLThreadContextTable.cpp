@@ -1,7 +1,7 @@
 #include "render/GLThreadContextTable.h"
 
-#include "foundation/Singleton.h"
 #include "framework/CriticalSection.h"
+#include "framework/Singleton.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
-#include "render2d/MemoryDC.h"
+#include "render/MemoryDC.h"
 
 #include "log/ErrorLog.h"
 #include "render/GLDiagnostics.h"

@@ -108,11 +108,7 @@ void OptimizedCommandInfo::Serialize(CArchive& ar)
         StoreArray(ar, m_texCoords);
         return;
     }
-    int schema = GetSchemaVersion(ar);
-    if (schema < 0)
-        schema = kCurrentSchema;
-    if (schema < 1 || schema > kCurrentSchema)
-        AfxThrowArchiveException(CArchiveException::badSchema);
+    const int schema = GetCheckedSchema(ar, 1, kCurrentSchema);
 
     SerializeMaterials(ar, schema);
     LoadArray(ar, m_vertices);

@@ -8,7 +8,7 @@
 // its holders (XOptimizedTableRef) and goes with the last of them.
 
 #include "framework/Object.h"
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 #include "render/RenderMaterial.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 
 #include "foundation/Point3.h"
 #include "framework/Object.h"
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 
 #include <cfloat>
 

@@ -123,11 +123,7 @@ void XRenderOptimizedCommand::Serialize(CArchive& ar)
         ar << m_hasNormals << m_hasTexCoords;
         return;
     }
-    int schema = GetSchemaVersion(ar);
-    if (schema < 0)
-        schema = kCurrentSchema;
-    if (schema < 1 || schema > kCurrentSchema)
-        AfxThrowArchiveException(CArchiveException::badSchema);
+    const int schema = GetCheckedSchema(ar, 1, kCurrentSchema);
 
     // A command without its table could draw nothing; the file is wrong.
     auto* pTable =

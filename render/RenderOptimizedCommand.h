@@ -5,7 +5,7 @@
 // the override colour and back; the recorded material index is what it
 // stores.
 
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 #include "render/OptimizedCommandInfo.h"
 #include "render/RenderCommand.h"
 

@@ -5,7 +5,7 @@
 // Normals are always present: those not given when recording are computed,
 // and computed again after loading.
 
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 #include "render/RenderCommand.h"
 
 #include <windows.h>

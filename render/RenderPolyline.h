@@ -3,7 +3,7 @@
 // the block is stored as it is held. The closed flag is not stored: a loaded
 // polyline is open.
 
-#include "kstIO/SchemaCache.h"
+#include "framework/SchemaCache.h"
 #include "render/RenderCommand.h"
 
 #include <windows.h>

@@ -17,7 +17,7 @@
 #include "framework/String.h"
 #include "framework/Types.h"
 #include "render/I2DRenderer.h"
-#include "render2d/MemoryDC.h"
+#include "render/MemoryDC.h"
 #include "render2d/ReferenceDC.h"
 
 #include <windows.h>

@@ -1,9 +1,9 @@
 #include "render2d/OpenGL2DRenderer.h"
 
+#include "render/MemoryDC.h"
 #include "render/Region2Ops.h"
 #include "render2d/GL2DIndexArray.h"
 #include "render2d/GL2DStipples.h"
-#include "render2d/MemoryDC.h"
 
 #include <GL/glew.h>
 

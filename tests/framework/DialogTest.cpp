@@ -274,3 +274,30 @@ TEST(FormViewTest, AFormIsAViewOfItsDocumentWithTheTemplatesControls)
     ::DestroyWindow(hFrame);
     EXPECT_EQ(doc.GetFirstViewPosition(), nullptr);
 }
+
+namespace
+{
+
+// A form over any template, for reading the template's size.
+class CSizedForm : public CFormView
+{
+public:
+    explicit CSizedForm(UINT nIDTemplate) : CFormView(nIDTemplate) {}
+};
+
+} // namespace
+
+TEST(FormViewTest, TheTemplateGivesTheFormsSizeInDialogUnits)
+{
+    // The extended and the plain template forms keep the size at different
+    // places.
+    const SIZE extended = CSizedForm(IDD_TEST_FORM).GetTemplateSize();
+    EXPECT_EQ(extended.cx, 150);
+    EXPECT_EQ(extended.cy, 60);
+    const SIZE plain = CSizedForm(IDD_TEST_PLAIN_FORM).GetTemplateSize();
+    EXPECT_EQ(plain.cx, 90);
+    EXPECT_EQ(plain.cy, 40);
+    const SIZE missing = CSizedForm(999).GetTemplateSize();
+    EXPECT_EQ(missing.cx, 0);
+    EXPECT_EQ(missing.cy, 0);
+}

@@ -25,3 +25,8 @@
 // A form: a child dialog.
 #define IDD_TEST_FORM 300
 #define IDC_TEST_FORM_TEXT 301
+// A form in the plain (not extended) template form.
+#define IDD_TEST_PLAIN_FORM 302
+
+// A prompt that a message box shows.
+#define IDS_TEST_PROMPT 400

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-
 namespace kstiotest
 {
 namespace
@@ -16,16 +15,5 @@ namespace
     testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("kstIO-tests"));
 
 } // namespace
-
-bool EndsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string ErrorRecordTail(const std::string& message)
-{
-    return " | DNM | error   | " + message + "\r\n";
-}
 
 } // namespace kstiotest

@@ -5,17 +5,12 @@
 
 #include "tests/support/ErrorLogText.h"
 
-#include <string>
-
 namespace kstiotest
 {
 
 using kst::testdoc::CountOccurrences;
+using kst::testdoc::EndsWith;
+using kst::testdoc::ErrorRecordTail;
 using kst::testdoc::ReadErrorLog;
-
-[[nodiscard]] bool EndsWith(const std::string& text, const std::string& tail);
-
-// The end of the record that the log writes for an error message.
-[[nodiscard]] std::string ErrorRecordTail(const std::string& message);
 
 } // namespace kstiotest

@@ -1,6 +1,6 @@
 // XCMemDC over window and memory DCs, and CReferenceDC's borrowing.
 
-#include "render2d/MemoryDC.h"
+#include "render/MemoryDC.h"
 #include "framework/Wnd.h"
 #include "render2d/ReferenceDC.h"
 #include "tests/render2d/GDI2DTestCanvas.h"

@@ -3,7 +3,7 @@
 
 #include "framework/DC.h"
 #include "framework/Handles.h"
-#include "render2d/MemoryDC.h"
+#include "render/MemoryDC.h"
 #include "render2d/OpenGL2DRenderer.h"
 #include "tests/render2d/GL2DTestSupport.h"
 

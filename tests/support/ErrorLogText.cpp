@@ -24,4 +24,15 @@ std::size_t CountOccurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string ErrorRecordTail(const std::string& message)
+{
+    return " | DNM | error   | " + message + "\r\n";
+}
+
 } // namespace kst::testdoc

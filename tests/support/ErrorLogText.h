@@ -14,4 +14,9 @@ namespace kst::testdoc
 // How often part occurs in text.
 [[nodiscard]] std::size_t CountOccurrences(const std::string& text, const std::string& part);
 
+[[nodiscard]] bool EndsWith(const std::string& text, const std::string& tail);
+
+// The end of the record that the log writes for an error message.
+[[nodiscard]] std::string ErrorRecordTail(const std::string& message);
+
 } // namespace kst::testdoc

@@ -1,13 +1,13 @@
 #include "foundation/ResourceRef.h"
 
 #include "resources/resource.h"
-#include "tests/kstIO/ErrorLogFile.h"
+#include "tests/support/ErrorLogText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace kstiotest;
+using namespace kst::testdoc;
 
 namespace
 {

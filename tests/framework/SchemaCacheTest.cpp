@@ -1,8 +1,9 @@
 // The cached schema of a stored object: taken from its class record at its
-// first load, never while storing.
-#include "kstIO/SchemaCache.h"
+// first load, never while storing; and the checked schema its fields are read in.
+#include "framework/SchemaCache.h"
 
 #include "framework/Archive.h"
+#include "framework/Exception.h"
 #include "framework/MemFile.h"
 #include "tests/support/ByteWriter.h"
 
@@ -108,6 +109,56 @@ TEST_F(SchemaCacheTest, ValueIsTakenOnceAndNeverWhileStoring)
     fresh.Serialize(ar);
     EXPECT_EQ(fresh.seen, CSchemaCache::kSchemaNotRead);
     EXPECT_EQ(fresh.GetSchemaVersion(ar), -2);
+}
+
+// The cause of the archive exception that check throws; -1 for none.
+template <typename Check>
+int ArchiveCause(Check check)
+{
+    try
+    {
+        check();
+    }
+    catch (CArchiveException* e)
+    {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return -1;
+}
+
+// The checked schema of a new object loaded with schema stored (-1: none).
+int CheckedSchema(int stored, int oldest, int current)
+{
+    CSchemaProbe probe;
+    CMemFile file;
+    CArchive ar(&file, CArchive::load);
+    if (stored >= 0)
+        ar.SetObjectSchema(static_cast<UINT>(stored));
+    return probe.GetCheckedSchema(ar, oldest, current);
+}
+
+TEST(SchemaCacheCheckTest, StoredSchemaInTheReadableRangeIsTaken)
+{
+    EXPECT_EQ(CheckedSchema(1, 1, 3), 1);
+    EXPECT_EQ(CheckedSchema(2, 1, 3), 2);
+    EXPECT_EQ(CheckedSchema(3, 1, 3), 3);
+    EXPECT_EQ(CheckedSchema(0, 0, 3), 0);
+}
+
+TEST(SchemaCacheCheckTest, ObjectReadInPlaceIsInTheCurrentSchema)
+{
+    EXPECT_EQ(CheckedSchema(-1, 1, 3), 3);
+    EXPECT_EQ(CheckedSchema(-1, 0, 12), 12);
+}
+
+TEST(SchemaCacheCheckTest, SchemaOutsideTheReadableRangeIsABadSchema)
+{
+    EXPECT_EQ(ArchiveCause([] { (void)CheckedSchema(0, 1, 3); }), CArchiveException::badSchema);
+    EXPECT_EQ(ArchiveCause([] { (void)CheckedSchema(4, 1, 3); }), CArchiveException::badSchema);
+    EXPECT_EQ(ArchiveCause([] { (void)CheckedSchema(13, 0, 12); }), CArchiveException::badSchema);
+    EXPECT_EQ(ArchiveCause([] { (void)CheckedSchema(3, 1, 3); }), -1);
 }
 
 } // namespace

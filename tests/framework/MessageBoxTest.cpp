@@ -6,7 +6,7 @@
 #include "framework/Exception.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
-#include "resources/resource.h"
+#include "tests/framework/FrameworkTestResource.h"
 #include "tests/support/MessageBoxWatcher.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ TEST(AfxMessageBoxTest, TitledByTheApplicationAndOwnedByTheMainWindow)
     EXPECT_EQ(AfxMessageBox("Before the application"), IDOK);
 
     CString prior;
-    ASSERT_TRUE(prior.LoadString(IDS_PRIOR_VERSION_DATA));
+    ASSERT_TRUE(prior.LoadString(IDS_TEST_PROMPT));
     CFileException failure(CFileException::fileNotFound, -1, "office.kst");
     HWND hMain = nullptr;
     {
@@ -36,7 +36,7 @@ TEST(AfxMessageBoxTest, TitledByTheApplicationAndOwnedByTheMainWindow)
         hMain = mainWnd.m_hWnd;
         app.m_pMainWnd = &mainWnd;
 
-        EXPECT_EQ(AfxMessageBox(IDS_PRIOR_VERSION_DATA, MB_OK, 0), IDOK);
+        EXPECT_EQ(AfxMessageBox(IDS_TEST_PROMPT, MB_OK, 0), IDOK);
         EXPECT_EQ(failure.ReportError(), IDOK);
 
         app.m_pMainWnd = nullptr;
@@ -45,7 +45,7 @@ TEST(AfxMessageBoxTest, TitledByTheApplicationAndOwnedByTheMainWindow)
 
     const auto boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].caption, "app_tests");
+    EXPECT_EQ(boxes[0].caption, "framework_tests");
     EXPECT_EQ(boxes[0].text, "Before the application");
     EXPECT_EQ(boxes[0].owner, nullptr);
     EXPECT_EQ(boxes[1].caption, "Kestrin Test");

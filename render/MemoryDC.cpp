@@ -1,4 +1,4 @@
-#include "render2d/MemoryDC.h"
+#include "render/MemoryDC.h"
 
 XCMemDC::XCMemDC(CDC* target) noexcept : m_target(target)
 {

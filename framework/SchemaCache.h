@@ -6,6 +6,7 @@
 // writing always writes every field of the current schema.
 
 #include "framework/Archive.h"
+#include "framework/Exception.h"
 
 class CSchemaCache
 {
@@ -21,6 +22,20 @@ public:
         if (ar.IsLoading() && m_nSchemaVersion == kSchemaNotRead)
             m_nSchemaVersion = static_cast<int>(ar.GetObjectSchema());
         return m_nSchemaVersion;
+    }
+
+    // Loading: the schema to read the object's fields in. An object read in
+    // place, outside an object record, has no stored schema and is in the
+    // current one; a stored schema outside oldest..current would be read as
+    // garbage and throws CArchiveException::badSchema.
+    [[nodiscard]] int GetCheckedSchema(CArchive& ar, int nOldestSchema, int nCurrentSchema)
+    {
+        int schema = GetSchemaVersion(ar);
+        if (schema < 0)
+            schema = nCurrentSchema;
+        if (schema < nOldestSchema || schema > nCurrentSchema)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        return schema;
     }
 
 protected:

@@ -1,4 +1,4 @@
-#include "foundation/Singleton.h"
+#include "framework/Singleton.h"
 
 #include <gtest/gtest.h>
 
