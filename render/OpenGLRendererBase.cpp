@@ -104,11 +104,18 @@ void OpenGLRendererBase::MakeCurrent()
     {
         const std::shared_ptr<XGLThreadContextEntry> entry = GetThreadContextEntry();
         if (entry->pbufferContext && ::wglGetCurrentContext() != entry->pbufferContext)
-            ::wglMakeCurrent(entry->pbufferDC, entry->pbufferContext);
+            ::wglMakeCurrent(entry->pbuffer.dc(), entry->pbufferContext);
         return;
     }
     if (m_context && ::wglGetCurrentContext() != m_context)
         ::wglMakeCurrent(m_dc, m_context);
+}
+
+HDC OpenGLRendererBase::AcquireWindowDC(HWND window) noexcept
+{
+    if (window != m_windowDC.window())
+        m_windowDC = window ? kst::UniqueWindowDC(window) : kst::UniqueWindowDC();
+    return m_windowDC.get();
 }
 
 void OpenGLRendererBase::FollowWindowSize()
@@ -195,7 +202,7 @@ bool OpenGLRendererBase::SetupPixelFormatLocked(HWND window, HDC dc, bool offscr
 {
     int colorBits = 0;
     {
-        kst::gl::WindowDC desktop(nullptr);
+        const kst::UniqueWindowDC desktop = kst::UniqueWindowDC::Screen();
         colorBits = ::GetDeviceCaps(desktop.get(), BITSPIXEL);
     }
     if (software)
@@ -295,18 +302,18 @@ bool OpenGLRendererBase::SetupOffscreenLocked(HWND window, int width, int height
     if (entry->pbuffer || entry->pbufferContext)
         ReleaseContext(entry->pbufferContext, entry.get());
     entry->window = window;
-    entry->pbuffer = nullptr;
+    entry->pbuffer.reset();
     entry->requestedWidth = width;
     entry->requestedHeight = height;
 
     // The p-buffer is made on the target's device context; a renderer not
     // yet bound to one uses the window's.
-    std::unique_ptr<kst::gl::WindowDC> windowDC;
+    kst::UniqueWindowDC windowDC;
     HDC target = m_dc;
     if (!target)
     {
-        windowDC = std::make_unique<kst::gl::WindowDC>(window);
-        target = windowDC->get();
+        windowDC = kst::UniqueWindowDC(window);
+        target = windowDC.get();
     }
 
     const int attributes[] = {WGL_SUPPORT_OPENGL_ARB,
@@ -351,33 +358,27 @@ bool OpenGLRendererBase::SetupOffscreenLocked(HWND window, int width, int height
     }
 
     const int pbufferAttributes[] = {WGL_PBUFFER_LARGEST_ARB, 1, 0};
-    HPBUFFERARB pbuffer = wglCreatePbufferARB(target, format, width, height, pbufferAttributes);
+    kst::gl::UniquePbuffer pbuffer(
+        wglCreatePbufferARB(target, format, width, height, pbufferAttributes));
     if (!pbuffer)
     {
         Error("SetupOffscreen: Could not create the p-buffer");
         return false;
     }
-    entry->pbuffer = pbuffer;
-    entry->pbufferDC = wglGetPbufferDCARB(pbuffer);
-    entry->pbufferContext = entry->pbufferDC ? ::wglCreateContext(entry->pbufferDC) : nullptr;
 
+    // A p-buffer smaller than asked for is destroyed with its DC.
     int createdWidth = 0;
     int createdHeight = 0;
-    wglQueryPbufferARB(pbuffer, WGL_PBUFFER_HEIGHT_ARB, &createdHeight);
-    wglQueryPbufferARB(pbuffer, WGL_PBUFFER_WIDTH_ARB, &createdWidth);
+    wglQueryPbufferARB(pbuffer.get(), WGL_PBUFFER_HEIGHT_ARB, &createdHeight);
+    wglQueryPbufferARB(pbuffer.get(), WGL_PBUFFER_WIDTH_ARB, &createdWidth);
     if (createdWidth < width || createdHeight < height)
     {
         Error("The width and height of the created p-buffer don't match the requirements!");
-        if (entry->pbufferContext)
-            ::wglDeleteContext(entry->pbufferContext);
-        if (entry->pbufferDC)
-            wglReleasePbufferDCARB(pbuffer, entry->pbufferDC);
-        wglDestroyPbufferARB(pbuffer);
-        entry->pbufferContext = nullptr;
-        entry->pbufferDC = nullptr;
-        entry->pbuffer = nullptr;
         return false;
     }
+    entry->pbuffer = std::move(pbuffer);
+    const HDC pbufferDC = entry->pbuffer.dc();
+    entry->pbufferContext = pbufferDC ? ::wglCreateContext(pbufferDC) : nullptr;
     InfoF("SetupOffscreen: wglCreatePbufferARB succeeded, pbuffer is %d by %d", createdWidth,
           createdHeight);
 
@@ -389,7 +390,7 @@ bool OpenGLRendererBase::SetupOffscreenLocked(HWND window, int width, int height
             Error("SetupOffscreen: wglShareLists Failed for pbuffer.");
     }
 
-    if (!entry->pbufferContext || !::wglMakeCurrent(entry->pbufferDC, entry->pbufferContext))
+    if (!entry->pbufferContext || !::wglMakeCurrent(pbufferDC, entry->pbufferContext))
     {
         Error("Could not make the p-buffer's context current!");
         ReleaseContext(entry->pbufferContext, entry.get());
@@ -413,7 +414,7 @@ void OpenGLRendererBase::ReleaseOffscreen()
     if (entry->pbufferContext || entry->pbuffer)
     {
         if (entry->pbufferContext)
-            ::wglMakeCurrent(entry->pbufferDC, entry->pbufferContext);
+            ::wglMakeCurrent(entry->pbuffer.dc(), entry->pbufferContext);
         ReleaseContext(entry->pbufferContext, entry.get());
     }
     if (m_context)

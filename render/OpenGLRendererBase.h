@@ -8,6 +8,7 @@
 // The renderers derive from it first, ahead of their renderer interfaces;
 // its MakeCurrent is theirs.
 
+#include "framework/Handles.h"
 #include "framework/String.h"
 #include "render/GLFontRequest.h"
 #include "render/GLGlyphSet.h"
@@ -58,6 +59,12 @@ public:
     void PresentFrame();
     // After a bitmap frame: the caller's bitmap holds the picture.
     void FinishBitmapFrame();
+
+    // The window's own DC, for a context made on the window: taken on the
+    // first call for that window and kept while the renderer lives (a window
+    // of a class without its own DC must keep the DC the context uses); an
+    // earlier window's DC is given back. Null when the window has none.
+    [[nodiscard]] HDC AcquireWindowDC(HWND window) noexcept;
 
     [[nodiscard]] HWND GetWindow() const noexcept { return m_window; }
     [[nodiscard]] HDC GetDC() const noexcept { return m_dc; }
@@ -127,6 +134,8 @@ private:
                       int backgroundMode);
     void ReleaseFont();
 
+    // Declared first so that it goes last, after the context made on it.
+    kst::UniqueWindowDC m_windowDC;
     HWND m_window = nullptr;
     HDC m_dc = nullptr;
     std::shared_ptr<XGLTexture> m_whitePixel;
