@@ -171,6 +171,9 @@ bool OpenGLRendererBase::SetupPixelFormat(HWND window, HDC dc, bool offscreen, b
             m_bitmapSurface = std::move(surface);
         }
     }
+    // The font goes back out of a DC the renderer leaves.
+    if (dc != m_dc)
+        ReleaseFont();
     m_window = window;
     m_dc = dc;
 
@@ -439,8 +442,19 @@ XGLGlyphSet* OpenGLRendererBase::GetGlyphSet()
     if (m_font.face.IsEmpty())
         return nullptr;
 
-    if (HFONT font = CreateAndSelectFont(m_dc, m_font.face, m_font.weight, m_font.pointSize))
-        m_gdiFont = font;
+    if (kst::UniqueGdiObject<HFONT> font =
+            CreateRequestFont(m_dc, m_font.face, m_font.weight, m_font.pointSize))
+    {
+        // The font it replaces goes first, so that the new one is selected
+        // over what the DC held before the renderer's fonts.
+        ReleaseFont();
+        kst::GdiSelection selection(m_dc, font.get());
+        if (selection)
+        {
+            m_gdiFont = std::move(font);
+            m_gdiFontSelection = std::move(selection);
+        }
+    }
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(m_dc, &metrics);
 
@@ -611,31 +625,19 @@ void OpenGLRendererBase::ReleaseFont()
 {
     if (!m_gdiFont)
         return;
-    if (m_dc)
-    {
-        HGDIOBJ selected = ::SelectObject(m_dc, ::GetStockObject(SYSTEM_FONT));
-        if (selected == m_gdiFont)
-            ::DeleteObject(m_gdiFont);
-        else if (selected)
-            ::SelectObject(m_dc, selected);
-    }
-    m_gdiFont = nullptr;
+    // What the DC held before goes back in only while the renderer's font is
+    // still there; a font selected since by someone else stays.
+    if (!m_dc || ::GetCurrentObject(m_dc, OBJ_FONT) != m_gdiFont.get())
+        m_gdiFontSelection.release();
+    m_gdiFontSelection.reset();
+    m_gdiFont.reset();
 }
 
-HFONT CreateAndSelectFont(HDC dc, const CString& face, int weight, int pointSize)
+kst::UniqueGdiObject<HFONT> CreateRequestFont(HDC dc, const CString& face, int weight,
+                                              int pointSize)
 {
     const int height = -::MulDiv(pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-    HFONT font =
+    return kst::UniqueGdiObject<HFONT>(
         ::CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-    if (!font)
-        return nullptr;
-    HGDIOBJ replaced = ::SelectObject(dc, font);
-    if (!replaced)
-    {
-        ::DeleteObject(font);
-        return nullptr;
-    }
-    ::DeleteObject(replaced);
-    return font;
+                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
 }

@@ -150,8 +150,11 @@ private:
     std::map<XGLFontRequest, std::unique_ptr<XGLGlyphSet>, XGLFontRequestLess> m_glyphSets;
     // Points into m_glyphSets; null after a change of request.
     XGLGlyphSet* m_glyphSet = nullptr;
-    // The GDI font last selected into m_dc, deleted with the renderer.
-    HFONT m_gdiFont = nullptr;
+    // The GDI font of the request, the renderer's own: selected into m_dc,
+    // deleted when another one replaces it and with the renderer.
+    kst::UniqueGdiObject<HFONT> m_gdiFont;
+    // Puts back into m_dc the font that the renderer's font replaced there.
+    kst::GdiSelection m_gdiFontSelection;
     std::shared_ptr<IGLTextEngine> m_textEngine;
     // The p-buffer context this renderer last set up in its thread's entry;
     // another renderer of the thread may have replaced it since.
@@ -165,7 +168,7 @@ private:
     std::unique_ptr<XGLStandInWindow> m_standIn;
 };
 
-// Makes the GDI font of the request (point size scaled by the device's
-// vertical resolution) and selects it into dc, deleting the object it
-// replaces there. Returns the font, now dc's; null when none was made.
-HFONT CreateAndSelectFont(HDC dc, const CString& face, int weight, int pointSize);
+// Makes the GDI font of the request, its point size scaled by dc's vertical
+// resolution; the caller owns it. Null when none was made.
+[[nodiscard]] kst::UniqueGdiObject<HFONT> CreateRequestFont(HDC dc, const CString& face, int weight,
+                                                            int pointSize);
