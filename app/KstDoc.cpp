@@ -4,6 +4,7 @@
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 #include "framework/MessageBox.h"
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
@@ -14,7 +15,6 @@
 #include "kstIO/LightSettings.h"
 #include "kstIO/StoredClasses.h"
 #include "render/RenderMaterial.h"
-#include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 
 #include <new>

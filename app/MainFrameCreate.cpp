@@ -15,6 +15,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/WindowPlacement.h"
 #include "framework/CreateObjectAs.h"
+#include "framework/Handles.h"
 #include "framework/ResourceHandle.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
@@ -174,14 +175,11 @@ kst::UniqueGdiObject<HBITMAP> CMainFrame::BlendOntoColor(HBITMAP hSource, COLORR
     format.bmiHeader.biCompression = BI_RGB;
     std::vector<RGBQUAD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
 
-    HDC hScreen = ::GetDC(nullptr);
-    const int nRows = ::GetDIBits(hScreen, hSource, 0, static_cast<UINT>(height), pixels.data(),
-                                  &format, DIB_RGB_COLORS);
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    const int nRows = ::GetDIBits(screen.get(), hSource, 0, static_cast<UINT>(height),
+                                  pixels.data(), &format, DIB_RGB_COLORS);
     if (nRows != height)
-    {
-        ::ReleaseDC(nullptr, hScreen);
         return {};
-    }
     const int faceRed = GetRValue(crFace);
     const int faceGreen = GetGValue(crFace);
     const int faceBlue = GetBValue(crFace);
@@ -195,10 +193,8 @@ kst::UniqueGdiObject<HBITMAP> CMainFrame::BlendOntoColor(HBITMAP hSource, COLORR
         pixel.rgbReserved = 0;
     }
     // A bitmap of the screen's format: no alpha left for the static to use.
-    kst::UniqueGdiObject<HBITMAP> result(::CreateDIBitmap(hScreen, &format.bmiHeader, CBM_INIT,
+    return kst::UniqueGdiObject<HBITMAP>(::CreateDIBitmap(screen.get(), &format.bmiHeader, CBM_INIT,
                                                           pixels.data(), &format, DIB_RGB_COLORS));
-    ::ReleaseDC(nullptr, hScreen);
-    return result;
 }
 
 void CMainFrame::OnSysColorChange()

@@ -240,8 +240,7 @@ void CMenuBar::UpdateMenuFont()
 
 HMENU CMenuBar::LoadMenu(UINT nIDResource)
 {
-    kst::UniqueHandle<HMENU, ::DestroyMenu> loaded(
-        ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource)));
+    kst::UniqueMenu loaded(::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource)));
     if (!loaded)
         return nullptr;
     const HMENU hOld = ReplaceMenu(loaded.get());

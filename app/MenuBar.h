@@ -128,7 +128,7 @@ protected:
     CStringArray m_strings;
     HMENU m_hMenu = nullptr;
     // The menu LoadMenu loaded.
-    kst::UniqueHandle<HMENU, ::DestroyMenu> m_loadedMenu;
+    kst::UniqueMenu m_loadedMenu;
     int m_nMode = modeNone;
     int m_iPopupTracking = -1;
     int m_iNewPopup = -1;

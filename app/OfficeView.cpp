@@ -37,7 +37,7 @@ std::unique_ptr<XImage> LoadResourcePicture(UINT id)
     const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
     if (bytes == nullptr || size == 0)
         return nullptr;
-    kst::UniqueHandle<HGLOBAL, &::GlobalFree> memory(::GlobalAlloc(GMEM_MOVEABLE, size));
+    kst::UniqueGlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory)
         return nullptr;
     void* copy = ::GlobalLock(memory.get());

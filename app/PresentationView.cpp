@@ -86,11 +86,10 @@ COLORREF TopLeftPixel(HBITMAP bitmap)
     const kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
     if (!dc)
         return 0;
-    const HGDIOBJ previous = ::SelectObject(dc.get(), bitmap);
-    if (previous == nullptr || previous == HGDI_ERROR)
+    const kst::GdiSelection selection(dc.get(), bitmap);
+    if (!selection)
         return 0;
     const COLORREF pixel = ::GetPixel(dc.get(), 0, 0);
-    ::SelectObject(dc.get(), previous);
     return pixel == CLR_INVALID ? 0 : pixel;
 }
 

@@ -6,14 +6,6 @@
 
 namespace
 {
-struct FindHandleTraits
-{
-    using Handle = HANDLE;
-    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) noexcept { ::FindClose(h); }
-};
-using UniqueFindHandle = kst::UniqueHandleT<FindHandleTraits>;
-
 // Position of the count-th "/" of text (count >= 1), or -1.
 int FindNthSlash(const CString& text, int count)
 {
@@ -167,7 +159,7 @@ bool CFilePath::Exists() const
     if (path.GetLength() >= MAX_PATH)
         return false;
     WIN32_FIND_DATAA data;
-    const UniqueFindHandle find(::FindFirstFileA(path, &data));
+    const kst::UniqueFindHandle find(::FindFirstFileA(path, &data));
     return static_cast<bool>(find);
 }
 

@@ -14,11 +14,8 @@ constexpr DWORD kMaxModules = 1024;
 constexpr int kMaxResourceText = 500;
 constexpr DWORD kFacilityDataAccess = 10;
 
-void FreeLocal(char* p) noexcept
-{
-    ::LocalFree(p);
-}
-using LocalText = kst::UniqueHandle<char*, FreeLocal>;
+// FormatMessage's buffer, read as the text it holds.
+using LocalText = kst::UniqueLocalMemory<char*>;
 
 // Inserts are always ignored: no arguments are passed, and a message with
 // insert places would otherwise read past them.

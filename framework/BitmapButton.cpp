@@ -1,6 +1,7 @@
 #include "framework/BitmapButton.h"
 
 #include "framework/DC.h"
+#include "framework/Handles.h"
 
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
 
@@ -79,8 +80,7 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     CDC memory;
     if (!memory.CreateCompatibleDC(&dc))
         return;
-    CBitmap* pOld = memory.SelectObject(pBitmap);
+    const kst::GdiSelection selection(memory.GetSafeHdc(), pBitmap->GetSafeHandle());
     const CRect rect(lpDIS->rcItem);
     dc.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(pOld);
 }

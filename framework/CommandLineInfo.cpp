@@ -77,7 +77,7 @@ void AfxParseCommandLine(CCommandLineInfo& rCmdInfo, LPCWSTR lpszCommandLine)
     if (args == nullptr)
         return;
     // The array is one block the system allocated.
-    const kst::UniqueHandle<HLOCAL, &::LocalFree> owner(args);
+    const kst::UniqueLocalMemory<LPWSTR*> owner(args);
     for (int i = 1; i < nArgs; ++i)
     {
         const std::string arg = kst::AnsiFromWide(args[i]);

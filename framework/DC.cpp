@@ -1,7 +1,5 @@
 #include "framework/DC.h"
 
-#include "framework/Wnd.h"
-
 #include <utility>
 
 void CDC::DetachingDelete::operator()(CGdiObject* object) const noexcept
@@ -969,70 +967,4 @@ int CDC::AbortDoc() noexcept
 int CDC::SetAbortProc(ABORTPROC proc) noexcept
 {
     return ::SetAbortProc(m_hDC, proc);
-}
-
-// CPaintDC
-
-CPaintDC::CPaintDC(CWnd* wnd) noexcept : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
-{
-    if (m_hWnd)
-        Attach(::BeginPaint(m_hWnd, &m_ps));
-}
-
-CPaintDC::~CPaintDC()
-{
-    if (m_hDC)
-    {
-        Detach();
-        ::EndPaint(m_hWnd, &m_ps);
-    }
-}
-
-// CClientDC
-
-CClientDC::CClientDC(CWnd* wnd) noexcept : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
-{
-    Attach(::GetDC(m_hWnd));
-}
-
-CClientDC::~CClientDC()
-{
-    if (HDC h = Detach())
-        ::ReleaseDC(m_hWnd, h);
-}
-
-// CWindowDC
-
-CWindowDC::CWindowDC(CWnd* wnd) noexcept : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
-{
-    Attach(::GetWindowDC(m_hWnd));
-}
-
-CWindowDC::~CWindowDC()
-{
-    if (HDC h = Detach())
-        ::ReleaseDC(m_hWnd, h);
-}
-
-// CMetaFileDC
-
-CMetaFileDC::~CMetaFileDC()
-{
-    if (HENHMETAFILE unclosed = CloseEnhanced())
-        ::DeleteEnhMetaFile(unclosed);
-}
-
-BOOL CMetaFileDC::CreateEnhanced(CDC* reference, LPCSTR fileName, LPCRECT bounds,
-                                 LPCSTR description) noexcept
-{
-    if (HENHMETAFILE unclosed = CloseEnhanced())
-        ::DeleteEnhMetaFile(unclosed);
-    return Attach(::CreateEnhMetaFileA(reference ? reference->m_hAttribDC : nullptr, fileName,
-                                       bounds, description));
-}
-
-HENHMETAFILE CMetaFileDC::CloseEnhanced() noexcept
-{
-    HDC h = Detach();
-    return h ? ::CloseEnhMetaFile(h) : nullptr;
 }

@@ -268,55 +268,6 @@ private:
     std::vector<std::unique_ptr<CGdiObject, DetachingDelete>> m_temporaries;
 };
 
-// The DC of a WM_PAINT: BeginPaint on construction, EndPaint when it goes.
-class CPaintDC : public CDC
-{
-public:
-    explicit CPaintDC(CWnd* wnd) noexcept;
-    ~CPaintDC() override;
-
-    PAINTSTRUCT m_ps{};
-
-protected:
-    HWND m_hWnd = nullptr;
-};
-
-// A window's client-area DC (GetDC / ReleaseDC).
-class CClientDC : public CDC
-{
-public:
-    // A null window gives the screen's DC.
-    explicit CClientDC(CWnd* wnd) noexcept;
-    ~CClientDC() override;
-
-protected:
-    HWND m_hWnd = nullptr;
-};
-
-// A window's whole-window DC, frame included (GetWindowDC / ReleaseDC).
-class CWindowDC : public CDC
-{
-public:
-    explicit CWindowDC(CWnd* wnd) noexcept;
-    ~CWindowDC() override;
-
-protected:
-    HWND m_hWnd = nullptr;
-};
-
-// Records into an enhanced metafile. Its attribute handle is the metafile DC
-// itself, which answers device questions for the reference device.
-class CMetaFileDC : public CDC
-{
-public:
-    CMetaFileDC() noexcept = default;
-    // A recording never closed is closed and thrown away.
-    ~CMetaFileDC() override;
-
-    // reference: the device the picture is laid out for (the screen when
-    // null); bounds in 0.01 mm, or null to let GDI compute them.
-    BOOL CreateEnhanced(CDC* reference, LPCSTR fileName, LPCRECT bounds,
-                        LPCSTR description) noexcept;
-    // Ends the recording; the caller owns the metafile (DeleteEnhMetaFile).
-    [[nodiscard]] HENHMETAFILE CloseEnhanced() noexcept;
-};
+// The small device contexts beside CDC, for those who include only this header.
+#include "framework/MetaFileDC.h"
+#include "framework/WindowDCs.h"

@@ -3,6 +3,7 @@
 // throw CFileException* carrying the system error.
 
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 #include "framework/Object.h"
 #include "framework/String.h"
 
@@ -19,41 +20,6 @@ struct CFileStatus
     BYTE m_attribute = 0; // CFile::Attribute bits
     BYTE m_padding = 0;
     CHAR m_szFullName[MAX_PATH] = {};
-};
-
-// The file handle a CFile holds, closed when the holder is destroyed. It
-// reads as the raw HANDLE wherever a Win32 call takes one.
-class CFileHandle
-{
-public:
-    CFileHandle() noexcept = default;
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    ~CFileHandle() { reset(); }
-
-    operator HANDLE() const noexcept { return m_h; }
-    [[nodiscard]] HANDLE get() const noexcept { return m_h; }
-    explicit operator bool() const noexcept { return m_h != INVALID_HANDLE_VALUE; }
-
-private:
-    friend class CFile;
-
-    // Gives up the handle without closing it.
-    [[nodiscard]] HANDLE release() noexcept
-    {
-        HANDLE h = m_h;
-        m_h = INVALID_HANDLE_VALUE;
-        return h;
-    }
-    void reset(HANDLE h = INVALID_HANDLE_VALUE) noexcept
-    {
-        HANDLE old = m_h;
-        m_h = h;
-        if (old != INVALID_HANDLE_VALUE)
-            ::CloseHandle(old);
-    }
-
-    HANDLE m_h = INVALID_HANDLE_VALUE;
 };
 
 class CFile : public CObject
@@ -160,7 +126,7 @@ public:
 
     operator HANDLE() const noexcept { return m_hFile; }
 
-    CFileHandle m_hFile;
+    kst::UniqueFileHandle m_hFile;
 
 protected:
     // Throws the CFileException for the calling thread's last system error.

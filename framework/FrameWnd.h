@@ -156,7 +156,7 @@ protected:
 private:
     CView* m_pViewActive = nullptr;
     // The menu LoadFrame loaded, when the window did not take it.
-    kst::UniqueHandle<HMENU, ::DestroyMenu> m_ownedMenu;
+    kst::UniqueMenu m_ownedMenu;
     // The id of the menu item the message bar describes (0: idle text).
     UINT m_nIDTracking = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/DC.h"
 #include "framework/ResourceHandle.h"
+#include "framework/ScreenDpi.h"
 
 #include <cstdlib>
 
@@ -170,20 +171,23 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTA* logFont, CDC* dc) noexcept
     if (!logFont)
         return Attach(nullptr);
     HDC attrib = dc ? dc->m_hAttribDC : nullptr;
-    HDC screen = attrib ? nullptr : ::GetDC(nullptr);
-    HDC measure = attrib ? attrib : screen;
 
     // Tenths of a point to device pixels, then to the DC's logical units
     // (the distance between two converted points, so that the window origin
     // does not count). Negative: a character height, not a cell height.
+    // Without a DC the screen's pixels are the units.
     LOGFONTA scaled = *logFont;
-    POINT points[2] = {{0, 0},
-                       {0, ::MulDiv(logFont->lfHeight, ::GetDeviceCaps(measure, LOGPIXELSY), 720)}};
-    ::DPtoLP(measure, points, 2);
-    scaled.lfHeight = -std::abs(points[1].y - points[0].y);
-
-    if (screen)
-        ::ReleaseDC(nullptr, screen);
+    if (attrib)
+    {
+        POINT points[2] = {
+            {0, 0}, {0, ::MulDiv(logFont->lfHeight, ::GetDeviceCaps(attrib, LOGPIXELSY), 720)}};
+        ::DPtoLP(attrib, points, 2);
+        scaled.lfHeight = -std::abs(points[1].y - points[0].y);
+    }
+    else
+    {
+        scaled.lfHeight = -std::abs(::MulDiv(logFont->lfHeight, kst::ScreenPixelsPerInchY(), 720));
+    }
     return CreateFontIndirect(&scaled);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/DC.h"
 #include "framework/FrameWnd.h"
 #include "framework/GdiObjects.h"
+#include "framework/Handles.h"
 
 #include <algorithm>
 
@@ -19,23 +20,22 @@ constexpr int kMaxRowsOrCols = 16;
 class CTrackerDC : public CDC
 {
 public:
-    explicit CTrackerDC(HWND hWnd) noexcept : m_hWndDC(hWnd)
+    explicit CTrackerDC(HWND hWnd) noexcept
+        : m_windowDC(kst::UniqueWindowDC::WithFlags(hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS))
     {
         m_ownsHandle = false;
-        HDC h = ::GetDCEx(hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
-        SetOutputDC(h);
-        SetAttribDC(h);
+        SetOutputDC(m_windowDC.get());
+        SetAttribDC(m_windowDC.get());
     }
+    // The CDC lets go of the handle before its owner gives it back.
     ~CTrackerDC() override
     {
-        if (m_hDC != nullptr)
-            ::ReleaseDC(m_hWndDC, m_hDC);
         m_hDC = nullptr;
         m_hAttribDC = nullptr;
     }
 
 private:
-    HWND m_hWndDC;
+    kst::UniqueWindowDC m_windowDC;
 };
 
 // The checkered brush trackers are drawn with, so that what lies under them
@@ -50,10 +50,8 @@ void FillHalftone(CDC& dc, const CRect& rect)
     CBrush brush;
     if (!brush.CreatePatternBrush(&bitmap))
         return;
-    CBrush* pOld = dc.SelectObject(&brush);
+    const kst::GdiSelection selection(dc.m_hDC, dc.m_hAttribDC, brush);
     dc.PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
-    if (pOld != nullptr)
-        dc.SelectObject(pOld);
 }
 
 } // namespace

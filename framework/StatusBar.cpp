@@ -2,6 +2,7 @@
 
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
+#include "framework/Handles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,17 +191,12 @@ int CStatusBar::TextWidth(LPCTSTR lpszText) const
 {
     if (lpszText == nullptr || *lpszText == '\0')
         return 0;
-    HDC hdc = ::GetDC(m_hWnd);
-    if (hdc == nullptr)
+    const kst::UniqueWindowDC dc(m_hWnd);
+    if (!dc)
         return 0;
-    HGDIOBJ hOldFont = nullptr;
-    if (auto hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
-        hOldFont = ::SelectObject(hdc, hFont);
+    const kst::GdiSelection font(dc.get(), reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     SIZE size{};
-    ::GetTextExtentPoint32(hdc, lpszText, ::lstrlen(lpszText), &size);
-    if (hOldFont != nullptr)
-        ::SelectObject(hdc, hOldFont);
-    ::ReleaseDC(m_hWnd, hdc);
+    ::GetTextExtentPoint32(dc.get(), lpszText, ::lstrlen(lpszText), &size);
     return size.cx;
 }
 
@@ -404,17 +400,12 @@ CSize CStatusBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CSize size = CControlBar::CalcFixedLayout(bStretch, bHorz);
     int lineHeight = 0;
-    if (HDC hdc = ::GetDC(m_hWnd))
+    if (const kst::UniqueWindowDC dc(m_hWnd); dc)
     {
-        HGDIOBJ hOldFont = nullptr;
-        if (auto hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
-            hOldFont = ::SelectObject(hdc, hFont);
+        const kst::GdiSelection font(dc.get(), reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
         TEXTMETRIC tm{};
-        ::GetTextMetrics(hdc, &tm);
+        ::GetTextMetrics(dc.get(), &tm);
         lineHeight = tm.tmHeight;
-        if (hOldFont != nullptr)
-            ::SelectObject(hdc, hOldFont);
-        ::ReleaseDC(m_hWnd, hdc);
     }
     int nHorz = 0;
     int nVert = 0;

@@ -197,8 +197,8 @@ protected:
     [[nodiscard]] const CCommandMap* GetCommandMap() const override;
 
     // The chosen printer; null until print set-up or the first print asks.
-    kst::UniqueHandle<HGLOBAL, &::GlobalFree> m_hDevMode;
-    kst::UniqueHandle<HGLOBAL, &::GlobalFree> m_hDevNames;
+    kst::UniqueGlobalMemory m_hDevMode;
+    kst::UniqueGlobalMemory m_hDevNames;
 
 private:
     // Frees the help path and takes a copy of the one given.

@@ -1,5 +1,6 @@
 #include "kstIO/CompoundFile.h"
 
+#include "framework/Handles.h"
 #include "kstIO/FileSetAside.h"
 #include "kstIO/FormatVersion.h"
 
@@ -7,11 +8,6 @@
 
 namespace
 {
-
-struct CoTaskMemDeleter
-{
-    void operator()(void* p) const noexcept { ::CoTaskMemFree(p); }
-};
 
 CStringW FullPath(LPCWSTR lpszPath)
 {
@@ -114,7 +110,7 @@ CStringW CCompoundFile::StorageFilePath() const
     STATSTG stat{};
     if (m_rootStorage && SUCCEEDED(m_rootStorage->Stat(&stat, STATFLAG_DEFAULT)))
     {
-        const std::unique_ptr<OLECHAR, CoTaskMemDeleter> name(stat.pwcsName);
+        const kst::UniqueCoTaskMem<OLECHAR> name(stat.pwcsName);
         if (name)
             return CStringW(name.get());
     }

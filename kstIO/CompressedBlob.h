@@ -16,17 +16,6 @@
 #include <span>
 #include <vector>
 
-namespace kst
-{
-
-inline void FreeGlobalMemory(HGLOBAL h) noexcept
-{
-    ::GlobalFree(h);
-}
-using UniqueGlobalMemory = UniqueHandle<HGLOBAL, FreeGlobalMemory>;
-
-} // namespace kst
-
 inline constexpr std::size_t kBlobHeaderSize = 8;
 // The largest content a document stream may expand to.
 inline constexpr UINT kMaxBlobContentSize = 256u << 20;

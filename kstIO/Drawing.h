@@ -10,12 +10,12 @@
 #include "foundation/Matrix.h"
 #include "foundation/Point3.h"
 #include "foundation/Region.h"
+#include "framework/Handles.h"
 #include "framework/List.h"
 #include "framework/Object.h"
 #include "framework/SchemaCache.h"
 #include "kstIO/IDrawingPresentation.h"
 #include "render/CacheObject.h"
-#include "render2d/EnhMetaFileHandles.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #include "kstIO/FormatVersion.h"
 
+#include "framework/Handles.h"
 #include "kstIO/DocumentStream.h"
 #include "kstIO/OleStreamFileLParam.h"
 
@@ -87,11 +88,6 @@ constexpr CLSID kVersionClassIds[kFormatVersionCount] = {
     {0xE4388517, 0xEBCF, 0x49D9, {0x87, 0xA2, 0xFE, 0x24, 0xCC, 0x5F, 0x00, 0x7C}}, // 74
 };
 
-struct CoTaskMemDeleter
-{
-    void operator()(void* p) const noexcept { ::CoTaskMemFree(p); }
-};
-
 // The word that "KestrinVersion" holds, turned back from its stored form.
 DWORD ReadVersionWord(IStorage* pStorage)
 {
@@ -155,7 +151,7 @@ StorageVersion ProbeStorageVersion(IStorage* pStorage)
     STATSTG stat{};
     if (FAILED(pStorage->Stat(&stat, STATFLAG_DEFAULT)))
         return result;
-    const std::unique_ptr<OLECHAR, CoTaskMemDeleter> name(stat.pwcsName);
+    const kst::UniqueCoTaskMem<OLECHAR> name(stat.pwcsName);
 
     result.kind = FileKindFromName(name.get());
     result.version = FormatVersionOfClassId(stat.clsid);

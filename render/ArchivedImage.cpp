@@ -12,12 +12,6 @@
 namespace
 {
 
-void FreeGlobalMemory(HGLOBAL memory) noexcept
-{
-    ::GlobalFree(memory);
-}
-using UniqueGlobalMemory = kst::UniqueHandle<HGLOBAL, FreeGlobalMemory>;
-
 void WriteBlock(CArchive& ar, const void* bytes, std::uint64_t length)
 {
     if (bytes == nullptr || length == 0 || length > INT32_MAX)
@@ -39,7 +33,7 @@ std::unique_ptr<XImage> ReadArchivedImage(CArchive& ar, bool tga)
         return nullptr;
     ar.RequireBytesLeft(static_cast<ULONGLONG>(length));
 
-    UniqueGlobalMemory block(::GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(length)));
+    kst::UniqueGlobalMemory block(::GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(length)));
     if (!block)
         AfxThrowMemoryException();
     // A fixed block's handle is its address.

@@ -1,6 +1,7 @@
 #include "render/EmbeddedBitmap.h"
 
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 #include "render/ImageBase.h"
 
 #include <cstdlib>
@@ -9,25 +10,6 @@
 
 namespace
 {
-
-// The screen's DC for as long as the object lives.
-class ScreenDC
-{
-public:
-    ScreenDC() noexcept : m_dc(::GetDC(nullptr)) {}
-    ~ScreenDC()
-    {
-        if (m_dc != nullptr)
-            ::ReleaseDC(nullptr, m_dc);
-    }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-
-    [[nodiscard]] HDC get() const noexcept { return m_dc; }
-
-private:
-    HDC m_dc;
-};
 
 [[noreturn]] void ThrowDamaged(const CArchive& ar)
 {
@@ -86,7 +68,7 @@ MaterialChannel::SharedBitmap ReadEmbeddedBitmap(CArchive& ar)
     // description's alone.
     BITMAPINFOHEADER target = info.bmiHeader;
     target.biHeight = std::abs(target.biHeight);
-    const ScreenDC screen;
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
     if (screen.get() == nullptr)
         return nullptr;
     auto bitmap = std::make_shared<kst::UniqueGdiObject<HBITMAP>>(
@@ -120,7 +102,7 @@ bool ReadBitmapRows(HBITMAP bitmap, BITMAPINFOHEADER& header, std::vector<BYTE>&
     if (length > XImageBase::kMaxPixelBytes)
         return false;
     bits.assign(static_cast<size_t>(length), 0);
-    const ScreenDC screen;
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
     if (screen.get() == nullptr ||
         ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(info.bmiHeader.biHeight),
                     bits.data(), &info, DIB_RGB_COLORS) != info.bmiHeader.biHeight)

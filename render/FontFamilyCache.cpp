@@ -1,5 +1,7 @@
 #include "render/FontFamilyCache.h"
 
+#include "framework/ScreenDpi.h"
+
 #include <cstring>
 #include <memory>
 
@@ -23,12 +25,8 @@ HFONT CreatePointFont(int pointSize, LPCSTR faceName)
     const size_t length = ::strnlen(faceName, LF_FACESIZE - 1);
     std::memcpy(lf.lfFaceName, faceName, length);
 
-    HDC screen = ::GetDC(nullptr);
-    const int pixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ::ReleaseDC(nullptr, screen);
     // Tenths of a point to pixels: 720 tenths to the inch.
-    lf.lfHeight = -::MulDiv(pointSize * 10, pixelsPerInch, 720);
+    lf.lfHeight = -::MulDiv(pointSize * 10, kst::ScreenPixelsPerInchY(), 720);
     return ::CreateFontIndirectA(&lf);
 }
 

@@ -99,15 +99,11 @@ XGLBitmapSurface::XGLBitmapSurface(HDC target) : m_target(target)
     m_bitmap.reset(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!m_bitmap)
         return;
-    m_previous = ::SelectObject(dc.get(), m_bitmap.get());
+    m_selection = kst::GdiSelection(dc.get(), m_bitmap.get());
     m_dc = std::move(dc);
 }
 
-XGLBitmapSurface::~XGLBitmapSurface()
-{
-    if (m_dc && m_previous)
-        ::SelectObject(m_dc.get(), m_previous);
-}
+XGLBitmapSurface::~XGLBitmapSurface() = default;
 
 void XGLBitmapSurface::CopyToTarget() const
 {

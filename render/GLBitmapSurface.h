@@ -49,5 +49,6 @@ private:
     int m_height = 0;
     kst::UniqueMemoryDC m_dc;
     kst::UniqueGdiObject<HBITMAP> m_bitmap;
-    HGDIOBJ m_previous = nullptr;
+    // Takes the bitmap out of m_dc before either goes.
+    kst::GdiSelection m_selection;
 };

@@ -1,5 +1,6 @@
 #include "render/GLCapabilities.h"
 
+#include "framework/Handles.h"
 #include "framework/String.h"
 #include "log/ErrorLog.h"
 #include "render/GLHandles.h"
@@ -31,12 +32,12 @@ GLCapabilities::GLCapabilities()
     kst::gl::CurrentContextKeeper keepCurrent;
 
     // A control needs WS_CHILD to be created with an id in place of a menu.
-    kst::gl::UniqueWindow control(::CreateWindowExA(
+    kst::UniqueWindow control(::CreateWindowExA(
         0, "STATIC", "", WS_CHILD, 0, 0, 0, 0, ::GetDesktopWindow(),
         reinterpret_cast<HMENU>(kProbeControlId), ::GetModuleHandleA(nullptr), nullptr));
     if (!control)
         return;
-    kst::gl::WindowDC dc(control.get());
+    kst::UniqueWindowDC dc(control.get());
     if (!dc)
         return;
 
@@ -50,7 +51,7 @@ GLCapabilities::GLCapabilities()
     const int format = ::ChoosePixelFormat(dc.get(), &wanted);
     if (format == 0 || !::SetPixelFormat(dc.get(), format, &wanted))
         return;
-    kst::gl::UniqueGLContext context(::wglCreateContext(dc.get()));
+    kst::UniqueGLContext context(::wglCreateContext(dc.get()));
     if (!context || !::wglMakeCurrent(dc.get(), context.get()))
         return;
 

@@ -50,14 +50,8 @@ void ReleaseContext(HGLRC& slot, XGLThreadContextEntry* entry)
         ::wglMakeCurrent(nullptr, nullptr);
         ::wglDeleteContext(slot);
     }
-    if (entry && entry->pbuffer)
-    {
-        if (entry->pbufferDC)
-            wglReleasePbufferDCARB(entry->pbuffer, entry->pbufferDC);
-        wglDestroyPbufferARB(entry->pbuffer);
-        entry->pbuffer = nullptr;
-        entry->pbufferDC = nullptr;
-    }
+    if (entry)
+        entry->pbuffer.reset();
     if (entry && entry->pbufferContext == slot)
         entry->pbufferContext = nullptr;
     slot = nullptr;

@@ -2,9 +2,7 @@
 
 #include "framework/Handles.h"
 #include "render/GLGlyphSet.h"
-#include "render/GLHandles.h"
 #include "render/GLTexture.h"
-#include "render/GdiSelection.h"
 #include "render/Image.h"
 
 #include <GL/glew.h>
@@ -93,7 +91,7 @@ std::shared_ptr<XGLTexture> MakeGlyphTexture(Char c, HDC memory, HDC screen, int
     if (!bitmap || !image.CreateDIB(width, height, 24, BI_RGB, nullptr, 0))
         return nullptr;
     {
-        GdiSelection bitmapSelection(memory, bitmap.get());
+        kst::GdiSelection bitmapSelection(memory, bitmap.get());
         ::PatBlt(memory, 0, 0, width, height, BLACKNESS);
         ::SetBkColor(memory, RGB(0, 0, 0));
         ::SetTextColor(memory, RGB(255, 255, 255));
@@ -113,7 +111,7 @@ template <typename Char>
 void BuildTextureGlyph(XGLGlyph& glyph, Char c, const TEXTMETRICA& setMetrics, HDC dc)
 {
     const unsigned code = GlyphCode(c);
-    kst::gl::WindowDC screen(nullptr);
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
     kst::UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
     if (!memory)
         return;
@@ -123,7 +121,7 @@ void BuildTextureGlyph(XGLGlyph& glyph, Char c, const TEXTMETRICA& setMetrics, H
     kst::UniqueGdiObject<HFONT> font(::CreateFontIndirectA(&logFont));
     if (!font)
         return;
-    GdiSelection fontSelection(memory.get(), font.get());
+    kst::GdiSelection fontSelection(memory.get(), font.get());
 
     RECT cell{0, 0, 0, 0};
     DrawOneCharacter(memory.get(), c, cell, DT_CALCRECT | DT_EXPANDTABS);

@@ -1,7 +1,11 @@
 #pragma once
-// Owners of the window-system objects that OpenGL set-up makes for a moment:
-// a window, its device context, a WGL context, and the thread's current
-// context, put back when a probe is done with its own.
+// The render layer's one owner: the p-buffer of WGL_ARB_pbuffer, whose entry
+// points GLEW loads (every other handle kind has its owner in
+// framework/Handles.h). Beside it, the keeper that puts the thread's current
+// context back when a probe is done with its own.
+
+#include <GL/glew.h>
+#include <GL/wglew.h>
 
 #include <windows.h>
 
@@ -10,75 +14,55 @@
 namespace kst::gl
 {
 
-// Destroys the window it holds.
-class UniqueWindow
+// A p-buffer with its device context: the DC is released and the p-buffer
+// destroyed when it goes.
+class UniquePbuffer
 {
 public:
-    UniqueWindow() noexcept = default;
-    explicit UniqueWindow(HWND window) noexcept : m_window(window) {}
-    ~UniqueWindow()
+    UniquePbuffer() noexcept = default;
+    // Takes over the p-buffer and gets its DC.
+    explicit UniquePbuffer(HPBUFFERARB pbuffer) noexcept
+        : m_pbuffer(pbuffer), m_dc(pbuffer ? wglGetPbufferDCARB(pbuffer) : nullptr)
     {
-        if (m_window)
-            ::DestroyWindow(m_window);
     }
-    UniqueWindow(const UniqueWindow&) = delete;
-    UniqueWindow& operator=(const UniqueWindow&) = delete;
-
-    [[nodiscard]] HWND get() const noexcept { return m_window; }
-    explicit operator bool() const noexcept { return m_window != nullptr; }
-
-private:
-    HWND m_window = nullptr;
-};
-
-// A window's device context from GetDC, released with ReleaseDC.
-class WindowDC
-{
-public:
-    explicit WindowDC(HWND window) noexcept : m_window(window), m_dc(::GetDC(window)) {}
-    ~WindowDC()
+    UniquePbuffer(const UniquePbuffer&) = delete;
+    UniquePbuffer& operator=(const UniquePbuffer&) = delete;
+    UniquePbuffer(UniquePbuffer&& other) noexcept
+        : m_pbuffer(std::exchange(other.m_pbuffer, nullptr)),
+          m_dc(std::exchange(other.m_dc, nullptr))
     {
-        if (m_dc)
-            ::ReleaseDC(m_window, m_dc);
     }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-
-    [[nodiscard]] HDC get() const noexcept { return m_dc; }
-    explicit operator bool() const noexcept { return m_dc != nullptr; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-};
-
-// A WGL rendering context. Deleting a context that is current on this thread
-// first makes no context current, as WGL asks.
-class UniqueGLContext
-{
-public:
-    UniqueGLContext() noexcept = default;
-    explicit UniqueGLContext(HGLRC context) noexcept : m_context(context) {}
-    ~UniqueGLContext() { reset(); }
-    UniqueGLContext(const UniqueGLContext&) = delete;
-    UniqueGLContext& operator=(const UniqueGLContext&) = delete;
-
-    [[nodiscard]] HGLRC get() const noexcept { return m_context; }
-    explicit operator bool() const noexcept { return m_context != nullptr; }
-    [[nodiscard]] HGLRC release() noexcept { return std::exchange(m_context, nullptr); }
-
-    void reset(HGLRC context = nullptr) noexcept
+    UniquePbuffer& operator=(UniquePbuffer&& other) noexcept
     {
-        if (HGLRC old = std::exchange(m_context, context))
+        if (this != &other)
         {
-            if (::wglGetCurrentContext() == old)
-                ::wglMakeCurrent(nullptr, nullptr);
-            ::wglDeleteContext(old);
+            reset();
+            m_pbuffer = std::exchange(other.m_pbuffer, nullptr);
+            m_dc = std::exchange(other.m_dc, nullptr);
         }
+        return *this;
+    }
+    ~UniquePbuffer() { reset(); }
+
+    [[nodiscard]] HPBUFFERARB get() const noexcept { return m_pbuffer; }
+    // Null when the p-buffer gave none.
+    [[nodiscard]] HDC dc() const noexcept { return m_dc; }
+    explicit operator bool() const noexcept { return m_pbuffer != nullptr; }
+
+    void reset() noexcept
+    {
+        HPBUFFERARB pbuffer = std::exchange(m_pbuffer, nullptr);
+        HDC dc = std::exchange(m_dc, nullptr);
+        if (!pbuffer)
+            return;
+        if (dc)
+            wglReleasePbufferDCARB(pbuffer, dc);
+        wglDestroyPbufferARB(pbuffer);
     }
 
 private:
-    HGLRC m_context = nullptr;
+    HPBUFFERARB m_pbuffer = nullptr;
+    HDC m_dc = nullptr;
 };
 
 // Remembers the thread's current context and device context and makes them

@@ -3,6 +3,8 @@
 // keyed by thread id, so that every such thread has a p-buffer context of its
 // own. Entries are made on a thread's first lookup and stay for the run.
 
+#include "render/GLHandles.h"
+
 #include <GL/glew.h>
 #include <GL/wglew.h>
 
@@ -12,8 +14,8 @@
 
 struct XGLThreadContextEntry
 {
-    HPBUFFERARB pbuffer = nullptr;
-    HDC pbufferDC = nullptr;
+    // With its DC.
+    kst::gl::UniquePbuffer pbuffer;
     HGLRC pbufferContext = nullptr;
     int requestedWidth = 0;
     int requestedHeight = 0;

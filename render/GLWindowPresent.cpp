@@ -55,30 +55,22 @@ XGLStandInWindow::XGLStandInWindow(HWND view) : m_view(view), m_size(ClientSize(
     if (!RegisterStandInClass(instance))
         return;
     // Never shown, never in the task bar, and out of the way should it be.
-    m_window =
-        ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kStandInClass, "", WS_POPUP, -32000,
-                          -32000, m_size.cx, m_size.cy, nullptr, nullptr, instance, nullptr);
-    if (m_window != nullptr)
-        m_dc = ::GetDC(m_window);
+    m_window.reset(::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kStandInClass, "",
+                                     WS_POPUP, -32000, -32000, m_size.cx, m_size.cy, nullptr,
+                                     nullptr, instance, nullptr));
+    if (m_window)
+        m_dc = kst::UniqueWindowDC(m_window.get());
 }
 
-XGLStandInWindow::~XGLStandInWindow()
-{
-    if (m_window != nullptr)
-    {
-        if (m_dc != nullptr)
-            ::ReleaseDC(m_window, m_dc);
-        ::DestroyWindow(m_window);
-    }
-}
+XGLStandInWindow::~XGLStandInWindow() = default;
 
 void XGLStandInWindow::FollowViewSize()
 {
     const SIZE size = ClientSize(m_view);
-    if (m_window == nullptr || (size.cx == m_size.cx && size.cy == m_size.cy))
+    if (!m_window || (size.cx == m_size.cx && size.cy == m_size.cy))
         return;
     m_size = size;
-    ::SetWindowPos(m_window, nullptr, 0, 0, size.cx, size.cy,
+    ::SetWindowPos(m_window.get(), nullptr, 0, 0, size.cx, size.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
@@ -91,14 +83,13 @@ void XGLStandInWindow::Present()
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, m_pixels.data());
-    ::SwapBuffers(m_dc);
+    ::SwapBuffers(m_dc.get());
 
     // OpenGL rows run bottom-up, as a positive height says.
     const BITMAPINFO info = Make32BitDibInfo(width, height);
-    HDC view = ::GetDC(m_view);
-    if (view == nullptr)
+    const kst::UniqueWindowDC view(m_view);
+    if (!view)
         return;
-    ::SetDIBitsToDevice(view, 0, 0, width, height, 0, 0, 0, height, m_pixels.data(), &info,
+    ::SetDIBitsToDevice(view.get(), 0, 0, width, height, 0, 0, 0, height, m_pixels.data(), &info,
                         DIB_RGB_COLORS);
-    ::ReleaseDC(m_view, view);
 }

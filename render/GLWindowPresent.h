@@ -7,6 +7,8 @@
 // frames are drawn into a hidden stand-in window of the same size instead, and
 // copied onto the view through GDI when they are finished.
 
+#include "framework/Handles.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -25,8 +27,8 @@ public:
     XGLStandInWindow(const XGLStandInWindow&) = delete;
     XGLStandInWindow& operator=(const XGLStandInWindow&) = delete;
 
-    [[nodiscard]] HWND GetHwnd() const noexcept { return m_window; }
-    [[nodiscard]] HDC GetDC() const noexcept { return m_dc; }
+    [[nodiscard]] HWND GetHwnd() const noexcept { return m_window.get(); }
+    [[nodiscard]] HDC GetDC() const noexcept { return m_dc.get(); }
     // Takes the view's current client size, so that the next frame is drawn
     // at it.
     void FollowViewSize();
@@ -35,8 +37,9 @@ public:
 
 private:
     HWND m_view = nullptr;
-    HWND m_window = nullptr;
-    HDC m_dc = nullptr;
+    kst::UniqueWindow m_window;
+    // Given back before the window goes.
+    kst::UniqueWindowDC m_dc;
     SIZE m_size{};
     std::vector<unsigned char> m_pixels;
 };

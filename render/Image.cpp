@@ -1,6 +1,6 @@
 #include "render/Image.h"
 
-#include "render/GdiSelection.h"
+#include "framework/Handles.h"
 #include "render/GdiplusPicture.h"
 #include "render/MetafileImage.h"
 #include "render/OlePicture.h"
@@ -165,8 +165,8 @@ std::unique_ptr<XImage> XImage::Resize(int width, int height, bool frame)
         ::StretchBlt(target, 0, 0, width, height, source, 0, 0, GetWidth(), GetHeight(), SRCCOPY);
     if (stretched && frame)
     {
-        GdiSelection pen(target, ::GetStockObject(BLACK_PEN));
-        GdiSelection brush(target, ::GetStockObject(HOLLOW_BRUSH));
+        kst::GdiSelection pen(target, ::GetStockObject(BLACK_PEN));
+        kst::GdiSelection brush(target, ::GetStockObject(HOLLOW_BRUSH));
         ::Rectangle(target, 0, 0, width, height);
     }
     ::SetStretchBltMode(target, oldMode);

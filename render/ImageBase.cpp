@@ -28,13 +28,10 @@ void XImageBase::Destroy() noexcept
 {
     // A bitmap still selected into a DC cannot be deleted: hand the DC back
     // first, whatever the lend count says.
+    m_lentSelection.reset();
     if (m_lentDC)
-    {
-        ::SelectObject(m_lentDC, m_previousObject);
         XDCPool::Give(std::exchange(m_lentDC, nullptr));
-    }
     m_lendCount = 0;
-    m_previousObject = nullptr;
     ClearDescription();
     m_bitmap.reset();
 }
@@ -135,7 +132,7 @@ HDC XImageBase::GetDC()
     {
         m_lentDC = XDCPool::Take();
         if (m_lentDC)
-            m_previousObject = ::SelectObject(m_lentDC, m_bitmap.get());
+            m_lentSelection = kst::GdiSelection(m_lentDC, m_bitmap.get());
     }
     return m_lentDC;
 }
@@ -146,8 +143,7 @@ void XImageBase::ReleaseDC()
         return;
     if (--m_lendCount == 0 && m_lentDC)
     {
-        ::SelectObject(m_lentDC, m_previousObject);
-        m_previousObject = nullptr;
+        m_lentSelection.reset();
         XDCPool::Give(std::exchange(m_lentDC, nullptr));
     }
 }

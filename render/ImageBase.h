@@ -106,7 +106,8 @@ private:
     // Borrowed from the pool while lent, given back by the last ReleaseDC.
     HDC m_lentDC = nullptr;
     std::int32_t m_lendCount = 0;
-    HGDIOBJ m_previousObject = nullptr;
+    // The bitmap in m_lentDC while lent.
+    kst::GdiSelection m_lentSelection;
 };
 
 // Lends an image's DC for the lifetime of the object.

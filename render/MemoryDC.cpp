@@ -19,7 +19,7 @@ XCMemDC::XCMemDC(CDC* target) noexcept : m_target(target)
     Attach(::CreateCompatibleDC(target->m_hDC));
     m_bitmap.Attach(::CreateCompatibleBitmap(target->m_hDC, m_area.Width(), m_area.Height()));
     if (m_bitmap.m_hObject)
-        m_oldBitmap = ::SelectObject(m_hDC, m_bitmap);
+        m_bitmapSelection = kst::GdiSelection(m_hDC, m_bitmap);
     // Logical coordinates stay the window's: the bitmap's first pixel is the
     // clip box's top-left corner.
     SetWindowOrg(m_area.left, m_area.top);
@@ -32,8 +32,6 @@ XCMemDC::~XCMemDC()
     {
         ::BitBlt(m_target->m_hDC, m_area.left, m_area.top, m_area.Width(), m_area.Height(), m_hDC,
                  m_area.left, m_area.top, SRCCOPY);
-        if (m_oldBitmap)
-            ::SelectObject(m_hDC, m_oldBitmap);
         return;
     }
     m_hDC = nullptr;

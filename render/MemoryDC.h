@@ -7,6 +7,7 @@
 
 #include "framework/DC.h"
 #include "framework/GdiObjects.h"
+#include "framework/Handles.h"
 #include "framework/Types.h"
 
 #include <windows.h>
@@ -26,7 +27,8 @@ public:
 
 private:
     CBitmap m_bitmap;
-    HGDIOBJ m_oldBitmap = nullptr;
+    // Takes the bitmap out of the memory DC before either goes.
+    kst::GdiSelection m_bitmapSelection;
     CDC* m_target = nullptr;
     CRect m_area;
     bool m_offScreen = false;

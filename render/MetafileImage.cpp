@@ -1,7 +1,6 @@
 #include "render/MetafileImage.h"
 
 #include "framework/Handles.h"
-#include "render/GdiSelection.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,8 +10,6 @@ namespace
 
 constexpr DWORD kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableHeaderBytes = 22;
-
-using UniqueEnhMetaFile = kst::UniqueHandle<HENHMETAFILE, ::DeleteEnhMetaFile>;
 
 std::int16_t ReadInt16(const BYTE* p) noexcept
 {
@@ -77,7 +74,7 @@ HRESULT LoadPlaceableMetafile(XImageBase& image, const BYTE* bytes, size_t lengt
         picture.xExt = MulDiv(boxWidth, 2540, unitsPerInch);
         picture.yExt = MulDiv(boxHeight, 2540, unitsPerInch);
     }
-    UniqueEnhMetaFile metafile(::SetWinMetaFileBits(
+    kst::UniqueEnhMetaFile metafile(::SetWinMetaFileBits(
         static_cast<UINT>(length - kPlaceableHeaderBytes), bytes + kPlaceableHeaderBytes, nullptr,
         unitsPerInch > 0 ? &picture : nullptr));
     if (!metafile)
@@ -115,8 +112,8 @@ HRESULT LoadPlaceableMetafile(XImageBase& image, const BYTE* bytes, size_t lengt
 
     XImageDC dc(image);
     {
-        GdiSelection pen(dc, ::GetStockObject(WHITE_PEN));
-        GdiSelection brush(dc, ::GetStockObject(WHITE_BRUSH));
+        kst::GdiSelection pen(dc, ::GetStockObject(WHITE_PEN));
+        kst::GdiSelection brush(dc, ::GetStockObject(WHITE_BRUSH));
         ::Rectangle(dc, 0, 0, width, height);
     }
     ::PlayEnhMetaFile(dc, metafile.get(), &target);

@@ -2,9 +2,9 @@
 
 #include "render/MemoryDC.h"
 
+#include "framework/Handles.h"
 #include "log/ErrorLog.h"
 #include "render/GLDiagnostics.h"
-#include "render/GLHandles.h"
 #include "render/IScene.h"
 #include "render/Light.h"
 
@@ -257,7 +257,7 @@ void COpenGLRenderer::DrawFrameRateOverlay()
 
     int refreshRate = 0;
     {
-        kst::gl::WindowDC screen(nullptr);
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
         refreshRate = ::GetDeviceCaps(screen.get(), VREFRESH);
     }
     if (refreshRate < 1)

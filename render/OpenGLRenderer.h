@@ -13,7 +13,6 @@
 #include "foundation/Point3.h"
 #include "foundation/Stopwatch.h"
 #include "render/CacheObjectRendererBase.h"
-#include "render/GLRendererWindowDC.h"
 #include "render/GLTexture.h"
 #include "render/OpenGLRendererBase.h"
 #include "render/QueuedPrimSetCollection.h"
@@ -32,11 +31,7 @@ class GLUquadric;
 // The texture cache that all OpenGL renderers of one factory share.
 using XGLTextureCache = XTextureCache<XGLTexture>;
 
-// The window DC holder comes first only so that it goes last; the renderer
-// is an OpenGLRendererBase first for everything else.
-class COpenGLRenderer : private XGLWindowDCHolder,
-                        public OpenGLRendererBase,
-                        public XCacheObjectRenderer
+class COpenGLRenderer : public OpenGLRendererBase, public XCacheObjectRenderer
 {
 public:
     // The display lists behind the cache objects.

@@ -104,11 +104,18 @@ void OpenGLRendererBase::MakeCurrent()
     {
         const std::shared_ptr<XGLThreadContextEntry> entry = GetThreadContextEntry();
         if (entry->pbufferContext && ::wglGetCurrentContext() != entry->pbufferContext)
-            ::wglMakeCurrent(entry->pbufferDC, entry->pbufferContext);
+            ::wglMakeCurrent(entry->pbuffer.dc(), entry->pbufferContext);
         return;
     }
     if (m_context && ::wglGetCurrentContext() != m_context)
         ::wglMakeCurrent(m_dc, m_context);
+}
+
+HDC OpenGLRendererBase::AcquireWindowDC(HWND window) noexcept
+{
+    if (window != m_windowDC.window())
+        m_windowDC = window ? kst::UniqueWindowDC(window) : kst::UniqueWindowDC();
+    return m_windowDC.get();
 }
 
 void OpenGLRendererBase::FollowWindowSize()
@@ -164,6 +171,9 @@ bool OpenGLRendererBase::SetupPixelFormat(HWND window, HDC dc, bool offscreen, b
             m_bitmapSurface = std::move(surface);
         }
     }
+    // The font goes back out of a DC the renderer leaves.
+    if (dc != m_dc)
+        ReleaseFont();
     m_window = window;
     m_dc = dc;
 
@@ -195,7 +205,7 @@ bool OpenGLRendererBase::SetupPixelFormatLocked(HWND window, HDC dc, bool offscr
 {
     int colorBits = 0;
     {
-        kst::gl::WindowDC desktop(nullptr);
+        const kst::UniqueWindowDC desktop = kst::UniqueWindowDC::Screen();
         colorBits = ::GetDeviceCaps(desktop.get(), BITSPIXEL);
     }
     if (software)
@@ -295,18 +305,18 @@ bool OpenGLRendererBase::SetupOffscreenLocked(HWND window, int width, int height
     if (entry->pbuffer || entry->pbufferContext)
         ReleaseContext(entry->pbufferContext, entry.get());
     entry->window = window;
-    entry->pbuffer = nullptr;
+    entry->pbuffer.reset();
     entry->requestedWidth = width;
     entry->requestedHeight = height;
 
     // The p-buffer is made on the target's device context; a renderer not
     // yet bound to one uses the window's.
-    std::unique_ptr<kst::gl::WindowDC> windowDC;
+    kst::UniqueWindowDC windowDC;
     HDC target = m_dc;
     if (!target)
     {
-        windowDC = std::make_unique<kst::gl::WindowDC>(window);
-        target = windowDC->get();
+        windowDC = kst::UniqueWindowDC(window);
+        target = windowDC.get();
     }
 
     const int attributes[] = {WGL_SUPPORT_OPENGL_ARB,
@@ -351,33 +361,27 @@ bool OpenGLRendererBase::SetupOffscreenLocked(HWND window, int width, int height
     }
 
     const int pbufferAttributes[] = {WGL_PBUFFER_LARGEST_ARB, 1, 0};
-    HPBUFFERARB pbuffer = wglCreatePbufferARB(target, format, width, height, pbufferAttributes);
+    kst::gl::UniquePbuffer pbuffer(
+        wglCreatePbufferARB(target, format, width, height, pbufferAttributes));
     if (!pbuffer)
     {
         Error("SetupOffscreen: Could not create the p-buffer");
         return false;
     }
-    entry->pbuffer = pbuffer;
-    entry->pbufferDC = wglGetPbufferDCARB(pbuffer);
-    entry->pbufferContext = entry->pbufferDC ? ::wglCreateContext(entry->pbufferDC) : nullptr;
 
+    // A p-buffer smaller than asked for is destroyed with its DC.
     int createdWidth = 0;
     int createdHeight = 0;
-    wglQueryPbufferARB(pbuffer, WGL_PBUFFER_HEIGHT_ARB, &createdHeight);
-    wglQueryPbufferARB(pbuffer, WGL_PBUFFER_WIDTH_ARB, &createdWidth);
+    wglQueryPbufferARB(pbuffer.get(), WGL_PBUFFER_HEIGHT_ARB, &createdHeight);
+    wglQueryPbufferARB(pbuffer.get(), WGL_PBUFFER_WIDTH_ARB, &createdWidth);
     if (createdWidth < width || createdHeight < height)
     {
         Error("The width and height of the created p-buffer don't match the requirements!");
-        if (entry->pbufferContext)
-            ::wglDeleteContext(entry->pbufferContext);
-        if (entry->pbufferDC)
-            wglReleasePbufferDCARB(pbuffer, entry->pbufferDC);
-        wglDestroyPbufferARB(pbuffer);
-        entry->pbufferContext = nullptr;
-        entry->pbufferDC = nullptr;
-        entry->pbuffer = nullptr;
         return false;
     }
+    entry->pbuffer = std::move(pbuffer);
+    const HDC pbufferDC = entry->pbuffer.dc();
+    entry->pbufferContext = pbufferDC ? ::wglCreateContext(pbufferDC) : nullptr;
     InfoF("SetupOffscreen: wglCreatePbufferARB succeeded, pbuffer is %d by %d", createdWidth,
           createdHeight);
 
@@ -389,7 +393,7 @@ bool OpenGLRendererBase::SetupOffscreenLocked(HWND window, int width, int height
             Error("SetupOffscreen: wglShareLists Failed for pbuffer.");
     }
 
-    if (!entry->pbufferContext || !::wglMakeCurrent(entry->pbufferDC, entry->pbufferContext))
+    if (!entry->pbufferContext || !::wglMakeCurrent(pbufferDC, entry->pbufferContext))
     {
         Error("Could not make the p-buffer's context current!");
         ReleaseContext(entry->pbufferContext, entry.get());
@@ -413,7 +417,7 @@ void OpenGLRendererBase::ReleaseOffscreen()
     if (entry->pbufferContext || entry->pbuffer)
     {
         if (entry->pbufferContext)
-            ::wglMakeCurrent(entry->pbufferDC, entry->pbufferContext);
+            ::wglMakeCurrent(entry->pbuffer.dc(), entry->pbufferContext);
         ReleaseContext(entry->pbufferContext, entry.get());
     }
     if (m_context)
@@ -438,8 +442,19 @@ XGLGlyphSet* OpenGLRendererBase::GetGlyphSet()
     if (m_font.face.IsEmpty())
         return nullptr;
 
-    if (HFONT font = CreateAndSelectFont(m_dc, m_font.face, m_font.weight, m_font.pointSize))
-        m_gdiFont = font;
+    if (kst::UniqueGdiObject<HFONT> font =
+            CreateRequestFont(m_dc, m_font.face, m_font.weight, m_font.pointSize))
+    {
+        // The font it replaces goes first, so that the new one is selected
+        // over what the DC held before the renderer's fonts.
+        ReleaseFont();
+        kst::GdiSelection selection(m_dc, font.get());
+        if (selection)
+        {
+            m_gdiFont = std::move(font);
+            m_gdiFontSelection = std::move(selection);
+        }
+    }
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(m_dc, &metrics);
 
@@ -610,31 +625,19 @@ void OpenGLRendererBase::ReleaseFont()
 {
     if (!m_gdiFont)
         return;
-    if (m_dc)
-    {
-        HGDIOBJ selected = ::SelectObject(m_dc, ::GetStockObject(SYSTEM_FONT));
-        if (selected == m_gdiFont)
-            ::DeleteObject(m_gdiFont);
-        else if (selected)
-            ::SelectObject(m_dc, selected);
-    }
-    m_gdiFont = nullptr;
+    // What the DC held before goes back in only while the renderer's font is
+    // still there; a font selected since by someone else stays.
+    if (!m_dc || ::GetCurrentObject(m_dc, OBJ_FONT) != m_gdiFont.get())
+        m_gdiFontSelection.release();
+    m_gdiFontSelection.reset();
+    m_gdiFont.reset();
 }
 
-HFONT CreateAndSelectFont(HDC dc, const CString& face, int weight, int pointSize)
+kst::UniqueGdiObject<HFONT> CreateRequestFont(HDC dc, const CString& face, int weight,
+                                              int pointSize)
 {
     const int height = -::MulDiv(pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-    HFONT font =
+    return kst::UniqueGdiObject<HFONT>(
         ::CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-    if (!font)
-        return nullptr;
-    HGDIOBJ replaced = ::SelectObject(dc, font);
-    if (!replaced)
-    {
-        ::DeleteObject(font);
-        return nullptr;
-    }
-    ::DeleteObject(replaced);
-    return font;
+                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
 }

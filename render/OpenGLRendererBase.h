@@ -8,6 +8,7 @@
 // The renderers derive from it first, ahead of their renderer interfaces;
 // its MakeCurrent is theirs.
 
+#include "framework/Handles.h"
 #include "framework/String.h"
 #include "render/GLFontRequest.h"
 #include "render/GLGlyphSet.h"
@@ -58,6 +59,12 @@ public:
     void PresentFrame();
     // After a bitmap frame: the caller's bitmap holds the picture.
     void FinishBitmapFrame();
+
+    // The window's own DC, for a context made on the window: taken on the
+    // first call for that window and kept while the renderer lives (a window
+    // of a class without its own DC must keep the DC the context uses); an
+    // earlier window's DC is given back. Null when the window has none.
+    [[nodiscard]] HDC AcquireWindowDC(HWND window) noexcept;
 
     [[nodiscard]] HWND GetWindow() const noexcept { return m_window; }
     [[nodiscard]] HDC GetDC() const noexcept { return m_dc; }
@@ -127,6 +134,8 @@ private:
                       int backgroundMode);
     void ReleaseFont();
 
+    // Declared first so that it goes last, after the context made on it.
+    kst::UniqueWindowDC m_windowDC;
     HWND m_window = nullptr;
     HDC m_dc = nullptr;
     std::shared_ptr<XGLTexture> m_whitePixel;
@@ -141,8 +150,11 @@ private:
     std::map<XGLFontRequest, std::unique_ptr<XGLGlyphSet>, XGLFontRequestLess> m_glyphSets;
     // Points into m_glyphSets; null after a change of request.
     XGLGlyphSet* m_glyphSet = nullptr;
-    // The GDI font last selected into m_dc, deleted with the renderer.
-    HFONT m_gdiFont = nullptr;
+    // The GDI font of the request, the renderer's own: selected into m_dc,
+    // deleted when another one replaces it and with the renderer.
+    kst::UniqueGdiObject<HFONT> m_gdiFont;
+    // Puts back into m_dc the font that the renderer's font replaced there.
+    kst::GdiSelection m_gdiFontSelection;
     std::shared_ptr<IGLTextEngine> m_textEngine;
     // The p-buffer context this renderer last set up in its thread's entry;
     // another renderer of the thread may have replaced it since.
@@ -156,7 +168,7 @@ private:
     std::unique_ptr<XGLStandInWindow> m_standIn;
 };
 
-// Makes the GDI font of the request (point size scaled by the device's
-// vertical resolution) and selects it into dc, deleting the object it
-// replaces there. Returns the font, now dc's; null when none was made.
-HFONT CreateAndSelectFont(HDC dc, const CString& face, int weight, int pointSize);
+// Makes the GDI font of the request, its point size scaled by dc's vertical
+// resolution; the caller owns it. Null when none was made.
+[[nodiscard]] kst::UniqueGdiObject<HFONT> CreateRequestFont(HDC dc, const CString& face, int weight,
+                                                            int pointSize);

@@ -1,7 +1,7 @@
 #include "render2d/ButtonImages.h"
 
 #include "foundation/ResourceRef.h"
-#include "render/GdiSelection.h"
+#include "framework/Handles.h"
 #include "render/Image.h"
 #include "render2d/BitmapPixels.h"
 
@@ -58,13 +58,13 @@ kst::UniqueGdiObject<HBITMAP> CopyBitmap(HBITMAP source, int bitsPerPixel)
     kst::UniqueMemoryDC to(::CreateCompatibleDC(nullptr));
     if (!from || !to)
         return {};
-    GdiSelection fromSelection(from.get(), source);
+    kst::GdiSelection fromSelection(from.get(), source);
     kst::UniqueGdiObject<HBITMAP> copy =
         MakeDIB(shape.width, shape.height, bitsPerPixel != 0 ? bitsPerPixel : 24, from.get());
     if (!copy)
         return {};
     {
-        GdiSelection toSelection(to.get(), copy.get());
+        kst::GdiSelection toSelection(to.get(), copy.get());
         ::BitBlt(to.get(), 0, 0, shape.width, shape.height, from.get(), 0, 0, SRCCOPY);
     }
     return copy;
@@ -111,7 +111,7 @@ bool DrawFramedImage(HBITMAP source, kst::UniqueGdiObject<HBITMAP>& out, int fra
     kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(colour));
     if (!dc || !brush)
         return true;
-    GdiSelection selection(dc.get(), out.get());
+    kst::GdiSelection selection(dc.get(), out.get());
     for (int i = 0; i < frames; ++i)
     {
         const RECT frame{i, i, shape.width - 1 - i, shape.height - 1 - i};
@@ -133,7 +133,7 @@ kst::UniqueGdiObject<HBITMAP> DrawButtonFace(XImage& source, UINT, int width, in
     kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
     if (!face || !dc)
         return {};
-    GdiSelection selection(dc.get(), face.get());
+    kst::GdiSelection selection(dc.get(), face.get());
 
     // The band and the row below it go to the bottom of the face. Both ends
     // are clipped so that tall bands, or bands reaching past the source's

@@ -1,8 +1,10 @@
 #include "render2d/EnhMetaFileArchive.h"
 
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 void SerializeEnhMetaFile(CArchive& ar, HENHMETAFILE& metafile)
@@ -34,7 +36,6 @@ void SerializeEnhMetaFile(CArchive& ar, HENHMETAFILE& metafile)
     HENHMETAFILE loaded = ::SetEnhMetaFileBits(static_cast<UINT>(size), bytes.data());
     if (loaded == nullptr)
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName.GetString());
-    if (metafile != nullptr)
-        ::DeleteEnhMetaFile(metafile);
-    metafile = loaded;
+    // The metafile the slot held before goes.
+    const kst::UniqueEnhMetaFile replaced(std::exchange(metafile, loaded));
 }

@@ -1,5 +1,6 @@
 #include "render2d/GDI2DRenderer.h"
 
+#include "framework/Handles.h"
 #include "render/DCPool.h"
 #include "render2d/BitmapPixels.h"
 #include "render2d/GDI2DScopedState.h"
@@ -348,13 +349,11 @@ void X2DGDIRenderer::DrawImage(HBITMAP image, const CRegion2& rect, COLORREF tra
     HDC source = XDCPool::Take();
     if (!source)
         return;
-    HGDIOBJ previous = ::SelectObject(source, image);
-    if (previous)
+    if (const kst::GdiSelection selection(source, image); selection)
     {
         const CRect device = WorldToDeviceRect(rect);
         ::TransparentBlt(m_target->m_hDC, device.left, device.top, device.Width(), device.Height(),
                          source, 0, 0, info.bmWidth, std::abs(info.bmHeight), transparent);
-        ::SelectObject(source, previous);
     }
     XDCPool::Give(source);
 }
@@ -375,8 +374,7 @@ void X2DGDIRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, float
     HDC sourceDC = XDCPool::Take();
     if (!sourceDC)
         return;
-    HGDIOBJ previous = ::SelectObject(sourceDC, image);
-    if (previous)
+    if (const kst::GdiSelection selection(sourceDC, image); selection)
     {
         if (opacity > 0.999999999 && opacity < 1.000000001)
         {
@@ -392,7 +390,6 @@ void X2DGDIRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, float
             ::AlphaBlend(m_target->m_hDC, device.left, device.top, device.Width(), device.Height(),
                          sourceDC, source.left, source.top, source.Width(), source.Height(), blend);
         }
-        ::SelectObject(sourceDC, previous);
     }
     XDCPool::Give(sourceDC);
 }
@@ -804,10 +801,10 @@ void X2DGDIRenderer::FillRect(const CPoint2& corner, const CPoint2& oppositeCorn
                              WHITENESS);
             return;
         }
-        HGDIOBJ pen = m_target->SelectObject(::GetStockObject(NULL_PEN));
+        const kst::GdiSelection pen(m_target->m_hDC, m_target->m_hAttribDC,
+                                    ::GetStockObject(NULL_PEN));
         m_target->FillSolidRect(&fill, m_brush.lbColor);
         m_target->SetBkColor(m_bkColor);
-        m_target->SelectObject(pen);
         return;
     }
     if (fillStyle != FillStyle::Hollow)
@@ -839,13 +836,13 @@ void X2DGDIRenderer::FillRectBlended(const CRegion2& rect, COLORREF color, float
         !bitmap.Attach(::CreateCompatibleBitmap(m_target->m_hDC, device.Width(), device.Height())))
         return;
     // The pixels are read and written while the bitmap is selected nowhere.
-    HGDIOBJ previous = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
-    ::BitBlt(memory, 0, 0, device.Width(), device.Height(), m_target->m_hDC, device.left,
-             device.top, SRCCOPY);
-    memory.SelectObject(previous);
+    {
+        const kst::GdiSelection selection(memory, static_cast<HGDIOBJ>(bitmap));
+        ::BitBlt(memory, 0, 0, device.Width(), device.Height(), m_target->m_hDC, device.left,
+                 device.top, SRCCOPY);
+    }
     BlendBitmapPixels(bitmap, BlendPixel(color, opacity));
-    memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
+    const kst::GdiSelection selection(memory, static_cast<HGDIOBJ>(bitmap));
     ::BitBlt(m_target->m_hDC, device.left, device.top, device.Width(), device.Height(), memory, 0,
              0, SRCCOPY);
-    memory.SelectObject(previous);
 }

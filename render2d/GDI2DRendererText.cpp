@@ -2,6 +2,7 @@
 // Narrow strings use the narrow GDI calls, wide strings the wide ones; the
 // string classes use their stored length, C strings run to their zero.
 
+#include "framework/ScreenDpi.h"
 #include "render2d/GDI2DRenderer.h"
 #include "render2d/GDI2DScopedState.h"
 
@@ -241,10 +242,7 @@ void X2DGDIRenderer::DrawScaledTextT(S text, const CRegion2& rect, double worldH
     const double pixels = worldHeight * (GetDeviceRect().x.largest - GetDeviceRect().x.smallest) /
                           (GetWorldWindow().x.largest - GetWorldWindow().x.smallest);
     LOGFONTA scaled = saved;
-    {
-        CClientDC screen(nullptr);
-        scaled.lfHeight = -::MulDiv(static_cast<int>(pixels), screen.GetDeviceCaps(LOGPIXELSY), 72);
-    }
+    scaled.lfHeight = -::MulDiv(static_cast<int>(pixels), kst::ScreenPixelsPerInchY(), 72);
     scaled.lfEscapement = scaled.lfOrientation = 0;
     LOGFONTA replaced{};
     SetFont(replaced, scaled);

@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-GDI2DTemporaryBrush::GDI2DTemporaryBrush(CDC& dc, const LOGBRUSH& description) : m_dc(dc)
+GDI2DTemporaryBrush::GDI2DTemporaryBrush(CDC& dc, const LOGBRUSH& description)
 {
     m_brush.CreateBrushIndirect(&description);
-    m_previous = m_dc.SelectObject(static_cast<HGDIOBJ>(m_brush));
+    m_selection = kst::GdiSelection(dc.m_hDC, dc.m_hAttribDC, static_cast<HGDIOBJ>(m_brush));
 }
 
-GDI2DTemporaryBrush::~GDI2DTemporaryBrush()
-{
-    if (m_previous)
-        m_dc.SelectObject(m_previous);
-}
+GDI2DTemporaryBrush::~GDI2DTemporaryBrush() = default;
 
 GDI2DDeviceRotation::GDI2DDeviceRotation(CDC& dc, POINT center, double degrees) : m_dc(dc)
 {

@@ -4,6 +4,7 @@
 
 #include "framework/DC.h"
 #include "framework/GdiObjects.h"
+#include "framework/Handles.h"
 
 #include <windows.h>
 
@@ -17,9 +18,9 @@ public:
     GDI2DTemporaryBrush& operator=(const GDI2DTemporaryBrush&) = delete;
 
 private:
-    CDC& m_dc;
     CBrush m_brush;
-    HGDIOBJ m_previous = nullptr;
+    // Deselects the brush before it is deleted.
+    kst::GdiSelection m_selection;
 };
 
 // Turns later drawing about a device point by an angle in degrees,

@@ -5,7 +5,6 @@
 // until DeleteCachedObjects or the modifier's end.
 
 #include "framework/Handles.h"
-#include "render2d/EnhMetaFileHandles.h"
 
 #include <windows.h>
 

@@ -1,5 +1,7 @@
 #include "render2d/OpenGL2DRenderer.h"
 
+#include "framework/Handles.h"
+#include "framework/ScreenDpi.h"
 #include "render/MemoryDC.h"
 #include "render/Region2Ops.h"
 #include "render2d/GL2DIndexArray.h"
@@ -112,11 +114,7 @@ bool OpenGL2DRenderer::SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIn
 {
     HDC dc = memoryDC ? memoryDC->GetSafeHdc() : nullptr;
     if (!dc && window)
-    {
-        // The views' window class gives each window a DC of its own, which
-        // stays the window's for its lifetime: no release is owed.
-        dc = ::GetDC(window);
-    }
+        dc = AcquireWindowDC(window);
     if (!dc)
         return false;
     return SetupPixelFormat(window, dc, drawIntoBitmap, softwareRequested, 8);
@@ -179,9 +177,7 @@ void OpenGL2DRenderer::BeginFrame(std::function<void()> callable)
     if (HWND window = GetWindow())
     {
         // Drawing the whole window answers any paint request pending for it.
-        PAINTSTRUCT paint{};
-        if (::BeginPaint(window, &paint))
-            ::EndPaint(window, &paint);
+        const kst::UniquePaintDC paint(window);
     }
     if (!IsOffscreenTarget())
         FollowWindowSize();
@@ -299,11 +295,7 @@ int OpenGL2DRenderer::PixelsPerInchY() const
             return pixels;
     }
     // Not bound yet: the screen's resolution stands in.
-    HDC screen = ::GetDC(nullptr);
-    const int pixels = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen)
-        ::ReleaseDC(nullptr, screen);
-    return pixels > 0 ? pixels : 96;
+    return kst::ScreenPixelsPerInchY();
 }
 
 int OpenGL2DRenderer::SetLineWidthInInches(const double& inches)

@@ -1,7 +1,7 @@
 // Pictures in the OpenGL 2D renderer: bitmaps as textured quads, enhanced
 // metafiles replayed through the renderer's own drawing operations.
 
-#include "render/GLHandles.h"
+#include "framework/Handles.h"
 #include "render/GLTexture.h"
 #include "render/Image.h"
 #include "render2d/MetafilePlayer2DRenderer.h"
@@ -47,7 +47,7 @@ std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
     info.bmiHeader.biCompression = BI_RGB;
     const std::size_t rowBytes = static_cast<std::size_t>(XImageBase::DIBRowBytes(width, bits));
     std::vector<BYTE> rows(rowBytes * static_cast<std::size_t>(height));
-    const kst::gl::WindowDC screen(nullptr);
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
     if (!screen || ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), rows.data(),
                                &info, DIB_RGB_COLORS) != height)
         return nullptr;

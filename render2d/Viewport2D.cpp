@@ -48,13 +48,6 @@ bool HasArea(const CRegion2& region) noexcept
     return w > 0.0 && h > 0.0 && std::isfinite(w) && std::isfinite(h);
 }
 
-void ReleaseScreenDC(HDC dc) noexcept
-{
-    ::ReleaseDC(nullptr, dc);
-}
-
-using UniqueScreenDC = kst::UniqueHandle<HDC, ReleaseScreenDC>;
-
 } // namespace
 
 C2DViewport::C2DViewport()
@@ -65,7 +58,7 @@ C2DViewport::C2DViewport()
     double pixelsY = ::GetSystemMetrics(SM_CYSCREEN);
     double mmX = 0.0;
     double mmY = 0.0;
-    if (UniqueScreenDC dc{::GetDC(nullptr)})
+    if (const kst::UniqueWindowDC dc = kst::UniqueWindowDC::Screen())
     {
         mmX = ::GetDeviceCaps(dc.get(), HORZSIZE);
         mmY = ::GetDeviceCaps(dc.get(), VERTSIZE);

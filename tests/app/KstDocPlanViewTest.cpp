@@ -4,6 +4,7 @@
 #include "app/KstDoc.h"
 
 #include "framework/Archive.h"
+#include "framework/Handles.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
 #include "kstIO/InPlaceEditStubManager.h"
@@ -11,7 +12,6 @@
 #include "kstIO/Wksurf.h"
 #include "render/RenderMaterial.h"
 #include "render/RenderMaterialArchive.h"
-#include "render2d/EnhMetaFileHandles.h"
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/support/ArchiveBytes.h"

@@ -1,6 +1,6 @@
 #include "ProgramTestSupport.h"
 
-#include "render/GdiSelection.h"
+#include "framework/Handles.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestDocumentReader.h"
 #include "tests/support/TestDocumentWriter.h"
@@ -554,7 +554,7 @@ bool RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
     if (memory && picture && bits != nullptr)
     {
         {
-            GdiSelection selected(memory.get(), picture.get());
+            kst::GdiSelection selected(memory.get(), picture.get());
             ::BitBlt(memory.get(), 0, 0, width, height, hScreen, rect.left, rect.top,
                      SRCCOPY | CAPTUREBLT);
         }

@@ -13,11 +13,7 @@ namespace
 constexpr LPCSTR kSection = "Position";
 constexpr int kDefault = CW_USEDEFAULT;
 
-void DestroyWindowNow(HWND window) noexcept
-{
-    ::DestroyWindow(window);
-}
-using UniqueWindow = kst::UniqueHandle<HWND, DestroyWindowNow>;
+using kst::UniqueWindow;
 
 // An application with a profile of its own, emptied before and after.
 class WindowPlacementTest : public testing::Test

@@ -24,8 +24,7 @@ std::vector<std::string> Names(CRecentFileList& list)
     return names;
 }
 
-using kst::UniqueHandle;
-using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
+using kst::UniqueMenu;
 
 struct MenuItem
 {

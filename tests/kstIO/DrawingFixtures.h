@@ -2,8 +2,8 @@
 // Shared pieces of the drawing tests: small real metafiles, archives over
 // byte vectors, and the archive exception cause an action ends with.
 
+#include "framework/Handles.h"
 #include "kstIO/StoredClasses.h"
-#include "render2d/EnhMetaFileHandles.h"
 #include "tests/support/ArchiveBytes.h"
 
 #include <windows.h>

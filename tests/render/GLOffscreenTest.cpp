@@ -109,7 +109,7 @@ TEST_F(GLOffscreenTest, ReleasingReturnsToTheWindow)
     EXPECT_FALSE(renderer.IsOffscreenTarget());
     EXPECT_FALSE(renderer.IsPBufferActive());
     EXPECT_EQ(entry->pbufferContext, nullptr);
-    EXPECT_EQ(entry->pbuffer, nullptr);
+    EXPECT_EQ(entry->pbuffer.get(), nullptr);
     EXPECT_FALSE(XGLContextList::GetInstance().Contains(pbufferContext));
     EXPECT_EQ(::wglGetCurrentContext(), renderer.GetContext());
     ::wglMakeCurrent(nullptr, nullptr);
@@ -136,7 +136,7 @@ TEST_F(GLOffscreenTest, ARendererTakesItsPBufferWithIt)
     const HGLRC pbufferContext = GetThreadContextEntry()->pbufferContext;
 
     other.reset();
-    EXPECT_EQ(GetThreadContextEntry()->pbuffer, nullptr);
+    EXPECT_EQ(GetThreadContextEntry()->pbuffer.get(), nullptr);
     EXPECT_EQ(GetThreadContextEntry()->pbufferContext, nullptr);
     EXPECT_FALSE(XGLContextList::GetInstance().Contains(pbufferContext));
 }
@@ -162,7 +162,7 @@ TEST_F(GLOffscreenTest, RefusesSizesItCannotHonour)
         EXPECT_FALSE(renderer.SetupOffscreen(window.Window(), c.width, c.height));
         EXPECT_TRUE(log.HasError(c.error)) << c.width << " x " << c.height << "\n" << log.Text();
         EXPECT_FALSE(renderer.IsPBufferActive());
-        EXPECT_EQ(GetThreadContextEntry()->pbuffer, nullptr);
+        EXPECT_EQ(GetThreadContextEntry()->pbuffer.get(), nullptr);
     }
     // The window's context is still there to draw with.
     renderer.MakeCurrent();

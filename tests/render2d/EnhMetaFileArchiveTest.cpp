@@ -3,8 +3,8 @@
 
 #include "render2d/EnhMetaFileArchive.h"
 #include "framework/Archive.h"
+#include "framework/Handles.h"
 #include "framework/MemFile.h"
-#include "render2d/EnhMetaFileHandles.h"
 #include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>

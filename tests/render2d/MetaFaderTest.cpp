@@ -2,7 +2,7 @@
 // read back at pixels inside each drawn area.
 
 #include "render2d/MetaFader.h"
-#include "render2d/EnhMetaFileHandles.h"
+#include "framework/Handles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // records are the ones GDI writes; expected calls are written by hand from
 // the drawing.
 
-#include "render2d/EnhMetaFileHandles.h"
+#include "framework/Handles.h"
 #include "render2d/MetafileEnumerator.h"
 #include "render2d/MetafilePlayer2DRenderer.h"
 #include "tests/support/RecordingRenderer2D.h"

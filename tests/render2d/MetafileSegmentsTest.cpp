@@ -1,7 +1,7 @@
 // Line segments taken from metafiles recorded with MoveToEx/LineTo.
 
 #include "render2d/MetafileSegments.h"
-#include "render2d/EnhMetaFileHandles.h"
+#include "framework/Handles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Bitmaps and metafiles drawn by the OpenGL 2D renderer, read back from the
 // window's back buffer.
 
-#include "render2d/EnhMetaFileHandles.h"
 #include "render2d/OpenGL2DRenderer.h"
 #include "tests/render2d/GL2DTestSupport.h"
 
