@@ -1,82 +1,19 @@
 // Pictures in the OpenGL 2D renderer: bitmaps as textured quads, enhanced
 // metafiles replayed through the renderer's own drawing operations.
 
-#include "render/GLHandles.h"
 #include "render/GLTexture.h"
 #include "render/Image.h"
+#include "render/TextureImage.h"
 #include "render2d/MetafilePlayer2DRenderer.h"
 #include "render2d/OpenGL2DRenderer.h"
 
 #include <GL/glew.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace
 {
-
-// A copy of the bitmap as a top-down DIB of 24 bits (32 for a 32-bit
-// bitmap), whatever kind of bitmap it was: the texture upload reads DIB
-// rows, and the caller's bitmap must stay the caller's. Null when the
-// bitmap cannot be read.
-std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
-{
-    BITMAP description{};
-    if (!bitmap || ::GetObjectA(bitmap, sizeof description, &description) == 0)
-        return nullptr;
-    const int width = description.bmWidth;
-    const int height = std::abs(description.bmHeight);
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    const int bits = description.bmBitsPixel == 32 ? 32 : 24;
-
-    auto image = std::make_unique<XImage>();
-    if (!image->CreateDIB(width, -height, bits, BI_RGB, nullptr,
-                          bits == 32 ? XImageBase::kCreateAlpha : 0))
-        return nullptr;
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
-    info.bmiHeader.biCompression = BI_RGB;
-    const std::size_t rowBytes = static_cast<std::size_t>(XImageBase::DIBRowBytes(width, bits));
-    std::vector<BYTE> rows(rowBytes * static_cast<std::size_t>(height));
-    const kst::gl::WindowDC screen(nullptr);
-    if (!screen || ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), rows.data(),
-                               &info, DIB_RGB_COLORS) != height)
-        return nullptr;
-
-    bool anyAlpha = false;
-    for (int y = 0; y < height; ++y)
-    {
-        const BYTE* row = rows.data() + static_cast<std::size_t>(y) * rowBytes;
-        std::memcpy(image->GetRow(y), row, rowBytes);
-        if (bits == 32)
-        {
-            for (int x = 0; x < width && !anyAlpha; ++x)
-                anyAlpha = row[4 * x + 3] != 0;
-        }
-    }
-    // GDI's own drawing leaves the fourth byte 0: such a bitmap has no
-    // alpha, and taken as alpha it would hide the whole picture.
-    if (bits == 32 && !anyAlpha)
-    {
-        for (int y = 0; y < height; ++y)
-        {
-            BYTE* row = image->GetRow(y);
-            for (int x = 0; x < width; ++x)
-                row[4 * x + 3] = 0xFF;
-        }
-        image->SetAlpha(false);
-    }
-    return image;
-}
 
 // Pops the renderer's matrix however the drawing between ends.
 class MatrixScope
@@ -159,7 +96,8 @@ void OpenGL2DRenderer::DrawTexturedQuad(const CRegion2& rect, const RECT& source
 void OpenGL2DRenderer::DrawImage(HBITMAP image, const CRegion2& rect, COLORREF transparent)
 {
     MakeCurrent();
-    const std::unique_ptr<XImage> copy = CopyBitmap(image);
+    // The texture upload reads DIB rows, whatever kind of bitmap it was.
+    const std::unique_ptr<XImage> copy = CopyBitmapImage(image, BitmapAlpha::OpaqueWhenUnset);
     if (!copy)
         return;
     XGLTexture texture(CString(), GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST);
@@ -176,7 +114,7 @@ void OpenGL2DRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, flo
                                         const RECT& source)
 {
     MakeCurrent();
-    const std::unique_ptr<XImage> copy = CopyBitmap(image);
+    const std::unique_ptr<XImage> copy = CopyBitmapImage(image, BitmapAlpha::OpaqueWhenUnset);
     if (!copy)
         return;
     XGLTexture texture(CString(), GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST);
