@@ -28,37 +28,14 @@ private:
     I2DRenderer& m_renderer;
 };
 
-CMatrix Identity()
-{
-    CMatrix m;
-    m.SetIdentity();
-    return m;
-}
-
-CMatrix Translation(double x, double y)
-{
-    CMatrix m = Identity();
-    m.At(3, 0) = x;
-    m.At(3, 1) = y;
-    return m;
-}
-
-CMatrix Scaling(double x, double y)
-{
-    CMatrix m = Identity();
-    m.At(0, 0) = x;
-    m.At(1, 1) = y;
-    return m;
-}
-
 // Turns by the angle (degrees, counter-clockwise) about the point.
 CMatrix RotationAbout(const CPoint2& center, double degrees)
 {
     CMatrix rotation;
     rotation.SetRotationZ(degrees);
     CMatrix out;
-    Translation(-center.x, -center.y).Multiply(rotation, out);
-    out.Multiply(Translation(center.x, center.y), out);
+    CMatrix::Translation(-center.x, -center.y).Multiply(rotation, out);
+    out.Multiply(CMatrix::Translation(center.x, center.y), out);
     return out;
 }
 
@@ -148,13 +125,13 @@ void OpenGL2DRenderer::DrawMetafile(HENHMETAFILE metafile, const CPoint2& origin
 
     const MatrixScope scope(*this);
     MultiplyTransform(RotationAbout(origin, angle), false);
-    MultiplyTransform(Translation((rect.x.largest + rect.x.smallest) / 2.0,
-                                  (rect.y.largest + rect.y.smallest) / 2.0),
+    MultiplyTransform(CMatrix::Translation((rect.x.largest + rect.x.smallest) / 2.0,
+                                           (rect.y.largest + rect.y.smallest) / 2.0),
                       false);
-    MultiplyTransform(Scaling(scaleX, scaleY), false);
-    MultiplyTransform(
-        Translation(-(bounds.left + bounds.right) / 2.0, -(bounds.top + bounds.bottom) / 2.0),
-        false);
+    MultiplyTransform(CMatrix::Scaling(scaleX, scaleY), false);
+    MultiplyTransform(CMatrix::Translation(-(bounds.left + bounds.right) / 2.0,
+                                           -(bounds.top + bounds.bottom) / 2.0),
+                      false);
     MetafilePlayer2DRenderer player(*this);
     // A metafile GDI cannot read draws nothing; there is no one to tell.
     static_cast<void>(EnumerateMetafile(metafile, player));

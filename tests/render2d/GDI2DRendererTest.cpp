@@ -29,15 +29,6 @@ CRegion2 Box(double minX, double maxX, double minY, double maxY)
     return CRegion2{CRange{maxX, minX}, CRange{maxY, minY}};
 }
 
-CMatrix TranslationMatrix(double x, double y)
-{
-    CMatrix m;
-    m.SetIdentity();
-    m[12] = x;
-    m[13] = y;
-    return m;
-}
-
 LOGPEN SelectedPen(HDC dc)
 {
     LOGPEN pen{};
@@ -140,11 +131,11 @@ TEST_F(GDI2DRendererTest, TransformStackMultipliesPushesAndPops)
 
     renderer.PushMatrix();
     // Before the mapping: 10 world units, 20 pixels.
-    renderer.MultiplyTransform(TranslationMatrix(10, 0), false);
+    renderer.MultiplyTransform(CMatrix::Translation(10, 0), false);
     EXPECT_EQ(origin + CSize(20, 0), renderer.WorldToDevicePoint({0, 0}));
     renderer.PushMatrix();
     // After the mapping: 10 pixels.
-    renderer.MultiplyTransform(TranslationMatrix(10, 0), true);
+    renderer.MultiplyTransform(CMatrix::Translation(10, 0), true);
     EXPECT_EQ(origin + CSize(30, 0), renderer.WorldToDevicePoint({0, 0}));
     renderer.PopMatrix();
     EXPECT_EQ(origin + CSize(20, 0), renderer.WorldToDevicePoint({0, 0}));
@@ -154,16 +145,16 @@ TEST_F(GDI2DRendererTest, TransformStackMultipliesPushesAndPops)
     renderer.PopMatrix();
     EXPECT_EQ(origin, renderer.WorldToDevicePoint({0, 0}));
 
-    const CMatrix pixels = TranslationMatrix(7, 9);
+    const CMatrix pixels = CMatrix::Translation(7, 9);
     renderer.SetTransform(pixels);
     EXPECT_EQ(CPoint(8, 10), renderer.WorldToDevicePoint({1, 1}));
     EXPECT_EQ(7.0, renderer.GetTransform()[12]);
 
     // A new viewport or world window discards what was multiplied in.
-    renderer.MultiplyTransform(TranslationMatrix(50, 50), false);
+    renderer.MultiplyTransform(CMatrix::Translation(50, 50), false);
     renderer.SetViewport(0, 0, kWidth, kHeight);
     EXPECT_EQ(origin, renderer.WorldToDevicePoint({0, 0}));
-    renderer.MultiplyTransform(TranslationMatrix(50, 50), false);
+    renderer.MultiplyTransform(CMatrix::Translation(50, 50), false);
     renderer.SetWorldWindow(Box(0, 100, 0, 50));
     EXPECT_EQ(origin, renderer.WorldToDevicePoint({0, 0}));
 }
