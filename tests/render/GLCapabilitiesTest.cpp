@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
     }
 
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
 };
 

@@ -13,25 +13,9 @@ namespace gltest
 namespace
 {
 
-constexpr char kWindowClass[] = "KstGLTestWindow";
-
 // The error log these tests read back is this process's own.
 [[maybe_unused]] testing::Environment* const g_tempFolder =
     testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("kst-render-tests"));
-
-void RegisterWindowClass()
-{
-    static const bool registered = []
-    {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = kWindowClass;
-        return ::RegisterClassA(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
 
 std::string LogPath()
 {
@@ -46,24 +30,6 @@ void RequireDisplay()
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr)
         << "OpenGL needs an X display: run the tests through scripts/test, which starts Xvfb";
-}
-
-TestWindow::TestWindow(int width, int height)
-{
-    RegisterWindowClass();
-    m_window = ::CreateWindowExA(0, kWindowClass, "", WS_OVERLAPPEDWINDOW, 0, 0, width, height,
-                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    if (m_window)
-        m_dc = ::GetDC(m_window);
-}
-
-TestWindow::~TestWindow()
-{
-    if (m_window)
-    {
-        ::ReleaseDC(m_window, m_dc);
-        ::DestroyWindow(m_window);
-    }
 }
 
 BitmapTarget::BitmapTarget(int width, int height, int bitCount)

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the OpenGL tests: a real display is required (these tests
-// fail without one rather than pass), windows to bind renderers to, a
+// fail without one rather than pass), bitmaps to bind renderers to, a
 // renderer base with a recording initial state, and the error log of this
 // test process.
 
@@ -8,6 +8,7 @@
 #include "render/IScene.h"
 #include "render/OpenGLRenderer.h"
 #include "render/OpenGLRendererBase.h"
+#include "tests/support/GLTestWindow.h"
 
 #include <GL/glew.h>
 
@@ -22,24 +23,6 @@ namespace gltest
 
 // Fails the calling test when there is no X display to render on.
 void RequireDisplay();
-
-// A hidden top-level window of its own class (CS_OWNDC, so its device
-// context stays the one the context was made for).
-class TestWindow
-{
-public:
-    explicit TestWindow(int width = 64, int height = 64);
-    ~TestWindow();
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    [[nodiscard]] HWND Window() const noexcept { return m_window; }
-    [[nodiscard]] HDC DC() const noexcept { return m_dc; }
-
-private:
-    HWND m_window = nullptr;
-    HDC m_dc = nullptr;
-};
 
 // A bottom-up DIB section of width x height (24 or 32 bits a pixel)
 // selected into a memory DC of the screen: a bitmap target to render into.
@@ -119,7 +102,7 @@ public:
     [[nodiscard]] int Height() const noexcept { return m_height; }
 
     XGLTextureCache textures{nullptr};
-    TestWindow window;
+    kst::testdoc::GLTestWindow window;
     COpenGLRenderer renderer;
 
 private:
