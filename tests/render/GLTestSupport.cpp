@@ -33,36 +33,15 @@ void RequireDisplay()
 }
 
 BitmapTarget::BitmapTarget(int width, int height, int bitCount)
-    : m_bitCount(bitCount), m_rowBytes((width * bitCount + 31) / 32 * 4),
-      m_dc(::CreateCompatibleDC(nullptr))
+    : m_canvas(width, height, kst::testdoc::DibFormat{bitCount, kst::testdoc::DibRows::BottomUp})
 {
-    if (!m_dc)
-        return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
-    m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-    if (m_bitmap)
-        m_previous = ::SelectObject(m_dc, m_bitmap);
-}
-
-BitmapTarget::~BitmapTarget()
-{
-    if (m_previous)
-        ::SelectObject(m_dc, m_previous);
-    if (m_bitmap)
-        ::DeleteObject(m_bitmap);
-    if (m_dc)
-        ::DeleteDC(m_dc);
 }
 
 unsigned BitmapTarget::At(int x, int y) const
 {
-    const auto* pixel = static_cast<const BYTE*>(m_bits) + y * m_rowBytes + x * (m_bitCount / 8);
-    return (unsigned{pixel[2]} << 16) | (unsigned{pixel[1]} << 8) | pixel[0];
+    const COLORREF colour = m_canvas.At(x, m_canvas.Height() - 1 - y);
+    return (unsigned{GetRValue(colour)} << 16) | (unsigned{GetGValue(colour)} << 8) |
+           GetBValue(colour);
 }
 
 std::string ReadErrorLog()

@@ -8,6 +8,7 @@
 #include "render/IScene.h"
 #include "render/OpenGLRenderer.h"
 #include "render/OpenGLRendererBase.h"
+#include "tests/support/DibCanvas.h"
 #include "tests/support/GLTestWindow.h"
 
 #include <GL/glew.h>
@@ -24,32 +25,22 @@ namespace gltest
 // Fails the calling test when there is no X display to render on.
 void RequireDisplay();
 
-// A bottom-up DIB section of width x height (24 or 32 bits a pixel)
-// selected into a memory DC of the screen: a bitmap target to render into.
-// DC() or Bitmap() is null when the system could not make it.
+// A DIB section of width x height (24 or 32 bits a pixel), its rows
+// bottom-up as GL's, selected into a memory DC of the screen: a bitmap
+// target to render into. DC() or Bitmap() is null when the system could not
+// make it.
 class BitmapTarget
 {
 public:
     BitmapTarget(int width, int height, int bitCount = 24);
-    ~BitmapTarget();
-    BitmapTarget(const BitmapTarget&) = delete;
-    BitmapTarget& operator=(const BitmapTarget&) = delete;
 
-    [[nodiscard]] HDC DC() const noexcept { return m_dc; }
-    [[nodiscard]] HBITMAP Bitmap() const noexcept { return m_bitmap; }
-    // The rows of the section, bottom-up.
-    [[nodiscard]] void* Bits() const noexcept { return m_bits; }
-    // 0xRRGGBB of a pixel read from the bits; x from the left, y from the
-    // bottom.
+    [[nodiscard]] HDC DC() const noexcept { return m_canvas.DC(); }
+    [[nodiscard]] HBITMAP Bitmap() const noexcept { return m_canvas.Bitmap(); }
+    // 0xRRGGBB of a pixel; x from the left, y from the bottom.
     [[nodiscard]] unsigned At(int x, int y) const;
 
 private:
-    int m_bitCount = 24;
-    int m_rowBytes = 0;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    void* m_bits = nullptr;
+    kst::testdoc::DibCanvas m_canvas;
 };
 
 // A renderer base whose initial GL state records where it ran.

@@ -5,7 +5,7 @@
 #include "render2d/GDI2DRenderer.h"
 #include "framework/Handles.h"
 #include "framework/ResourceHandle.h"
-#include "tests/render2d/GDI2DTestCanvas.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ protected:
                 static_cast<int>(std::lround(kHeight - y * 2))};
     }
 
-    GDI2DTestCanvas canvas{kWidth, kHeight};
+    kst::testdoc::DibCanvas canvas{kWidth, kHeight};
     X2DGDIRenderer renderer;
 };
 
@@ -517,19 +517,11 @@ TEST_F(GDI2DRendererTest, BlendedFillMixesWithWhatIsThere)
 kst::UniqueGdiObject<HBITMAP> TwoColourBitmap(COLORREF left, COLORREF right)
 {
     // 4 x 2: two columns of each colour.
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -2, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    kst::UniqueGdiObject<HBITMAP> bitmap(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    auto* pixels = static_cast<DWORD*>(bits);
+    kst::testdoc::DibSection bitmap(4, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-        {
-            const COLORREF c = x < 2 ? left : right;
-            pixels[y * 4 + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
-    return bitmap;
+            bitmap.Put(x, y, x < 2 ? left : right);
+    return bitmap.TakeBitmap();
 }
 
 TEST_F(GDI2DRendererTest, ImagesStretchAndLeaveOutTheTransparentColour)
@@ -604,7 +596,7 @@ TEST_F(GDI2DRendererTest, MetafilesPlayIntoTheRectangleTurnedAboutTheOrigin)
 
 TEST(GDI2DRendererFrameTest, EndFramePutsBackTheDCsObjectsAndDeletesItsOwn)
 {
-    GDI2DTestCanvas canvas(20, 20);
+    kst::testdoc::DibCanvas canvas(20, 20);
     HGDIOBJ pen = ::GetCurrentObject(canvas.dc, OBJ_PEN);
     HGDIOBJ brush = ::GetCurrentObject(canvas.dc, OBJ_BRUSH);
     HGDIOBJ font = ::GetCurrentObject(canvas.dc, OBJ_FONT);
@@ -644,7 +636,7 @@ TEST(GDI2DRendererFrameTest, EndFramePutsBackTheDCsObjectsAndDeletesItsOwn)
 
 TEST(GDI2DRendererFrameTest, CallablesRunInsideTheFrame)
 {
-    GDI2DTestCanvas canvas(4, 4);
+    kst::testdoc::DibCanvas canvas(4, 4);
     X2DGDIRenderer renderer;
     (void)renderer.SetupGraphics(nullptr, &canvas.dc);
     std::vector<std::string> calls;
@@ -656,7 +648,7 @@ TEST(GDI2DRendererFrameTest, CallablesRunInsideTheFrame)
 
 TEST(GDI2DRendererFrameTest, EveryNewPenIsThreePixelsWhilePrinting)
 {
-    GDI2DTestCanvas canvas(4, 4);
+    kst::testdoc::DibCanvas canvas(4, 4);
     CDC printer = CDC::FromHandle(canvas.dc);
     printer.m_bPrinting = TRUE;
     X2DGDIRenderer renderer;

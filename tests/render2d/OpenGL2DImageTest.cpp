@@ -4,6 +4,7 @@
 #include "render2d/EnhMetaFileHandles.h"
 #include "render2d/OpenGL2DRenderer.h"
 #include "tests/render2d/GL2DTestSupport.h"
+#include "tests/support/DibCanvas.h"
 
 #include "framework/Handles.h"
 
@@ -34,14 +35,9 @@ using Bitmap = kst::UniqueGdiObject<HBITMAP>;
 // bitmap of the kind the test asks for.
 Bitmap MakeDIB(int bitsPerPixel)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 2;
-    info.bmiHeader.biHeight = 2;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-    void* bits = nullptr;
-    return Bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    return kst::testdoc::DibSection(
+               2, 2, kst::testdoc::DibFormat{bitsPerPixel, kst::testdoc::DibRows::BottomUp})
+        .TakeBitmap();
 }
 
 // An 8-bit section whose palette holds the four colours, so that GDI can
