@@ -16,18 +16,7 @@
 namespace
 {
 
-class GLOffscreenTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gltest::RequireDisplay();
-        ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
-    }
-
-    kst::testdoc::GLTestWindow window;
-    gltest::TestRenderer renderer;
-};
+using GLOffscreenTest = gltest::CurrentContextTest;
 
 // Fills the whole viewport with the display list's quad.
 void CallFullViewportList(GLuint list)

@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the OpenGL tests: a real display is required (these tests
 // fail without one rather than pass), bitmaps to bind renderers to, a
-// renderer base with a recording initial state, and the error log of this
-// test process.
+// renderer base with a recording initial state and a fixture with its context
+// current, and the error log of this test process.
 
 #include "foundation/Point3.h"
 #include "render/IScene.h"
@@ -12,6 +12,8 @@
 #include "tests/support/GLTestWindow.h"
 
 #include <GL/glew.h>
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
@@ -55,6 +57,20 @@ public:
 
     int initCount = 0;
     HGLRC initContext = nullptr;
+};
+
+// A renderer bound to a window of its own, its context current.
+class CurrentContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RequireDisplay();
+        ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
+    }
+
+    kst::testdoc::GLTestWindow window;
+    TestRenderer renderer;
 };
 
 // What the error log gained after the watch was made.

@@ -11,6 +11,8 @@
 #include "render2d/OpenGL2DRenderer.h"
 #include "tests/support/GLTestWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -101,6 +103,27 @@ private:
     OpenGL2DRenderer m_renderer;
     bool m_ready = false;
     std::vector<unsigned char> m_stencil;
+};
+
+// A renderer of 64 x 64 pixels over world 0..64 both ways: one unit per
+// pixel, so that world x.5 is a pixel centre.
+class UnitPixelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RequireDisplay();
+        ASSERT_TRUE(fixture.IsReady());
+    }
+
+    // The colour of the pixel the world point falls in.
+    [[nodiscard]] unsigned At(const Pixels& pixels, double x, double y) const
+    {
+        const POINT p = fixture.PixelOf(x, y);
+        return pixels.At(p.x, p.y);
+    }
+
+    RendererFixture fixture{64, 64, Box(0, 64, 0, 64)};
 };
 
 } // namespace gl2dtest

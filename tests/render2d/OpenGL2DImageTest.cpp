@@ -18,7 +18,6 @@ namespace
 using gl2dtest::Box;
 using gl2dtest::kWhite;
 using gl2dtest::Pixels;
-using gl2dtest::RendererFixture;
 using gl2dtest::Rgb;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -77,21 +76,9 @@ void PaintQuadrants(HBITMAP bitmap)
     ::SelectObject(dc.get(), previous);
 }
 
-class OpenGL2DImageTest : public ::testing::Test
+class OpenGL2DImageTest : public gl2dtest::UnitPixelTest
 {
 protected:
-    void SetUp() override
-    {
-        gl2dtest::RequireDisplay();
-        ASSERT_TRUE(fixture.IsReady());
-    }
-
-    [[nodiscard]] unsigned At(const Pixels& pixels, double x, double y) const
-    {
-        const POINT p = fixture.PixelOf(x, y);
-        return pixels.At(p.x, p.y);
-    }
-
     // The centres of the quadrants of the world box 16..48 x 16..48.
     void ExpectQuadrants(const Pixels& pixels, const COLORREF (&colours)[4])
     {
@@ -101,8 +88,6 @@ protected:
         EXPECT_EQ(At(pixels, 40, 24), Rgb(colours[3])) << "bottom right";
         EXPECT_EQ(At(pixels, 8, 8), kWhite) << "outside";
     }
-
-    RendererFixture fixture{64, 64, Box(0, 64, 0, 64)};
 };
 
 TEST_F(OpenGL2DImageTest, AnImageIsStretchedUprightIntoItsRectangle)
