@@ -14,17 +14,39 @@ double ToRadians(double degrees)
     return degrees * std::numbers::pi / 180.0;
 }
 
-CMatrix Translation(double x, double y, double z)
+} // namespace
+
+CMatrix CMatrix::Identity() noexcept
 {
-    CMatrix t;
-    t.SetIdentity();
-    t[12] = x;
-    t[13] = y;
-    t[14] = z;
-    return t;
+    CMatrix m;
+    m.SetIdentity();
+    return m;
 }
 
-} // namespace
+CMatrix CMatrix::Translation(double x, double y, double z) noexcept
+{
+    CMatrix m = Identity();
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+CMatrix CMatrix::Scaling(double x, double y, double z) noexcept
+{
+    CMatrix m = Identity();
+    m[0] = x;
+    m[5] = y;
+    m[10] = z;
+    return m;
+}
+
+CMatrix CMatrix::Product(const CMatrix& a, const CMatrix& b) noexcept
+{
+    CMatrix out;
+    a.Multiply(b, out);
+    return out;
+}
 
 void CMatrix::SetZero() noexcept
 {

@@ -16,6 +16,14 @@ public:
     // A new matrix is all zeros.
     constexpr CMatrix() noexcept = default;
 
+    [[nodiscard]] static CMatrix Identity() noexcept;
+    // Moves points by (x, y, z).
+    [[nodiscard]] static CMatrix Translation(double x, double y, double z = 0.0) noexcept;
+    // Scales along the axes.
+    [[nodiscard]] static CMatrix Scaling(double x, double y, double z = 1.0) noexcept;
+    // a x b: a applies first.
+    [[nodiscard]] static CMatrix Product(const CMatrix& a, const CMatrix& b) noexcept;
+
     [[nodiscard]] constexpr double& operator[](int i) noexcept { return m_elements[i]; }
     [[nodiscard]] constexpr double operator[](int i) const noexcept { return m_elements[i]; }
     [[nodiscard]] constexpr double& At(int row, int column) noexcept

@@ -7,6 +7,8 @@
 // The application title: the string the program's window title and message
 // boxes fall back to.
 #define AFX_IDS_APP_TITLE 0xE000
+// The message bar's text while nothing else is shown ("Ready").
+#define AFX_IDS_IDLEMESSAGE 0xE001
 
 // File menu.
 #define ID_FILE_NEW 0xE100

@@ -8,6 +8,7 @@
 // document; menu items whose command nobody handles are disabled when a menu
 // opens. Frames live on the heap and delete themselves with their window.
 
+#include "framework/CommandIds.h"
 #include "framework/Handles.h"
 #include "framework/String.h"
 #include "framework/Types.h"
@@ -18,12 +19,6 @@
 class CDocument;
 class CView;
 struct CPrintPreviewState;
-
-// The message bar's text while nothing else is shown ("Ready"), from the
-// program's string table.
-#ifndef AFX_IDS_IDLEMESSAGE
-#define AFX_IDS_IDLEMESSAGE 0xE001
-#endif
 
 // Frame styles, in the low word that the system leaves to the class.
 // The title shows the active document's name.

@@ -126,11 +126,6 @@ bool IsPlainSeparator(const TBBUTTON& button)
     return IsSeparator(button) && button.idCommand == 0;
 }
 
-// The frame's idle text, which fly-by help gives back when the mouse leaves.
-#ifndef AFX_IDS_IDLEMESSAGE
-#define AFX_IDS_IDLEMESSAGE 0xE001
-#endif
-
 // Tool-bar resources are of this type.
 const LPCTSTR RT_TOOLBAR_TYPE = MAKEINTRESOURCE(241);
 

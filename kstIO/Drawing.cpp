@@ -75,16 +75,6 @@ CRange MovedBy(const CRange& range, double offset)
 {
     return {range.largest + offset, range.smallest + offset};
 }
-
-CMatrix Translation(double x, double y, double z)
-{
-    CMatrix m;
-    m.SetIdentity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
 } // namespace
 
 IDrawing::IDrawing() = default;
@@ -386,7 +376,7 @@ CMatrix IDrawing::GetTransform() const
     CMatrix rotation;
     rotation.SetRotationZ(m_angle);
     CMatrix result;
-    rotation.Multiply(Translation(m_placement.x, m_placement.y, m_placement.z), result);
+    rotation.Multiply(CMatrix::Translation(m_placement.x, m_placement.y, m_placement.z), result);
     if (!m_bCentred)
     {
         // The extracted form is centred on the origin; the insertion point
@@ -394,7 +384,8 @@ CMatrix IDrawing::GetTransform() const
         const CRegion3 bounds = Get3DBounds();
         const double cx = (bounds.x.largest + bounds.x.smallest) / 2.0;
         const double cy = (bounds.y.largest + bounds.y.smallest) / 2.0;
-        Translation(cx - m_insertionPoint.x, cy - m_insertionPoint.y, 0.0).Multiply(result, result);
+        CMatrix::Translation(cx - m_insertionPoint.x, cy - m_insertionPoint.y, 0.0)
+            .Multiply(result, result);
     }
     return result;
 }

@@ -466,21 +466,8 @@ XGLGlyphSet* OpenGLRendererBase::GetGlyphSet()
     return m_glyphSet;
 }
 
-void OpenGLRendererBase::MeasureText(std::string_view text, double* size, UINT flags)
-{
-    if (!size)
-        return;
-    // Without glyphs the text has no height; the width asked for stays.
-    XGLGlyphSet* glyphs = GetGlyphSet();
-    if (!glyphs || !m_textEngine)
-    {
-        size[1] = 0.0;
-        return;
-    }
-    m_textEngine->MeasureText(*this, text, size, *glyphs, flags);
-}
-
-void OpenGLRendererBase::MeasureText(std::wstring_view text, double* size, UINT flags)
+template <typename Text>
+void OpenGLRendererBase::MeasureText(Text text, double* size, UINT flags)
 {
     if (!size)
         return;

@@ -127,8 +127,8 @@ private:
     [[nodiscard]] bool SetupPixelFormatLocked(HWND window, HDC dc, bool offscreen, bool software,
                                               int minimumStencil);
     [[nodiscard]] bool SetupOffscreenLocked(HWND window, int width, int height);
-    void MeasureText(std::string_view text, double* size, UINT flags);
-    void MeasureText(std::wstring_view text, double* size, UINT flags);
+    template <typename Text>
+    void MeasureText(Text text, double* size, UINT flags);
     template <typename Text>
     void DrawTextWith(Text text, const double* rectangle, UINT flags, const COLORREF* background,
                       int backgroundMode);

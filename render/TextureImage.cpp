@@ -27,10 +27,33 @@ XImage* XChannelImage::get() const noexcept
 namespace
 {
 
-// A copy of a bitmap in a DIB section of our own, so that the bitmap never
-// changes hands: 32-bit bitmaps keep their alpha byte, all others become
-// 24-bit colours.
-std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
+// Whether any pixel of a 32-bit image has a fourth byte other than 0.
+bool HasAnyAlpha(const XImage& image)
+{
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        const BYTE* row = image.GetRow(y);
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (row[4 * x + 3] != 0)
+                return true;
+    }
+    return false;
+}
+
+void MakeOpaque(XImage& image)
+{
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        BYTE* row = image.GetRow(y);
+        for (int x = 0; x < image.GetWidth(); ++x)
+            row[4 * x + 3] = 0xFF;
+    }
+    image.SetAlpha(false);
+}
+
+} // namespace
+
+std::unique_ptr<XImage> CopyBitmapImage(HBITMAP bitmap, BitmapAlpha alpha)
 {
     BITMAP description{};
     if (!bitmap || ::GetObject(bitmap, sizeof description, &description) != sizeof description)
@@ -40,9 +63,12 @@ std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
     const int bits = description.bmBitsPixel == 32 ? 32 : 24;
     if (width <= 0 || height <= 0)
         return nullptr;
+    const bool alphaFromPixels = bits == 32 && alpha == BitmapAlpha::OpaqueWhenUnset;
 
     auto image = std::make_unique<XImage>();
-    if (!image->CreateDIB(width, -height, bits, BI_RGB, nullptr, 0) || !image->GetPixels())
+    if (!image->CreateDIB(width, -height, bits, BI_RGB, nullptr,
+                          alphaFromPixels ? XImageBase::kCreateAlpha : 0) ||
+        !image->GetPixels())
         return nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -55,10 +81,10 @@ std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
     if (!dc || ::GetDIBits(dc.get(), bitmap, 0, height, image->GetPixels(), &info,
                            DIB_RGB_COLORS) != height)
         return nullptr;
+    if (alphaFromPixels && !HasAnyAlpha(*image))
+        MakeOpaque(*image);
     return image;
 }
-
-} // namespace
 
 XChannelImage LoadChannelImage(const MaterialChannel& channel, XDataFileLocator* resolver)
 {
@@ -67,7 +93,7 @@ XChannelImage LoadChannelImage(const MaterialChannel& channel, XDataFileLocator*
     case MaterialChannel::kindFileName:
         return XChannelImage(LoadTextureImage(channel.GetFileName(), resolver));
     case MaterialChannel::kindBitmap:
-        return XChannelImage(CopyBitmap(channel.GetBitmap()));
+        return XChannelImage(CopyBitmapImage(channel.GetBitmap(), BitmapAlpha::AsStored));
     case MaterialChannel::kindImage:
         return XChannelImage(channel.GetImage());
     default:

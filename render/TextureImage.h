@@ -45,6 +45,23 @@ private:
 // resolver or when the resolver finds nothing.
 [[nodiscard]] CString ResolveTextureName(const CString& name, XDataFileLocator* resolver);
 
+// What a copy of a 32-bit bitmap makes of each pixel's fourth byte.
+enum class BitmapAlpha
+{
+    // Kept as stored.
+    AsStored,
+    // Alpha, unless it is 0 in every pixel as GDI's own drawing leaves it:
+    // such a bitmap is opaque, and taken as alpha it would hide the whole
+    // picture.
+    OpaqueWhenUnset,
+};
+
+// A copy of a bitmap in a top-down DIB section of its own, so that the
+// bitmap stays the caller's: a 32-bit bitmap keeps four bytes a pixel (the
+// image has alpha only with OpaqueWhenUnset and some alpha in the pixels),
+// any other becomes 24-bit colours. Null when the bitmap cannot be read.
+[[nodiscard]] std::unique_ptr<XImage> CopyBitmapImage(HBITMAP bitmap, BitmapAlpha alpha);
+
 // A new image read from the resolved file; null when it cannot be read.
 [[nodiscard]] std::unique_ptr<XImage> LoadTextureImage(const CString& name,
                                                        XDataFileLocator* resolver);

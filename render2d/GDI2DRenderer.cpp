@@ -15,42 +15,11 @@
 namespace
 {
 
-CMatrix Identity() noexcept
-{
-    CMatrix m;
-    m.SetIdentity();
-    return m;
-}
-
-CMatrix Translation(double x, double y) noexcept
-{
-    CMatrix m = Identity();
-    m[12] = x;
-    m[13] = y;
-    return m;
-}
-
-CMatrix Scale(double x, double y) noexcept
-{
-    CMatrix m = Identity();
-    m[0] = x;
-    m[5] = y;
-    return m;
-}
-
 CMatrix RotationZ(double degrees) noexcept
 {
     CMatrix m;
     m.SetRotationZ(degrees);
     return m;
-}
-
-// a x b: a applies first.
-CMatrix Product(const CMatrix& a, const CMatrix& b) noexcept
-{
-    CMatrix out;
-    a.Multiply(b, out);
-    return out;
 }
 
 CPoint2 Transform(const CMatrix& m, double x, double y) noexcept
@@ -119,7 +88,7 @@ X2DGDIRenderer::X2DGDIRenderer()
 {
     m_unitToDevice.SetIdentity();
     m_worldToUnit.SetIdentity();
-    m_transforms.push_back(Identity());
+    m_transforms.push_back(CMatrix::Identity());
     m_deviceRect = RegionOf(0, 0, 100, 100);
     m_pen = DefaultPen();
     m_brush = DefaultBrush();
@@ -150,7 +119,8 @@ bool X2DGDIRenderer::SetupGraphics(HWND window, CDC* dc)
 void X2DGDIRenderer::SetViewport(int x, int y, int width, int height)
 {
     m_deviceRect = RegionOf(x, y, x + width, y + height);
-    m_unitToDevice = Product(Scale(width, height), Translation(x, y + height));
+    m_unitToDevice =
+        CMatrix::Product(CMatrix::Scaling(width, height), CMatrix::Translation(x, y + height));
     ReplaceCurrentTransform();
 }
 
@@ -161,14 +131,15 @@ void X2DGDIRenderer::SetWorldWindow(const CRegion2& window)
     const double height = window.y.largest - window.y.smallest;
     // A window without area has no mapping; the last one stays.
     if (width != 0.0 && height != 0.0 && std::isfinite(width) && std::isfinite(height))
-        m_worldToUnit = Product(Translation(-window.x.smallest, -window.y.smallest),
-                                Scale(1.0 / width, -1.0 / height));
+        m_worldToUnit =
+            CMatrix::Product(CMatrix::Translation(-window.x.smallest, -window.y.smallest),
+                             CMatrix::Scaling(1.0 / width, -1.0 / height));
     ReplaceCurrentTransform();
 }
 
 void X2DGDIRenderer::ReplaceCurrentTransform() noexcept
 {
-    m_transforms.back() = Product(m_worldToUnit, m_unitToDevice);
+    m_transforms.back() = CMatrix::Product(m_worldToUnit, m_unitToDevice);
 }
 
 void X2DGDIRenderer::SetMemDC(CDC* dc) noexcept
@@ -539,7 +510,7 @@ LOGFONTA& X2DGDIRenderer::GetFont(LOGFONTA& font)
 void X2DGDIRenderer::MultiplyTransform(const CMatrix& m, bool post)
 {
     CMatrix& current = m_transforms.back();
-    current = post ? Product(current, m) : Product(m, current);
+    current = post ? CMatrix::Product(current, m) : CMatrix::Product(m, current);
 }
 
 void X2DGDIRenderer::PushMatrix()
@@ -628,14 +599,14 @@ CRect X2DGDIRenderer::WorldToDeviceRect(const CRegion2& rect) const noexcept
 
 CPoint2 X2DGDIRenderer::DeviceToWorldPoint(const CPoint& point) const noexcept
 {
-    CMatrix inverse = Identity();
+    CMatrix inverse = CMatrix::Identity();
     (void)m_transforms.back().Invert(inverse);
     return Transform(inverse, point.x, point.y);
 }
 
 CRegion2 X2DGDIRenderer::DeviceToWorldRect(const CRect& rect) const noexcept
 {
-    CMatrix inverse = Identity();
+    CMatrix inverse = CMatrix::Identity();
     (void)m_transforms.back().Invert(inverse);
     CRegion2 world;
     for (const POINT& corner : {POINT{rect.left, rect.top}, POINT{rect.right, rect.top},
@@ -732,7 +703,8 @@ void X2DGDIRenderer::DrawPlacedPolygon(const CPoint2* points, int count, const C
 {
     if (!m_target || count <= 0)
         return;
-    const CMatrix placing = Product(RotationZ(angle), Translation(origin.x, origin.y));
+    const CMatrix placing =
+        CMatrix::Product(RotationZ(angle), CMatrix::Translation(origin.x, origin.y));
     GDI2DScratchArray<POINT> device(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         device.Data()[i] = WorldToDevicePoint(Transform(placing, points[i].x, points[i].y));
@@ -744,7 +716,8 @@ void X2DGDIRenderer::DrawPlacedPolygonF(const float* points, int count, const CP
 {
     if (!m_target || count <= 0)
         return;
-    const CMatrix placing = Product(RotationZ(angle), Translation(origin.x, origin.y));
+    const CMatrix placing =
+        CMatrix::Product(RotationZ(angle), CMatrix::Translation(origin.x, origin.y));
     GDI2DScratchArray<POINT> device(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         device.Data()[i] = WorldToDevicePoint(Transform(placing, points[2 * i], points[2 * i + 1]));
@@ -771,8 +744,9 @@ void X2DGDIRenderer::DrawDevicePolygon(const POINT* points, int count, bool clos
 void X2DGDIRenderer::DrawRotatedRect(const CPoint2& center, double width, double height,
                                      double angle, int fillStyle)
 {
-    const CMatrix turn = Product(Product(Translation(-center.x, -center.y), RotationZ(angle)),
-                                 Translation(center.x, center.y));
+    const CMatrix turn = CMatrix::Product(
+        CMatrix::Product(CMatrix::Translation(-center.x, -center.y), RotationZ(angle)),
+        CMatrix::Translation(center.x, center.y));
     const double hw = width / 2.0;
     const double hh = height / 2.0;
     const CPoint2 corners[4] = {

@@ -34,38 +34,6 @@ constexpr double kSegmentsPerWorldHeight = 600.0;
 constexpr int kMinArcSegments = 8;
 constexpr int kMaxArcSegments = 600;
 
-CMatrix Identity()
-{
-    CMatrix m;
-    m.SetIdentity();
-    return m;
-}
-
-CMatrix Product(const CMatrix& a, const CMatrix& b)
-{
-    CMatrix out;
-    a.Multiply(b, out);
-    return out;
-}
-
-CMatrix Scaling(double x, double y, double z)
-{
-    CMatrix m = Identity();
-    m.At(0, 0) = x;
-    m.At(1, 1) = y;
-    m.At(2, 2) = z;
-    return m;
-}
-
-CMatrix Translation(double x, double y, double z)
-{
-    CMatrix m = Identity();
-    m.At(3, 0) = x;
-    m.At(3, 1) = y;
-    m.At(3, 2) = z;
-    return m;
-}
-
 bool IsHatch(int fillStyle) noexcept
 {
     return fillStyle != FillStyle::Solid && fillStyle != FillStyle::Hollow;
@@ -93,7 +61,7 @@ double DirectionDegrees(double x, double y)
 
 } // namespace
 
-OpenGL2DRenderer::OpenGL2DRenderer() : m_transforms{Identity()}, m_transformCached{false}
+OpenGL2DRenderer::OpenGL2DRenderer() : m_transforms{CMatrix::Identity()}, m_transformCached{false}
 {
     std::strcpy(m_font.lfFaceName, "System");
 }
@@ -155,7 +123,7 @@ void OpenGL2DRenderer::SetWorldWindow(const CRegion2& window)
             kDepthLimit);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    m_transforms.back() = Identity();
+    m_transforms.back() = CMatrix::Identity();
     UpdateVisibleWorld();
 }
 
@@ -224,7 +192,7 @@ void OpenGL2DRenderer::InitGLState()
     SetFillColor(RGB(0, 0, 0));
     SetTextColor(RGB(0, 0, 0));
 
-    m_transforms.back() = Identity();
+    m_transforms.back() = CMatrix::Identity();
     m_transformCached.back() = false;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -406,7 +374,7 @@ void OpenGL2DRenderer::MultiplyTransform(const CMatrix& m, bool post)
 {
     m_transformCached.back() = false;
     CMatrix& top = m_transforms.back();
-    top = post ? Product(top, m) : Product(m, top);
+    top = post ? CMatrix::Product(top, m) : CMatrix::Product(m, top);
     glLoadMatrixd(top.Elements());
 }
 
@@ -448,12 +416,12 @@ const CMatrix& OpenGL2DRenderer::GetTransform()
     const double width = m_viewport.right - m_viewport.left;
     const double height = m_viewport.bottom - m_viewport.top;
 
-    CMatrix device = Product(m_transforms.back(), p);
-    device = Product(device, Scaling(1.0 / w, 1.0 / w, 1.0 / w));
-    device = Product(device, Scaling(0.5, -0.5, 0.5));
-    device = Product(device, Translation(0.5, 0.5, 0.5));
-    device = Product(device, Scaling(width, height, 1.0));
-    device = Product(device, Translation(m_viewport.left, m_viewport.top, 0.0));
+    CMatrix device = CMatrix::Product(m_transforms.back(), p);
+    device = CMatrix::Product(device, CMatrix::Scaling(1.0 / w, 1.0 / w, 1.0 / w));
+    device = CMatrix::Product(device, CMatrix::Scaling(0.5, -0.5, 0.5));
+    device = CMatrix::Product(device, CMatrix::Translation(0.5, 0.5, 0.5));
+    device = CMatrix::Product(device, CMatrix::Scaling(width, height, 1.0));
+    device = CMatrix::Product(device, CMatrix::Translation(m_viewport.left, m_viewport.top, 0.0));
     m_deviceTransform = device;
 
     std::fill(m_transformCached.begin(), m_transformCached.end(), false);

@@ -4,79 +4,17 @@
 #include "framework/Handles.h"
 #include "render/GLTexture.h"
 #include "render/Image.h"
+#include "render/TextureImage.h"
 #include "render2d/MetafilePlayer2DRenderer.h"
 #include "render2d/OpenGL2DRenderer.h"
 
 #include <GL/glew.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace
 {
-
-// A copy of the bitmap as a top-down DIB of 24 bits (32 for a 32-bit
-// bitmap), whatever kind of bitmap it was: the texture upload reads DIB
-// rows, and the caller's bitmap must stay the caller's. Null when the
-// bitmap cannot be read.
-std::unique_ptr<XImage> CopyBitmap(HBITMAP bitmap)
-{
-    BITMAP description{};
-    if (!bitmap || ::GetObjectA(bitmap, sizeof description, &description) == 0)
-        return nullptr;
-    const int width = description.bmWidth;
-    const int height = std::abs(description.bmHeight);
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    const int bits = description.bmBitsPixel == 32 ? 32 : 24;
-
-    auto image = std::make_unique<XImage>();
-    if (!image->CreateDIB(width, -height, bits, BI_RGB, nullptr,
-                          bits == 32 ? XImageBase::kCreateAlpha : 0))
-        return nullptr;
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
-    info.bmiHeader.biCompression = BI_RGB;
-    const std::size_t rowBytes = static_cast<std::size_t>(XImageBase::DIBRowBytes(width, bits));
-    std::vector<BYTE> rows(rowBytes * static_cast<std::size_t>(height));
-    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
-    if (!screen || ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), rows.data(),
-                               &info, DIB_RGB_COLORS) != height)
-        return nullptr;
-
-    bool anyAlpha = false;
-    for (int y = 0; y < height; ++y)
-    {
-        const BYTE* row = rows.data() + static_cast<std::size_t>(y) * rowBytes;
-        std::memcpy(image->GetRow(y), row, rowBytes);
-        if (bits == 32)
-        {
-            for (int x = 0; x < width && !anyAlpha; ++x)
-                anyAlpha = row[4 * x + 3] != 0;
-        }
-    }
-    // GDI's own drawing leaves the fourth byte 0: such a bitmap has no
-    // alpha, and taken as alpha it would hide the whole picture.
-    if (bits == 32 && !anyAlpha)
-    {
-        for (int y = 0; y < height; ++y)
-        {
-            BYTE* row = image->GetRow(y);
-            for (int x = 0; x < width; ++x)
-                row[4 * x + 3] = 0xFF;
-        }
-        image->SetAlpha(false);
-    }
-    return image;
-}
 
 // Pops the renderer's matrix however the drawing between ends.
 class MatrixScope
@@ -91,37 +29,14 @@ private:
     I2DRenderer& m_renderer;
 };
 
-CMatrix Identity()
-{
-    CMatrix m;
-    m.SetIdentity();
-    return m;
-}
-
-CMatrix Translation(double x, double y)
-{
-    CMatrix m = Identity();
-    m.At(3, 0) = x;
-    m.At(3, 1) = y;
-    return m;
-}
-
-CMatrix Scaling(double x, double y)
-{
-    CMatrix m = Identity();
-    m.At(0, 0) = x;
-    m.At(1, 1) = y;
-    return m;
-}
-
 // Turns by the angle (degrees, counter-clockwise) about the point.
 CMatrix RotationAbout(const CPoint2& center, double degrees)
 {
     CMatrix rotation;
     rotation.SetRotationZ(degrees);
     CMatrix out;
-    Translation(-center.x, -center.y).Multiply(rotation, out);
-    out.Multiply(Translation(center.x, center.y), out);
+    CMatrix::Translation(-center.x, -center.y).Multiply(rotation, out);
+    out.Multiply(CMatrix::Translation(center.x, center.y), out);
     return out;
 }
 
@@ -159,7 +74,8 @@ void OpenGL2DRenderer::DrawTexturedQuad(const CRegion2& rect, const RECT& source
 void OpenGL2DRenderer::DrawImage(HBITMAP image, const CRegion2& rect, COLORREF transparent)
 {
     MakeCurrent();
-    const std::unique_ptr<XImage> copy = CopyBitmap(image);
+    // The texture upload reads DIB rows, whatever kind of bitmap it was.
+    const std::unique_ptr<XImage> copy = CopyBitmapImage(image, BitmapAlpha::OpaqueWhenUnset);
     if (!copy)
         return;
     XGLTexture texture(CString(), GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST);
@@ -176,7 +92,7 @@ void OpenGL2DRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, flo
                                         const RECT& source)
 {
     MakeCurrent();
-    const std::unique_ptr<XImage> copy = CopyBitmap(image);
+    const std::unique_ptr<XImage> copy = CopyBitmapImage(image, BitmapAlpha::OpaqueWhenUnset);
     if (!copy)
         return;
     XGLTexture texture(CString(), GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST);
@@ -210,13 +126,13 @@ void OpenGL2DRenderer::DrawMetafile(HENHMETAFILE metafile, const CPoint2& origin
 
     const MatrixScope scope(*this);
     MultiplyTransform(RotationAbout(origin, angle), false);
-    MultiplyTransform(Translation((rect.x.largest + rect.x.smallest) / 2.0,
-                                  (rect.y.largest + rect.y.smallest) / 2.0),
+    MultiplyTransform(CMatrix::Translation((rect.x.largest + rect.x.smallest) / 2.0,
+                                           (rect.y.largest + rect.y.smallest) / 2.0),
                       false);
-    MultiplyTransform(Scaling(scaleX, scaleY), false);
-    MultiplyTransform(
-        Translation(-(bounds.left + bounds.right) / 2.0, -(bounds.top + bounds.bottom) / 2.0),
-        false);
+    MultiplyTransform(CMatrix::Scaling(scaleX, scaleY), false);
+    MultiplyTransform(CMatrix::Translation(-(bounds.left + bounds.right) / 2.0,
+                                           -(bounds.top + bounds.bottom) / 2.0),
+                      false);
     MetafilePlayer2DRenderer player(*this);
     // A metafile GDI cannot read draws nothing; there is no one to tell.
     static_cast<void>(EnumerateMetafile(metafile, player));

@@ -80,16 +80,6 @@ CRegion3 Box(double xmax, double xmin, double ymax, double ymin, double zmax, do
     return box;
 }
 
-CMatrix Translation(double x, double y, double z)
-{
-    CMatrix m;
-    m[0] = m[5] = m[10] = m[15] = 1.0;
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
-
 bool HasArm(const MeshRenderer& renderer, const CPoint3& from, const CPoint3& to)
 {
     return std::any_of(renderer.arms.begin(), renderer.arms.end(),
@@ -102,7 +92,7 @@ TEST(ControllerSelectionBoxTest, FramesTheMarkersInTheBoxTransformAndColour)
 {
     CController controller;
     MeshRenderer renderer;
-    const CMatrix matrix = Translation(10.0, 20.0, 30.0);
+    const CMatrix matrix = CMatrix::Translation(10.0, 20.0, 30.0);
 
     controller.DrawSelectionBox(renderer, Box(1, 0, 1, 0, 1, 0), matrix, RGB(255, 0, 0));
 
@@ -125,7 +115,8 @@ TEST(ControllerSelectionBoxTest, ArmsPointIntoTheBoxAndAreAtMostOneUnitLong)
     CController controller;
     MeshRenderer renderer;
     // 3 units wide (arm 1), half a unit deep, a quarter unit high.
-    controller.DrawSelectionBox(renderer, Box(5, 2, 0.5, 0, 0.25, 0), Translation(0, 0, 0), 0);
+    controller.DrawSelectionBox(renderer, Box(5, 2, 0.5, 0, 0.25, 0), CMatrix::Translation(0, 0, 0),
+                                0);
 
     struct Corner
     {
@@ -165,8 +156,9 @@ TEST(ControllerSelectionBoxTest, MakesItsMeshesOnceFromTheFirstBox)
 {
     CController controller;
     MeshRenderer renderer;
-    controller.DrawSelectionBox(renderer, Box(5, 2, 0.5, 0, 0.25, 0), Translation(0, 0, 0), 0);
-    controller.DrawSelectionBox(renderer, Box(9, 0, 9, 0, 9, 0), Translation(0, 0, 0), 0);
+    controller.DrawSelectionBox(renderer, Box(5, 2, 0.5, 0, 0.25, 0), CMatrix::Translation(0, 0, 0),
+                                0);
+    controller.DrawSelectionBox(renderer, Box(9, 0, 9, 0, 9, 0), CMatrix::Translation(0, 0, 0), 0);
 
     EXPECT_EQ(
         renderer.CallsNamed("CreateSphereMesh"),
@@ -183,6 +175,6 @@ TEST(ControllerSelectionBoxTest, AnEmptyBoxDrawsNothing)
 {
     CController controller;
     MeshRenderer renderer;
-    controller.DrawSelectionBox(renderer, CRegion3{}, Translation(0, 0, 0), 0);
+    controller.DrawSelectionBox(renderer, CRegion3{}, CMatrix::Translation(0, 0, 0), 0);
     EXPECT_TRUE(renderer.calls.empty());
 }

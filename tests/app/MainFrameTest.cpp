@@ -19,6 +19,7 @@
 #include "framework/CmdUI.h"
 #include "kstIO/Wksurf.h"
 #include "resources/resource.h"
+#include "tests/support/DibCanvas.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -583,25 +584,17 @@ TEST_F(MainFrameTest, AColourSchemeChangeReachesTheLabelsAndTheLogo)
 TEST_F(MainFrameTest, TheLogoIsLaidOntoTheButtonFaceByItsAlpha)
 {
     // Two pixels of a 32-bit picture: half opaque and fully transparent.
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = 3;
-    format.bmiHeader.biHeight = -1;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    kst::UniqueGdiObject<HBITMAP> source(
-        ::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const kst::testdoc::DibSection source(3, 1);
     ASSERT_TRUE(source);
     // Blue, green, red, alpha.
     const BYTE pixels[] = {50, 100, 200, 128, 30, 20, 10, 0, 1, 2, 3, 255};
-    std::memcpy(bits, pixels, sizeof(pixels));
+    std::memcpy(source.Bits(), pixels, sizeof(pixels));
 
     kst::UniqueGdiObject<HBITMAP> blended =
-        CMainFrame::BlendOntoColor(source.get(), RGB(240, 230, 220));
+        CMainFrame::BlendOntoColor(source.Bitmap(), RGB(240, 230, 220));
     ASSERT_TRUE(blended);
     BYTE out[12] = {};
+    BITMAPINFO format = source.Info();
     HDC hScreen = ::GetDC(nullptr);
     ASSERT_EQ(::GetDIBits(hScreen, blended.get(), 0, 1, out, &format, DIB_RGB_COLORS), 1);
     ::ReleaseDC(nullptr, hScreen);

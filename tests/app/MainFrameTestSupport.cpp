@@ -3,11 +3,10 @@
 #include "app/KstView.h"
 #include "app/OfficeView.h"
 #include "resources/resource.h"
+#include "tests/support/BitmapFile.h"
+#include "tests/support/DibCanvas.h"
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <vector>
 
 namespace kst::frametest
 {
@@ -37,49 +36,24 @@ void SaveScreenshot(HWND hWnd, const std::string& name)
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return;
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(header);
-    header.biWidth = width;
-    header.biHeight = -height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     HDC hScreen = ::GetDC(nullptr);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    void* bits = nullptr;
-    HBITMAP hPicture = ::CreateDIBSection(hScreen, reinterpret_cast<BITMAPINFO*>(&header),
-                                          DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (hMemory != nullptr && hPicture != nullptr && bits != nullptr)
-    {
-        const HGDIOBJ hOld = ::SelectObject(hMemory, hPicture);
-        ::BitBlt(hMemory, 0, 0, width, height, hScreen, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
-        ::GdiFlush();
-        std::memcpy(pixels.data(), bits, pixels.size() * sizeof(DWORD));
-        ::SelectObject(hMemory, hOld);
-    }
-    if (hPicture != nullptr)
-        ::DeleteObject(hPicture);
-    if (hMemory != nullptr)
-        ::DeleteDC(hMemory);
+    const kst::testdoc::DibCanvas picture(width, height, kst::testdoc::DibFormat{});
+    if (picture.DC() != nullptr && picture.Bits() != nullptr)
+        ::BitBlt(picture.DC(), 0, 0, width, height, hScreen, rect.left, rect.top,
+                 SRCCOPY | CAPTUREBLT);
     ::ReleaseDC(nullptr, hScreen);
+    if (picture.Bits() == nullptr)
+        return;
+    ::GdiFlush();
 
     char module[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
     std::string folder(module, length);
     folder = folder.substr(0, folder.find_last_of("\\/") + 1) + "screenshots";
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(header);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * sizeof(DWORD));
-    if (FILE* out = std::fopen((folder + "\\" + name + ".bmp").c_str(), "wb"))
-    {
-        std::fwrite(&file, sizeof(file), 1, out);
-        std::fwrite(&header, sizeof(header), 1, out);
-        std::fwrite(pixels.data(), sizeof(DWORD), pixels.size(), out);
-        std::fclose(out);
-    }
+    // A picture that cannot be written is left out; the test does not look at it.
+    static_cast<void>(kst::testdoc::WriteBitmapFile(folder + "\\" + name + ".bmp", width, height,
+                                                    picture.Bits()));
 }
 
 void MainFrameFixture::SetUp()

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "tests/app/ViewTestSupport.h"
+#include "tests/support/DibCanvas.h"
 #include "tests/support/RecordingRenderer2D.h"
 
 #include <gtest/gtest.h>
@@ -458,44 +459,24 @@ TEST(PlanViewPrintTest, WindowFitsThePageWithMarginAndMinimumScale)
     EXPECT_EQ(C2DView::PrintWindow(Box(1, 0, 1, 0), 0, 10), Box(1, 0, 1, 0));
 }
 
+// What a memory DC of the screen answers for the device capability.
+int MemoryDCCaps(int index)
+{
+    const kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    return ::GetDeviceCaps(dc.get(), index);
+}
+
 // A white bitmap standing for a printer page: the printable area and
 // resolution are the memory DC's own.
-class PrintPage
+class PrintPage : public kst::testdoc::DibCanvas
 {
 public:
     PrintPage()
+        : DibCanvas(MemoryDCCaps(HORZRES), MemoryDCCaps(VERTRES)), width(Width()), height(Height())
     {
-        (void)dc.CreateCompatibleDC(nullptr);
-        width = dc.GetDeviceCaps(HORZRES);
-        height = dc.GetDeviceCaps(VERTRES);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        pixels = static_cast<const DWORD*>(bits);
-        old = ::SelectObject(dc, bitmap);
-        const RECT all{0, 0, width, height};
-        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
         dc.m_bPrinting = TRUE;
     }
-    ~PrintPage()
-    {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-    }
-    PrintPage(const PrintPage&) = delete;
-    PrintPage& operator=(const PrintPage&) = delete;
 
-    [[nodiscard]] COLORREF At(const CPoint& p) const
-    {
-        ::GdiFlush();
-        const DWORD v = pixels[static_cast<std::size_t>(p.y) * width + p.x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
     // Where the print of the extents puts a world point.
     [[nodiscard]] CPoint Map(const CRegion2& extents, double x, double y) const
     {
@@ -507,14 +488,8 @@ public:
         return viewport.WorldToDevice(CPoint2(x, y));
     }
 
-    CDC dc;
-    int width = 0;
-    int height = 0;
-
-private:
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    const DWORD* pixels = nullptr;
+    const int width;
+    const int height;
 };
 
 TEST_F(PlanViewTest, PrintShowsTheItemsInBlackWithoutFloorGridOrEdge)

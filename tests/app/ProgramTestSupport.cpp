@@ -1,7 +1,9 @@
 #include "ProgramTestSupport.h"
 
 #include "framework/Handles.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/DibCanvas.h"
 #include "tests/support/TestDocumentReader.h"
 #include "tests/support/TestDocumentWriter.h"
 #include "tests/support/VersionClassIds.h"
@@ -118,34 +120,6 @@ std::string TextOf(HWND hWnd)
                               SMTO_ABORTIFHUNG, 200, &length) == 0)
         return {};
     return buffer;
-}
-
-// Writes a top-down 32-bit picture as a bitmap file; whether it was written
-// whole.
-bool WriteBitmapFile(const std::wstring& path, int width, int height, const void* bits)
-{
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = -height;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    const DWORD imageSize = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + imageSize;
-    UniqueFileHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out)
-        return false;
-    const auto write = [&](const void* data, DWORD size)
-    {
-        DWORD written = 0;
-        return ::WriteFile(out.get(), data, size, &written, nullptr) && written == size;
-    };
-    return write(&file, sizeof file) && write(&info, sizeof info) && write(bits, imageSize);
 }
 
 // Whether a 32-bit picture holds more than one colour.
@@ -538,35 +512,22 @@ bool RunningProgram::SaveScreenshot(HWND hWnd, const std::string& name) const
     if (width <= 0 || height <= 0)
         return false;
 
-    HDC hScreen = ::GetDC(nullptr);
-    UniqueMemoryDC memory(::CreateCompatibleDC(hScreen));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    UniqueGdiObject<HBITMAP> picture(
-        ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const kst::UniqueWindowDC screenDC = kst::UniqueWindowDC::Screen();
+    const testdoc::DibCanvas picture(width, height, testdoc::DibFormat{});
     bool bSaved = false;
-    if (memory && picture && bits != nullptr)
+    if (picture.DC() != nullptr && picture.Bits() != nullptr)
     {
-        {
-            kst::GdiSelection selected(memory.get(), picture.get());
-            ::BitBlt(memory.get(), 0, 0, width, height, hScreen, rect.left, rect.top,
-                     SRCCOPY | CAPTUREBLT);
-        }
+        ::BitBlt(picture.DC(), 0, 0, width, height, screenDC.get(), rect.left, rect.top,
+                 SRCCOPY | CAPTUREBLT);
         ::GdiFlush();
         const std::wstring folder = ModuleFolder() + L"\\screenshots";
         ::CreateDirectoryW(folder.c_str(), nullptr);
-        bSaved = WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) + L".bmp",
-                                 width, height, bits) &&
-                 HasSeveralColours(static_cast<const std::uint32_t*>(bits),
+        bSaved = testdoc::WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) +
+                                              L".bmp",
+                                          width, height, picture.Bits()) &&
+                 HasSeveralColours(static_cast<const std::uint32_t*>(picture.Bits()),
                                    static_cast<std::size_t>(width) * height);
     }
-    ::ReleaseDC(nullptr, hScreen);
     return bSaved;
 }
 

@@ -3,6 +3,8 @@
 #include "foundation/Point3.h"
 #include "framework/String.h"
 #include "resources/resource.h"
+#include "tests/support/BitmapFile.h"
+#include "tests/support/DibCanvas.h"
 #include "tests/support/PrivateTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -153,27 +154,13 @@ ClientPicture::ClientPicture(HWND hWnd)
     m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
 
     HDC screen = ::GetDC(hWnd);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr && bits != nullptr)
+    const kst::testdoc::DibCanvas copy(m_width, m_height, kst::testdoc::DibFormat{});
+    if (copy.Bits() != nullptr)
     {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, m_width, m_height, screen, 0, 0, SRCCOPY);
+        ::BitBlt(copy.DC(), 0, 0, m_width, m_height, screen, 0, 0, SRCCOPY);
         ::GdiFlush();
-        std::memcpy(m_pixels.data(), bits, m_pixels.size() * sizeof(DWORD));
-        ::SelectObject(memory, old);
+        std::memcpy(m_pixels.data(), copy.Bits(), m_pixels.size() * sizeof(DWORD));
     }
-    if (bitmap != nullptr)
-        ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
     ::ReleaseDC(hWnd, screen);
 }
 
@@ -224,27 +211,9 @@ void ClientPicture::Save(const std::string& name) const
     std::string folder(path, length);
     folder = folder.substr(0, folder.find_last_of("\\/") + 1) + "view_pictures";
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string file = folder + "\\" + name + ".bmp";
-
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = m_width;
-    header.biHeight = -m_height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
-    const DWORD imageBytes = static_cast<DWORD>(m_pixels.size() * sizeof(DWORD));
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4D42;
-    fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
-    fileHeader.bfSize = fileHeader.bfOffBits + imageBytes;
-    if (FILE* f = std::fopen(file.c_str(), "wb"))
-    {
-        std::fwrite(&fileHeader, sizeof fileHeader, 1, f);
-        std::fwrite(&header, sizeof header, 1, f);
-        std::fwrite(m_pixels.data(), imageBytes, 1, f);
-        std::fclose(f);
-    }
+    // A picture that cannot be written is left out; no test looks at it.
+    static_cast<void>(kst::testdoc::WriteBitmapFile(folder + "\\" + name + ".bmp", m_width,
+                                                    m_height, m_pixels.data()));
 }
 
 bool IsNear(COLORREF colour, COLORREF expected, int tolerance)

@@ -129,6 +129,34 @@ TEST(MatrixTest, MultiplyAppliesTheLeftMatrixFirst)
     ExpectMaps(move, {0, 0, 0}, {0, 1, 0});
 }
 
+TEST(MatrixTest, MadeMatricesHoldTheirElementsWhereRowVectorsUseThem)
+{
+    ExpectElements(CMatrix::Identity(), {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+                   0);
+    ExpectElements(CMatrix::Translation(2, 3, 4),
+                   {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {2, 3, 4, 1}}, 0);
+    ExpectElements(CMatrix::Translation(2, 3),
+                   {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {2, 3, 0, 1}}, 0);
+    ExpectElements(CMatrix::Scaling(2, 3, 4),
+                   {{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 1}}, 0);
+    ExpectElements(CMatrix::Scaling(2, 3), {{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+                   0);
+    ExpectMaps(CMatrix::Translation(2, 3, 4), {1, 1, 1}, {3, 4, 5});
+}
+
+TEST(MatrixTest, ProductAppliesItsFirstMatrixFirst)
+{
+    const CMatrix a = FromRows({{1, 2, 0, 0}, {3, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}});
+    const CMatrix b = FromRows({{5, 6, 0, 0}, {7, 8, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}});
+    ExpectElements(CMatrix::Product(a, b),
+                   {{19, 22, 0, 0}, {43, 50, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, 0);
+    // Scaled, then moved: the move is not scaled.
+    ExpectMaps(CMatrix::Product(CMatrix::Scaling(2, 2, 2), CMatrix::Translation(1, 0, 0)),
+               {1, 1, 1}, {3, 2, 2});
+    ExpectMaps(CMatrix::Product(CMatrix::Translation(1, 0, 0), CMatrix::Scaling(2, 2, 2)),
+               {1, 1, 1}, {4, 2, 2});
+}
+
 TEST(MatrixTest, Determinant)
 {
     EXPECT_DOUBLE_EQ(

@@ -4,10 +4,10 @@
 #include "framework/DC.h"
 #include "framework/GdiObjects.h"
 #include "framework/Wnd.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 
 namespace
@@ -20,52 +20,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // A memory DC with a top-down 32-bit DIB section selected, cleared to white.
-class Canvas
-{
-public:
-    Canvas(int width, int height) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_bits = static_cast<const std::uint32_t*>(bits);
-        dc.CreateCompatibleDC(nullptr);
-        m_previous = ::SelectObject(dc, m_bitmap);
-        dc.FillSolidRect(0, 0, width, height, kWhite);
-    }
-    ~Canvas() { ::SelectObject(dc, m_previous); }
-
-    [[nodiscard]] COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        const std::uint32_t p = m_bits[y * m_width + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    [[nodiscard]] int CountOf(COLORREF color) const
-    {
-        int n = 0;
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                n += At(x, y) == color;
-        return n;
-    }
-    [[nodiscard]] HBITMAP Bitmap() const { return m_bitmap; }
-
-    CDC dc;
-
-private:
-    int m_width;
-    int m_height;
-    CBitmap m_bitmap;
-    HGDIOBJ m_previous = nullptr;
-    const std::uint32_t* m_bits = nullptr;
-};
+using Canvas = kst::testdoc::DibCanvas;
 
 bool IsLiveGdiObject(HGDIOBJ h)
 {
@@ -283,7 +238,7 @@ TEST(CDCTest, TextIsMeasuredAndDrawnNarrowAndWide)
     CRect measured(0, 0, 200, 60);
     dc.DrawText(CString("Kestrin"), &measured, DT_CALCRECT | DT_SINGLELINE);
     EXPECT_EQ(narrow.cx, measured.Width());
-    EXPECT_EQ(0, canvas.CountOf(kBlack)); // measuring draws nothing
+    EXPECT_EQ(0, canvas.Count(kBlack)); // measuring draws nothing
 
     CRect left(0, 0, 100, 30);
     dc.DrawText(CString("Kestrin"), &left, DT_SINGLELINE | DT_LEFT | DT_TOP);

@@ -14,21 +14,7 @@
 namespace
 {
 
-// A renderer bound to a window of its own, its context current.
-class CurrentContextTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gltest::RequireDisplay();
-        ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
-    }
-
-    gltest::TestWindow window;
-    gltest::TestRenderer renderer;
-};
-
-using GLCapabilitiesTest = CurrentContextTest;
+using GLCapabilitiesTest = gltest::CurrentContextTest;
 
 TEST_F(GLCapabilitiesTest, RecordsWhatTheDriverOffers)
 {

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(GLContextTest, SetsUpAMultisampledWindowContext)
 {
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
     const gltest::LogWatch log;
     ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
@@ -92,7 +92,7 @@ TEST_F(GLContextTest, SetsUpAMultisampledWindowContext)
 
 TEST_F(GLContextTest, SingleSampledWhenNotAskedToMultisample)
 {
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
     renderer.SetMultisample(false);
     ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
@@ -104,7 +104,7 @@ TEST_F(GLContextTest, SingleSampledWhenNotAskedToMultisample)
 
 TEST_F(GLContextTest, UploadsTheWhitePixel)
 {
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
     ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
     const std::shared_ptr<XGLTexture>& texture = renderer.GetWhitePixelTexture();
@@ -135,7 +135,7 @@ TEST_F(GLContextTest, UploadsTheWhitePixel)
 
 TEST_F(GLContextTest, EveryWindowContextSharesWithTheFirst)
 {
-    gltest::TestWindow firstWindow, secondWindow, thirdWindow;
+    kst::testdoc::GLTestWindow firstWindow, secondWindow, thirdWindow;
     auto first = std::make_unique<gltest::TestRenderer>();
     gltest::TestRenderer second;
     ASSERT_TRUE(first->SetupPixelFormat(firstWindow.Window(), firstWindow.DC(), false, false, 0));
@@ -176,7 +176,7 @@ TEST_F(GLContextTest, TheSettingForcesASoftwareFormat)
     app.SetRegistryKey("KestrinGLTests");
     ForceSoftwareRendererSetting.Set(true);
 
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
     const gltest::LogWatch log;
     const bool setUp = renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0);
@@ -193,7 +193,7 @@ TEST_F(GLContextTest, TheSettingForcesASoftwareFormat)
 
 TEST_F(GLContextTest, AWindowTakesOnlyOneFormat)
 {
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer hardware;
     ASSERT_TRUE(hardware.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
 

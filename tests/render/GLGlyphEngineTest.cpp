@@ -224,7 +224,7 @@ protected:
         glLoadIdentity();
     }
 
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
 };
 
@@ -672,14 +672,14 @@ TEST_F(GLGlyphEngineTest, OtherFontsDrawTexturedQuads)
 TEST_F(GLGlyphEngineTest, TheGlyphListsGoWithTheRenderer)
 {
     renderer.ReleaseOffscreen();
-    gltest::TestWindow otherWindow;
+    kst::testdoc::GLTestWindow otherWindow;
     gltest::TestRenderer other;
     ASSERT_TRUE(other.SetupPixelFormat(otherWindow.Window(), otherWindow.DC(), false, false, 0));
 
     GLuint base = 0;
     GLuint wide = 0;
     {
-        gltest::TestWindow ownWindow;
+        kst::testdoc::GLTestWindow ownWindow;
         gltest::TestRenderer own;
         ASSERT_TRUE(own.SetupPixelFormat(ownWindow.Window(), ownWindow.DC(), false, false, 0));
         own.SetFont("Arial", 400, 10);

@@ -16,18 +16,7 @@
 namespace
 {
 
-class GLOffscreenTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gltest::RequireDisplay();
-        ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
-    }
-
-    gltest::TestWindow window;
-    gltest::TestRenderer renderer;
-};
+using GLOffscreenTest = gltest::CurrentContextTest;
 
 // Fills the whole viewport with the display list's quad.
 void CallFullViewportList(GLuint list)
@@ -129,7 +118,7 @@ TEST_F(GLOffscreenTest, ASecondSetUpReplacesTheThreadsPBuffer)
 
 TEST_F(GLOffscreenTest, ARendererTakesItsPBufferWithIt)
 {
-    gltest::TestWindow otherWindow;
+    kst::testdoc::GLTestWindow otherWindow;
     auto other = std::make_unique<gltest::TestRenderer>();
     ASSERT_TRUE(other->SetupPixelFormat(otherWindow.Window(), otherWindow.DC(), false, false, 0));
     ASSERT_TRUE(other->SetupOffscreen(otherWindow.Window(), 16, 16));
@@ -182,7 +171,7 @@ struct ThreadResult
 // inherit the other's thread id.
 void RenderOnThread(float red, std::latch& bothSetUp, ThreadResult& result)
 {
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
     result.setUp = renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0) &&
                    renderer.SetupOffscreen(window.Window(), 8, 8);

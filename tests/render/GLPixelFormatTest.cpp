@@ -114,7 +114,7 @@ protected:
         return value;
     }
 
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     int colorBits = 0;
 };
 

@@ -13,25 +13,9 @@ namespace gltest
 namespace
 {
 
-constexpr char kWindowClass[] = "KstGLTestWindow";
-
 // The error log these tests read back is this process's own.
 [[maybe_unused]] testing::Environment* const g_tempFolder =
     testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("kst-render-tests"));
-
-void RegisterWindowClass()
-{
-    static const bool registered = []
-    {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = kWindowClass;
-        return ::RegisterClassA(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
 
 std::string LogPath()
 {
@@ -48,55 +32,16 @@ void RequireDisplay()
         << "OpenGL needs an X display: run the tests through scripts/test, which starts Xvfb";
 }
 
-TestWindow::TestWindow(int width, int height)
-{
-    RegisterWindowClass();
-    m_window = ::CreateWindowExA(0, kWindowClass, "", WS_OVERLAPPEDWINDOW, 0, 0, width, height,
-                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    if (m_window)
-        m_dc = ::GetDC(m_window);
-}
-
-TestWindow::~TestWindow()
-{
-    if (m_window)
-    {
-        ::ReleaseDC(m_window, m_dc);
-        ::DestroyWindow(m_window);
-    }
-}
-
 BitmapTarget::BitmapTarget(int width, int height, int bitCount)
-    : m_bitCount(bitCount), m_rowBytes((width * bitCount + 31) / 32 * 4),
-      m_dc(::CreateCompatibleDC(nullptr))
+    : m_canvas(width, height, kst::testdoc::DibFormat{bitCount, kst::testdoc::DibRows::BottomUp})
 {
-    if (!m_dc)
-        return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
-    m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-    if (m_bitmap)
-        m_previous = ::SelectObject(m_dc, m_bitmap);
-}
-
-BitmapTarget::~BitmapTarget()
-{
-    if (m_previous)
-        ::SelectObject(m_dc, m_previous);
-    if (m_bitmap)
-        ::DeleteObject(m_bitmap);
-    if (m_dc)
-        ::DeleteDC(m_dc);
 }
 
 unsigned BitmapTarget::At(int x, int y) const
 {
-    const auto* pixel = static_cast<const BYTE*>(m_bits) + y * m_rowBytes + x * (m_bitCount / 8);
-    return (unsigned{pixel[2]} << 16) | (unsigned{pixel[1]} << 8) | pixel[0];
+    const COLORREF colour = m_canvas.At(x, m_canvas.Height() - 1 - y);
+    return (unsigned{GetRValue(colour)} << 16) | (unsigned{GetGValue(colour)} << 8) |
+           GetBValue(colour);
 }
 
 std::string ReadErrorLog()

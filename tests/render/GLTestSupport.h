@@ -1,15 +1,19 @@
 #pragma once
 // Shared pieces of the OpenGL tests: a real display is required (these tests
-// fail without one rather than pass), windows to bind renderers to, a
-// renderer base with a recording initial state, and the error log of this
-// test process.
+// fail without one rather than pass), bitmaps to bind renderers to, a
+// renderer base with a recording initial state and a fixture with its context
+// current, and the error log of this test process.
 
 #include "foundation/Point3.h"
 #include "render/IScene.h"
 #include "render/OpenGLRenderer.h"
 #include "render/OpenGLRendererBase.h"
+#include "tests/support/DibCanvas.h"
+#include "tests/support/GLTestWindow.h"
 
 #include <GL/glew.h>
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
@@ -23,50 +27,22 @@ namespace gltest
 // Fails the calling test when there is no X display to render on.
 void RequireDisplay();
 
-// A hidden top-level window of its own class (CS_OWNDC, so its device
-// context stays the one the context was made for).
-class TestWindow
-{
-public:
-    explicit TestWindow(int width = 64, int height = 64);
-    ~TestWindow();
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    [[nodiscard]] HWND Window() const noexcept { return m_window; }
-    [[nodiscard]] HDC DC() const noexcept { return m_dc; }
-
-private:
-    HWND m_window = nullptr;
-    HDC m_dc = nullptr;
-};
-
-// A bottom-up DIB section of width x height (24 or 32 bits a pixel)
-// selected into a memory DC of the screen: a bitmap target to render into.
-// DC() or Bitmap() is null when the system could not make it.
+// A DIB section of width x height (24 or 32 bits a pixel), its rows
+// bottom-up as GL's, selected into a memory DC of the screen: a bitmap
+// target to render into. DC() or Bitmap() is null when the system could not
+// make it.
 class BitmapTarget
 {
 public:
     BitmapTarget(int width, int height, int bitCount = 24);
-    ~BitmapTarget();
-    BitmapTarget(const BitmapTarget&) = delete;
-    BitmapTarget& operator=(const BitmapTarget&) = delete;
 
-    [[nodiscard]] HDC DC() const noexcept { return m_dc; }
-    [[nodiscard]] HBITMAP Bitmap() const noexcept { return m_bitmap; }
-    // The rows of the section, bottom-up.
-    [[nodiscard]] void* Bits() const noexcept { return m_bits; }
-    // 0xRRGGBB of a pixel read from the bits; x from the left, y from the
-    // bottom.
+    [[nodiscard]] HDC DC() const noexcept { return m_canvas.DC(); }
+    [[nodiscard]] HBITMAP Bitmap() const noexcept { return m_canvas.Bitmap(); }
+    // 0xRRGGBB of a pixel; x from the left, y from the bottom.
     [[nodiscard]] unsigned At(int x, int y) const;
 
 private:
-    int m_bitCount = 24;
-    int m_rowBytes = 0;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    void* m_bits = nullptr;
+    kst::testdoc::DibCanvas m_canvas;
 };
 
 // A renderer base whose initial GL state records where it ran.
@@ -81,6 +57,20 @@ public:
 
     int initCount = 0;
     HGLRC initContext = nullptr;
+};
+
+// A renderer bound to a window of its own, its context current.
+class CurrentContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RequireDisplay();
+        ASSERT_TRUE(renderer.SetupPixelFormat(window.Window(), window.DC(), false, false, 0));
+    }
+
+    kst::testdoc::GLTestWindow window;
+    TestRenderer renderer;
 };
 
 // What the error log gained after the watch was made.
@@ -119,7 +109,7 @@ public:
     [[nodiscard]] int Height() const noexcept { return m_height; }
 
     XGLTextureCache textures{nullptr};
-    TestWindow window;
+    kst::testdoc::GLTestWindow window;
     COpenGLRenderer renderer;
 
 private:

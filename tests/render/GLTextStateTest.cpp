@@ -111,7 +111,7 @@ protected:
         glLoadIdentity();
     }
 
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     gltest::TestRenderer renderer;
     std::shared_ptr<RecordingTextEngine> engine;
 };

@@ -98,7 +98,7 @@ protected:
                                  &request);
     }
 
-    gltest::TestWindow m_window;
+    kst::testdoc::GLTestWindow m_window;
     gltest::TestRenderer m_renderer;
 };
 

@@ -2,6 +2,7 @@
 #include "render/DCPool.h"
 
 #include "tests/render/ImageTestSupport.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,11 @@ TEST(ImageBaseCreateDIB, AFailedCreationLeavesTheImageAsItWas)
 TEST(ImageBaseUpdateBitmapInfo, ReadsRowOrderFromTheBitmapAndDescribesOtherBitmaps)
 {
     // A bottom-up section stored with a positive height.
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 3, 1, 32, BI_RGB};
-    void* bits = nullptr;
+    kst::testdoc::DibSection dib(2, 3,
+                                 kst::testdoc::DibFormat{32, kst::testdoc::DibRows::BottomUp});
+    void* bits = dib.Bits();
     XImageBase section;
-    ASSERT_TRUE(section.AttachBitmap(kst::UniqueGdiObject<HBITMAP>(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0))));
+    ASSERT_TRUE(section.AttachBitmap(dib.TakeBitmap()));
     section.UpdateBitmapInfo(XImageBase::orientationFromBitmap);
     EXPECT_TRUE(section.IsDIB());
     EXPECT_EQ(section.GetHeight(), 3);

@@ -52,9 +52,9 @@ protected:
 
     // A renderer bound to the window, its glyph set made for each point
     // size in turn; the font it made for each is appended to fonts.
-    std::unique_ptr<gltest::TestRenderer> RendererWithFonts(const gltest::TestWindow& target,
-                                                            int firstSize, int count,
-                                                            std::vector<HGDIOBJ>& fonts)
+    std::unique_ptr<gltest::TestRenderer>
+    RendererWithFonts(const kst::testdoc::GLTestWindow& target, int firstSize, int count,
+                      std::vector<HGDIOBJ>& fonts)
     {
         auto renderer = std::make_unique<gltest::TestRenderer>();
         EXPECT_TRUE(renderer->SetupPixelFormat(target.Window(), target.DC(), false, false, 0));
@@ -67,7 +67,7 @@ protected:
         return renderer;
     }
 
-    gltest::TestWindow window;
+    kst::testdoc::GLTestWindow window;
     kst::UniqueGdiObject<HFONT> callerFont;
 };
 
@@ -75,7 +75,7 @@ TEST_F(OpenGLRendererBaseFontTest, EachReplacedFontIsDeletedAndTheLastOneGoesWit
 {
     // The first set-up of the process makes objects that stay for the run.
     {
-        gltest::TestWindow warmUp;
+        kst::testdoc::GLTestWindow warmUp;
         std::vector<HGDIOBJ> ignored;
         static_cast<void>(RendererWithFonts(warmUp, 30, 2, ignored));
     }
@@ -139,7 +139,7 @@ TEST_F(OpenGLRendererBaseFontTest, BindingToAnotherDCTakesTheFontOutOfTheFirst)
     auto renderer = RendererWithFonts(window, 12, 1, fonts);
     ASSERT_EQ(SelectedFont(window.DC()), fonts.front());
 
-    gltest::TestWindow other;
+    kst::testdoc::GLTestWindow other;
     ASSERT_TRUE(renderer->SetupPixelFormat(other.Window(), other.DC(), false, false, 0));
     EXPECT_EQ(SelectedFont(window.DC()), callerFont.get());
     EXPECT_FALSE(IsLiveFont(fonts.front()));

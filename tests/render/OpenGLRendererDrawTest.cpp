@@ -4,12 +4,13 @@
 
 #include "render/OpenGLRenderer.h"
 
-#include "render/Light.h"
 #include "render/IMesh.h"
+#include "render/Light.h"
 #include "render/PrimitiveSet.h"
 #include "render/RenderCamera.h"
 #include "render/RenderMaterial.h"
 #include "tests/render/GLTestSupport.h"
+#include "tests/support/DibCanvas.h"
 
 #include <GL/glew.h>
 
@@ -67,31 +68,19 @@ class QuarteredBitmap
 public:
     QuarteredBitmap()
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = 4;
-        info.bmiHeader.biHeight = -4;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        void* bits = nullptr;
-        m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bits)
+        if (!m_bitmap)
             return;
-        auto* rows = static_cast<BYTE*>(bits);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
             {
                 const unsigned rgb = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
-                BYTE* p = rows + y * 12 + x * 3;
-                p[0] = static_cast<BYTE>(rgb & 0xFF);
-                p[1] = static_cast<BYTE>((rgb >> 8) & 0xFF);
-                p[2] = static_cast<BYTE>((rgb >> 16) & 0xFF);
+                m_bitmap.Put(x, y, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
             }
     }
-    [[nodiscard]] HBITMAP Get() const noexcept { return m_bitmap.get(); }
+    [[nodiscard]] HBITMAP Get() const noexcept { return m_bitmap.Bitmap(); }
 
 private:
-    kst::UniqueGdiObject<HBITMAP> m_bitmap;
+    kst::testdoc::DibSection m_bitmap{4, 4, kst::testdoc::DibFormat{24}};
 };
 
 // A material whose colour map is the bitmap, one repeat per unit of the

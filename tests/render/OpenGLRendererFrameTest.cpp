@@ -9,6 +9,7 @@
 #include "render/RenderCamera.h"
 #include "render/RenderMaterial.h"
 #include "tests/render/GLTestSupport.h"
+#include "tests/support/DibCanvas.h"
 
 #include <GL/glew.h>
 
@@ -721,18 +722,11 @@ TEST(OpenGLRendererTargetTest, BitmapFrameKeepsItsTexturesToItself)
     EXPECT_EQ(renderer.GetFrameTextureCache(), nullptr);
 
     // A one-pixel picture for the material's colour map.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pixel = nullptr;
-    kst::UniqueGdiObject<HBITMAP> picture(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixel, nullptr, 0));
-    ASSERT_NE(picture.get(), nullptr);
+    const kst::testdoc::DibSection picture(
+        1, 1, kst::testdoc::DibFormat{24, kst::testdoc::DibRows::BottomUp});
+    ASSERT_NE(picture.Bitmap(), nullptr);
     CRenderMaterial material(1.0f, 1.0f, 1.0f, 1.0f);
-    material.SetTextureSlotImage(CRenderMaterial::kColorChannel, picture.get());
+    material.SetTextureSlotImage(CRenderMaterial::kColorChannel, picture.Bitmap());
 
     renderer.SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     renderer.BeginFrame({});

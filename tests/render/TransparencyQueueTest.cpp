@@ -49,13 +49,6 @@ CRegion3 BoxAtDepth(double depth, double halfSize = 1.0)
     return box;
 }
 
-CMatrix Identity()
-{
-    CMatrix m;
-    m.SetIdentity();
-    return m;
-}
-
 // Sets told apart in the draw log by their one index.
 class QueueFixture : public ::testing::Test
 {
@@ -82,7 +75,7 @@ protected:
 
     void Queue(int id, const CRegion3* bounds, float depthNear = 0.0f, float depthFar = 1.0f)
     {
-        queue.Queue(Identity(), MakeSet(id, bounds), &eye, &eye, depthNear, depthFar);
+        queue.Queue(CMatrix::Identity(), MakeSet(id, bounds), &eye, &eye, depthNear, depthFar);
     }
 
     // The ids of the drawn sets in draw order.
@@ -154,7 +147,7 @@ TEST(TransparencyQueue, DistanceIsFromTheEyeToTheNearestPointOfTheBounds)
 {
     const CRegion3 box = BoxAtDepth(10); // z from -11 to -9
     CRegion3 empty;
-    CMatrix shifted = Identity();
+    CMatrix shifted = CMatrix::Identity();
     // The model lies 5 units further down the view direction: the eye sits at
     // z = 5 in model space, 14 from the near face.
     shifted[14] = -5;
@@ -167,12 +160,12 @@ TEST(TransparencyQueue, DistanceIsFromTheEyeToTheNearestPointOfTheBounds)
         double expected;
     };
     const Case cases[] = {
-        {"eye in front", &box, Identity(), CPoint3(0, 0, 0), 81.0},
-        {"eye off to a corner", &box, Identity(), CPoint3(3, -3, -8), 4.0 + 4.0 + 1.0},
-        {"eye inside", &box, Identity(), CPoint3(0.5, 0, -10), 0.0},
+        {"eye in front", &box, CMatrix::Identity(), CPoint3(0, 0, 0), 81.0},
+        {"eye off to a corner", &box, CMatrix::Identity(), CPoint3(3, -3, -8), 4.0 + 4.0 + 1.0},
+        {"eye inside", &box, CMatrix::Identity(), CPoint3(0.5, 0, -10), 0.0},
         {"eye taken into model space", &box, shifted, CPoint3(0, 0, 0), 14.0 * 14.0},
-        {"no bounds", nullptr, Identity(), CPoint3(0, 0, 0), DBL_MAX},
-        {"empty bounds", &empty, Identity(), CPoint3(0, 0, 0), DBL_MAX},
+        {"no bounds", nullptr, CMatrix::Identity(), CPoint3(0, 0, 0), DBL_MAX},
+        {"empty bounds", &empty, CMatrix::Identity(), CPoint3(0, 0, 0), DBL_MAX},
     };
     for (const Case& c : cases)
     {
@@ -228,8 +221,8 @@ TEST(TransparencyQueue, InFrontTest)
         XPrimitiveSet setB;
         setB.bounds = c.b.bounds;
         const CPoint3 eye;
-        const XQueuedPrimSet a(Identity(), setA, &eye, &eye, c.a.depthNear, c.a.depthFar);
-        const XQueuedPrimSet b(Identity(), setB, &eye, &eye, c.b.depthNear, c.b.depthFar);
+        const XQueuedPrimSet a(CMatrix::Identity(), setA, &eye, &eye, c.a.depthNear, c.a.depthFar);
+        const XQueuedPrimSet b(CMatrix::Identity(), setB, &eye, &eye, c.b.depthNear, c.b.depthFar);
         EXPECT_EQ(XQueuedPrimSet::Locate(a, b), c.expected);
     }
 }
@@ -367,13 +360,13 @@ TEST_F(QueueFixture, DeletesItsSetsWhenEmptied)
     XPrimitiveSet set = MakeSet(0, &box);
     set.deviceVertices = std::make_shared<std::vector<std::uint8_t>>();
     for (int i = 0; i < 3; ++i)
-        queue.Queue(Identity(), set, &eye, &eye, 0.0f, 1.0f);
+        queue.Queue(CMatrix::Identity(), set, &eye, &eye, 0.0f, 1.0f);
     EXPECT_EQ(set.deviceVertices.use_count(), 4);
     queue.RemoveAll();
     EXPECT_EQ(set.deviceVertices.use_count(), 1);
 
     for (int i = 0; i < 3; ++i)
-        queue.Queue(Identity(), set, &eye, &eye, 0.0f, 1.0f);
+        queue.Queue(CMatrix::Identity(), set, &eye, &eye, 0.0f, 1.0f);
     FlushAfter(500);
     EXPECT_EQ(set.deviceVertices.use_count(), 1);
 }
@@ -383,8 +376,8 @@ TEST(TransparencyQueue, PairTableAnswersFromEitherSide)
     // a's depth range lies wholly before b's, so a is in front.
     XPrimitiveSet set;
     const CPoint3 eye;
-    XQueuedPrimSet a(Identity(), set, &eye, &eye, 0.0f, 0.4f);
-    XQueuedPrimSet b(Identity(), set, &eye, &eye, 0.5f, 1.0f);
+    XQueuedPrimSet a(CMatrix::Identity(), set, &eye, &eye, 0.0f, 0.4f);
+    XQueuedPrimSet b(CMatrix::Identity(), set, &eye, &eye, 0.5f, 1.0f);
     QPSTreeNode root(2);
     root.Insert(&a);
     root.Insert(&b);

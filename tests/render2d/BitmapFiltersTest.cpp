@@ -3,6 +3,7 @@
 #include "render/Image.h"
 #include "render2d/BitmapPixels.h"
 #include "render2d/ButtonImages.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,11 @@ using Colours = std::vector<std::vector<COLORREF>>; // [row from the top][column
 kst::UniqueGdiObject<HBITMAP> MakeBitmap(int width, int height,
                                          const std::function<COLORREF(int, int)>& colour)
 {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    kst::UniqueGdiObject<HBITMAP> bitmap(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    auto* pixels = static_cast<DWORD*>(bits);
+    kst::testdoc::DibSection bitmap(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-        {
-            const COLORREF c = colour(x, y);
-            pixels[y * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
-    return bitmap;
+            bitmap.Put(x, y, colour(x, y));
+    return bitmap.TakeBitmap();
 }
 
 Colours Read(HBITMAP bitmap)

@@ -5,7 +5,7 @@
 #include "render2d/GDI2DRenderer.h"
 #include "framework/Handles.h"
 #include "framework/ResourceHandle.h"
-#include "tests/render2d/GDI2DTestCanvas.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,6 @@ constexpr COLORREF kGrey = RGB(128, 128, 128);
 CRegion2 Box(double minX, double maxX, double minY, double maxY)
 {
     return CRegion2{CRange{maxX, minX}, CRange{maxY, minY}};
-}
-
-CMatrix TranslationMatrix(double x, double y)
-{
-    CMatrix m;
-    m.SetIdentity();
-    m[12] = x;
-    m[13] = y;
-    return m;
 }
 
 LOGPEN SelectedPen(HDC dc)
@@ -82,7 +73,7 @@ protected:
                 static_cast<int>(std::lround(kHeight - y * 2))};
     }
 
-    GDI2DTestCanvas canvas{kWidth, kHeight};
+    kst::testdoc::DibCanvas canvas{kWidth, kHeight};
     X2DGDIRenderer renderer;
 };
 
@@ -140,11 +131,11 @@ TEST_F(GDI2DRendererTest, TransformStackMultipliesPushesAndPops)
 
     renderer.PushMatrix();
     // Before the mapping: 10 world units, 20 pixels.
-    renderer.MultiplyTransform(TranslationMatrix(10, 0), false);
+    renderer.MultiplyTransform(CMatrix::Translation(10, 0), false);
     EXPECT_EQ(origin + CSize(20, 0), renderer.WorldToDevicePoint({0, 0}));
     renderer.PushMatrix();
     // After the mapping: 10 pixels.
-    renderer.MultiplyTransform(TranslationMatrix(10, 0), true);
+    renderer.MultiplyTransform(CMatrix::Translation(10, 0), true);
     EXPECT_EQ(origin + CSize(30, 0), renderer.WorldToDevicePoint({0, 0}));
     renderer.PopMatrix();
     EXPECT_EQ(origin + CSize(20, 0), renderer.WorldToDevicePoint({0, 0}));
@@ -154,16 +145,16 @@ TEST_F(GDI2DRendererTest, TransformStackMultipliesPushesAndPops)
     renderer.PopMatrix();
     EXPECT_EQ(origin, renderer.WorldToDevicePoint({0, 0}));
 
-    const CMatrix pixels = TranslationMatrix(7, 9);
+    const CMatrix pixels = CMatrix::Translation(7, 9);
     renderer.SetTransform(pixels);
     EXPECT_EQ(CPoint(8, 10), renderer.WorldToDevicePoint({1, 1}));
     EXPECT_EQ(7.0, renderer.GetTransform()[12]);
 
     // A new viewport or world window discards what was multiplied in.
-    renderer.MultiplyTransform(TranslationMatrix(50, 50), false);
+    renderer.MultiplyTransform(CMatrix::Translation(50, 50), false);
     renderer.SetViewport(0, 0, kWidth, kHeight);
     EXPECT_EQ(origin, renderer.WorldToDevicePoint({0, 0}));
-    renderer.MultiplyTransform(TranslationMatrix(50, 50), false);
+    renderer.MultiplyTransform(CMatrix::Translation(50, 50), false);
     renderer.SetWorldWindow(Box(0, 100, 0, 50));
     EXPECT_EQ(origin, renderer.WorldToDevicePoint({0, 0}));
 }
@@ -526,19 +517,11 @@ TEST_F(GDI2DRendererTest, BlendedFillMixesWithWhatIsThere)
 kst::UniqueGdiObject<HBITMAP> TwoColourBitmap(COLORREF left, COLORREF right)
 {
     // 4 x 2: two columns of each colour.
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -2, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    kst::UniqueGdiObject<HBITMAP> bitmap(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    auto* pixels = static_cast<DWORD*>(bits);
+    kst::testdoc::DibSection bitmap(4, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-        {
-            const COLORREF c = x < 2 ? left : right;
-            pixels[y * 4 + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
-    return bitmap;
+            bitmap.Put(x, y, x < 2 ? left : right);
+    return bitmap.TakeBitmap();
 }
 
 TEST_F(GDI2DRendererTest, ImagesStretchAndLeaveOutTheTransparentColour)
@@ -613,7 +596,7 @@ TEST_F(GDI2DRendererTest, MetafilesPlayIntoTheRectangleTurnedAboutTheOrigin)
 
 TEST(GDI2DRendererFrameTest, EndFramePutsBackTheDCsObjectsAndDeletesItsOwn)
 {
-    GDI2DTestCanvas canvas(20, 20);
+    kst::testdoc::DibCanvas canvas(20, 20);
     HGDIOBJ pen = ::GetCurrentObject(canvas.dc, OBJ_PEN);
     HGDIOBJ brush = ::GetCurrentObject(canvas.dc, OBJ_BRUSH);
     HGDIOBJ font = ::GetCurrentObject(canvas.dc, OBJ_FONT);
@@ -653,7 +636,7 @@ TEST(GDI2DRendererFrameTest, EndFramePutsBackTheDCsObjectsAndDeletesItsOwn)
 
 TEST(GDI2DRendererFrameTest, CallablesRunInsideTheFrame)
 {
-    GDI2DTestCanvas canvas(4, 4);
+    kst::testdoc::DibCanvas canvas(4, 4);
     X2DGDIRenderer renderer;
     (void)renderer.SetupGraphics(nullptr, &canvas.dc);
     std::vector<std::string> calls;
@@ -665,7 +648,7 @@ TEST(GDI2DRendererFrameTest, CallablesRunInsideTheFrame)
 
 TEST(GDI2DRendererFrameTest, EveryNewPenIsThreePixelsWhilePrinting)
 {
-    GDI2DTestCanvas canvas(4, 4);
+    kst::testdoc::DibCanvas canvas(4, 4);
     CDC printer = CDC::FromHandle(canvas.dc);
     printer.m_bPrinting = TRUE;
     X2DGDIRenderer renderer;

@@ -3,7 +3,7 @@
 // compared with what GDI measures for the same font.
 
 #include "render2d/GDI2DRenderer.h"
-#include "tests/render2d/GDI2DTestCanvas.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ protected:
         return size;
     }
 
-    GDI2DTestCanvas canvas{kWidth, kHeight};
+    kst::testdoc::DibCanvas canvas{kWidth, kHeight};
     X2DGDIRenderer renderer;
 };
 
@@ -280,7 +280,7 @@ TEST_F(GDI2DTextTest, ScaledTextFollowsTheZoomAndTurnsAboutTheRectangle)
 
     // The same text drawn by GDI with the height the rule gives: 10 world
     // units are 20 pixels, taken as points of the screen.
-    GDI2DTestCanvas reference(kWidth, kHeight);
+    kst::testdoc::DibCanvas reference(kWidth, kHeight);
     CClientDC screen(nullptr);
     LOGFONTA scaled = before;
     scaled.lfHeight = -::MulDiv(20, screen.GetDeviceCaps(LOGPIXELSY), 72);

@@ -2,7 +2,7 @@
 
 #include "render2d/GDIDraw.h"
 #include "render2d/Viewport2D.h"
-#include "tests/render2d/GDI2DTestCanvas.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ public:
 
 TEST(CGDIDrawTest, ViewportCornersAreRoundedToWholePixels)
 {
-    GDI2DTestCanvas canvas(120, 60);
+    kst::testdoc::DibCanvas canvas(120, 60);
     const C2DViewport viewport = MakeViewport(Box(0.4, 100.6, 0.6, 50.4), Box(0, 10, 0, 5));
     CGDIDraw draw(&canvas.dc, &viewport);
     // As SetViewport(0, 0, 100, 50).
@@ -52,7 +52,7 @@ TEST(CGDIDrawTest, ViewportCornersAreRoundedToWholePixels)
 
 TEST(CGDIDrawTest, DrawsStraightIntoTheDCAndGivesItsObjectsBack)
 {
-    GDI2DTestCanvas canvas(100, 50);
+    kst::testdoc::DibCanvas canvas(100, 50);
     HGDIOBJ pen = ::GetCurrentObject(canvas.dc, OBJ_PEN);
     HGDIOBJ brush = ::GetCurrentObject(canvas.dc, OBJ_BRUSH);
     HGDIOBJ font = ::GetCurrentObject(canvas.dc, OBJ_FONT);
@@ -89,7 +89,7 @@ TEST(CGDIDrawTest, SegmentsDrawTheSameInParallelAndInOrder)
     std::vector<COLORREF> pictures[3];
     for (int run = 0; run < 3; ++run)
     {
-        GDI2DTestCanvas canvas(200, 100);
+        kst::testdoc::DibCanvas canvas(200, 100);
         {
             SwitchableGDIDraw draw(&canvas.dc, &viewport, run == 1);
             draw.SetPenColor(kRed);
@@ -114,7 +114,7 @@ TEST(CGDIDrawTest, SegmentsDrawTheSameInParallelAndInOrder)
 
 TEST(CGDIDrawTest, NoSegmentsDrawNothing)
 {
-    GDI2DTestCanvas canvas(20, 20);
+    kst::testdoc::DibCanvas canvas(20, 20);
     const C2DViewport viewport = MakeViewport(Box(0, 20, 0, 20), Box(0, 20, 0, 20));
     {
         CGDIDraw draw(&canvas.dc, &viewport);
@@ -126,7 +126,7 @@ TEST(CGDIDrawTest, NoSegmentsDrawNothing)
 
 TEST(CGDIDrawTest, ForEachIndexVisitsEveryIndexOnce)
 {
-    GDI2DTestCanvas canvas(4, 4);
+    kst::testdoc::DibCanvas canvas(4, 4);
     const C2DViewport viewport = MakeViewport(Box(0, 4, 0, 4), Box(0, 4, 0, 4));
     for (bool parallel : {false, true})
     {

@@ -10,27 +10,6 @@
 
 namespace gl2dtest
 {
-namespace
-{
-
-constexpr char kWindowClass[] = "KstGL2DTestWindow";
-
-void RegisterWindowClass()
-{
-    static const bool registered = []
-    {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = kWindowClass;
-        return ::RegisterClassA(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
-
-} // namespace
-
 void RequireDisplay()
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr)
@@ -40,25 +19,6 @@ void RequireDisplay()
 CRegion2 Box(double minX, double maxX, double minY, double maxY)
 {
     return CRegion2{CRange{maxX, minX}, CRange{maxY, minY}};
-}
-
-TestWindow::TestWindow(int width, int height)
-{
-    RegisterWindowClass();
-    m_window = ::CreateWindowExA(0, kWindowClass, "", WS_POPUP, 0, 0, width, height, nullptr,
-                                 nullptr, ::GetModuleHandleA(nullptr), nullptr);
-}
-
-TestWindow::~TestWindow()
-{
-    if (m_window)
-        ::DestroyWindow(m_window);
-}
-
-void TestWindow::Show()
-{
-    ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
-    ::UpdateWindow(m_window);
 }
 
 Pixels::Pixels(int width, int height, std::vector<unsigned> rgb)
@@ -96,7 +56,7 @@ int Pixels::CountInColumn(int x, unsigned rgb) const
 }
 
 RendererFixture::RendererFixture(int width, int height, const CRegion2& world)
-    : m_width(width), m_height(height), m_world(world), m_window(width, height)
+    : m_width(width), m_height(height), m_world(world), m_window(width, height, WS_POPUP)
 {
     if (!m_window.Window() || !m_renderer.SetupGraphics(m_window.Window(), nullptr, false, false))
         return;

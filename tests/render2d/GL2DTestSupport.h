@@ -9,6 +9,9 @@
 #include "foundation/Point2.h"
 #include "foundation/Region.h"
 #include "render2d/OpenGL2DRenderer.h"
+#include "tests/support/GLTestWindow.h"
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
@@ -23,24 +26,6 @@ void RequireDisplay();
 
 // x from minX to maxX, y from minY to maxY.
 [[nodiscard]] CRegion2 Box(double minX, double maxX, double minY, double maxY);
-
-// A hidden pop-up window whose client area is width x height, of a class
-// with a DC of its own, as the views' class has.
-class TestWindow
-{
-public:
-    TestWindow(int width, int height);
-    ~TestWindow();
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    [[nodiscard]] HWND Window() const noexcept { return m_window; }
-    // Puts the window on screen without activating it.
-    void Show();
-
-private:
-    HWND m_window = nullptr;
-};
 
 // The colours of one frame, 0xRRGGBB each.
 class Pixels
@@ -114,10 +99,31 @@ private:
     int m_width;
     int m_height;
     CRegion2 m_world;
-    TestWindow m_window;
+    kst::testdoc::GLTestWindow m_window;
     OpenGL2DRenderer m_renderer;
     bool m_ready = false;
     std::vector<unsigned char> m_stencil;
+};
+
+// A renderer of 64 x 64 pixels over world 0..64 both ways: one unit per
+// pixel, so that world x.5 is a pixel centre.
+class UnitPixelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RequireDisplay();
+        ASSERT_TRUE(fixture.IsReady());
+    }
+
+    // The colour of the pixel the world point falls in.
+    [[nodiscard]] unsigned At(const Pixels& pixels, double x, double y) const
+    {
+        const POINT p = fixture.PixelOf(x, y);
+        return pixels.At(p.x, p.y);
+    }
+
+    RendererFixture fixture{64, 64, Box(0, 64, 0, 64)};
 };
 
 } // namespace gl2dtest

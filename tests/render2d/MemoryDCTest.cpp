@@ -3,7 +3,7 @@
 #include "render/MemoryDC.h"
 #include "framework/Wnd.h"
 #include "render2d/ReferenceDC.h"
-#include "tests/render2d/GDI2DTestCanvas.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 TEST(XCMemDCTest, OverAMemoryDCItDrawsStraightThrough)
 {
-    GDI2DTestCanvas canvas(20, 20);
+    kst::testdoc::DibCanvas canvas(20, 20);
     canvas.dc.m_bPrinting = TRUE; // a printer's flag comes along
     {
         XCMemDC dc(&canvas.dc);
@@ -112,7 +112,7 @@ TEST_F(XCMemDCWindowTest, OverAWindowItDrawsOffScreenAndCopiesBack)
 
 TEST(CReferenceDCTest, BorrowsHandlesAndFlagWithoutOwningThem)
 {
-    GDI2DTestCanvas canvas(4, 4);
+    kst::testdoc::DibCanvas canvas(4, 4);
     canvas.dc.m_bPrinting = TRUE;
     {
         CReferenceDC reference;

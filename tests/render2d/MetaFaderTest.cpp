@@ -3,6 +3,7 @@
 
 #include "render2d/MetaFader.h"
 #include "framework/Handles.h"
+#include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -53,35 +54,14 @@ struct Played
     COLORREF background;
 };
 
-COLORREF PixelAt(const std::vector<DWORD>& pixels, int x, int y)
-{
-    const DWORD p = pixels[static_cast<size_t>(y) * kSize + x];
-    return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-}
-
 // Plays the metafile at its recorded size into a top-down 32-bit DIB.
 Played Play(HENHMETAFILE metafile)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = -kSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    kst::UniqueGdiObject<HBITMAP> dib(
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
-    EXPECT_TRUE(dib && dc);
-    HGDIOBJ old = ::SelectObject(dc.get(), dib.get());
+    const kst::testdoc::DibCanvas canvas(kSize, kSize, kst::testdoc::DibFormat{});
+    EXPECT_TRUE(canvas.Bitmap() && canvas.DC());
     const RECT target{0, 0, kSize - 1, kSize - 1};
-    EXPECT_TRUE(::PlayEnhMetaFile(dc.get(), metafile, &target));
-    ::GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                              static_cast<const DWORD*>(bits) + kSize * kSize);
-    ::SelectObject(dc.get(), old);
-    return {PixelAt(pixels, 50, 12), PixelAt(pixels, 50, 30), PixelAt(pixels, 50, 75)};
+    EXPECT_TRUE(::PlayEnhMetaFile(canvas.DC(), metafile, &target));
+    return {canvas.At(50, 12), canvas.At(50, 30), canvas.At(50, 75)};
 }
 
 // The colour rule: each channel moves factor of the way to the target,

@@ -3,6 +3,7 @@
 
 #include "render2d/OpenGL2DRenderer.h"
 #include "tests/render2d/GL2DTestSupport.h"
+#include "tests/support/DibCanvas.h"
 
 #include "framework/Handles.h"
 
@@ -16,7 +17,6 @@ namespace
 using gl2dtest::Box;
 using gl2dtest::kWhite;
 using gl2dtest::Pixels;
-using gl2dtest::RendererFixture;
 using gl2dtest::Rgb;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -33,14 +33,9 @@ using Bitmap = kst::UniqueGdiObject<HBITMAP>;
 // bitmap of the kind the test asks for.
 Bitmap MakeDIB(int bitsPerPixel)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 2;
-    info.bmiHeader.biHeight = 2;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-    void* bits = nullptr;
-    return Bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    return kst::testdoc::DibSection(
+               2, 2, kst::testdoc::DibFormat{bitsPerPixel, kst::testdoc::DibRows::BottomUp})
+        .TakeBitmap();
 }
 
 // An 8-bit section whose palette holds the four colours, so that GDI can
@@ -80,21 +75,9 @@ void PaintQuadrants(HBITMAP bitmap)
     ::SelectObject(dc.get(), previous);
 }
 
-class OpenGL2DImageTest : public ::testing::Test
+class OpenGL2DImageTest : public gl2dtest::UnitPixelTest
 {
 protected:
-    void SetUp() override
-    {
-        gl2dtest::RequireDisplay();
-        ASSERT_TRUE(fixture.IsReady());
-    }
-
-    [[nodiscard]] unsigned At(const Pixels& pixels, double x, double y) const
-    {
-        const POINT p = fixture.PixelOf(x, y);
-        return pixels.At(p.x, p.y);
-    }
-
     // The centres of the quadrants of the world box 16..48 x 16..48.
     void ExpectQuadrants(const Pixels& pixels, const COLORREF (&colours)[4])
     {
@@ -104,8 +87,6 @@ protected:
         EXPECT_EQ(At(pixels, 40, 24), Rgb(colours[3])) << "bottom right";
         EXPECT_EQ(At(pixels, 8, 8), kWhite) << "outside";
     }
-
-    RendererFixture fixture{64, 64, Box(0, 64, 0, 64)};
 };
 
 TEST_F(OpenGL2DImageTest, AnImageIsStretchedUprightIntoItsRectangle)

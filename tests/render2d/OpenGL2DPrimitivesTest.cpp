@@ -31,25 +31,7 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 using Drawing = std::function<void(OpenGL2DRenderer&)>;
 
-class OpenGL2DPrimitivesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gl2dtest::RequireDisplay();
-        ASSERT_TRUE(fixture.IsReady());
-    }
-
-    [[nodiscard]] unsigned At(const Pixels& pixels, double x, double y) const
-    {
-        const POINT p = fixture.PixelOf(x, y);
-        return pixels.At(p.x, p.y);
-    }
-
-    // 64 x 64 pixels over world 0..64 both ways: one unit per pixel, so
-    // that world x.5 is a pixel centre.
-    RendererFixture fixture{64, 64, Box(0, 64, 0, 64)};
-};
+using OpenGL2DPrimitivesTest = gl2dtest::UnitPixelTest;
 
 // Pen red, fill blue: the two passes of a shape tell apart.
 void RedPenBlueFill(OpenGL2DRenderer& r)

@@ -6,6 +6,7 @@
 #include "render/MemoryDC.h"
 #include "render2d/OpenGL2DRenderer.h"
 #include "tests/render2d/GL2DTestSupport.h"
+#include "tests/support/DibCanvas.h"
 
 #include <GL/glew.h>
 
@@ -394,21 +395,13 @@ TEST(OpenGL2DSetup, WithoutAWindowOrADeviceContextThereIsNothingToSetUp)
 TEST(OpenGL2DSetup, AMemoryDeviceContextGetsTheFramesInItsBitmap)
 {
     gl2dtest::RequireDisplay();
-    kst::UniqueMemoryDC memory(::CreateCompatibleDC(nullptr));
-    ASSERT_TRUE(memory);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = 16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    const kst::UniqueGdiObject<HBITMAP> bitmap(
-        ::CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    ASSERT_TRUE(bitmap);
-    const HGDIOBJ previous = ::SelectObject(memory.get(), bitmap.get());
+    const kst::testdoc::DibCanvas memory(
+        16, 16, kst::testdoc::DibFormat{24, kst::testdoc::DibRows::BottomUp});
+    ASSERT_TRUE(memory.DC());
+    ASSERT_TRUE(memory.Bitmap());
+    void* bits = memory.Bits();
     {
-        CDC target = CDC::FromHandle(memory.get());
+        CDC target = CDC::FromHandle(memory.DC());
         XCMemDC drawing(&target);
         OpenGL2DRenderer renderer;
         ASSERT_TRUE(renderer.SetupGraphics(nullptr, &drawing, true, true));
@@ -421,7 +414,6 @@ TEST(OpenGL2DSetup, AMemoryDeviceContextGetsTheFramesInItsBitmap)
         const auto* pixels = static_cast<const unsigned char*>(bits);
         EXPECT_EQ(std::count(pixels, pixels + 16 * 48, 0xFF), 16 * 48);
     }
-    ::SelectObject(memory.get(), previous);
 }
 
 } // namespace

@@ -8,20 +8,6 @@
 namespace
 {
 
-CMatrix Identity()
-{
-    CMatrix m;
-    m.SetIdentity();
-    return m;
-}
-
-CMatrix Product(const CMatrix& a, const CMatrix& b)
-{
-    CMatrix out;
-    a.Multiply(b, out);
-    return out;
-}
-
 std::string FontText(const LOGFONTA& font)
 {
     return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
@@ -29,7 +15,7 @@ std::string FontText(const LOGFONTA& font)
 
 } // namespace
 
-RecordingRenderer2D::RecordingRenderer2D() : transforms{Identity()} {}
+RecordingRenderer2D::RecordingRenderer2D() : transforms{CMatrix::Identity()} {}
 
 std::string RecordingRenderer2D::TextOf(const CStringW& text)
 {
@@ -381,7 +367,7 @@ void RecordingRenderer2D::MultiplyTransform(const CMatrix& m, bool post)
 {
     Log(CallLine("MultiplyTransform").Arg(m).Arg(post));
     CMatrix& current = transforms.back();
-    current = post ? Product(current, m) : Product(m, current);
+    current = post ? CMatrix::Product(current, m) : CMatrix::Product(m, current);
 }
 
 void RecordingRenderer2D::PushMatrix()
