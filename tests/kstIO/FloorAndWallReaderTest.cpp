@@ -571,6 +571,23 @@ TEST_F(FloorAndWallDocumentTest, TheVersionComesFromTheDocumentsClassId)
     }
 }
 
+TEST_F(FloorAndWallDocumentTest, TheClassIdDecidesNotTheVersionStream)
+{
+    // The class id says version 5 and "KestrinVersion" says 74: the flags
+    // are four bytes wide, as in version 5.
+    FloorAndWallRecordWriter records(5);
+    records.Flat().Alpha(true).Circle(P{0, 0, 0}, P{0, 0, 1}, 1, 4, true).End();
+    {
+        TestDocumentWriter writer(folder.WidePath("office.kst"));
+        writer.SetClassOfVersion(5);
+        writer.WriteKestrinVersion(74);
+        writer.WriteFloorAndWallItems(records);
+    }
+    ReadDocument();
+    EXPECT_EQ(Commands(lists.flat),
+              (Lines{"EnableAlpha(true)", "DrawCircle((0 0 0), (0 0 1), 1, 4, true)"}));
+}
+
 TEST_F(FloorAndWallDocumentTest, ADocumentWithoutTheStreamLeavesTheHandlesEmpty)
 {
     Write(74, nullptr);
