@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/OfficeView.h"
 #include "framework/DataExchange.h"
+#include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/Wksurf.h"
 #include "resources/PaneIds.h"
 
@@ -170,11 +171,16 @@ void CCatalog3DMenu::OnDisplayPartial()
     RedrawOffice();
 }
 
+int CCatalog3DMenu::GetFloorMode() const noexcept
+{
+    return GetFloorAndWallVariant();
+}
+
 void CCatalog3DMenu::OnFloorMode(UINT nID)
 {
-    m_nFloorMode = static_cast<int>(nID - IDC_FLOOR_TRANSPARENT);
-    if (CWksurf* pLayout = GetLayout())
-        pLayout->ChooseFloorAndWallList(m_nFloorMode);
+    // The choice holds for the program, so a layout opened later shows it
+    // too.
+    SetFloorAndWallVariant(GetLayout(), static_cast<int>(nID - IDC_FLOOR_TRANSPARENT));
     RedrawOffice();
 }
 

@@ -34,7 +34,8 @@ public:
     void OnInitialUpdate() override;
     void Layout() override;
 
-    [[nodiscard]] int GetFloorMode() const noexcept { return m_nFloorMode; }
+    // The program's floor-and-wall variant, which the floor buttons set.
+    [[nodiscard]] int GetFloorMode() const noexcept;
 
 protected:
     [[nodiscard]] const CCommandMap* GetCommandMap() const override;
@@ -67,5 +68,4 @@ protected:
     CLabel m_floorSolidLabel;
     CLabel m_floorFlatLabel;
     bool m_bInitialised = false;
-    int m_nFloorMode = floorTransparent;
 };

@@ -10,6 +10,7 @@
 #include "framework/Wnd.h"
 #include "kstIO/CompoundFileException.h"
 #include "kstIO/Drawing.h"
+#include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/FormatVersion.h"
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/LightSettings.h"
@@ -176,7 +177,13 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
         m_pFile->SerializeLighting(lights);
         frame->SetOfficeLook(background, lights.GetFirstLightColor(), lights.GetSecondLightColor(),
                              lights.GetAmbientColor());
-        // The floor-and-wall items are read here, through the view's renderer.
+        // The floor-and-wall lists are recorded for the view's renderer, which
+        // draws them; the model shows the one of the program's variant.
+        RCXCacheObject solid;
+        RCXCacheObject transparent;
+        RCXCacheObject flat;
+        m_pFile->ReadFloorAndWallItems(model, frame->GetOfficeRenderer(), solid, transparent, flat);
+        model.SetFloorAndWallLists(solid, transparent, flat, GetFloorAndWallVariant());
     }
     m_pFile->SerializeInPlaceAnnotations(XInPlaceEditStubManager::GetInstance());
     return true;

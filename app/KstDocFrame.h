@@ -11,6 +11,7 @@
 
 class CPoint3;
 class CWksurf;
+class IRenderer;
 
 class IKstDocFrame
 {
@@ -44,6 +45,9 @@ public:
     // pairs of lights and of the ambient light (red, green, blue in 0..1).
     virtual void SetOfficeLook(COLORREF background, const CPoint3& firstLights,
                                const CPoint3& secondLights, const CPoint3& ambient) = 0;
+    // The 3D office view's renderer, which makes the cache objects of the
+    // floor-and-wall lists; null while the view has none.
+    [[nodiscard]] virtual IRenderer* GetOfficeRenderer() = 0;
 
 protected:
     IKstDocFrame() = default;

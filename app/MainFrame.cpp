@@ -271,6 +271,11 @@ void CMainFrame::SetOfficeLook(COLORREF background, const CPoint3& firstLights,
     m_p3DView->Invalidate(FALSE);
 }
 
+IRenderer* CMainFrame::GetOfficeRenderer()
+{
+    return m_p3DView != nullptr ? m_p3DView->GetRenderer() : nullptr;
+}
+
 // Commands --------------------------------------------------------------------
 
 void CMainFrame::OnEditUndo()

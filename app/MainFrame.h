@@ -108,6 +108,7 @@ public:
     [[nodiscard]] bool HasOfficeView() override;
     void SetOfficeLook(COLORREF background, const CPoint3& firstLights, const CPoint3& secondLights,
                        const CPoint3& ambient) override;
+    [[nodiscard]] IRenderer* GetOfficeRenderer() override;
 
     // The frame's windows; null (or empty) until the client area exists.
     [[nodiscard]] C2DView* Get2DView() const noexcept { return m_p2DView; }

@@ -1,6 +1,7 @@
 #include "kstIO/KestrinFileIO.h"
 
 #include "kstIO/PlanViewReader.h"
+#include "kstIO/Wksurf.h"
 
 CKestrinFileIO::CKestrinFileIO(const CString& strPath, int nMode, DWORD dwFlags)
     : CKestrinFile(strPath, nMode, dwFlags)
@@ -11,4 +12,14 @@ void CKestrinFileIO::ReadPlanView(CWksurf& model)
 {
     (void)SerializeStream(DocumentStreamId::planView,
                           [&](CArchive& ar) { CPlanViewReader(model).Read(ar); });
+}
+
+void CKestrinFileIO::ReadFloorAndWallItems(const CWksurf& model, IRenderer* pRenderer,
+                                           RCXCacheObject& solid, RCXCacheObject& transparent,
+                                           RCXCacheObject& flat)
+{
+    (void)SerializeStream(DocumentStreamId::floorAndWallItems,
+                          [&](CArchive& ar) {
+                              model.ReadFloorAndWallItems(ar, pRenderer, solid, transparent, flat);
+                          });
 }

@@ -6,6 +6,8 @@
 #include "kstIO/KestrinFile.h"
 
 class CWksurf;
+class IRenderer;
+class RCXCacheObject;
 
 class CKestrinFileIO : public CKestrinFile
 {
@@ -18,4 +20,11 @@ public:
     // extents. A document without the stream leaves the model without
     // clusters.
     void ReadPlanView(CWksurf& model);
+
+    // "KestrinFloorAndWallItems": the floor-and-wall records replayed
+    // through the 3D view's renderer into the solid, transparent and flat
+    // lists (CWksurf::ReadFloorAndWallItems). A document without the stream
+    // leaves the three handles as they are; any other failure goes on.
+    void ReadFloorAndWallItems(const CWksurf& model, IRenderer* pRenderer, RCXCacheObject& solid,
+                               RCXCacheObject& transparent, RCXCacheObject& flat);
 };

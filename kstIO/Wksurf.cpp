@@ -2,6 +2,8 @@
 
 #include "framework/Exception.h"
 #include "kstIO/Drawing.h"
+#include "kstIO/FloorAndWallReader.h"
+#include "kstIO/FormatVersion.h"
 #include "kstIO/InPlaceEditStubManager.h"
 #include "render/I2DRenderer.h"
 
@@ -130,6 +132,13 @@ void CWksurf::ChooseFloorAndWallList(int variant)
         m_currentFloorAndWall = m_floorAndWall[transparentList];
         break;
     }
+}
+
+void CWksurf::ReadFloorAndWallItems(CArchive& ar, IRenderer* pRenderer, RCXCacheObject& solid,
+                                    RCXCacheObject& transparent, RCXCacheObject& flat) const
+{
+    CFloorAndWallReader(GetArchiveVersion(ar).version, pRenderer)
+        .Read(ar, solid, transparent, flat);
 }
 
 const RCXCacheObject& CWksurf::GetFloorAndWallList(FloorAndWallList which) const

@@ -20,8 +20,10 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
 class I2DRenderer;
 class IDrawing;
+class IRenderer;
 
 class CWksurf
 {
@@ -101,6 +103,15 @@ public:
     {
         return m_currentFloorAndWall;
     }
+    // Replays the floor-and-wall records of the loading archive, in the
+    // format version of the document the archive belongs to, into cache
+    // objects made by the 3D view's renderer (or without owner for none):
+    // the solid, transparent and flat lists. A list the stream lacks leaves
+    // its handle as it was, as does any failure, which is the archive's
+    // exception (a damaged record fails as a corrupt file). The model takes
+    // the lists with SetFloorAndWallLists.
+    void ReadFloorAndWallItems(CArchive& ar, IRenderer* pRenderer, RCXCacheObject& solid,
+                               RCXCacheObject& transparent, RCXCacheObject& flat) const;
 
     // View clusters, in the order in which their ids first appeared.
     // The first cluster with the id, else a new one appended; never null.

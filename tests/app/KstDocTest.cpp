@@ -11,11 +11,16 @@
 #include "framework/Handles.h"
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
+#include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/LightSettings.h"
+#include "kstIO/Wksurf.h"
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
+#include "tests/render/LoggingCacheObjectRenderer.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/FloorAndWallRecordWriter.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/RecordedCommands.h"
 #include "tests/support/TestDocumentReader.h"
 #include "tests/support/TestDocumentWriter.h"
 
@@ -599,9 +604,17 @@ public:
         lights = {first, second, ambientColour};
     }
 
+    IRenderer* GetOfficeRenderer() override
+    {
+        ++officeRendererAsked;
+        return officeRenderer;
+    }
+
     Strings calls;
     std::unique_ptr<CWksurf> model;
     bool hasOfficeView = true;
+    IRenderer* officeRenderer = nullptr;
+    int officeRendererAsked = 0;
     COLORREF background = CLR_INVALID;
     std::vector<CPoint3> lights;
 };
@@ -695,6 +708,101 @@ TEST_F(KstDocTest, TheOfficeViewTakesTheDocumentsBackgroundAndLights)
         EXPECT_TRUE(doc.OnOpenDocument(Path("lit.kst").c_str()));
         EXPECT_EQ(std::count(frame.calls.begin(), frame.calls.end(), "SetOfficeLook"), 0);
         EXPECT_EQ(frame.background, CLR_INVALID);
+    }
+}
+
+// The floor-and-wall lists are recorded for the 3D office view's renderer,
+// and the model shows the one of the program's variant.
+TEST_F(KstDocTest, TheFloorAndWallListsAreRecordedForTheOfficeView)
+{
+    using kst::testdoc::FloorAndWallRecordWriter;
+    using kst::testdoc::RecordedCommands;
+    {
+        FloorAndWallRecordWriter records(74);
+        records.Solid().Color(0, 1, 0, 1).Transparent().Color(1, 0, 0, 1).Flat().Color(0, 0, 1, 1);
+        records.End();
+        TestDocumentWriter writer(WidePath("walls.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        writer.WriteFloorAndWallItems(records);
+    }
+    {
+        FloorAndWallRecordWriter records(74);
+        records.Solid().IndexedSegments({0, 1}).End();
+        TestDocumentWriter writer(WidePath("broken.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        writer.WriteFloorAndWallItems(records);
+    }
+    WriteDocument(WidePath("bare.kst"), 74, {"note"});
+
+    kst::rendertest::LoggingCacheObjectRenderer renderer;
+    CRecordingFrame frame;
+    frame.officeRenderer = &renderer;
+    CWinThread thread;
+    thread.m_pMainWnd = &frame;
+    const CWinThreadScope scope(&thread);
+    struct VariantReset
+    {
+        ~VariantReset() { SetFloorAndWallVariant(nullptr, kFloorAndWallTransparent); }
+    } variantReset;
+
+    const struct
+    {
+        int variant;
+        CWksurf::FloorAndWallList shown;
+    } variants[] = {{kFloorAndWallTransparent, CWksurf::transparentList},
+                    {kFloorAndWallSolid, CWksurf::solidList},
+                    {kFloorAndWallFlat, CWksurf::flatList}};
+    for (const auto& v : variants)
+    {
+        SCOPED_TRACE(v.variant);
+        SetFloorAndWallVariant(nullptr, v.variant);
+        CKstDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("walls.kst").c_str()));
+        const CWksurf& model = *frame.model;
+        EXPECT_EQ(RecordedCommands(*model.GetFloorAndWallList(CWksurf::solidList).Get()),
+                  Strings{"SetColor(0, 1, 0, 1)"});
+        EXPECT_EQ(RecordedCommands(*model.GetFloorAndWallList(CWksurf::transparentList).Get()),
+                  Strings{"SetColor(1, 0, 0, 1)"});
+        EXPECT_EQ(RecordedCommands(*model.GetFloorAndWallList(CWksurf::flatList).Get()),
+                  Strings{"SetColor(0, 0, 1, 1)"});
+        EXPECT_EQ(model.GetFloorAndWallList(CWksurf::solidList)->GetOwner(), &renderer);
+        EXPECT_EQ(model.GetCurrentFloorAndWallList().Get(),
+                  model.GetFloorAndWallList(v.shown).Get());
+    }
+    SetFloorAndWallVariant(nullptr, kFloorAndWallTransparent);
+
+    // Without the stream the office opens with three empty lists.
+    {
+        CKstDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("bare.kst").c_str()));
+        for (auto list : {CWksurf::solidList, CWksurf::transparentList, CWksurf::flatList})
+            EXPECT_FALSE(frame.model->GetFloorAndWallList(list)->HasCommands()) << list;
+        EXPECT_FALSE(frame.model->GetCurrentFloorAndWallList()->HasCommands());
+        EXPECT_EQ(boxes.Texts(), Strings{});
+    }
+
+    // A damaged stream fails the open as a corrupt file; the model the views
+    // get has no lists of it.
+    {
+        CKstDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Path("broken.kst").c_str()));
+        EXPECT_EQ(boxes.Texts(), Strings{FailureText(kCorrupt, Path("broken.kst"))});
+        ASSERT_NE(frame.model, nullptr);
+        EXPECT_FALSE(frame.model->GetFloorAndWallList(CWksurf::solidList)->HasCommands());
+        // What was read before the failure still goes to the views.
+        EXPECT_EQ(doc.GetWorkSurface(), frame.model.get());
+    }
+
+    // Without a 3D office view the stream is not read.
+    frame.hasOfficeView = false;
+    frame.officeRendererAsked = 0;
+    {
+        CKstDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Path("walls.kst").c_str()));
+        EXPECT_EQ(frame.officeRendererAsked, 0);
+        EXPECT_FALSE(frame.model->GetFloorAndWallList(CWksurf::solidList)->HasCommands());
     }
 }
 

@@ -13,10 +13,15 @@
 #include "app/PlanView.h"
 #include "app/ViewPagePane.h"
 #include "foundation/ProgramSettings.h"
+#include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/NoteTextSize.h"
 #include "kstIO/Wksurf.h"
+#include "render/CacheObjectRendererBase.h"
 #include "resources/resource.h"
+#include "tests/support/FloorAndWallRecordWriter.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/RecordedCommands.h"
+#include "tests/support/TestDocumentWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -435,6 +440,82 @@ TEST_F(PaneTest, TheDisplayButtonsShowAllOrTheSelectedItems)
                   pLayout->GetFloorAndWallList(f.list).Get())
             << f.nID;
     }
+}
+
+// The floor buttons set the program's floor-and-wall variant, which the open
+// layout shows at once and every layout opened later shows too, and repaint
+// the 3D office.
+TEST_F(PaneTest, TheFloorButtonsSwitchTheVariantAndRepaintTheOffice)
+{
+    struct VariantReset
+    {
+        ~VariantReset() { SetFloorAndWallVariant(nullptr, kFloorAndWallTransparent); }
+    } variantReset;
+    const std::string path = scratch.Path("walls.kst");
+    {
+        kst::testdoc::FloorAndWallRecordWriter records(74);
+        records.Solid().Color(0, 1, 0, 1).Transparent().Color(1, 0, 0, 1).Flat().Color(0, 0, 1, 1);
+        records.End();
+        kst::testdoc::TestDocumentWriter writer(scratch.WidePath("walls.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        writer.WriteFloorAndWallItems(records);
+    }
+    OpenFrame();
+    auto open = [&]
+    {
+        auto* pOpened = dynamic_cast<CKstDoc*>(pTemplate->OpenDocumentFile(path.c_str()));
+        Pump();
+        return pOpened;
+    };
+    ASSERT_EQ(open(), pDoc);
+    CWksurf* pLayout = pDoc->GetWorkSurface();
+    ASSERT_NE(pLayout, nullptr);
+    // The lists belong to the 3D view's renderer, which draws them.
+    C3DOfficeView* pView = pFrame->Get3DView();
+    ASSERT_NE(pView->GetRenderer(), nullptr);
+    EXPECT_EQ(pLayout->GetFloorAndWallList(CWksurf::solidList)->GetOwner(),
+              dynamic_cast<XCacheObjectRenderer*>(pView->GetRenderer()));
+    EXPECT_EQ(kst::testdoc::RecordedCommands(*pLayout->GetCurrentFloorAndWallList().Get()),
+              std::vector<std::string>{"SetColor(1, 0, 0, 1)"});
+
+    const HWND hView = pView->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hView));
+    const struct
+    {
+        int nID;
+        int variant;
+        CWksurf::FloorAndWallList list;
+        const char* colour;
+    } floors[] = {{IDC_FLOOR_SOLID, kFloorAndWallSolid, CWksurf::solidList, "SetColor(0, 1, 0, 1)"},
+                  {IDC_FLOOR_FLAT, kFloorAndWallFlat, CWksurf::flatList, "SetColor(0, 0, 1, 1)"},
+                  {IDC_FLOOR_TRANSPARENT, kFloorAndWallTransparent, CWksurf::transparentList,
+                   "SetColor(1, 0, 0, 1)"}};
+    for (const auto& f : floors)
+    {
+        SCOPED_TRACE(f.nID);
+        Pump();
+        ::ValidateRect(hView, nullptr);
+        // The click runs the command before it returns; the repaint waits in
+        // the view's update region.
+        ::SendMessageA(Control(&Menu3D(), f.nID), BM_CLICK, 0, 0);
+        EXPECT_TRUE(::GetUpdateRect(hView, nullptr, FALSE));
+        EXPECT_EQ(GetFloorAndWallVariant(), f.variant);
+        EXPECT_EQ(Menu3D().GetFloorMode(), f.variant);
+        EXPECT_EQ(pLayout->GetCurrentFloorAndWallList().Get(),
+                  pLayout->GetFloorAndWallList(f.list).Get());
+        EXPECT_EQ(kst::testdoc::RecordedCommands(*pLayout->GetCurrentFloorAndWallList().Get()),
+                  std::vector<std::string>{f.colour});
+        Pump();
+    }
+
+    // A layout opened after a choice shows the chosen list from the start.
+    PressButton(&Menu3D(), IDC_FLOOR_FLAT);
+    ASSERT_EQ(open(), pDoc);
+    pLayout = pDoc->GetWorkSurface();
+    ASSERT_NE(pLayout, nullptr);
+    EXPECT_EQ(kst::testdoc::RecordedCommands(*pLayout->GetCurrentFloorAndWallList().Get()),
+              std::vector<std::string>{"SetColor(0, 0, 1, 1)"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/TestDocumentWriter.h"
 
 #include "tests/support/ByteWriter.h"
+#include "tests/support/FloorAndWallRecordWriter.h"
 #include "tests/support/TestDocumentError.h"
 #include "tests/support/VersionClassIds.h"
 
@@ -80,6 +81,11 @@ void TestDocumentWriter::WriteBlobStream(std::wstring_view name,
                                          const BlobSizes& sizes)
 {
     WriteStream(name, MakeBlob(archive, sizes));
+}
+
+void TestDocumentWriter::WriteFloorAndWallItems(const FloorAndWallRecordWriter& records)
+{
+    WriteBlobStream(L"KestrinFloorAndWallItems", records.Data());
 }
 
 void TestDocumentWriter::Close()

@@ -16,6 +16,8 @@
 namespace kst::testdoc
 {
 
+class FloorAndWallRecordWriter;
+
 class TestDocumentWriter
 {
 public:
@@ -45,6 +47,11 @@ public:
     // header sizes overridden where sizes says so.
     void WriteBlobStream(std::wstring_view name, std::span<const std::uint8_t> archive,
                          const BlobSizes& sizes = {});
+
+    // "KestrinFloorAndWallItems" from its records. The reader takes the
+    // format version from the class id, which should be that of the
+    // records' version (SetClassOfVersion).
+    void WriteFloorAndWallItems(const FloorAndWallRecordWriter& records);
 
     // Commits and releases the file so that others can open it; the writer
     // takes no more streams. Going out of scope releases it as well.
