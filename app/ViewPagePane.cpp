@@ -127,10 +127,24 @@ void CViewPagePane::Layout()
     place(IDC_STATUS_LEAD_TIME, 2 * a, h - kStatusHeight, a, kStatusHeight);
 }
 
-BOOL CViewPagePane::OnEraseBkgnd(CDC*)
+BOOL CViewPagePane::OnEraseBkgnd(CDC* pDC)
 {
-    // The tabs, the view and the status texts cover the pane.
-    return TRUE;
+    // The tabs and the status texts cover their strips, and the shown view
+    // the room between them.
+    if (m_pChild != nullptr && m_pChild->GetSafeHwnd() != nullptr &&
+        (m_pChild->GetStyle() & WS_VISIBLE) != 0)
+        return TRUE;
+    // A mode without a view of its own shows the pane's background there,
+    // not what the view shown before left on the screen.
+    CRect room;
+    GetClientRect(&room);
+    room.top = kTabHeight;
+    room.bottom -= kStatusHeight;
+    const int saved = pDC->SaveDC();
+    pDC->IntersectClipRect(&room);
+    const BOOL erased = static_cast<BOOL>(Default());
+    pDC->RestoreDC(saved);
+    return erased;
 }
 
 void CViewPagePane::OnTab(UINT nID)

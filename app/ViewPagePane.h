@@ -64,6 +64,7 @@ protected:
     [[nodiscard]] const CCommandMap* GetCommandMap() const override;
     void DoDataExchange(CDataExchange* pDX) override;
 
+    // Erases only the room of the view, and only while no view shows there.
     BOOL OnEraseBkgnd(CDC* pDC);
     // A click on a tab label: 53 SELECT 2D, 54 VIEW 3D, 55 PRODUCT ORDER.
     void OnTab(UINT nID);

@@ -64,14 +64,15 @@ XGLStandInWindow::XGLStandInWindow(HWND view) : m_view(view), m_size(ClientSize(
 
 XGLStandInWindow::~XGLStandInWindow() = default;
 
-void XGLStandInWindow::FollowViewSize()
+bool XGLStandInWindow::FollowViewSize()
 {
     const SIZE size = ClientSize(m_view);
     if (!m_window || (size.cx == m_size.cx && size.cy == m_size.cy))
-        return;
+        return false;
     m_size = size;
     ::SetWindowPos(m_window.get(), nullptr, 0, 0, size.cx, size.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return true;
 }
 
 void XGLStandInWindow::Present()

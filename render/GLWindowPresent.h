@@ -30,8 +30,8 @@ public:
     [[nodiscard]] HWND GetHwnd() const noexcept { return m_window.get(); }
     [[nodiscard]] HDC GetDC() const noexcept { return m_dc.get(); }
     // Takes the view's current client size, so that the next frame is drawn
-    // at it.
-    void FollowViewSize();
+    // at it; whether the size changed.
+    [[nodiscard]] bool FollowViewSize();
     // Reads the finished back buffer, swaps, and draws the frame onto the view.
     void Present();
 

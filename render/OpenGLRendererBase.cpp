@@ -120,8 +120,15 @@ HDC OpenGLRendererBase::AcquireWindowDC(HWND window) noexcept
 
 void OpenGLRendererBase::FollowWindowSize()
 {
-    if (m_standIn)
-        m_standIn->FollowViewSize();
+    if (!m_standIn || !m_standIn->FollowViewSize())
+        return;
+    // The GL library takes a drawable's new size only at its next swap: a
+    // frame drawn straight after the resize would fill the old buffer (1 x 1
+    // for a view that was hidden and unsized when it was set up), and the
+    // frame read back at the new size would show black. A swap of the
+    // hidden stand-in shows nothing and lets the frame draw at the new size.
+    MakeCurrent();
+    ::SwapBuffers(m_dc);
 }
 
 void OpenGLRendererBase::PresentFrame()

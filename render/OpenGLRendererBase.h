@@ -53,7 +53,8 @@ public:
     [[nodiscard]] bool SetupOffscreen(HWND window, int width, int height);
     // Back to the window's context; the thread's p-buffer goes.
     void ReleaseOffscreen();
-    // Before a window frame: the drawing surface takes the window's size.
+    // Before a window frame: the drawing surface takes the window's size,
+    // so that the frame is drawn at it.
     void FollowWindowSize();
     // After a window frame: shows it on the window.
     void PresentFrame();

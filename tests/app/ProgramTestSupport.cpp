@@ -254,6 +254,59 @@ std::optional<DWORD> ProfileGuard::ReadInt(const char* section, const char* entr
     return value;
 }
 
+// ScreenPicture --------------------------------------------------------------
+
+ScreenPicture ScreenPicture::Capture()
+{
+    ScreenPicture picture;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0)
+        return picture;
+    const UniqueWindowDC screen = UniqueWindowDC::Screen();
+    UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueGdiObject<HBITMAP> bitmap(
+        ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !bitmap || bits == nullptr)
+        return picture;
+    {
+        kst::GdiSelection selected(memory.get(), bitmap.get());
+        if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT))
+            return picture;
+    }
+    ::GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    picture.m_width = width;
+    picture.m_height = height;
+    picture.m_pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    return picture;
+}
+
+unsigned ScreenPicture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    return m_pixels[static_cast<std::size_t>(y) * m_width + x] & 0xFFFFFF;
+}
+
+bool ScreenPicture::Save(const std::string& name) const
+{
+    if (m_pixels.empty())
+        return false;
+    const std::wstring folder = ModuleFolder() + L"\\screenshots";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) + L".bmp",
+                           m_width, m_height, m_pixels.data());
+}
+
 // RunningProgram -------------------------------------------------------------
 
 RunningProgram::RunningProgram(const std::wstring& arguments)
@@ -375,6 +428,24 @@ void RunningProgram::Click(HWND hWnd)
     const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
     ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageA(hWnd, WM_LBUTTONUP, 0, at);
+}
+
+void RunningProgram::ClickWithMouse(HWND hWnd)
+{
+    RECT rect{};
+    ::GetWindowRect(hWnd, &rect);
+    // Absolute positions run from 0 to 65535 across the primary screen.
+    const auto absolute = [](LONG at, int metric)
+    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
+    inputs[0].mi.dy = absolute((rect.top + rect.bottom) / 2, SM_CYSCREEN);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
 }
 
 bool RunningProgram::WaitForText(const std::string& text)

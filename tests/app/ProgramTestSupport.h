@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,28 @@ struct SeenWindow
     std::vector<std::string> childTexts;
 };
 
+// The whole screen as it shows now, read without asking any window to
+// paint first: what the user sees, stale or not.
+class ScreenPicture
+{
+public:
+    [[nodiscard]] static ScreenPicture Capture();
+
+    // 0xRRGGBB of the screen pixel; 0 outside the picture.
+    [[nodiscard]] unsigned At(int x, int y) const;
+    [[nodiscard]] int Width() const noexcept { return m_width; }
+    [[nodiscard]] int Height() const noexcept { return m_height; }
+    // Saves the picture as a bitmap file in the tests' screenshot folder;
+    // whether it was written.
+    [[nodiscard]] bool Save(const std::string& name) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    // Top-down rows of 32-bit pixels.
+    std::vector<std::uint32_t> m_pixels;
+};
+
 class RunningProgram
 {
 public:
@@ -94,6 +117,10 @@ public:
     [[nodiscard]] HWND FindChild(const std::string& text) const;
     // Clicks the window's middle with the left button, as mouse messages.
     static void Click(HWND hWnd);
+    // Moves the pointer to the window's middle and clicks the left button
+    // there, as the user's mouse does: the input goes through the system
+    // to the window under the pointer.
+    static void ClickWithMouse(HWND hWnd);
     // Lets the program handle what reached it so far.
     void Settle() const;
     // Whether the program still runs.

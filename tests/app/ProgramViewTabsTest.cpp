@@ -1,0 +1,275 @@
+// kst.exe on the sample office, its view tabs clicked with the mouse as a
+// new user clicks them: each view shows its picture on the screen as soon as
+// its tab is clicked, the first time and every time after, with no further
+// click or mouse move to bring it up.
+#include "ProgramTestSupport.h"
+
+#include "app/KstDoc.h"
+#include "app/PlanView.h"
+#include "app/ViewPagePane.h"
+#include "kstIO/InPlaceEditStubManager.h"
+#include "kstIO/KestrinFile.h"
+#include "kstIO/Wksurf.h"
+#include "render2d/Viewport2D.h"
+#include "tests/support/MessageBoxWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace kst::programtest;
+
+constexpr char kPlanHint[] =
+    "Click on items individually, or draw a box to include many items, then click VIEW 3D.";
+constexpr char kRenderViewClass[] = "DNM Render View";
+// How long a view may take to show its picture once its tab was clicked.
+constexpr DWORD kPictureWaitMs = 15000;
+
+unsigned Rgb(COLORREF color)
+{
+    return (unsigned{GetRValue(color)} << 16) | (unsigned{GetGValue(color)} << 8) |
+           GetBValue(color);
+}
+
+std::string Hex(unsigned rgb)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", rgb);
+    return text;
+}
+
+// The visible render view inside the main window: the plan or the 3D
+// office, whichever the tabs show; null when none shows.
+HWND ShownRenderView(HWND hMain)
+{
+    struct Search
+    {
+        HWND hFound = nullptr;
+    } search;
+    ::EnumChildWindows(
+        hMain,
+        [](HWND hChild, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            char name[64] = {};
+            ::GetClassNameA(hChild, name, sizeof name);
+            if (::IsWindowVisible(hChild) && std::string(name) == kRenderViewClass)
+                s.hFound = hChild;
+            return s.hFound == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
+
+// The client area of the window in screen coordinates.
+RECT ClientOnScreen(HWND hWnd)
+{
+    RECT client{};
+    ::GetClientRect(hWnd, &client);
+    ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+// A screen pixel that should show a colour, or one of a few pixels around it
+// where a line may fall on either side of its exact place.
+struct Expected
+{
+    POINT at;
+    unsigned rgb;
+    int slack = 0;
+    std::string what;
+};
+
+// What the screen shows at the expected places, one line each; empty when
+// all of them show what they should.
+std::string Mismatches(const ScreenPicture& picture, const std::vector<Expected>& expected)
+{
+    std::string found;
+    for (const Expected& e : expected)
+    {
+        bool bSeen = false;
+        for (int dy = -e.slack; dy <= e.slack && !bSeen; ++dy)
+            for (int dx = -e.slack; dx <= e.slack && !bSeen; ++dx)
+                bSeen = picture.At(e.at.x + dx, e.at.y + dy) == e.rgb;
+        if (!bSeen)
+            found += e.what + " at " + std::to_string(e.at.x) + ", " + std::to_string(e.at.y) +
+                     ": " + Hex(picture.At(e.at.x, e.at.y)) + " instead of " + Hex(e.rgb) + "\n";
+    }
+    return found;
+}
+
+// Waits, without any input, until the screen shows what is expected; the
+// last picture is saved under the name either way. Empty when it showed,
+// else what it showed instead.
+std::string WaitForPicture(const std::function<std::vector<Expected>()>& expected,
+                           const std::string& name)
+{
+    ScreenPicture picture;
+    std::string mismatches;
+    WaitUntil(
+        [&]
+        {
+            picture = ScreenPicture::Capture();
+            mismatches = Mismatches(picture, expected());
+            return mismatches.empty();
+        },
+        kPictureWaitMs);
+    EXPECT_TRUE(picture.Save(name)) << name;
+    return mismatches;
+}
+
+// What the sample office shows, read from the document as the program
+// reads it.
+struct SampleOffice
+{
+    CRegion2 floor;
+    COLORREF background = 0;
+};
+
+SampleOffice ReadSampleOffice(const std::wstring& path)
+{
+    const std::string narrow(path.begin(), path.end());
+    SampleOffice office;
+    {
+        kst::testdoc::MessageBoxWatcher boxes;
+        CKstDoc doc;
+        if (doc.OnOpenDocument(narrow.c_str()) && doc.GetWorkSurface() != nullptr)
+        {
+            const CWksurf::FloorRect& f = doc.GetWorkSurface()->GetFloorRect();
+            office.floor = CRegion2{CRange(std::max(f.x1, f.x2), std::min(f.x1, f.x2)),
+                                    CRange(std::max(f.y1, f.y2), std::min(f.y1, f.y2))};
+        }
+        XInPlaceEditStubManager::GetInstance().DeleteAll();
+    }
+    CKestrinFile file(narrow.c_str(), CCompoundFile::modeOpen, STGM_READ | STGM_SHARE_DENY_WRITE);
+    file.SerializeBackgroundColor(office.background);
+    return office;
+}
+
+// The plan of the floor in a view of that client area, placed as the view
+// places it: the whole floor fitted into the client area.
+std::vector<Expected> PlanPicture(const RECT& client, const CRegion2& floor)
+{
+    C2DViewport viewport;
+    viewport.SetExtents(floor);
+    viewport.SetDeviceRect(
+        CRegion2{CRange(client.right - client.left, 0.0), CRange(client.bottom - client.top, 0.0)});
+    const auto screen = [&](double x, double y)
+    {
+        const CPoint device = viewport.WorldToDevice(CPoint2(x, y));
+        return POINT{client.left + device.x, client.top + device.y};
+    };
+    // Along a line a grid point step and a quarter inside the floor's far
+    // edge: no item stands there, and no grid line or grid point runs along
+    // it.
+    const double y = floor.y.largest - C2DView::kGridPointSpacing * 1.25;
+    const double step = C2DView::kGridPointSpacing;
+    return {
+        {screen(floor.x.smallest + 2.5 * step, y), Rgb(C2DView::kFloorColor), 0, "the paper"},
+        {screen(C2DView::kFineGridSpacing * 0.5, y), Rgb(C2DView::kFloorColor), 0, "the paper"},
+        {screen(floor.x.largest - 2.5 * step, y), Rgb(C2DView::kFloorColor), 0, "the paper"},
+        {screen(floor.x.smallest, y), Rgb(C2DView::kFloorEdgeColor), 1, "the floor's left edge"},
+        {screen(floor.x.largest, y), Rgb(C2DView::kFloorEdgeColor), 1, "the floor's right edge"},
+        {screen(0.0, y), Rgb(C2DView::kCoarseGridColor), 1, "the coarse grid line through 0"},
+    };
+}
+
+// The 3D office's background where nothing of the office is drawn: along
+// the top of the client area, away from the navigation button in its corner.
+std::vector<Expected> OfficePicture(const RECT& client, COLORREF background)
+{
+    const int width = client.right - client.left;
+    return {
+        {POINT{client.left + width / 4, client.top + 20}, Rgb(background), 0, "the 3D background"},
+        {POINT{client.right - 20, client.top + 20}, Rgb(background), 0, "the 3D background"},
+    };
+}
+
+class ProgramViewTabsTest : public ::testing::Test
+{
+protected:
+    ProfileGuard profile;
+};
+
+TEST_F(ProgramViewTabsTest, EveryViewShowsItsPictureAsSoonAsItsTabIsClicked)
+{
+    const std::wstring document = ScratchFolder(L"tabs") + L"\\office.kst";
+    ASSERT_TRUE(::CopyFileW(SampleDocumentPath().c_str(), document.c_str(), FALSE));
+    const SampleOffice office = ReadSampleOffice(document);
+    ASSERT_FALSE(office.floor.IsEmpty());
+    const std::string note = FirstNoteOf(document);
+    ASSERT_FALSE(note.empty());
+
+    RunningProgram program(L"\"" + document + L"\"");
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitForText(note));
+    const HWND hMain = program.WaitForMainWindow();
+    ASSERT_NE(hMain, nullptr);
+    const HWND hView3D = program.FindChild("VIEW 3D");
+    const HWND hSelect2D = program.FindChild("SELECT 2D");
+    const HWND hProductOrder = program.FindChild("PRODUCT ORDER");
+    ASSERT_NE(hView3D, nullptr);
+    ASSERT_NE(hSelect2D, nullptr);
+    ASSERT_NE(hProductOrder, nullptr);
+
+    // The room between the tabs and the status texts, where the views show.
+    RECT room = ClientOnScreen(::GetParent(hView3D));
+    room.top += CViewPagePane::kTabHeight;
+    room.bottom -= CViewPagePane::kStatusHeight;
+
+    const HWND hOffice = ShownRenderView(hMain);
+    ASSERT_NE(hOffice, nullptr);
+    const auto officePicture = [&]
+    { return OfficePicture(ClientOnScreen(hOffice), office.background); };
+    EXPECT_EQ(WaitForPicture(officePicture, "tabs-office-first"), "");
+
+    // The plan, the first time it shows.
+    RunningProgram::ClickWithMouse(hSelect2D);
+    ASSERT_TRUE(program.WaitForText(kPlanHint));
+    HWND hPlan = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (hPlan = ShownRenderView(hMain)) != nullptr && hPlan != hOffice; }));
+    const auto planPicture = [&] { return PlanPicture(ClientOnScreen(hPlan), office.floor); };
+    EXPECT_EQ(WaitForPicture(planPicture, "tabs-plan-first"), "");
+
+    // The product order has no view of its own yet: the room shows the
+    // pane's own background, not the plan left behind.
+    const auto productOrderPicture = [&]
+    {
+        const unsigned pane = Rgb(::GetSysColor(COLOR_BTNFACE));
+        return std::vector<Expected>{
+            {POINT{room.left + 40, room.top + 40}, pane, 0, "the pane"},
+            {POINT{(room.left + room.right) / 2, (room.top + room.bottom) / 2}, pane, 0,
+             "the pane"},
+            {POINT{room.right - 40, room.bottom - 40}, pane, 0, "the pane"},
+        };
+    };
+    RunningProgram::ClickWithMouse(hProductOrder);
+    ASSERT_TRUE(WaitUntil([&] { return ShownRenderView(hMain) == nullptr; }));
+    EXPECT_EQ(WaitForPicture(productOrderPicture, "tabs-product-order-first"), "");
+
+    // Each of them again.
+    RunningProgram::ClickWithMouse(hView3D);
+    ASSERT_TRUE(WaitUntil([&] { return ShownRenderView(hMain) == hOffice; }));
+    EXPECT_EQ(WaitForPicture(officePicture, "tabs-office-again"), "");
+
+    RunningProgram::ClickWithMouse(hSelect2D);
+    ASSERT_TRUE(WaitUntil([&] { return ShownRenderView(hMain) == hPlan; }));
+    EXPECT_EQ(WaitForPicture(planPicture, "tabs-plan-again"), "");
+
+    RunningProgram::ClickWithMouse(hProductOrder);
+    ASSERT_TRUE(WaitUntil([&] { return ShownRenderView(hMain) == nullptr; }));
+    EXPECT_EQ(WaitForPicture(productOrderPicture, "tabs-product-order-again"), "");
+
+    EXPECT_FALSE(program.WaitForDialog(0).has_value());
+    EXPECT_EQ(program.Close(), DWORD{0});
+}
+
+} // namespace
