@@ -264,26 +264,13 @@ ScreenPicture ScreenPicture::Capture()
     if (width <= 0 || height <= 0)
         return picture;
     const UniqueWindowDC screen = UniqueWindowDC::Screen();
-    UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    UniqueGdiObject<HBITMAP> bitmap(
-        ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!memory || !bitmap || bits == nullptr)
+    const testdoc::DibCanvas canvas(width, height, testdoc::DibFormat{});
+    if (!screen || canvas.DC() == nullptr || canvas.Bits() == nullptr)
         return picture;
-    {
-        kst::GdiSelection selected(memory.get(), bitmap.get());
-        if (!::BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT))
-            return picture;
-    }
+    if (!::BitBlt(canvas.DC(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT))
+        return picture;
     ::GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const auto* pixels = static_cast<const std::uint32_t*>(canvas.Bits());
     picture.m_width = width;
     picture.m_height = height;
     picture.m_pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
@@ -303,8 +290,9 @@ bool ScreenPicture::Save(const std::string& name) const
         return false;
     const std::wstring folder = ModuleFolder() + L"\\screenshots";
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    return WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) + L".bmp",
-                           m_width, m_height, m_pixels.data());
+    return testdoc::WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) +
+                                        L".bmp",
+                                    m_width, m_height, m_pixels.data());
 }
 
 // RunningProgram -------------------------------------------------------------
