@@ -1,6 +1,8 @@
 #include "kstIO/KestrinFileIO.h"
 
+#include "kstIO/FormatVersion.h"
 #include "kstIO/PlanViewReader.h"
+#include "kstIO/Wksurf.h"
 
 CKestrinFileIO::CKestrinFileIO(const CString& strPath, int nMode, DWORD dwFlags)
     : CKestrinFile(strPath, nMode, dwFlags)
@@ -11,4 +13,14 @@ void CKestrinFileIO::ReadPlanView(CWksurf& model)
 {
     (void)SerializeStream(DocumentStreamId::planView,
                           [&](CArchive& ar) { CPlanViewReader(model).Read(ar); });
+}
+
+void CKestrinFileIO::Read3D(CWksurf& model, CDocument* pDocument)
+{
+    (void)SerializeStream(DocumentStreamId::model3D,
+                          [&](CArchive& ar)
+                          {
+                              ar.m_pDocument = pDocument;
+                              model.ReadModel3D(ar, GetArchiveVersion(ar).version);
+                          });
 }
