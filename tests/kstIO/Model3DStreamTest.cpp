@@ -16,11 +16,14 @@
 #include "kstIO/StoredClasses.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
+#include "render/PrimitiveSet.h"
 #include "render/RenderMaterial.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/kstIO/ThrownStatus.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/Model3DWriter.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestDocumentWriter.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +475,155 @@ TEST_F(Model3DStreamTest, TheWritersStreamIsTheTablesOne)
     CKestrinFileIO file(CString(folder.Path("written.kst").c_str()));
     file.Read3D(layout, nullptr);
     ExpectLegacyModel(layout);
+}
+
+} // namespace
+
+namespace
+{
+
+// A stream with something of every record: a delta, a material, a
+// stretchable mesh with an end plane, a scalar and a vertex range, a
+// transform and a placed component.
+kst::testdoc::Model3DRecords FullRecords()
+{
+    kst::testdoc::Model3DRecords records = FixtureRecords();
+    kst::testdoc::MaterialRecord oak;
+    oak.name = "3";
+    oak.texture = "oak.bmp";
+    records.materials = {oak};
+    kst::testdoc::MeshRecord mesh;
+    mesh.name = "12";
+    mesh.csPlanes = {1, 0, 0, 0, 0};
+    mesh.csPlanesTV = {0};
+    mesh.sideMasks = {0, 1, 0, 1};
+    mesh.fixedMasks = {0, 0, 0, 0};
+    mesh.ePlanes = {0, 0, 1, 2};
+    mesh.ePlanesTV = {0};
+    mesh.scalars = {0, 1, 0, 0, 100};
+    mesh.scalarsTV = {0};
+    mesh.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    mesh.texCoords = {0, 0, 1, 0, 0, 1, 1, 1};
+    mesh.pointIndices = {3};
+    mesh.lineIndices = {0, 1};
+    mesh.triangleIndices = {0, 1, 2};
+    mesh.quadIndices = {0, 1, 3, 2};
+    mesh.vertexRanges = {2, 2};
+    records.meshes = {mesh};
+    records.transforms = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    records.deltas = {{"5", {{10.0, 0.0, 0}, {150.0, 0.0, 0}}}};
+    for (auto& link : records.links)
+        for (auto& block : link.blocks)
+            block = {"3", "5", "12", 0};
+    return records;
+}
+
+// Stretches and draws every block as the scene does: a mesh that cannot be
+// stretched fails with the invalid-argument exception or the suite's check,
+// one that cannot be drawn says so; nothing is read outside its arrays.
+// Returns the number of blocks drawn.
+int StretchAndDrawEveryBlock(const CWksurf& layout)
+{
+    int drawn = 0;
+    const CMinimal3DDrawInfo* model = layout.Get3DModel();
+    if (model == nullptr)
+        return drawn;
+    for (int c = 0; c < layout.GetClusterCount(); ++c)
+    {
+        const CViewCluster& cluster = *layout.GetCluster(c);
+        for (int r = 0; r < cluster.GetLinkRefCount(); ++r)
+        {
+            const CLncRef& ref = *cluster.GetLinkRef(r);
+            for (int b = 0; b < ref.GetBlockCount(); ++b)
+            {
+                const CCmtBlock& block = ref.GetBlock(b);
+                CMesh* pMesh = nullptr;
+                CDelta* pDelta = nullptr;
+                if (!model->LookupMesh(block.GetMeshName(), pMesh))
+                    continue;
+                CArray<float, float> coords;
+                CArray<float, float> tex;
+                try
+                {
+                    coords.Copy(pMesh->m_Vertices);
+                    tex.Copy(pMesh->m_TexCoords);
+                    if (block.IsStretched() && model->LookupDelta(block.GetDeltaName(), pDelta))
+                    {
+                        pMesh->GetStretchedCoords(*pDelta, coords);
+                        pMesh->GetStretchedTexCoords(*pDelta, tex);
+                    }
+                }
+                catch (CInvalidArgException* e)
+                {
+                    e->Delete();
+                    continue;
+                }
+                catch (const CString&)
+                {
+                    continue;
+                }
+                const int count = pMesh->GetVertexCount();
+                XPrimitiveSet set;
+                set.Init(PrimitiveType::Triangles, 0, nullptr, 3 * count, coords.GetData(),
+                         static_cast<std::uint32_t>(3 * count), pMesh->m_Normals.GetData(),
+                         static_cast<std::uint32_t>(2 * count), tex.GetData(), 2, false, 0);
+                RecordingRenderer renderer;
+                if (pMesh->Draw(renderer, set) == nullptr)
+                    ++drawn;
+            }
+        }
+    }
+    return drawn;
+}
+
+// Reads the stream from memory; true when it read, false when it failed as
+// a damaged document. Anything else fails the test.
+bool ReadsOrFailsAsDamaged(const Bytes& stream, int version)
+{
+    try
+    {
+        CWksurf layout;
+        kst::testdoc::LoadWith(stream, [&](CArchive& ar) { layout.ReadModel3D(ar, version); });
+        (void)StretchAndDrawEveryBlock(layout);
+        return true;
+    }
+    catch (CArchiveException* e)
+    {
+        e->Delete();
+        return false;
+    }
+}
+
+TEST_F(Model3DStreamTest, EveryDamagedByteReadsOrFailsAsADamagedDocument)
+{
+    for (int version : {1, 5, 74})
+    {
+        const Bytes stream = kst::testdoc::Model3DStream(FullRecords(), version);
+        CWksurf whole;
+        kst::testdoc::LoadWith(stream, [&](CArchive& ar) { whole.ReadModel3D(ar, version); });
+        // Two blocks of the first placement.
+        EXPECT_EQ(StretchAndDrawEveryBlock(whole), 2) << version;
+        int failures = 0;
+        for (std::size_t at = 0; at < stream.size(); ++at)
+        {
+            for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF},
+                                       static_cast<std::uint8_t>(stream[at] ^ 0x01)})
+            {
+                Bytes damaged = stream;
+                damaged[at] = value;
+                if (!ReadsOrFailsAsDamaged(damaged, version))
+                    ++failures;
+            }
+        }
+        // The damage is noticed somewhere, and nothing but the archive's
+        // failure ever leaves the reader.
+        EXPECT_GT(failures, 0) << version;
+        for (std::size_t length = 0; length < stream.size(); ++length)
+            EXPECT_FALSE(ReadsOrFailsAsDamaged(
+                Bytes(stream.begin(), stream.begin() + static_cast<long>(length)), version))
+                << version << " cut at " << length;
+    }
 }
 
 } // namespace
