@@ -46,11 +46,11 @@ void ReadNarrowedArray(CArchive& ar, CArray<float, float>& array)
 }
 
 // Every index of the array names one of vertexCount vertices.
-bool IndicesInside(const CDWordArray& indices, int vertexCount) noexcept
+bool IndicesInside(const CUIntArray& indices, int vertexCount) noexcept
 {
     for (INT_PTR i = 0; i < indices.GetSize(); ++i)
     {
-        if (indices.GetData()[i] >= static_cast<DWORD>(vertexCount))
+        if (indices.GetData()[i] >= static_cast<UINT>(vertexCount))
             return false;
     }
     return true;
@@ -58,7 +58,7 @@ bool IndicesInside(const CDWordArray& indices, int vertexCount) noexcept
 
 // Every range (first, count) lies inside vertexCount vertices; a trailing
 // half pair counts as damaged too.
-bool RangesInside(const CDWordArray& ranges, int vertexCount) noexcept
+bool RangesInside(const CUIntArray& ranges, int vertexCount) noexcept
 {
     if (ranges.GetSize() % 2 != 0)
         return false;
@@ -321,19 +321,19 @@ void CMesh::GetStretchedTexCoords(int S, std::span<const double> amounts,
 
     const INT_PTR positions = PositionCount();
     std::vector<bool> done(static_cast<std::size_t>(positions));
-    const auto position = [&](DWORD vertex)
+    const auto position = [&](UINT vertex)
     {
         const INT_PTR base = 3 * static_cast<INT_PTR>(vertex);
         return CPoint3(m_Vertices[base], m_Vertices[base + 1], m_Vertices[base + 2]);
     };
-    const auto texture = [&](DWORD vertex)
+    const auto texture = [&](UINT vertex)
     {
         const INT_PTR base = 2 * static_cast<INT_PTR>(vertex);
         return CPoint3(m_TexCoords[base], m_TexCoords[base + 1], 0.0);
     };
-    const auto isDone = [&](DWORD vertex)
+    const auto isDone = [&](UINT vertex)
     {
-        if (vertex >= static_cast<DWORD>(positions))
+        if (vertex >= static_cast<UINT>(positions))
             AfxThrowInvalidArgException();
         return static_cast<bool>(done[vertex]);
     };
@@ -355,8 +355,8 @@ void CMesh::GetStretchedTexCoords(int S, std::span<const double> amounts,
         const INT_PTR cornerCount = m_TriangleIndices.GetSize();
         for (INT_PTR t = 0; t + 2 < cornerCount; t += 3)
         {
-            const DWORD corners[3] = {m_TriangleIndices[t], m_TriangleIndices[t + 1],
-                                      m_TriangleIndices[t + 2]};
+            const UINT corners[3] = {m_TriangleIndices[t], m_TriangleIndices[t + 1],
+                                     m_TriangleIndices[t + 2]};
             if (isDone(corners[0]) && isDone(corners[1]) && isDone(corners[2]))
                 continue;
             const CPoint3 P[3] = {position(corners[0]), position(corners[1]), position(corners[2])};
@@ -419,7 +419,7 @@ void CMesh::GetStretchedTexCoords(int S, std::span<const double> amounts,
             const double shiftU = 0.5 * v * textureDirection.x;
             const double shiftV = 0.5 * v * textureDirection.y;
 
-            for (const DWORD corner : corners)
+            for (const UINT corner : corners)
             {
                 if ((m_FixedMasks[corner] & bit) != 0 || isDone(corner))
                     continue;
@@ -487,13 +487,13 @@ void CMesh::ComputeExtents()
 {
     m_extents = CRegion3();
     m_extremeVertices.fill(-1);
-    for (const CDWordArray* indices :
+    for (const CUIntArray* indices :
          {&m_PointIndices, &m_LineIndices, &m_TriangleIndices, &m_QuadIndices})
     {
         for (INT_PTR i = 0; i < indices->GetSize(); ++i)
         {
-            const DWORD vertex = (*indices)[i];
-            if (vertex > static_cast<DWORD>(INT_MAX))
+            const UINT vertex = (*indices)[i];
+            if (vertex > static_cast<UINT>(INT_MAX))
                 AfxThrowInvalidArgException();
             ExtendExtents(static_cast<int>(vertex));
         }
@@ -531,7 +531,7 @@ const char* CMesh::Draw(IRenderer& renderer, XPrimitiveSet& set) const
 {
     struct Part
     {
-        const CDWordArray* indices;
+        const CUIntArray* indices;
         std::uint32_t type;
     };
     const Part parts[] = {{&m_PointIndices, PrimitiveType::Points},
@@ -553,7 +553,7 @@ const char* CMesh::Draw(IRenderer& renderer, XPrimitiveSet& set) const
     const std::uint64_t limit = std::min({vertices, normals, texCoords});
     for (const Part& part : parts)
     {
-        const CDWordArray& indices = *part.indices;
+        const CUIntArray& indices = *part.indices;
         if (indices.GetSize() > INT_MAX)
             return "an index array is too long to draw";
         for (INT_PTR i = 0; i < indices.GetSize(); ++i)

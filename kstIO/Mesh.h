@@ -132,12 +132,14 @@ public:
     CArray<float, float> m_Vertices;
     CArray<float, float> m_Normals;
     CArray<float, float> m_TexCoords;
-    CDWordArray m_PointIndices;
-    CDWordArray m_LineIndices;
-    CDWordArray m_TriangleIndices;
-    CDWordArray m_QuadIndices;
+    CUIntArray m_PointIndices;
+    CUIntArray m_LineIndices;
+    CUIntArray m_TriangleIndices;
+    CUIntArray m_QuadIndices;
     // Pairs (first vertex, count) of further vertices of the extents.
-    CDWordArray m_VertexRanges;
+    CUIntArray m_VertexRanges;
+    // The index arrays hold unsigned int, which the primitive set reads as
+    // its signed counterpart.
 
 private:
     // After reading: the vertex count, and a check that every stored vertex

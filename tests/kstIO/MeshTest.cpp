@@ -118,9 +118,9 @@ void ExpectFixtureArrays(const CMesh& mesh)
     EXPECT_EQ(Values(mesh.m_Vertices), (std::vector<float>{0.1f, 0, 0, 2, 1, 0, -1, 3, 4}));
     EXPECT_EQ(Values(mesh.m_Normals), (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
     EXPECT_EQ(Values(mesh.m_TexCoords), (std::vector<float>{0, 0, 1, 0, 0, 1}));
-    EXPECT_EQ(Values(mesh.m_PointIndices), (std::vector<DWORD>{2}));
-    EXPECT_EQ(Values(mesh.m_LineIndices), (std::vector<DWORD>{0, 1}));
-    EXPECT_EQ(Values(mesh.m_TriangleIndices), (std::vector<DWORD>{0, 1, 2}));
+    EXPECT_EQ(Values(mesh.m_PointIndices), (std::vector<UINT>{2}));
+    EXPECT_EQ(Values(mesh.m_LineIndices), (std::vector<UINT>{0, 1}));
+    EXPECT_EQ(Values(mesh.m_TriangleIndices), (std::vector<UINT>{0, 1, 2}));
     EXPECT_TRUE(mesh.m_QuadIndices.IsEmpty());
     EXPECT_TRUE(mesh.m_VertexRanges.IsEmpty());
     EXPECT_EQ(mesh.GetVertexCount(), 3);
@@ -202,7 +202,7 @@ TEST_F(MeshTest, LegacyFormHasNoExtents)
     LoadWith(b.Data(), [&](CArchive& ar) { mesh.ReadLegacy(ar); });
     EXPECT_EQ(Values(mesh.m_Vertices), (std::vector<float>{0.1f, 0, 0, 2, 1, 0, -1, 3, 4}));
     EXPECT_EQ(Values(mesh.m_TexCoords), (std::vector<float>{0.5f, 0.25f}));
-    EXPECT_EQ(Values(mesh.m_TriangleIndices), (std::vector<DWORD>{0, 1, 2}));
+    EXPECT_EQ(Values(mesh.m_TriangleIndices), (std::vector<UINT>{0, 1, 2}));
     EXPECT_EQ(mesh.GetVertexCount(), 3);
     EXPECT_EQ(mesh.GetExtremeVertices(), (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));
     EXPECT_TRUE(mesh.GetExtents().IsEmpty());
