@@ -174,7 +174,8 @@ public:
     void ReadFloorExtents(CArchive& ar, int nVersion);
     // Version 2 on: the model as an object record (null for the null object).
     void ReadMinimal3DDrawInfo(CArchive& ar);
-    // Versions 0 and 1: the blocks, into the current model.
+    // Versions 0 and 1: the blocks, into the current model (a new one that
+    // owns its contents when there is none).
     void ReadLegacyDeltas(CArchive& ar);
     void ReadLegacyMaterials(CArchive& ar);
     void ReadLegacyTransforms(CArchive& ar);
