@@ -164,7 +164,7 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
         frame->ShowOpenedOffice();
     m_pFile->SerializeAnnotations(model);
     m_pFile->ReadPlanView(model);
-    // The 3D model is read here.
+    m_pFile->Read3D(model, this);
     ReadFloorDrawing(DecodeVersion(dwVersionWord), model);
     CRenderMaterial floorMaterial;
     m_pFile->SerializeFloorMaterial(floorMaterial);

@@ -1,5 +1,6 @@
 #include "kstIO/KestrinFileIO.h"
 
+#include "kstIO/FormatVersion.h"
 #include "kstIO/PlanViewReader.h"
 #include "kstIO/Wksurf.h"
 
@@ -21,5 +22,15 @@ void CKestrinFileIO::ReadFloorAndWallItems(const CWksurf& model, IRenderer* pRen
     (void)SerializeStream(DocumentStreamId::floorAndWallItems,
                           [&](CArchive& ar) {
                               model.ReadFloorAndWallItems(ar, pRenderer, solid, transparent, flat);
+                          });
+}
+
+void CKestrinFileIO::Read3D(CWksurf& model, CDocument* pDocument)
+{
+    (void)SerializeStream(DocumentStreamId::model3D,
+                          [&](CArchive& ar)
+                          {
+                              ar.m_pDocument = pDocument;
+                              model.ReadModel3D(ar, GetArchiveVersion(ar).version);
                           });
 }

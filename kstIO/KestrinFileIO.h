@@ -5,6 +5,7 @@
 
 #include "kstIO/KestrinFile.h"
 
+class CDocument;
 class CWksurf;
 class IRenderer;
 class RCXCacheObject;
@@ -20,6 +21,12 @@ public:
     // extents. A document without the stream leaves the model without
     // clusters.
     void ReadPlanView(CWksurf& model);
+
+    // "Kestrin3D": the floor extents, the 3D model and the clusters' link
+    // references into the model, read in the form of the storage's format
+    // version; the archive carries the document. A document without the
+    // stream leaves the model as it was.
+    void Read3D(CWksurf& model, CDocument* pDocument);
 
     // "KestrinFloorAndWallItems": the floor-and-wall records replayed
     // through the 3D view's renderer into the solid, transparent and flat

@@ -2,9 +2,12 @@
 
 #include "framework/Collections.h"
 #include "framework/RuntimeClass.h"
+#include "kstIO/Delta.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
 #include "kstIO/LightSettings.h"
+#include "kstIO/Mesh.h"
+#include "kstIO/Minimal3DDrawInfo.h"
 #include "kstIO/StoredDrawing.h"
 #include "render/RenderClasses.h"
 
@@ -23,4 +26,7 @@ void RegisterStoredClasses()
     CRuntimeClass::Register(RUNTIME_CLASS(XInPlaceEditStub));
     // The lighting of "KestrinLighting".
     CRuntimeClass::Register(RUNTIME_CLASS(XLightSettings));
+    // The 3D model of "Kestrin3D".
+    CRuntimeClass::Register(
+        {RUNTIME_CLASS(CDelta), RUNTIME_CLASS(CMesh), RUNTIME_CLASS(CMinimal3DDrawInfo)});
 }

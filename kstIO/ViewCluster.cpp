@@ -2,6 +2,7 @@
 
 #include "foundation/ColorRGBA.h"
 #include "foundation/Matrix.h"
+#include "framework/Exception.h"
 #include "kstIO/Drawing.h"
 #include "render/I2DRenderer.h"
 
@@ -58,6 +59,20 @@ private:
 CViewCluster::CViewCluster(int id) noexcept : m_id(id) {}
 
 CViewCluster::~CViewCluster() = default;
+
+void CViewCluster::AddLinkRef(std::unique_ptr<CLncRef> ref)
+{
+    if (!ref)
+        AfxThrowInvalidArgException();
+    m_linkRefs.push_back(std::move(ref));
+}
+
+CLncRef* CViewCluster::GetLinkRef(int index) const
+{
+    if (index < 0 || index >= GetLinkRefCount())
+        AfxThrowInvalidArgException();
+    return m_linkRefs[static_cast<std::size_t>(index)].get();
+}
 
 CColorBucket* CViewCluster::GetBucket(COLORREF color, int lineStyle)
 {

@@ -7,6 +7,7 @@
 #include "foundation/Point2.h"
 #include "foundation/Region.h"
 #include "kstIO/ColorBucket.h"
+#include "kstIO/LncRef.h"
 
 #include <windows.h>
 
@@ -68,11 +69,20 @@ public:
 
     void Draw2D(I2DRenderer& renderer);
 
+    // The placements of the cluster's 3D items, in the order read.
+    void AddLinkRef(std::unique_ptr<CLncRef> ref);
+    [[nodiscard]] int GetLinkRefCount() const noexcept
+    {
+        return static_cast<int>(m_linkRefs.size());
+    }
+    // An index outside 0 .. count - 1 throws the invalid-argument exception.
+    [[nodiscard]] CLncRef* GetLinkRef(int index) const;
+
 private:
     // Owned, in drawing order.
     std::vector<std::unique_ptr<CColorBucket>> m_buckets;
-    // The placements of the 3D items are held here once the 3D reader
-    // exists.
+    // Owned, in the order read.
+    std::vector<std::unique_ptr<CLncRef>> m_linkRefs;
     int m_id;
     std::unique_ptr<CColorBucket> m_pHighlight;
     std::unique_ptr<CColorBucket> m_pSelectionArea;

@@ -10,6 +10,7 @@
 #include "foundation/Region.h"
 #include "framework/List.h"
 #include "framework/String.h"
+#include "kstIO/Minimal3DDrawInfo.h"
 #include "kstIO/ViewCluster.h"
 #include "render/CacheObject.h"
 #include "render/RenderMaterial.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CArchive;
+class CMesh;
 class I2DRenderer;
 class IDrawing;
 class IRenderer;
@@ -166,6 +168,35 @@ public:
     // The plan: the clusters, then the in-place annotations.
     void Draw2D(I2DRenderer& renderer);
 
+    // The 3D model of the items; null until a document gives one.
+    [[nodiscard]] CMinimal3DDrawInfo* Get3DModel() const noexcept { return m_p3DModel.get(); }
+    // Deletes the previous model.
+    void Set3DModel(std::unique_ptr<CMinimal3DDrawInfo> model);
+    // An empty model that owns its contents, for an old document's blocks.
+    void NewMinimal3DDrawInfo();
+
+    // Readers of the stream "Kestrin3D" of a document of format version
+    // nVersion (below 2: two-byte tags, and the model in five blocks).
+    // Failures are the archive's; what was read before one stays.
+    // The whole stream: floor extents, model, link references.
+    void ReadModel3D(CArchive& ar, int nVersion);
+    // The floor rectangle as stored, and the floor region from it.
+    void ReadFloorExtents(CArchive& ar, int nVersion);
+    // Version 2 on: the model as an object record (null for the null object).
+    void ReadMinimal3DDrawInfo(CArchive& ar);
+    // Versions 0 and 1: the blocks, into the current model (a new one that
+    // owns its contents when there is none).
+    void ReadLegacyDeltas(CArchive& ar);
+    void ReadLegacyMaterials(CArchive& ar);
+    void ReadLegacyTransforms(CArchive& ar);
+    void SkipLegacyImages(CArchive& ar);
+    void ReadLegacyMeshes(CArchive& ar);
+    [[nodiscard]] std::unique_ptr<CMesh> ReadLegacyMesh(CArchive& ar);
+    // Every reference goes to the cluster of its id, made when the plan had
+    // none.
+    void ReadLinkReferences(CArchive& ar, int nVersion);
+    [[nodiscard]] std::unique_ptr<CLncRef> ReadLinkReference(CArchive& ar, int nVersion);
+
 private:
     [[nodiscard]] static CStringList* NewNotesList();
     void ReleaseNotes() noexcept;
@@ -175,7 +206,7 @@ private:
 
     std::vector<std::unique_ptr<CViewCluster>> m_clusters;
     // The cache of stretched mesh coordinates joins here with the 3D scene.
-    // The 3D model of the items joins here with its reader.
+    std::unique_ptr<CMinimal3DDrawInfo> m_p3DModel;
 
     // Owned when m_bOwnsNotes: deleted when replaced and with the model.
     CStringList* m_pNotes = nullptr;

@@ -76,6 +76,11 @@ void TestDocumentWriter::WriteStream(std::wstring_view name, std::span<const std
     }
 }
 
+void TestDocumentWriter::WriteModel3D(const Model3DRecords& records, int version)
+{
+    WriteBlobStream(L"Kestrin3D", Model3DStream(records, version));
+}
+
 void TestDocumentWriter::WriteBlobStream(std::wstring_view name,
                                          std::span<const std::uint8_t> archive,
                                          const BlobSizes& sizes)

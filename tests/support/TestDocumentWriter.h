@@ -5,6 +5,7 @@
 
 #include "framework/Handles.h"
 #include "tests/support/CompressedBlob.h"
+#include "tests/support/Model3DWriter.h"
 
 #include <objbase.h>
 
@@ -47,6 +48,10 @@ public:
     // header sizes overridden where sizes says so.
     void WriteBlobStream(std::wstring_view name, std::span<const std::uint8_t> archive,
                          const BlobSizes& sizes = {});
+
+    // "Kestrin3D" from records, in the form of format version (which the
+    // storage's class id should say as well).
+    void WriteModel3D(const Model3DRecords& records, int version);
 
     // "KestrinFloorAndWallItems" from its records. The reader takes the
     // format version from the class id, which should be that of the
