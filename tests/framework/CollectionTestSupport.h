@@ -2,24 +2,10 @@
 // What the collection tests share: the check for a refused argument, and a
 // CObject whose destruction shows, for the containers that own pointers.
 
-#include "framework/Exception.h"
 #include "framework/Object.h"
+#include "tests/support/ThrowsInvalidArg.h"
 
-// Whether action throws CInvalidArgException.
-template <class F>
-bool ThrowsInvalidArg(F&& action)
-{
-    try
-    {
-        action();
-    }
-    catch (CInvalidArgException* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
+using kst::testdoc::ThrowsInvalidArg;
 
 // A CObject whose destruction is observable.
 class Probe : public CObject

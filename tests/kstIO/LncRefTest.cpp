@@ -7,6 +7,7 @@
 #include "kstIO/Minimal3DDrawInfo.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
+#include "tests/support/ThrowsInvalidArg.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,7 @@
 namespace
 {
 
-bool ThrowsInvalidArgument(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (CInvalidArgException* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
+using kst::testdoc::ThrowsInvalidArg;
 
 TEST(LncRefTest, PlacementAndBlocksAreKeptInOrder)
 {
@@ -49,8 +38,8 @@ TEST(LncRefTest, PlacementAndBlocksAreKeptInOrder)
     EXPECT_STREQ(ref.GetBlock(0).GetMeshName(), "desk");
     EXPECT_EQ(ref.GetBlock(0).GetTransformIndex(), 4);
     EXPECT_STREQ(ref.GetBlock(1).GetMeshName(), "leg");
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { (void)ref.GetBlock(2); }));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { (void)ref.GetBlock(-1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)ref.GetBlock(2); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)ref.GetBlock(-1); }));
 }
 
 TEST(LncRefTest, EmptyAndMinusOneDeltaNamesDrawUnstretched)
@@ -69,8 +58,8 @@ TEST(LncRefTest, ClusterHoldsItsLinkReferences)
     cluster.AddLinkRef(std::move(ref));
     ASSERT_EQ(cluster.GetLinkRefCount(), 1);
     EXPECT_EQ(cluster.GetLinkRef(0), pRef);
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { (void)cluster.GetLinkRef(1); }));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { cluster.AddLinkRef(nullptr); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)cluster.GetLinkRef(1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { cluster.AddLinkRef(nullptr); }));
 }
 
 TEST(LncRefTest, LayoutOwnsOneModelAtATime)

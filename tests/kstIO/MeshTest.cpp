@@ -12,6 +12,7 @@
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/ThrowsInvalidArg.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 
 namespace
 {
+
+using kst::testdoc::ThrowsInvalidArg;
 
 using Bytes = std::vector<std::uint8_t>;
 using kst::testdoc::ArchiveFailure;
@@ -278,20 +281,6 @@ std::string AssertionText(const std::function<void()>& action)
     return {};
 }
 
-bool ThrowsInvalidArgument(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (CInvalidArgException* e)
-    {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
 TEST_F(MeshTest, PlaneAndScalarIndicesAreChecked)
 {
     CMesh mesh;
@@ -304,7 +293,7 @@ TEST_F(MeshTest, PlaneAndScalarIndicesAreChecked)
     EXPECT_EQ(AssertionText([&] { (void)mesh.getEPlaneInfo(0); }),
               "kstIO\\mesh(80): Assertion Failed: getEPlaneInfo: idx >= m_EPlanesTV.GetSize()\n");
     // The second plane has a bit number but no values.
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { (void)mesh.getSPlaneInfo(1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)mesh.getSPlaneInfo(1); }));
 }
 
 // Three vertices (0, 0, 0), (1, 1, 1), (2, 2, 2) and one plane along x with
@@ -415,13 +404,13 @@ TEST_F(MeshTest, StretchChecksItsAmountsPlanesAndMasks)
     CArray<float, float> out;
     // Fewer amounts than planes asked for.
     const std::vector<double> one{1.0};
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { mesh.GetStretchedCoords(2, one, out, 0, {}); }));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { mesh.GetStretchedCoords(1, one, out, 1, {}); }));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { mesh.GetStretchedTexCoords(2, one, out); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { mesh.GetStretchedCoords(2, one, out, 0, {}); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { mesh.GetStretchedCoords(1, one, out, 1, {}); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { mesh.GetStretchedTexCoords(2, one, out); }));
     // A delta with fewer values than the mesh's planes and scalars.
     CDelta empty;
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { mesh.GetStretchedCoords(empty, out); }));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { mesh.GetStretchedTexCoords(empty, out); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { mesh.GetStretchedCoords(empty, out); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { mesh.GetStretchedTexCoords(empty, out); }));
 
     // More planes than the mesh has: the suite's own checks.
     const std::vector<double> two{0.0, 5.0};
@@ -438,7 +427,7 @@ TEST_F(MeshTest, StretchChecksItsAmountsPlanesAndMasks)
     CMesh& short_ = *shortOwned;
     short_.m_FixedMasks.SetSize(1);
     const std::vector<double> ten{10.0};
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { short_.GetStretchedCoords(1, ten, out, 0, {}); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { short_.GetStretchedCoords(1, ten, out, 0, {}); }));
 }
 
 // One triangle in the plane z = 0, (0, 0), (10, 0), (0, 10), with texture
@@ -513,11 +502,11 @@ TEST_F(MeshTest, TextureOfATriangleFacingTheStretchStaysAndChecksItsArrays)
     const auto outsideOwned = FlatTriangle();
     CMesh& outside = *outsideOwned;
     outside.m_TriangleIndices[2] = 3;
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { (void)StretchedTex(outside, {4.0}); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)StretchedTex(outside, {4.0}); }));
     const auto shortTextureOwned = FlatTriangle();
     CMesh& shortTexture = *shortTextureOwned;
     shortTexture.m_TexCoords.SetSize(4);
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { (void)StretchedTex(shortTexture, {4.0}); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)StretchedTex(shortTexture, {4.0}); }));
 }
 
 // Keeps what each DrawPrimitiveSet was given.

@@ -7,6 +7,7 @@
 #include "kstIO/ShapePrim2d.h"
 #include "tests/support/CallLine.h"
 #include "tests/support/RecordingRenderer2D.h"
+#include "tests/support/ThrowsInvalidArg.h"
 
 #include <gtest/gtest.h>
 
@@ -267,17 +268,7 @@ TEST_F(WksurfSelectionTest, ItemsAddedAfterThePlanHaveTheirOwnRecords)
     late->SetSelected(false);
     model.DisplaySelectedParts();
     EXPECT_TRUE(late->IsSelected());
-    bool thrown = false;
-    try
-    {
-        (void)model.GetClusterExtents(5);
-    }
-    catch (CInvalidArgException* e)
-    {
-        thrown = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(kst::testdoc::ThrowsInvalidArg([&] { (void)model.GetClusterExtents(5); }));
 }
 
 TEST(WksurfSelectionBeforeThePlanTest, SelectionBeforeTheExtentsAreMade)

@@ -9,6 +9,7 @@
 #include "tests/render/MaterialLoggingRenderer.h"
 #include "tests/render/RenderArchiveHelpers.h"
 #include "tests/render/RenderFixtures.h"
+#include "tests/support/ThrowsInvalidArg.h"
 
 #include <gtest/gtest.h>
 
@@ -201,21 +202,9 @@ TEST_F(OptimizedCommandTest, AMaterialIndexOutsideTheTableIsAnInvalidArgument)
 {
     XRenderOptimizedCommand command(RedTriangleTable(), 3, 0, 3, 0, true, false);
     MaterialLoggingRenderer renderer;
-    const auto invalid = [](const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (CInvalidArgException* e)
-        {
-            e->Delete();
-            return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(invalid([&] { command.Execute(&renderer); }));
-    EXPECT_TRUE(invalid([&] { command.ResolveOverride(nullptr); }));
+    using kst::testdoc::ThrowsInvalidArg;
+    EXPECT_TRUE(ThrowsInvalidArg([&] { command.Execute(&renderer); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { command.ResolveOverride(nullptr); }));
     EXPECT_TRUE(renderer.calls.empty());
 }
 
