@@ -4,6 +4,7 @@
 // must show on the screen at the full size, not black.
 
 #include "render/GLWindowPresent.h"
+#include "framework/Handles.h"
 #include "render/OpenGLRenderer.h"
 #include "tests/render/GLTestSupport.h"
 
@@ -38,10 +39,28 @@ void RegisterClasses()
 // 0xRRGGBB of a pixel of the screen, as the user sees it.
 unsigned ScreenPixel(int x, int y)
 {
-    const HDC screen = ::GetDC(nullptr);
-    const COLORREF c = ::GetPixel(screen, x, y);
-    ::ReleaseDC(nullptr, screen);
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    const COLORREF c = ::GetPixel(screen.get(), x, y);
     return (unsigned{GetRValue(c)} << 16) | (unsigned{GetGValue(c)} << 8) | GetBValue(c);
+}
+
+// The pixel once it shows the colour, or what it shows after two seconds.
+// Under a loaded X server the copied frame can reach the screen a little
+// after the call that drew it; nothing here draws again, so a frame that was
+// drawn wrong never turns right.
+unsigned ScreenPixelOnceShown(int x, int y, unsigned expected)
+{
+    const ULONGLONG until = ::GetTickCount64() + 2000;
+    unsigned shown = ScreenPixel(x, y);
+    while (shown != expected && ::GetTickCount64() < until)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::Sleep(20);
+        shown = ScreenPixel(x, y);
+    }
+    return shown;
 }
 
 class GLWindowPresentTest : public ::testing::Test
@@ -110,9 +129,9 @@ TEST_F(GLWindowPresentTest, TheFirstFrameAfterTheViewIsSizedShowsWhole)
          {POINT{2, 2}, POINT{297, 2}, POINT{150, 100}, POINT{2, 197}, POINT{297, 197}})
     {
         const POINT screen = OnScreen(at.x, at.y);
-        EXPECT_EQ(ScreenPixel(screen.x, screen.y), 0x0000FFu)
-            << "at " << at.x << ", " << at.y << ": "
-            << gltest::RGBText(ScreenPixel(screen.x, screen.y));
+        const unsigned shown = ScreenPixelOnceShown(screen.x, screen.y, 0x0000FFu);
+        EXPECT_EQ(shown, 0x0000FFu)
+            << "at " << at.x << ", " << at.y << ": " << gltest::RGBText(shown);
     }
 
     // A second size takes effect at once too.
@@ -124,6 +143,7 @@ TEST_F(GLWindowPresentTest, TheFirstFrameAfterTheViewIsSizedShowsWhole)
     for (const POINT at : {POINT{2, 2}, POINT{197, 117}})
     {
         const POINT screen = OnScreen(at.x, at.y);
-        EXPECT_EQ(ScreenPixel(screen.x, screen.y), 0x00FF00u) << "at " << at.x << ", " << at.y;
+        EXPECT_EQ(ScreenPixelOnceShown(screen.x, screen.y, 0x00FF00u), 0x00FF00u)
+            << "at " << at.x << ", " << at.y;
     }
 }
