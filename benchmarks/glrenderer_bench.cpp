@@ -6,6 +6,7 @@
 
 #include "foundation/Point3.h"
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 #include "render/CacheObject.h"
 #include "render/CacheObjectRecorder.h"
 #include "render/OpenGLRenderer.h"
@@ -72,24 +73,20 @@ public:
         ::RegisterClassA(&wc);
         RECT frame{0, 0, kWindowSize, kWindowSize};
         ::AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-        m_window = ::CreateWindowExA(0, wc.lpszClassName, "glrenderer_bench", WS_OVERLAPPEDWINDOW,
-                                     0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                                     nullptr, nullptr, wc.hInstance, nullptr);
+        m_window.reset(::CreateWindowExA(0, wc.lpszClassName, "glrenderer_bench",
+                                         WS_OVERLAPPEDWINDOW, 0, 0, frame.right - frame.left,
+                                         frame.bottom - frame.top, nullptr, nullptr, wc.hInstance,
+                                         nullptr));
         if (m_window)
-            ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
-    }
-    ~BenchWindow()
-    {
-        if (m_window)
-            ::DestroyWindow(m_window);
+            ::ShowWindow(m_window.get(), SW_SHOWNOACTIVATE);
     }
     BenchWindow(const BenchWindow&) = delete;
     BenchWindow& operator=(const BenchWindow&) = delete;
 
-    [[nodiscard]] HWND Get() const noexcept { return m_window; }
+    [[nodiscard]] HWND Get() const noexcept { return m_window.get(); }
 
 private:
-    HWND m_window = nullptr;
+    kst::UniqueWindow m_window;
 };
 
 // Mean time of one frame of draw, after one frame that is not timed.

@@ -3,6 +3,7 @@
 // view.
 
 #include "app/ControllerMessages.h"
+#include "framework/Handles.h"
 #include "tests/app/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,8 +220,10 @@ TYPED_TEST(ControllerRoutingTest, TheControllerMayClaimTheWheelAndTheCursor)
 // which may answer them; what it leaves goes to the window's own handling.
 TYPED_TEST(ControllerRoutingTest, NotificationsFromChildrenReachAnEnabledController)
 {
-    HWND child = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, this->Handle(),
-                                   reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    const kst::UniqueWindow childWindow(
+        ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, this->Handle(),
+                          reinterpret_cast<HMENU>(7), nullptr, nullptr));
+    const HWND child = childWindow.get();
     ASSERT_NE(child, nullptr);
     constexpr UINT code = NM_KILLFOCUS;
     NMHDR header{child, 7, code};
@@ -246,7 +249,6 @@ TYPED_TEST(ControllerRoutingTest, NotificationsFromChildrenReachAnEnabledControl
     EXPECT_EQ(this->log, CallLog{});
     this->Wnd().EnableController(true);
     (void)this->Wnd().SetController(nullptr);
-    ::DestroyWindow(child);
 }
 
 // A left or middle press takes the keyboard focus, with or without a
@@ -255,9 +257,10 @@ TYPED_TEST(ControllerRoutingTest, PressesTakeTheFocusAndTheControllerHearsIt)
 {
     // Another window of the same top-level window, so that moving the focus
     // between them activates nothing.
-    HWND other =
+    const kst::UniqueWindow otherWindow(
         ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                          ::GetAncestor(this->Handle(), GA_ROOT), nullptr, nullptr, nullptr);
+                          ::GetAncestor(this->Handle(), GA_ROOT), nullptr, nullptr, nullptr));
+    const HWND other = otherWindow.get();
     ASSERT_NE(other, nullptr);
     struct Press
     {
@@ -290,7 +293,6 @@ TYPED_TEST(ControllerRoutingTest, PressesTakeTheFocusAndTheControllerHearsIt)
     ::SetFocus(other);
     EXPECT_EQ(this->log, CallLog{std::string("OnKillFocus(") + otherText + ")"});
     (void)this->Wnd().SetController(nullptr);
-    ::DestroyWindow(other);
 }
 
 // Any sender, in this process or another, reaches the controller through the

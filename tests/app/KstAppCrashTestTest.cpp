@@ -2,6 +2,7 @@
 // for it, held through the system's input, and its Yes/No box answered as a
 // user answers it.
 #include "app/CrashTestPrompt.h"
+#include "framework/Handles.h"
 #include "tests/framework/FileDialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -155,11 +156,11 @@ class InputTarget
 {
 public:
     InputTarget()
-        : m_hWnd(::CreateWindowExA(WS_EX_TOPMOST, "STATIC", "input", WS_POPUP | WS_VISIBLE, 0, 0,
-                                   60, 60, nullptr, nullptr, nullptr, nullptr))
+        : m_window(::CreateWindowExA(WS_EX_TOPMOST, "STATIC", "input", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     60, 60, nullptr, nullptr, nullptr, nullptr))
     {
         ::GetCursorPos(&m_cursor);
-        ::SetForegroundWindow(m_hWnd);
+        ::SetForegroundWindow(m_window.get());
         ::SetCursorPos(30, 30);
         Pump();
     }
@@ -167,7 +168,7 @@ public:
     // that follow.
     ~InputTarget()
     {
-        ::DestroyWindow(m_hWnd);
+        m_window.reset();
         ::SetCursorPos(m_cursor.x, m_cursor.y);
         Pump();
     }
@@ -184,7 +185,7 @@ public:
 
 private:
     POINT m_cursor{};
-    HWND m_hWnd;
+    kst::UniqueWindow m_window;
 };
 
 TEST(KstAppCrashTestTest, OnlyShiftCtrlAndBothMouseButtonsTogetherAskForTheTest)

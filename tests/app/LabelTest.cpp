@@ -3,6 +3,7 @@
 // scheme changes.
 #include "app/Label.h"
 
+#include "framework/Handles.h"
 #include "framework/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,8 @@ protected:
         label.RedrawWindow(nullptr, nullptr,
                            RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
         Pump();
-        HDC hDC = ::GetDC(label.GetSafeHwnd());
-        const COLORREF colour = ::GetPixel(hDC, 3, 3);
-        ::ReleaseDC(label.GetSafeHwnd(), hDC);
-        return colour;
+        const kst::UniqueWindowDC dc(label.GetSafeHwnd());
+        return ::GetPixel(dc.get(), 3, 3);
     }
 
     // A framework window: its colour messages go back to the label.

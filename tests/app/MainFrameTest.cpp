@@ -17,6 +17,7 @@
 #include "app/ViewPagePane.h"
 #include "foundation/AppVersion.h"
 #include "framework/CmdUI.h"
+#include "framework/Handles.h"
 #include "kstIO/Wksurf.h"
 #include "resources/resource.h"
 #include "tests/support/DibCanvas.h"
@@ -595,9 +596,8 @@ TEST_F(MainFrameTest, TheLogoIsLaidOntoTheButtonFaceByItsAlpha)
     ASSERT_TRUE(blended);
     BYTE out[12] = {};
     BITMAPINFO format = source.Info();
-    HDC hScreen = ::GetDC(nullptr);
-    ASSERT_EQ(::GetDIBits(hScreen, blended.get(), 0, 1, out, &format, DIB_RGB_COLORS), 1);
-    ::ReleaseDC(nullptr, hScreen);
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    ASSERT_EQ(::GetDIBits(screen.get(), blended.get(), 0, 1, out, &format, DIB_RGB_COLORS), 1);
     // (c * a + f * (255 - a)) / 255 per channel: red (200 * 128 + 240 *
     // 127) / 255 = 219, green (100 * 128 + 230 * 127) / 255 = 164, blue
     // (50 * 128 + 220 * 127) / 255 = 134.

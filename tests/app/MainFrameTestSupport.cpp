@@ -2,6 +2,7 @@
 
 #include "app/KstView.h"
 #include "app/OfficeView.h"
+#include "framework/Handles.h"
 #include "resources/resource.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/DibCanvas.h"
@@ -36,12 +37,13 @@ void SaveScreenshot(HWND hWnd, const std::string& name)
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return;
-    HDC hScreen = ::GetDC(nullptr);
     const kst::testdoc::DibCanvas picture(width, height, kst::testdoc::DibFormat{});
     if (picture.DC() != nullptr && picture.Bits() != nullptr)
-        ::BitBlt(picture.DC(), 0, 0, width, height, hScreen, rect.left, rect.top,
+    {
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        ::BitBlt(picture.DC(), 0, 0, width, height, screen.get(), rect.left, rect.top,
                  SRCCOPY | CAPTUREBLT);
-    ::ReleaseDC(nullptr, hScreen);
+    }
     if (picture.Bits() == nullptr)
         return;
     ::GdiFlush();

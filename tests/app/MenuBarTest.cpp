@@ -10,6 +10,7 @@
 #include "app/MenuBar.h"
 
 #include "framework/FrameWnd.h"
+#include "framework/Handles.h"
 #include "framework/ReBar.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,10 @@ enum Title : int
 
 // &File: New, Exit; (no text); &Edit: Copy, Paste; &View: Zoom > (In, Out),
 // Grid; &Help: About.
-HMENU MakeTestMenu()
+kst::UniqueMenu MakeTestMenu()
 {
-    HMENU hMenu = ::CreateMenu();
+    kst::UniqueMenu menu(::CreateMenu());
+    const HMENU hMenu = menu.get();
     HMENU hFile = ::CreatePopupMenu();
     ::AppendMenuA(hFile, MF_STRING, kNew, "&New");
     ::AppendMenuA(hFile, MF_STRING, kExit, "E&xit");
@@ -77,7 +79,7 @@ HMENU MakeTestMenu()
     HMENU hHelp = ::CreatePopupMenu();
     ::AppendMenuA(hHelp, MF_STRING, kAbout, "&About");
     ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hHelp), "&Help");
-    return hMenu;
+    return menu;
 }
 
 // lParam of a key message: one press, its scan code, Alt held or not, and
@@ -253,7 +255,8 @@ protected:
         hFrame = pFrame->GetSafeHwnd();
         pFrame->ShowWindow(SW_SHOW);
         pFrame->SetForegroundWindow();
-        hMenu = MakeTestMenu();
+        menu = MakeTestMenu();
+        hMenu = menu.get();
         ASSERT_EQ(bar().SetMenu(hMenu), nullptr);
         Pump();
     }
@@ -263,8 +266,7 @@ protected:
         if (::IsWindow(hFrame))
             pFrame->DestroyWindow();
         Pump();
-        if (hMenu != nullptr)
-            ::DestroyMenu(hMenu);
+        menu.reset();
     }
 
     [[nodiscard]] CMenuBar& bar() const { return pFrame->m_wndMenuBar; }
@@ -390,6 +392,8 @@ protected:
 
     CMenuFrame* pFrame = nullptr;
     HWND hFrame = nullptr;
+    // The bar borrows it.
+    kst::UniqueMenu menu;
     HMENU hMenu = nullptr;
 };
 
@@ -448,7 +452,8 @@ TEST_F(MenuBarTest, AnotherMenuReplacesTheTitlesAndReusesTheirTexts)
     TBBUTTON before{};
     bar().GetToolBarCtrl().GetButton(titleEdit, &before);
 
-    HMENU hOther = ::CreateMenu();
+    const kst::UniqueMenu otherMenu(::CreateMenu());
+    const HMENU hOther = otherMenu.get();
     ::AppendMenuA(hOther, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), "&Edit");
     ::AppendMenuA(hOther, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), "&Tools");
     EXPECT_EQ(bar().SetMenu(hOther), hMenu);
@@ -466,17 +471,16 @@ TEST_F(MenuBarTest, AnotherMenuReplacesTheTitlesAndReusesTheirTexts)
     EXPECT_EQ(bar().GetToolBarCtrl().GetButtonCount(), 0);
     EXPECT_EQ(bar().LoadMenu(0x7FF0), nullptr);
     EXPECT_EQ(bar().GetMenu(), nullptr);
-    ::DestroyMenu(hOther);
 }
 
 TEST_F(MenuBarTest, AWindowsMenuOnTheFrameIsTakenOff)
 {
-    HMENU hFrameMenu = MakeTestMenu();
+    const kst::UniqueMenu frameMenu = MakeTestMenu();
+    const HMENU hFrameMenu = frameMenu.get();
     ASSERT_TRUE(::SetMenu(hFrame, hFrameMenu));
     (void)bar().SetMenu(hMenu);
     Pump();
     EXPECT_EQ(::GetMenu(hFrame), nullptr);
-    ::DestroyMenu(hFrameMenu);
 }
 
 TEST_F(MenuBarTest, TitlesStayEnabledThoughTheFrameHasNoSuchCommands)

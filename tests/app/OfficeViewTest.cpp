@@ -6,6 +6,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/ProgramSettings.h"
+#include "framework/Handles.h"
 #include "framework/WinApp.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/Wksurf.h"
@@ -504,7 +505,7 @@ TEST_F(OfficeViewTest, PrintsThePictureOfTheOfficeCentredOnThePage)
     ASSERT_GT(dpiY, 0);
     XImage sheet;
     ASSERT_TRUE(sheet.CreateDIB(pageWidth, pageHeight, 24, BI_RGB, nullptr, 0));
-    const HGDIOBJ previous = ::SelectObject(page.GetSafeHdc(), sheet.GetBitmap());
+    const kst::GdiSelection onSheet(page.GetSafeHdc(), sheet.GetBitmap());
     const CRect all(0, 0, pageWidth, pageHeight);
     page.FillSolidRect(&all, RGB(0, 255, 0));
 
@@ -534,7 +535,6 @@ TEST_F(OfficeViewTest, PrintsThePictureOfTheOfficeCentredOnThePage)
     const CPoint outside =
         printed.top > 2 ? CPoint(middle.x, printed.top / 2) : CPoint(printed.left / 2, middle.y);
     EXPECT_EQ(page.GetPixel(outside.x, outside.y), RGB(0, 255, 0));
-    ::SelectObject(page.GetSafeHdc(), previous);
 }
 
 TEST(OfficePrintSettingsTest, PrintingDrawsInSoftwareAsTheSettingsSay)

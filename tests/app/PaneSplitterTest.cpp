@@ -4,6 +4,7 @@
 #include "app/DummySplitterWnd.h"
 
 #include "framework/Controls.h"
+#include "framework/Handles.h"
 #include "framework/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,9 @@ class SplitterHost
 public:
     SplitterHost(int nKind, int nRows, int nCols) : splitter(nKind)
     {
-        parent.m_hWnd = ::CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 1400,
-                                          1100, nullptr, nullptr, nullptr, nullptr);
+        host.reset(::CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 1400, 1100,
+                                     nullptr, nullptr, nullptr, nullptr));
+        parent.m_hWnd = host.get();
         EXPECT_TRUE(splitter.CreateStatic(&parent, nRows, nCols, WS_CHILD | WS_VISIBLE));
         for (int row = 0; row < nRows; ++row)
         {
@@ -48,8 +50,8 @@ public:
     {
         panes.clear();
         splitter.DestroyWindow();
-        ::DestroyWindow(parent.m_hWnd);
         parent.m_hWnd = nullptr;
+        host.reset();
         Pump();
     }
     SplitterHost(const SplitterHost&) = delete;
@@ -75,6 +77,8 @@ public:
         return cur;
     }
 
+    // The top-level window, lent to parent.
+    kst::UniqueWindow host;
     CWnd parent;
     CDummySplitterWnd splitter;
     std::vector<std::unique_ptr<CStatic>> panes;

@@ -8,6 +8,7 @@
 #include "app/SelectController.h"
 #include "foundation/ProgramSettings.h"
 #include "framework/DC.h"
+#include "framework/Handles.h"
 #include "framework/String.h"
 #include "framework/WinApp.h"
 #include "kstIO/Drawing.h"
@@ -362,10 +363,11 @@ TEST_F(PlanViewTest, TheSettingDecidesWhetherANewViewShowsTheGrid)
 TEST_F(PlanViewTest, FloorDrawingIsAFadedGroupUnderTheGrid)
 {
     Start(0, 0, 480, 240);
-    HDC recording = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    ::Rectangle(recording, 0, 0, 100, 50);
-    layout->SetFloorDrawing(
-        std::make_unique<IDrawing>(::CloseEnhMetaFile(recording), 400.0, 0.0, 200.0, 0.0));
+    kst::UniqueEnhMetaFileDC recording(::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr));
+    ::Rectangle(recording.get(), 0, 0, 100, 50);
+    // The drawing takes the metafile over.
+    layout->SetFloorDrawing(std::make_unique<IDrawing>(kst::FinishEnhMetaFile(recording).release(),
+                                                       400.0, 0.0, 200.0, 0.0));
 
     const Strings frame = From(Frame(), "SetPenColor(");
     const auto begin = std::find(frame.begin(), frame.end(), "BeginGroup(62)");

@@ -8,6 +8,7 @@
 #include "app/NavigationController.h"
 #include "app/SpaceMouseApi.h"
 #include "app/SpaceMouseRegistration.h"
+#include "framework/Handles.h"
 #include "render/Light.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "tests/app/SceneViewTest.h"
@@ -632,19 +633,19 @@ public:
 
     LogoBitmap()
     {
-        HDC screen = ::GetDC(nullptr);
-        m_bitmap.reset(::CreateCompatibleBitmap(screen, kWidth, kHeight));
-        HDC dc = ::CreateCompatibleDC(screen);
-        ::ReleaseDC(nullptr, screen);
-        const HGDIOBJ previous = ::SelectObject(dc, m_bitmap.get());
+        kst::UniqueMemoryDC dc;
+        {
+            const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+            m_bitmap.reset(::CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
+            dc.reset(::CreateCompatibleDC(screen.get()));
+        }
+        const kst::GdiSelection drawn(dc.get(), m_bitmap.get());
         const RECT left{0, 0, kWidth / 2, kHeight};
         const RECT right{kWidth / 2, 0, kWidth, kHeight};
         kst::UniqueGdiObject<HBRUSH> magenta(::CreateSolidBrush(RGB(255, 0, 255)));
         kst::UniqueGdiObject<HBRUSH> green(::CreateSolidBrush(RGB(0, 255, 0)));
-        ::FillRect(dc, &left, magenta.get());
-        ::FillRect(dc, &right, green.get());
-        ::SelectObject(dc, previous);
-        ::DeleteDC(dc);
+        ::FillRect(dc.get(), &left, magenta.get());
+        ::FillRect(dc.get(), &right, green.get());
     }
     [[nodiscard]] HBITMAP Get() const { return m_bitmap.get(); }
 
@@ -813,13 +814,13 @@ public:
         std::string folder(path, length);
         folder.erase(folder.find_last_of("\\/") + 1);
         m_path = folder + "spacemouse_double.dll";
-        m_module = ::LoadLibraryA(m_path.c_str());
-        if (m_module == nullptr)
+        m_module.reset(::LoadLibraryA(m_path.c_str()));
+        if (!m_module)
             return;
         const auto reset = reinterpret_cast<SpaceMouseDoubleResetFn>(
-            reinterpret_cast<void*>(::GetProcAddress(m_module, "SpaceMouseDouble_Reset")));
-        post = reinterpret_cast<SpaceMouseDoublePostEventFn>(
-            reinterpret_cast<void*>(::GetProcAddress(m_module, "SpaceMouseDouble_PostEvent")));
+            reinterpret_cast<void*>(::GetProcAddress(m_module.get(), "SpaceMouseDouble_Reset")));
+        post = reinterpret_cast<SpaceMouseDoublePostEventFn>(reinterpret_cast<void*>(
+            ::GetProcAddress(m_module.get(), "SpaceMouseDouble_PostEvent")));
         if (reset)
             reset(0, 1);
         m_inUse = CSpaceMouseRegistration::Instance().SetDriverPath(m_path.c_str());
@@ -829,8 +830,6 @@ public:
         if (m_inUse)
             (void)CSpaceMouseRegistration::Instance().SetDriverPath(
                 CSpaceMouseDriver::kDefaultPath);
-        if (m_module)
-            ::FreeLibrary(m_module);
     }
     SpaceMouseDouble(const SpaceMouseDouble&) = delete;
     SpaceMouseDouble& operator=(const SpaceMouseDouble&) = delete;
@@ -841,7 +840,7 @@ public:
 
 private:
     std::string m_path;
-    HMODULE m_module = nullptr;
+    kst::UniqueModule m_module;
     bool m_inUse = false;
 };
 

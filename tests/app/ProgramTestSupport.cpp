@@ -156,15 +156,13 @@ std::wstring ScratchFolder(const std::wstring& name)
     ::CreateDirectoryW(root.c_str(), nullptr);
     ::CreateDirectoryW(folder.c_str(), nullptr);
     WIN32_FIND_DATAW found{};
-    HANDLE hFind = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (hFind != INVALID_HANDLE_VALUE)
+    if (const kst::UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &found)); find)
     {
         do
         {
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
                 ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-        } while (::FindNextFileW(hFind, &found));
-        ::FindClose(hFind);
+        } while (::FindNextFileW(find.get(), &found));
     }
     return folder;
 }
@@ -309,7 +307,8 @@ RunningProgram::RunningProgram(const std::wstring& arguments)
     if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &info))
         return;
-    ::CloseHandle(info.hThread);
+    // Only the process is waited on: the thread's handle goes with this call.
+    const kst::UniqueKernelHandle thread(info.hThread);
     m_process.reset(info.hProcess);
     m_processId = info.dwProcessId;
 }

@@ -5,6 +5,7 @@
 #include "app/RenderView.h"
 
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 #include "resources/resource.h"
 #include "tests/app/ViewTestSupport.h"
 #include "tests/support/MessageBoxWatcher.h"
@@ -161,11 +162,15 @@ TYPED_TEST(RenderViewTest, ErasingIsLeftToTheFrameOnceARendererExists)
 {
     auto host = this->MakeHost();
     // A black canvas: the default erase paints the class background on it.
-    HDC screen = ::GetDC(nullptr);
-    HDC canvas = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 4, 4);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(canvas, bitmap);
+    kst::UniqueMemoryDC canvasDC;
+    kst::UniqueGdiObject<HBITMAP> bitmap;
+    {
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        canvasDC.reset(::CreateCompatibleDC(screen.get()));
+        bitmap.reset(::CreateCompatibleBitmap(screen.get(), 4, 4));
+    }
+    const HDC canvas = canvasDC.get();
+    const kst::GdiSelection drawn(canvas, bitmap.get());
     const auto eraseOnBlack = [&]
     {
         RECT all{0, 0, 4, 4};
@@ -181,10 +186,6 @@ TYPED_TEST(RenderViewTest, ErasingIsLeftToTheFrameOnceARendererExists)
     const auto [afterResult, afterPixel] = eraseOnBlack();
     EXPECT_EQ(afterResult, TRUE);
     EXPECT_EQ(afterPixel, RGB(0, 0, 0));
-
-    ::SelectObject(canvas, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(canvas);
 }
 
 TYPED_TEST(RenderViewTest, WindowKeepsItsOwnDeviceContextAndFollowsItsSize)

@@ -4,6 +4,7 @@
 
 #include "app/ControllerMessages.h"
 #include "app/SpaceMouseRegistration.h"
+#include "framework/Handles.h"
 #include "framework/WinApp.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "tests/app/spacemouse_double/SpaceMouseDouble.h"
@@ -36,15 +37,17 @@ class SpaceMouseTestBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_double = ::LoadLibraryA(DoublePath().c_str());
-        ASSERT_NE(m_double, nullptr) << DoublePath();
-        reset = Entry<SpaceMouseDoubleResetFn>(m_double, "SpaceMouseDouble_Reset");
+        m_double.reset(::LoadLibraryA(DoublePath().c_str()));
+        ASSERT_NE(m_double.get(), nullptr) << DoublePath();
+        reset = Entry<SpaceMouseDoubleResetFn>(m_double.get(), "SpaceMouseDouble_Reset");
         setDevicePresent = Entry<SpaceMouseDoubleSetDevicePresentFn>(
-            m_double, "SpaceMouseDouble_SetDevicePresent");
-        getCounts = Entry<SpaceMouseDoubleGetCountsFn>(m_double, "SpaceMouseDouble_GetCounts");
+            m_double.get(), "SpaceMouseDouble_SetDevicePresent");
+        getCounts =
+            Entry<SpaceMouseDoubleGetCountsFn>(m_double.get(), "SpaceMouseDouble_GetCounts");
         getLastOpen =
-            Entry<SpaceMouseDoubleGetLastOpenFn>(m_double, "SpaceMouseDouble_GetLastOpen");
-        postEvent = Entry<SpaceMouseDoublePostEventFn>(m_double, "SpaceMouseDouble_PostEvent");
+            Entry<SpaceMouseDoubleGetLastOpenFn>(m_double.get(), "SpaceMouseDouble_GetLastOpen");
+        postEvent =
+            Entry<SpaceMouseDoublePostEventFn>(m_double.get(), "SpaceMouseDouble_PostEvent");
         ASSERT_TRUE(reset && setDevicePresent && getCounts && getLastOpen && postEvent);
         reset(0, 1);
         ASSERT_TRUE(CSpaceMouseRegistration::Instance().SetDriverPath(DoublePath().c_str()));
@@ -58,7 +61,7 @@ protected:
         if (m_double)
         {
             EXPECT_EQ(Counts().misuses, 0);
-            ::FreeLibrary(m_double);
+            m_double.reset();
         }
     }
 
@@ -76,7 +79,7 @@ protected:
     SpaceMouseDoublePostEventFn postEvent = nullptr;
 
 private:
-    HMODULE m_double = nullptr;
+    kst::UniqueModule m_double;
 };
 
 template <class T>

@@ -540,9 +540,7 @@ protected:
         {
             ::RedrawWindow(hWnd, nullptr, nullptr,
                            RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            HDC dc = ::GetDC(hWnd);
-            const COLORREF colour = ::GetPixel(dc, x, y);
-            ::ReleaseDC(hWnd, dc);
+            const COLORREF colour = ::GetPixel(kst::UniqueWindowDC(hWnd).get(), x, y);
             if (colour == expected || ::GetTickCount64() >= giveUp)
                 return colour;
             ::Sleep(20);

@@ -5,6 +5,7 @@
 // someone else subclassed over the hooks.
 #include "app/SubclassWnd.h"
 
+#include "framework/Handles.h"
 #include "framework/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -175,8 +176,10 @@ TEST_F(SubclassWndTest, AHookLetsGoWhenItGoesOrMovesToAnotherWindow)
     EXPECT_EQ(Ping(), Journal{"window"});
 
     Journal otherJournal;
-    const HWND hOther = ::CreateWindowExA(0, PlainClass(), "other", WS_OVERLAPPED, 0, 0, 100, 100,
-                                          nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    const kst::UniqueWindow otherWindow(::CreateWindowExA(0, PlainClass(), "other", WS_OVERLAPPED,
+                                                          0, 0, 100, 100, nullptr, nullptr,
+                                                          ::GetModuleHandleA(nullptr), nullptr));
+    const HWND hOther = otherWindow.get();
     ASSERT_NE(hOther, nullptr);
     ::SetWindowLongPtrA(hOther, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&otherJournal));
     {
@@ -193,7 +196,6 @@ TEST_F(SubclassWndTest, AHookLetsGoWhenItGoesOrMovesToAnotherWindow)
         EXPECT_FALSE(hook.HookWindow(reinterpret_cast<HWND>(0x5A5A0)));
         EXPECT_FALSE(hook.IsHooked());
     }
-    ::DestroyWindow(hOther);
 }
 
 TEST_F(SubclassWndTest, DestroyingTheWindowLetsEveryHookGo)

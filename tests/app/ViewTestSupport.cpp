@@ -1,6 +1,7 @@
 #include "tests/app/ViewTestSupport.h"
 
 #include "foundation/Point3.h"
+#include "framework/Handles.h"
 #include "framework/String.h"
 #include "resources/resource.h"
 #include "tests/support/BitmapFile.h"
@@ -153,15 +154,14 @@ ClientPicture::ClientPicture(HWND hWnd)
     m_height = client.bottom;
     m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
 
-    HDC screen = ::GetDC(hWnd);
     const kst::testdoc::DibCanvas copy(m_width, m_height, kst::testdoc::DibFormat{});
     if (copy.Bits() != nullptr)
     {
-        ::BitBlt(copy.DC(), 0, 0, m_width, m_height, screen, 0, 0, SRCCOPY);
+        const kst::UniqueWindowDC shown(hWnd);
+        ::BitBlt(copy.DC(), 0, 0, m_width, m_height, shown.get(), 0, 0, SRCCOPY);
         ::GdiFlush();
         std::memcpy(m_pixels.data(), copy.Bits(), m_pixels.size() * sizeof(DWORD));
     }
-    ::ReleaseDC(hWnd, screen);
 }
 
 ClientPicture ClientPicture::FromBottomUpRGBA(int width, int height, const unsigned char* rgba)

@@ -1,6 +1,7 @@
 #include "foundation/DataFileLocator.h"
 #include "foundation/FilePath.h"
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,12 @@ public:
         for (const std::string& folder : {Installed(), Custom()})
         {
             WIN32_FIND_DATAA data;
-            HANDLE find = ::FindFirstFileA((folder + "*").c_str(), &data);
-            if (find != INVALID_HANDLE_VALUE)
+            if (const kst::UniqueFindHandle find(::FindFirstFileA((folder + "*").c_str(), &data));
+                find)
             {
                 do
                     ::DeleteFileA((folder + data.cFileName).c_str());
-                while (::FindNextFileA(find, &data));
-                ::FindClose(find);
+                while (::FindNextFileA(find.get(), &data));
             }
             ::RemoveDirectoryA(folder.c_str());
         }
@@ -50,16 +50,15 @@ public:
     static std::string Write(const std::string& folder, const char* name, ULONGLONG time)
     {
         const std::string file = folder + name;
-        HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(h, INVALID_HANDLE_VALUE) << file;
+        const kst::UniqueFileHandle h(::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_NE(h.get(), INVALID_HANDLE_VALUE) << file;
         DWORD written = 0;
         EXPECT_TRUE(::WriteFile(h, name, 4, &written, nullptr));
         FILETIME ft;
         ft.dwLowDateTime = static_cast<DWORD>(time);
         ft.dwHighDateTime = static_cast<DWORD>(time >> 32);
         EXPECT_TRUE(::SetFileTime(h, &ft, &ft, &ft));
-        ::CloseHandle(h);
         return file;
     }
 

@@ -1,4 +1,5 @@
 #include "foundation/FilePath.h"
+#include "framework/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -178,13 +179,11 @@ public:
     ~TempFolder()
     {
         WIN32_FIND_DATAA data;
-        HANDLE find = ::FindFirstFileA((m_path + "*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE)
+        if (const kst::UniqueFindHandle find(::FindFirstFileA((m_path + "*").c_str(), &data)); find)
         {
             do
                 ::DeleteFileA((m_path + data.cFileName).c_str());
-            while (::FindNextFileA(find, &data));
-            ::FindClose(find);
+            while (::FindNextFileA(find.get(), &data));
         }
         ::RemoveDirectoryA(m_path.c_str());
     }
@@ -192,10 +191,9 @@ public:
     std::string Write(const char* name) const
     {
         const std::string file = m_path + name;
-        HANDLE h = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(h, INVALID_HANDLE_VALUE) << file;
-        ::CloseHandle(h);
+        const kst::UniqueFileHandle h(::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_NE(h.get(), INVALID_HANDLE_VALUE) << file;
         return file;
     }
 

@@ -3,6 +3,7 @@
 // in, rectangles in the frame's terms, and tool-bar images made in code.
 
 #include "framework/FrameWnd.h"
+#include "framework/Handles.h"
 #include "framework/Types.h"
 #include "framework/Wnd.h"
 
@@ -66,21 +67,21 @@ private:
 // with its own colour; the caller owns it.
 inline HBITMAP MakeImageStrip(int nImages, int width = 16, int height = 15)
 {
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP hbm = ::CreateCompatibleBitmap(screen, nImages * width, height);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(memory, hbm);
-    for (int i = 0; i < nImages; ++i)
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    kst::UniqueGdiObject<HBITMAP> strip(
+        ::CreateCompatibleBitmap(screen.get(), nImages * width, height));
     {
-        HBRUSH brush = ::CreateSolidBrush(RGB(40 * i % 256, 255 - 30 * i % 256, 128));
-        const RECT cell{i * width, 0, (i + 1) * width, height};
-        ::FillRect(memory, &cell, brush);
-        ::DeleteObject(brush);
+        const kst::UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
+        const kst::GdiSelection drawn(memory.get(), strip.get());
+        for (int i = 0; i < nImages; ++i)
+        {
+            const kst::UniqueGdiObject<HBRUSH> brush(
+                ::CreateSolidBrush(RGB(40 * i % 256, 255 - 30 * i % 256, 128)));
+            const RECT cell{i * width, 0, (i + 1) * width, height};
+            ::FillRect(memory.get(), &cell, brush.get());
+        }
     }
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return hbm;
+    return strip.release();
 }
 
 // Paints the frame and everything in it now, frames of children included.
@@ -96,10 +97,9 @@ inline void PaintNow(CWnd& wnd)
 // drawn even before the display caught up.
 inline COLORREF PixelOf(const CWnd& wnd, CPoint pt, bool bWindow = false)
 {
-    HDC hdc = ::GetDCEx(wnd.GetSafeHwnd(), nullptr, DCX_CACHE | (bWindow ? DCX_WINDOW : 0));
-    const COLORREF color = ::GetPixel(hdc, pt.x, pt.y);
-    ::ReleaseDC(wnd.GetSafeHwnd(), hdc);
-    return color;
+    const kst::UniqueWindowDC dc = kst::UniqueWindowDC::WithFlags(
+        wnd.GetSafeHwnd(), nullptr, DCX_CACHE | (bWindow ? DCX_WINDOW : 0));
+    return ::GetPixel(dc.get(), pt.x, pt.y);
 }
 
 // Runs the messages posted so far (layouts the bars ask for after the

@@ -2,6 +2,7 @@
 #include "framework/BitmapButton.h"
 #include "framework/Controls.h"
 #include "framework/DC.h"
+#include "framework/Handles.h"
 #include "framework/Menu.h"
 #include "framework/ProgressCtrl.h"
 #include "framework/ToolTipCtrl.h"
@@ -171,9 +172,8 @@ void MakeSolid(CBitmap& bitmap, COLORREF colour)
     ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 16, 16));
     CDC memory;
     ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
-    CBitmap* pOld = memory.SelectObject(&bitmap);
+    const kst::GdiSelection drawn(memory.m_hDC, memory.m_hAttribDC, bitmap.GetSafeHandle());
     memory.FillSolidRect(0, 0, 16, 16, colour);
-    memory.SelectObject(pOld);
 }
 
 } // namespace
@@ -195,7 +195,7 @@ TEST_F(ControlTest, ABitmapButtonDrawsTheBitmapOfItsState)
     ASSERT_TRUE(target.CreateCompatibleDC(&screen));
     CBitmap canvas;
     ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 16, 16));
-    CBitmap* pOld = target.SelectObject(&canvas);
+    const kst::GdiSelection drawn(target.m_hDC, target.m_hAttribDC, canvas.GetSafeHandle());
 
     struct Case
     {
@@ -218,7 +218,6 @@ TEST_F(ControlTest, ABitmapButtonDrawsTheBitmapOfItsState)
         parent.SendMessage(WM_DRAWITEM, 15, reinterpret_cast<LPARAM>(&dis));
         EXPECT_EQ(target.GetPixel(8, 8), c.expected) << c.itemState;
     }
-    target.SelectObject(pOld);
 }
 
 TEST(MenuTest, ALoadedMenuIsOwnedAndItsPopupsAreNot)

@@ -3,6 +3,7 @@
 
 #include "framework/DC.h"
 #include "framework/GdiObjects.h"
+#include "framework/Handles.h"
 #include "framework/Wnd.h"
 #include "tests/support/DibCanvas.h"
 
@@ -33,8 +34,8 @@ TEST(CDCTest, ShapesDrawWithTheSelectedPenAndBrush)
     CDC& dc = canvas.dc;
     CPen pen(PS_SOLID, 1, kRed);
     CBrush brush(kBlue);
-    dc.SelectObject(&pen);
-    dc.SelectObject(&brush);
+    const kst::GdiSelection outline(dc.m_hDC, dc.m_hAttribDC, pen);
+    const kst::GdiSelection fill(dc.m_hDC, dc.m_hAttribDC, brush);
 
     dc.Rectangle(10, 10, 30, 30);
     // The right and bottom edges are outside the rectangle.
@@ -61,9 +62,6 @@ TEST(CDCTest, ShapesDrawWithTheSelectedPenAndBrush)
     dc.Polyline(zigzag, 3);
     EXPECT_EQ(kRed, canvas.At(2, 35));
     EXPECT_EQ(kRed, canvas.At(5, 37));
-
-    dc.SelectStockObject(BLACK_PEN);
-    dc.SelectStockObject(WHITE_BRUSH);
 }
 
 TEST(CDCTest, FillsLeaveTheSelectedBrushAndBackgroundAlone)
@@ -218,7 +216,7 @@ TEST(CDCTest, TextIsMeasuredAndDrawnNarrowAndWide)
     CDC& dc = canvas.dc;
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(120, "Arial"));
-    dc.SelectObject(&font);
+    const kst::GdiSelection arial(dc.m_hDC, dc.m_hAttribDC, font);
     dc.SetTextColor(kBlack);
     dc.SetBkMode(TRANSPARENT);
 
@@ -297,11 +295,12 @@ TEST(CDCTest, StateChangesReachBothHandlesAndQueriesTheAttributeOne)
 
     CFont big;
     ASSERT_TRUE(big.CreatePointFont(480, "Arial"));
-    ::SelectObject(attribute.dc, big);
-    SIZE expected{};
-    ::GetTextExtentPoint32A(attribute.dc, "abc", 3, &expected);
-    EXPECT_EQ(CSize(expected), dc.GetTextExtent("abc", 3));
-    ::SelectObject(attribute.dc, ::GetStockObject(SYSTEM_FONT));
+    {
+        const kst::GdiSelection bigFont(attribute.dc, big);
+        SIZE expected{};
+        ::GetTextExtentPoint32A(attribute.dc, "abc", 3, &expected);
+        EXPECT_EQ(CSize(expected), dc.GetTextExtent("abc", 3));
+    }
 
     dc.ReleaseOutputDC();
     dc.ReleaseAttribDC();
@@ -310,6 +309,7 @@ TEST(CDCTest, StateChangesReachBothHandlesAndQueriesTheAttributeOne)
 
 TEST(CDCTest, OwnershipOfTheHandle)
 {
+    // Handed to the CDC, whose deleting it is what is checked.
     HDC owned = ::CreateCompatibleDC(nullptr);
     {
         CDC dc;
@@ -318,7 +318,8 @@ TEST(CDCTest, OwnershipOfTheHandle)
     }
     EXPECT_FALSE(IsLiveGdiObject(owned));
 
-    HDC detached = ::CreateCompatibleDC(nullptr);
+    const kst::UniqueMemoryDC detachedDC(::CreateCompatibleDC(nullptr));
+    const HDC detached = detachedDC.get();
     {
         CDC dc;
         dc.Attach(detached);
@@ -334,7 +335,6 @@ TEST(CDCTest, OwnershipOfTheHandle)
     }
     EXPECT_TRUE(IsLiveGdiObject(detached));
     EXPECT_EQ(MM_HIMETRIC, ::GetMapMode(detached));
-    ::DeleteDC(detached);
 
     CDC empty;
     EXPECT_FALSE(empty.Attach(nullptr));
@@ -372,6 +372,7 @@ TEST(CDCTest, CompatibleDCAndBitmapFollowTheReference)
     EXPECT_EQ(20, info.bmHeight);
     EXPECT_EQ(screen.GetDeviceCaps(BITSPIXEL), info.bmBitsPixel);
 
+    // Selected through CDC::SelectObject, whose answer is checked.
     CBitmap* previous = memory.SelectObject(&bitmap);
     ASSERT_NE(nullptr, previous);
     memory.FillSolidRect(0, 0, 30, 20, kGreen);
@@ -392,17 +393,16 @@ TEST(CMetaFileDCTest, RecordsAndPlaysBackIntoAnotherDC)
     ASSERT_TRUE(recorder.CreateEnhanced(&screen, nullptr, &frame, "Kestrin\0Test\0"));
     recorder.FillSolidRect(0, 0, 50, 50, kRed);
     recorder.FillSolidRect(50, 0, 50, 50, kBlue);
-    HENHMETAFILE recorded = recorder.CloseEnhanced();
-    ASSERT_NE(nullptr, recorded);
+    const kst::UniqueEnhMetaFile recorded(recorder.CloseEnhanced());
+    ASSERT_NE(nullptr, recorded.get());
     EXPECT_EQ(nullptr, recorder.GetSafeHdc());
     EXPECT_EQ(nullptr, recorder.CloseEnhanced());
 
     // Played into a rectangle twice as wide: the halves keep their colours.
     Canvas canvas(200, 50);
-    EXPECT_TRUE(canvas.dc.PlayMetaFile(recorded, CRect(0, 0, 200, 50)));
+    EXPECT_TRUE(canvas.dc.PlayMetaFile(recorded.get(), CRect(0, 0, 200, 50)));
     EXPECT_EQ(kRed, canvas.At(40, 25));
     EXPECT_EQ(kBlue, canvas.At(160, 25));
-    ::DeleteEnhMetaFile(recorded);
 
     EXPECT_FALSE(canvas.dc.PlayMetaFile(nullptr, CRect(0, 0, 1, 1)));
 
@@ -449,8 +449,9 @@ protected:
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "KstDCTestWindow";
         ::RegisterClassA(&wc);
-        hwnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
+        window.reset(::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40,
+                                       nullptr, nullptr, wc.hInstance, nullptr));
+        hwnd = window.get();
         ASSERT_NE(nullptr, hwnd);
         ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&probe));
         wnd.m_hWnd = hwnd;
@@ -458,9 +459,10 @@ protected:
     void TearDown() override
     {
         wnd.m_hWnd = nullptr;
-        ::DestroyWindow(hwnd);
+        window.reset();
     }
 
+    kst::UniqueWindow window;
     HWND hwnd = nullptr;
     CWnd wnd;
     PaintProbe probe;

@@ -11,6 +11,7 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 #include "framework/FrameWnd.h"
+#include "framework/Handles.h"
 #include "framework/RecentFileList.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
@@ -556,7 +557,8 @@ TEST_F(DocTemplateTest, RecentFileMenuFollowsTheList)
 {
     ASSERT_NE(NewDocument(), nullptr);
     HWND hFrame = app.m_pMainWnd->GetSafeHwnd();
-    HMENU hMenu = ::CreatePopupMenu();
+    const kst::UniqueMenu menu(::CreatePopupMenu());
+    const HMENU hMenu = menu.get();
     ::AppendMenuA(hMenu, MF_STRING, ID_FILE_OPEN, "&Open...");
     ::AppendMenuA(hMenu, MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
     ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
@@ -612,7 +614,6 @@ TEST_F(DocTemplateTest, RecentFileMenuFollowsTheList)
         items(),
         (std::vector<Item>{
             openItem, {ID_FILE_MRU_FILE1, "Recent File", true}, separator, exitItem, unhandled}));
-    ::DestroyMenu(hMenu);
 }
 
 TEST_F(DocTemplateTest, OpenCommandAsksForTheFileWithTheTemplatesFilter)

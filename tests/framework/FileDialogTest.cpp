@@ -2,6 +2,7 @@
 // played by a thread that reads the dialog, types a name and presses a
 // button.
 #include "framework/FileDialog.h"
+#include "framework/Handles.h"
 #include "tests/framework/FileDialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,10 @@ protected:
         m_folder = std::string(folder) + "kst file dialog";
         ::CreateDirectoryA(m_folder.c_str(), nullptr);
         m_existing = m_folder + "\\Existing plan.kst";
-        ::CloseHandle(::CreateFileA(m_existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        // An empty file, closed as set-up ends.
+        const kst::UniqueFileHandle existing(::CreateFileA(m_existing.c_str(), GENERIC_WRITE, 0,
+                                                           nullptr, CREATE_ALWAYS,
+                                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     void TearDown() override
     {

@@ -11,7 +11,9 @@
 namespace
 {
 
-// A memory DC of the screen with a 1 x 1 bitmap of its own selected.
+// A memory DC of the screen with a 1 x 1 bitmap of its own selected. It and
+// the tests below select and put back by hand: GdiSelection is what they
+// check, so they do not lean on it.
 class MemoryCanvas
 {
 public:

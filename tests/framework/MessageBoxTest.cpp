@@ -4,6 +4,7 @@
 #include "framework/MessageBox.h"
 
 #include "framework/Exception.h"
+#include "framework/Handles.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "tests/framework/FrameworkTestResource.h"
@@ -29,9 +30,11 @@ TEST(AfxMessageBoxTest, TitledByTheApplicationAndOwnedByTheMainWindow)
     HWND hMain = nullptr;
     {
         CWinApp app("Kestrin Test");
+        const kst::UniqueWindow mainWindow(::CreateWindowExA(0, "STATIC", "main",
+                                                             WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                                             nullptr, nullptr, nullptr, nullptr));
         CWnd mainWnd;
-        mainWnd.m_hWnd = ::CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                           nullptr, nullptr, nullptr, nullptr);
+        mainWnd.m_hWnd = mainWindow.get();
         ASSERT_NE(mainWnd.m_hWnd, nullptr);
         hMain = mainWnd.m_hWnd;
         app.m_pMainWnd = &mainWnd;
@@ -40,7 +43,8 @@ TEST(AfxMessageBoxTest, TitledByTheApplicationAndOwnedByTheMainWindow)
         EXPECT_EQ(failure.ReportError(), IDOK);
 
         app.m_pMainWnd = nullptr;
-        ::DestroyWindow(mainWnd.m_hWnd);
+        // Lent by mainWindow, which destroys it.
+        mainWnd.m_hWnd = nullptr;
     }
 
     const auto boxes = watcher.Boxes();

@@ -5,6 +5,7 @@
 #include "FrameworkTestResource.h"
 
 #include "framework/CmdUI.h"
+#include "framework/Handles.h"
 #include "framework/StatusBar.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +83,11 @@ protected:
     }
     [[nodiscard]] CSize TextExtent(const CString& text) const
     {
-        HDC hdc = ::GetDC(bar.GetSafeHwnd());
-        HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HFONT>(bar.SendMessage(WM_GETFONT)));
+        const kst::UniqueWindowDC dc(bar.GetSafeHwnd());
+        const kst::GdiSelection font(dc.get(),
+                                     reinterpret_cast<HFONT>(bar.SendMessage(WM_GETFONT)));
         SIZE size{};
-        ::GetTextExtentPoint32A(hdc, text, text.GetLength(), &size);
-        ::SelectObject(hdc, old);
-        ::ReleaseDC(bar.GetSafeHwnd(), hdc);
+        ::GetTextExtentPoint32A(dc.get(), text, text.GetLength(), &size);
         return size;
     }
     [[nodiscard]] CString Shown(int nIndex, int* pType = nullptr) const

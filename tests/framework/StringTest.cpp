@@ -1,5 +1,6 @@
 #include "framework/String.h"
 
+#include "framework/Handles.h"
 #include "framework/ResourceHandle.h"
 
 #include <gtest/gtest.h>
@@ -470,42 +471,41 @@ protected:
         ASSERT_TRUE(::EndUpdateResourceW(update, !added));
         ASSERT_TRUE(added);
 
-        m_module = ::LoadLibraryExW(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        ASSERT_NE(m_module, nullptr);
+        m_module.reset(::LoadLibraryExW(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        ASSERT_NE(m_module.get(), nullptr);
     }
 
     void TearDown() override
     {
         AfxSetResourceHandle(nullptr);
-        if (m_module)
-            ::FreeLibrary(m_module);
+        m_module.reset();
         if (m_copied)
             ::DeleteFileW(m_path.c_str());
     }
 
     std::wstring m_path;
     bool m_copied = false;
-    HMODULE m_module = nullptr;
+    kst::UniqueModule m_module;
     std::wstring m_long;
 };
 
 TEST_F(StringTable, LoadsWholeStringsInBothWidths)
 {
     CStringW w;
-    ASSERT_TRUE(w.LoadString(m_module, kLongId));
+    ASSERT_TRUE(w.LoadString(m_module.get(), kLongId));
     EXPECT_EQ(w, m_long.c_str());
     CString s;
-    ASSERT_TRUE(s.LoadString(m_module, kLongId));
+    ASSERT_TRUE(s.LoadString(m_module.get(), kLongId));
     EXPECT_EQ(s.GetLength(), 601);
 
-    ASSERT_TRUE(s.LoadString(m_module, kAccentId));
+    ASSERT_TRUE(s.LoadString(m_module.get(), kAccentId));
     EXPECT_EQ(s, "caf\xE9");
-    ASSERT_TRUE(w.LoadString(m_module, kAccentId));
+    ASSERT_TRUE(w.LoadString(m_module.get(), kAccentId));
     EXPECT_EQ(w, L"caf\u00E9");
 
     // An empty entry is no string, as far as the caller can tell.
     s = "previous";
-    EXPECT_FALSE(s.LoadString(m_module, kEmptyId));
+    EXPECT_FALSE(s.LoadString(m_module.get(), kEmptyId));
     EXPECT_TRUE(s.IsEmpty());
 }
 
@@ -513,7 +513,7 @@ TEST_F(StringTable, UsesTheResourceHandle)
 {
     CString s;
     EXPECT_FALSE(s.LoadString(kAccentId));
-    AfxSetResourceHandle(m_module);
+    AfxSetResourceHandle(m_module.get());
     EXPECT_TRUE(s.LoadString(kAccentId));
     EXPECT_EQ(s, "caf\xE9");
 

@@ -4,6 +4,7 @@
 #include "framework/Wnd.h"
 #include "framework/Controls.h"
 #include "framework/DC.h"
+#include "framework/Handles.h"
 
 #include "WndTestSupport.h"
 
@@ -170,7 +171,8 @@ TEST_F(WndTest, TheObjectHearsTheWindowFromItsFirstMessageOn)
 TEST_F(WndTest, HandlersGetTheArgumentsUnpacked)
 {
     const HWND hWnd = wnd.GetSafeHwnd();
-    const HDC hdc = ::GetDC(hWnd);
+    const kst::UniqueWindowDC windowDC(hWnd);
+    const HDC hdc = windowDC.get();
     struct Case
     {
         UINT message;
@@ -210,7 +212,6 @@ TEST_F(WndTest, HandlersGetTheArgumentsUnpacked)
         EXPECT_EQ(wnd.journal, Journal{c.expected}) << "message " << c.message;
         EXPECT_EQ(result, c.result) << "message " << c.message;
     }
-    ::ReleaseDC(hWnd, hdc);
 }
 
 TEST_F(WndTest, MessagesWithoutAnEntryGetTheDefaultProcessing)
@@ -235,8 +236,9 @@ TEST_F(WndTest, ADerivedTableOverridesItsBaseAndKeepsTheRest)
 
 TEST_F(WndTest, HandleMapKnowsAttachedWindowsAndStandsInForOthers)
 {
-    const HWND hForeign = ::CreateWindowExA(0, "STATIC", "foreign", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                            nullptr, nullptr, nullptr);
+    const kst::UniqueWindow foreign(::CreateWindowExA(0, "STATIC", "foreign", WS_POPUP, 0, 0, 10,
+                                                      10, nullptr, nullptr, nullptr, nullptr));
+    const HWND hForeign = foreign.get();
     ASSERT_NE(hForeign, nullptr);
     EXPECT_EQ(CWnd::FromHandle(wnd.GetSafeHwnd()), &wnd);
     EXPECT_EQ(CWnd::FromHandlePermanent(hForeign), nullptr);
@@ -254,7 +256,6 @@ TEST_F(WndTest, HandleMapKnowsAttachedWindowsAndStandsInForOthers)
     EXPECT_EQ(CWnd::FromHandlePermanent(hForeign), &other);
     EXPECT_EQ(other.Detach(), hForeign);
     EXPECT_EQ(CWnd::FromHandlePermanent(hForeign), nullptr);
-    ::DestroyWindow(hForeign);
 }
 
 namespace
@@ -551,7 +552,8 @@ TEST_F(ReflectionTest, NotificationsGoToTheControlOrTheParentsNotifyEntry)
 
 TEST_F(ReflectionTest, AControlChoosesItsColoursOrLeavesThemToTheParent)
 {
-    const HDC hdc = ::GetDC(button.GetSafeHwnd());
+    const kst::UniqueWindowDC buttonDC(button.GetSafeHwnd());
+    const HDC hdc = buttonDC.get();
     button.hBrush = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(parent.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc),
                                  reinterpret_cast<LPARAM>(button.GetSafeHwnd())),
@@ -565,7 +567,6 @@ TEST_F(ReflectionTest, AControlChoosesItsColoursOrLeavesThemToTheParent)
               reinterpret_cast<LRESULT>(::GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(parent.journal, (Journal{"button colour " + std::to_string(CTLCOLOR_BTN),
                                        "parent colour " + std::to_string(CTLCOLOR_BTN)}));
-    ::ReleaseDC(button.GetSafeHwnd(), hdc);
 }
 
 TEST_F(ReflectionTest, AnOwnerDrawnButtonDrawsItself)
@@ -575,10 +576,10 @@ TEST_F(ReflectionTest, AnOwnerDrawnButtonDrawsItself)
     dis.CtlID = kButtonId;
     dis.itemID = 9;
     dis.hwndItem = button.GetSafeHwnd();
-    dis.hDC = ::GetDC(button.GetSafeHwnd());
+    const kst::UniqueWindowDC buttonDC(button.GetSafeHwnd());
+    dis.hDC = buttonDC.get();
     parent.SendMessage(WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&dis));
     EXPECT_EQ(parent.journal, Journal{"button draws item 9"});
-    ::ReleaseDC(button.GetSafeHwnd(), dis.hDC);
 }
 
 namespace

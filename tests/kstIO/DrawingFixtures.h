@@ -27,15 +27,14 @@ inline void RegisterOnce()
 // A metafile of one red line from (0, 0) to (100, 50), drawn with GDI itself.
 inline UniqueEnhMetaFile MakeLineMetafile()
 {
-    HDC dc = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    HGDIOBJ old = ::SelectObject(dc, pen);
-    ::MoveToEx(dc, 0, 0, nullptr);
-    ::LineTo(dc, 100, 50);
-    ::SelectObject(dc, old);
-    UniqueEnhMetaFile metafile(::CloseEnhMetaFile(dc));
-    ::DeleteObject(pen);
-    return metafile;
+    UniqueEnhMetaFileDC dc(::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr));
+    const UniqueGdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
+    {
+        const GdiSelection red(dc.get(), pen.get());
+        ::MoveToEx(dc.get(), 0, 0, nullptr);
+        ::LineTo(dc.get(), 100, 50);
+    }
+    return FinishEnhMetaFile(dc);
 }
 
 // The metafile's bytes as the system gives them.

@@ -1,6 +1,8 @@
 // The program's manifest, linked into this test executable as into kst.exe,
 // selects version 6 of the common controls.
 
+#include "framework/Handles.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,11 +13,12 @@
 
 TEST(ManifestTest, SelectsCommonControlsVersion6)
 {
-    HMODULE comctl = ::LoadLibraryA("comctl32.dll");
-    ASSERT_NE(comctl, nullptr);
     char path[MAX_PATH] = {};
-    ASSERT_NE(::GetModuleFileNameA(comctl, path, MAX_PATH), 0u);
-    ::FreeLibrary(comctl);
+    {
+        const kst::UniqueModule comctl(::LoadLibraryA("comctl32.dll"));
+        ASSERT_NE(comctl.get(), nullptr);
+        ASSERT_NE(::GetModuleFileNameA(comctl.get(), path, MAX_PATH), 0u);
+    }
 
     // Version 6 lives in its side-by-side assembly; without the manifest the
     // loader takes version 5 from the system folder.

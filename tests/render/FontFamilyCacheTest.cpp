@@ -1,4 +1,5 @@
 #include "render/FontFamilyCache.h"
+#include "framework/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,12 @@ TEST(XFontFamilyCache, KeepsOneFontPerFaceAndSize)
 
 TEST(XFontFamilyCache, MakesPointSizesForTheScreen)
 {
-    HDC screen = ::GetDC(nullptr);
-    ASSERT_NE(screen, nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
+    int dpi = 0;
+    {
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        ASSERT_NE(screen.get(), nullptr);
+        dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
+    }
 
     LOGFONTA lf{};
     ASSERT_EQ(::GetObjectA(XFontFamilyCache::GetFont(18, "Arial"), sizeof(lf), &lf),

@@ -43,10 +43,9 @@ class FontDC
 public:
     explicit FontDC(const LOGFONTA& font)
         : m_dc(::CreateCompatibleDC(nullptr)), m_font(::CreateFontIndirectA(&font)),
-          m_previous(::SelectObject(m_dc.get(), m_font.get()))
+          m_selection(m_dc.get(), m_font.get())
     {
     }
-    ~FontDC() { ::SelectObject(m_dc.get(), m_previous); }
     FontDC(const FontDC&) = delete;
     FontDC& operator=(const FontDC&) = delete;
 
@@ -55,7 +54,7 @@ public:
 private:
     kst::UniqueMemoryDC m_dc;
     kst::UniqueGdiObject<HFONT> m_font;
-    HGDIOBJ m_previous;
+    kst::GdiSelection m_selection;
 };
 
 // Outline glyphs are one em high a line: GDI's advances at an em of 1024

@@ -1,5 +1,6 @@
 #include "render/GLPixelFormat.h"
 
+#include "framework/Handles.h"
 #include "render/GLCapabilities.h"
 #include "tests/render/GLTestSupport.h"
 
@@ -93,9 +94,7 @@ protected:
         gltest::RequireDisplay();
         ASSERT_TRUE(GetGLCapabilities().IsGlewReady());
         ASSERT_NE(window.DC(), nullptr);
-        HDC screen = ::GetDC(nullptr);
-        colorBits = ::GetDeviceCaps(screen, BITSPIXEL);
-        ::ReleaseDC(nullptr, screen);
+        colorBits = ::GetDeviceCaps(kst::UniqueWindowDC::Screen().get(), BITSPIXEL);
     }
 
     static PIXELFORMATDESCRIPTOR Describe(HDC dc, int format)

@@ -1,4 +1,5 @@
 #include "render/ImageBase.h"
+#include "framework/Handles.h"
 #include "render/DCPool.h"
 
 #include "tests/render/ImageTestSupport.h"
@@ -131,9 +132,8 @@ TEST(ImageBaseUpdateBitmapInfo, ReadsRowOrderFromTheBitmapAndDescribesOtherBitma
     EXPECT_EQ(section.GetRowStep(), 8);
     EXPECT_FALSE(section.HasAlpha());
 
-    HDC screen = ::GetDC(nullptr);
-    kst::UniqueGdiObject<HBITMAP> device(::CreateCompatibleBitmap(screen, 6, 5));
-    ::ReleaseDC(nullptr, screen);
+    kst::UniqueGdiObject<HBITMAP> device(
+        ::CreateCompatibleBitmap(kst::UniqueWindowDC::Screen().get(), 6, 5));
     ASSERT_TRUE(device);
     XImageBase image;
     ASSERT_TRUE(image.AttachBitmap(std::move(device)));

@@ -1,5 +1,6 @@
 #include "tests/render/ImageTestSupport.h"
 
+#include "framework/Handles.h"
 #include "render/PicturePath.h"
 
 #include <gtest/gtest.h>
@@ -73,15 +74,14 @@ ScratchFolder::ScratchFolder()
 ScratchFolder::~ScratchFolder()
 {
     WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA((m_path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
+    if (const kst::UniqueFindHandle search(::FindFirstFileA((m_path + "\\*").c_str(), &found));
+        search)
     {
         do
         {
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 ::DeleteFileA(Path(found.cFileName).c_str());
-        } while (::FindNextFileA(search, &found));
-        ::FindClose(search);
+        } while (::FindNextFileA(search.get(), &found));
     }
     ::RemoveDirectoryA(m_path.c_str());
 }
@@ -116,9 +116,9 @@ std::vector<BYTE> ReadBytes(const std::string& path)
     return bytes;
 }
 
-UniqueGlobal GlobalFromBytes(const std::vector<BYTE>& bytes)
+kst::UniqueGlobalMemory GlobalFromBytes(const std::vector<BYTE>& bytes)
 {
-    UniqueGlobal memory(::GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size()));
+    kst::UniqueGlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size()));
     if (memory)
     {
         void* p = ::GlobalLock(memory.get());

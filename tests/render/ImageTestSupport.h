@@ -37,8 +37,7 @@ void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes);
 [[nodiscard]] std::vector<BYTE> ReadBytes(const std::string& path);
 
 // A movable global memory block holding bytes, freed when it goes.
-using UniqueGlobal = kst::UniqueHandle<HGLOBAL, ::GlobalFree>;
-[[nodiscard]] UniqueGlobal GlobalFromBytes(const std::vector<BYTE>& bytes);
+[[nodiscard]] kst::UniqueGlobalMemory GlobalFromBytes(const std::vector<BYTE>& bytes);
 
 // A BMP file: 14-byte file header, 40-byte info header, the three colour
 // masks when compression is BI_BITFIELDS, then rows (bottom row first, each

@@ -1,4 +1,5 @@
 #include "render/MetafileImage.h"
+#include "framework/Handles.h"
 #include "render/Image.h"
 
 #include "tests/render/ImageTestSupport.h"
@@ -15,32 +16,31 @@ namespace
 constexpr COLORREF kFill = RGB(200, 30, 60);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-using UniqueEnhMetaFile = kst::UniqueHandle<HENHMETAFILE, ::DeleteEnhMetaFile>;
-
 // A Windows metafile of one filled rectangle over width x height units,
 // drawn into an enhanced metafile and converted by GDI.
 std::vector<BYTE> FilledMetafile(int width, int height)
 {
-    HDC screen = ::GetDC(nullptr);
-    HDC recorder = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
-    {
-        kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(kFill));
-        const HGDIOBJ oldBrush = ::SelectObject(recorder, brush.get());
-        const HGDIOBJ oldPen = ::SelectObject(recorder, ::GetStockObject(NULL_PEN));
-        // A null pen leaves out the right and bottom edges.
-        ::Rectangle(recorder, 0, 0, width + 1, height + 1);
-        ::SelectObject(recorder, oldPen);
-        ::SelectObject(recorder, oldBrush);
-    }
-    UniqueEnhMetaFile metafile(::CloseEnhMetaFile(recorder));
     std::vector<BYTE> bits;
-    if (metafile)
     {
-        const UINT size = ::GetWinMetaFileBits(metafile.get(), 0, nullptr, MM_ANISOTROPIC, screen);
-        bits.resize(size);
-        ::GetWinMetaFileBits(metafile.get(), size, bits.data(), MM_ANISOTROPIC, screen);
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        kst::UniqueEnhMetaFileDC recorder(
+            ::CreateEnhMetaFileA(screen.get(), nullptr, nullptr, nullptr));
+        {
+            kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(kFill));
+            const kst::GdiSelection fill(recorder.get(), brush.get());
+            const kst::GdiSelection noEdge(recorder.get(), ::GetStockObject(NULL_PEN));
+            // A null pen leaves out the right and bottom edges.
+            ::Rectangle(recorder.get(), 0, 0, width + 1, height + 1);
+        }
+        const kst::UniqueEnhMetaFile metafile = kst::FinishEnhMetaFile(recorder);
+        if (metafile)
+        {
+            const UINT size =
+                ::GetWinMetaFileBits(metafile.get(), 0, nullptr, MM_ANISOTROPIC, screen.get());
+            bits.resize(size);
+            ::GetWinMetaFileBits(metafile.get(), size, bits.data(), MM_ANISOTROPIC, screen.get());
+        }
     }
-    ::ReleaseDC(nullptr, screen);
     EXPECT_FALSE(bits.empty());
     return bits;
 }

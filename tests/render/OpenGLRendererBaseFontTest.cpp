@@ -68,6 +68,10 @@ protected:
     }
 
     kst::testdoc::GLTestWindow window;
+    // Selected into the window's DC by hand, not through a GdiSelection: what
+    // the DC holds around the renderer's own selections is what these tests
+    // check, and a guard would put back a font the renderer has deleted. Each
+    // test puts the stock font back before this font goes.
     kst::UniqueGdiObject<HFONT> callerFont;
 };
 

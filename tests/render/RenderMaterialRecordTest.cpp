@@ -5,6 +5,7 @@
 #include "render/RenderMaterialArchive.h"
 
 #include "framework/Archive.h"
+#include "framework/Handles.h"
 #include "framework/MemFile.h"
 #include "render/Image.h"
 #include "render/RenderMaterial.h"
@@ -155,10 +156,9 @@ COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
     info.bmiHeader.biBitCount = 32;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(description.bmWidth) *
                                       static_cast<size_t>(description.bmHeight));
-    const HDC screen = ::GetDC(nullptr);
-    const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(description.bmHeight),
-                                 pixels.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    const int rows =
+        ::GetDIBits(kst::UniqueWindowDC::Screen().get(), bitmap, 0,
+                    static_cast<UINT>(description.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
     if (rows != description.bmHeight)
         return CLR_INVALID;
     const std::uint32_t bgra = pixels[static_cast<size_t>(y * description.bmWidth + x)];

@@ -2,6 +2,7 @@
 // texts and texture paths.
 #include "render/RenderMaterial.h"
 
+#include "framework/Handles.h"
 #include "qtngdata/qOldDb/legacy/InstallFolders.h"
 #include "render/Image.h"
 #include "render/Texture.h"
@@ -305,9 +306,10 @@ TEST(RenderMaterialTexturePath, FileChannelsAreTakenAsTheyAreAndImagesByTheirKey
     EXPECT_STREQ(m.GetTexturePath(0).GetFileName(), "colour.bmp");
     EXPECT_STREQ(m.GetTexturePath(1).GetFileName(), "opacity.bmp");
     EXPECT_STREQ(m.GetTexturePath(0).GetFullPath(), CFilePath(colour.c_str()).GetFullPath());
-    m.SetTextureSlotImage(2, ::CreateBitmap(1, 1, 1, 32, nullptr));
+    // The slot's bitmap stays the test's.
+    const kst::UniqueGdiObject<HBITMAP> slotBitmap(::CreateBitmap(1, 1, 1, 32, nullptr));
+    m.SetTextureSlotImage(2, slotBitmap.get());
     EXPECT_TRUE(m.GetTexturePath(2).IsEmpty());
-    ::DeleteObject(m.GetChannel(2).GetBitmap());
 }
 
 // Missing image files are looked for in this installation's runtime folder,

@@ -555,7 +555,7 @@ TEST_F(GDI2DRendererTest, ImagesStretchAndLeaveOutTheTransparentColour)
 }
 
 // A 100 x 100 picture: red left half, blue right half.
-HENHMETAFILE HalvesMetafile()
+kst::UniqueEnhMetaFile HalvesMetafile()
 {
     CClientDC screen(nullptr);
     const CRect frame(
@@ -565,22 +565,22 @@ HENHMETAFILE HalvesMetafile()
     recorder.CreateEnhanced(&screen, nullptr, &frame, nullptr);
     recorder.FillSolidRect(0, 0, 50, 100, kRed);
     recorder.FillSolidRect(50, 0, 50, 100, kBlue);
-    return recorder.CloseEnhanced();
+    return kst::UniqueEnhMetaFile(recorder.CloseEnhanced());
 }
 
 TEST_F(GDI2DRendererTest, MetafilesPlayIntoTheRectangleTurnedAboutTheOrigin)
 {
-    HENHMETAFILE picture = HalvesMetafile();
-    ASSERT_NE(nullptr, picture);
+    const kst::UniqueEnhMetaFile picture = HalvesMetafile();
+    ASSERT_NE(nullptr, picture.get());
     const CRegion2 square = Box(30, 70, 5, 45); // 80 x 80 pixels
 
-    renderer.DrawMetafile(picture, {50, 25}, 0.0, square);
+    renderer.DrawMetafile(picture.get(), {50, 25}, 0.0, square);
     EXPECT_EQ(kRed, canvas.At(Device(40, 25)));
     EXPECT_EQ(kBlue, canvas.At(Device(60, 25)));
 
     // A quarter turn counter-clockwise: the left half goes to the bottom.
     canvas.Clear(kWhite);
-    renderer.DrawMetafile(picture, {50, 25}, 90.0, square);
+    renderer.DrawMetafile(picture.get(), {50, 25}, 90.0, square);
     EXPECT_EQ(kRed, canvas.At(Device(50, 15)));
     EXPECT_EQ(kBlue, canvas.At(Device(50, 35)));
     // The DC is back in its plain mode afterwards.
@@ -588,10 +588,9 @@ TEST_F(GDI2DRendererTest, MetafilesPlayIntoTheRectangleTurnedAboutTheOrigin)
 
     // A rectangle without size still shows the picture in 2 x 2 pixels.
     canvas.Clear(kWhite);
-    renderer.DrawMetafile(picture, {50, 25}, 0.0, Box(50, 50, 25, 25));
+    renderer.DrawMetafile(picture.get(), {50, 25}, 0.0, Box(50, 50, 25, 25));
     const CRect ink = canvas.InkBox(kWhite);
     EXPECT_EQ(CRect(Device(50, 25), CSize(2, 2)), ink);
-    ::DeleteEnhMetaFile(picture);
 }
 
 TEST(GDI2DRendererFrameTest, EndFramePutsBackTheDCsObjectsAndDeletesItsOwn)
@@ -712,16 +711,15 @@ protected:
                                       MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), block.data(),
                                       static_cast<DWORD>(block.size() * sizeof(WORD))));
         ASSERT_TRUE(::EndUpdateResourceA(update, FALSE));
-        m_module = ::LoadLibraryExA(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        ASSERT_NE(nullptr, m_module);
+        m_module.reset(::LoadLibraryExA(m_path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        ASSERT_NE(nullptr, m_module.get());
         m_previousModule = AfxGetResourceHandle();
-        AfxSetResourceHandle(m_module);
+        AfxSetResourceHandle(m_module.get());
     }
     void TearDown() override
     {
         AfxSetResourceHandle(m_previousModule);
-        if (m_module)
-            ::FreeLibrary(m_module);
+        m_module.reset();
         ::DeleteFileA(m_path.c_str());
     }
 
@@ -750,7 +748,7 @@ protected:
     }
 
     std::string m_path;
-    HMODULE m_module = nullptr;
+    kst::UniqueModule m_module;
     HINSTANCE m_previousModule = nullptr;
 };
 
@@ -784,10 +782,9 @@ TEST_F(GroupRecordTest, GroupsAreRecordedAsPublicComments)
         }
         renderer.EndFrame({});
     }
-    HENHMETAFILE metafile = recorder.CloseEnhanced();
-    ASSERT_NE(nullptr, metafile);
-    const auto comments = PublicComments(metafile);
-    ::DeleteEnhMetaFile(metafile);
+    const kst::UniqueEnhMetaFile metafile(recorder.CloseEnhanced());
+    ASSERT_NE(nullptr, metafile.get());
+    const auto comments = PublicComments(metafile.get());
 
     struct Expected
     {

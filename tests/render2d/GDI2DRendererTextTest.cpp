@@ -2,6 +2,7 @@
 // calls themselves matter, recorded into an enhanced metafile. Sizes are
 // compared with what GDI measures for the same font.
 
+#include "framework/Handles.h"
 #include "render2d/GDI2DRenderer.h"
 #include "tests/support/DibCanvas.h"
 
@@ -286,13 +287,14 @@ TEST_F(GDI2DTextTest, ScaledTextFollowsTheZoomAndTurnsAboutTheRectangle)
     scaled.lfHeight = -::MulDiv(20, screen.GetDeviceCaps(LOGPIXELSY), 72);
     CFont font;
     font.CreateFontIndirect(&scaled);
-    reference.dc.SelectObject(&font);
-    reference.dc.SetBkMode(TRANSPARENT);
-    CRect box(Device(60, 60), Device(140, 40));
-    reference.dc.DrawText("Kestrin", -1, &box,
-                          DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
-    EXPECT_EQ(reference.InkBox(kWhite), ink);
-    reference.dc.SelectStockObject(SYSTEM_FONT);
+    {
+        const kst::GdiSelection scaledFont(reference.dc.m_hDC, reference.dc.m_hAttribDC, font);
+        reference.dc.SetBkMode(TRANSPARENT);
+        CRect box(Device(60, 60), Device(140, 40));
+        reference.dc.DrawText("Kestrin", -1, &box,
+                              DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+        EXPECT_EQ(reference.InkBox(kWhite), ink);
+    }
 
     // The font is the renderer's own again.
     LOGFONTA after{};
@@ -364,14 +366,14 @@ std::vector<TextCall> RecordTextCalls(const std::function<void(X2DGDIRenderer&)>
         draw(renderer);
         renderer.EndFrame({});
     }
-    HENHMETAFILE metafile = recorder.CloseEnhanced();
+    const kst::UniqueEnhMetaFile metafile(recorder.CloseEnhanced());
     struct State
     {
         COLORREF color = 0;
         std::vector<TextCall> calls;
     } state;
     ::EnumEnhMetaFile(
-        nullptr, metafile,
+        nullptr, metafile.get(),
         [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int
         {
             auto& s = *reinterpret_cast<State*>(data);
@@ -386,7 +388,6 @@ std::vector<TextCall> RecordTextCalls(const std::function<void(X2DGDIRenderer&)>
             return 1;
         },
         &state, nullptr);
-    ::DeleteEnhMetaFile(metafile);
     return state.calls;
 }
 
@@ -456,7 +457,7 @@ TEST(GDI2DCenteredTextTest, RecordingsGetNoBlendedBackground)
         renderer.DrawCenteredText("Kestrin", {100, 50}, DT_SINGLELINE, kBlue);
         renderer.EndFrame({});
     }
-    HENHMETAFILE metafile = recorder.CloseEnhanced();
+    const kst::UniqueEnhMetaFile metafile(recorder.CloseEnhanced());
     int blits = 0;
     int texts = 0;
     struct Counts
@@ -465,7 +466,7 @@ TEST(GDI2DCenteredTextTest, RecordingsGetNoBlendedBackground)
         int* texts;
     } counts{&blits, &texts};
     ::EnumEnhMetaFile(
-        nullptr, metafile,
+        nullptr, metafile.get(),
         [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int
         {
             auto& c = *reinterpret_cast<Counts*>(data);
@@ -476,7 +477,6 @@ TEST(GDI2DCenteredTextTest, RecordingsGetNoBlendedBackground)
             return 1;
         },
         &counts, nullptr);
-    ::DeleteEnhMetaFile(metafile);
     EXPECT_EQ(0, blits);
     EXPECT_EQ(1, texts);
 }

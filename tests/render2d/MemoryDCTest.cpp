@@ -1,6 +1,7 @@
 // XCMemDC over window and memory DCs, and CReferenceDC's borrowing.
 
 #include "render/MemoryDC.h"
+#include "framework/Handles.h"
 #include "framework/Wnd.h"
 #include "render2d/ReferenceDC.h"
 #include "tests/support/DibCanvas.h"
@@ -44,9 +45,8 @@ TEST(XCMemDCTest, OverAMetafileDCItRecordsStraightIntoIt)
         EXPECT_EQ(recorder.m_hDC, dc.m_hDC);
     }
     EXPECT_EQ(static_cast<DWORD>(OBJ_ENHMETADC), ::GetObjectType(recorder.m_hDC));
-    HENHMETAFILE metafile = recorder.CloseEnhanced();
-    EXPECT_NE(nullptr, metafile);
-    ::DeleteEnhMetaFile(metafile);
+    const kst::UniqueEnhMetaFile metafile(recorder.CloseEnhanced());
+    EXPECT_NE(nullptr, metafile.get());
 }
 
 class XCMemDCWindowTest : public ::testing::Test
@@ -59,8 +59,9 @@ protected:
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "KstMemDCTestWindow";
         ::RegisterClassA(&wc);
-        m_hwnd = ::CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                   200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+        m_window.reset(::CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE,
+                                         0, 0, 200, 100, nullptr, nullptr, wc.hInstance, nullptr));
+        m_hwnd = m_window.get();
         ASSERT_NE(nullptr, m_hwnd);
         ::UpdateWindow(m_hwnd);
         m_wnd.m_hWnd = m_hwnd;
@@ -68,9 +69,10 @@ protected:
     void TearDown() override
     {
         m_wnd.m_hWnd = nullptr;
-        ::DestroyWindow(m_hwnd);
+        m_window.reset();
     }
 
+    kst::UniqueWindow m_window;
     HWND m_hwnd = nullptr;
     CWnd m_wnd;
 };

@@ -32,18 +32,20 @@ kst::UniqueEnhMetaFile MakeSource(const SourceColours& c)
     kst::UniqueGdiObject<HPEN> framePen(::CreatePen(PS_SOLID, 1, c.rectanglePen));
     kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(c.brush));
     kst::UniqueGdiObject<HPEN> linePen(::CreatePen(PS_SOLID, 9, c.linePen));
-    HGDIOBJ oldPen = ::SelectObject(dc.get(), framePen.get());
-    HGDIOBJ oldBrush = ::SelectObject(dc.get(), brush.get());
-    ::Rectangle(dc.get(), 0, 0, kSize, kSize);
-    ::SelectObject(dc.get(), linePen.get());
-    ::MoveToEx(dc.get(), 10, 30, nullptr);
-    ::LineTo(dc.get(), 90, 30);
-    ::SetTextColor(dc.get(), c.text);
-    ::SetBkColor(dc.get(), c.background);
-    const RECT box{20, 60, 80, 90};
-    ::ExtTextOutA(dc.get(), 20, 60, ETO_OPAQUE, &box, "", 0, nullptr);
-    ::SelectObject(dc.get(), oldPen);
-    ::SelectObject(dc.get(), oldBrush);
+    {
+        const kst::GdiSelection fill(dc.get(), brush.get());
+        {
+            const kst::GdiSelection frame(dc.get(), framePen.get());
+            ::Rectangle(dc.get(), 0, 0, kSize, kSize);
+        }
+        const kst::GdiSelection line(dc.get(), linePen.get());
+        ::MoveToEx(dc.get(), 10, 30, nullptr);
+        ::LineTo(dc.get(), 90, 30);
+        ::SetTextColor(dc.get(), c.text);
+        ::SetBkColor(dc.get(), c.background);
+        const RECT box{20, 60, 80, 90};
+        ::ExtTextOutA(dc.get(), 20, 60, ETO_OPAQUE, &box, "", 0, nullptr);
+    }
     return kst::FinishEnhMetaFile(dc);
 }
 
@@ -157,13 +159,14 @@ TEST(MetaFaderTest, PensDifferingInWidthAreCachedApartAndStockObjectsPassThrough
     kst::UniqueGdiObject<HPEN> thick(::CreatePen(PS_SOLID, 4, RGB(9, 9, 9)));
     kst::UniqueGdiObject<HPEN> thinAgain(::CreatePen(PS_SOLID, 1, RGB(9, 9, 9)));
     kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(RGB(1, 2, 3)));
+    const kst::UniqueGdiObject<HRGN> region(::CreateRectRgn(0, 0, 1, 1));
     std::vector<BYTE> storage(sizeof(HANDLETABLE) + 4 * sizeof(HGDIOBJ));
     auto* table = reinterpret_cast<HANDLETABLE*>(storage.data());
     table->objectHandle[0] = thin.get();
     table->objectHandle[1] = thick.get();
     table->objectHandle[2] = thinAgain.get();
     table->objectHandle[3] = brush.get();
-    table->objectHandle[4] = ::CreateRectRgn(0, 0, 1, 1);
+    table->objectHandle[4] = region.get();
 
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(fader.SelectReplacement(i, table, 5)) << i;
@@ -174,7 +177,6 @@ TEST(MetaFaderTest, PensDifferingInWidthAreCachedApartAndStockObjectsPassThrough
     EXPECT_FALSE(fader.SelectReplacement(5, table, 5));
     EXPECT_FALSE(
         fader.SelectReplacement(static_cast<int>(ENHMETA_STOCK_OBJECT | BLACK_PEN), table, 5));
-    ::DeleteObject(table->objectHandle[4]);
 }
 
 TEST(MetaFaderTest, StockObjectsInTheSourceAreDrawnUnchanged)
@@ -182,6 +184,8 @@ TEST(MetaFaderTest, StockObjectsInTheSourceAreDrawnUnchanged)
     // A stock white brush under a factor-1 fade to black stays white: only
     // objects the metafile created are replaced.
     kst::UniqueEnhMetaFileDC dc(::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr));
+    // Selected by hand and left so: the recorded stock selections are what
+    // the fader must pass through.
     ::SelectObject(dc.get(), ::GetStockObject(NULL_PEN));
     ::SelectObject(dc.get(), ::GetStockObject(WHITE_BRUSH));
     ::Rectangle(dc.get(), 0, 0, kSize, kSize);

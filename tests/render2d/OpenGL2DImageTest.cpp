@@ -45,34 +45,31 @@ Bitmap MakePalettedDIB()
     Bitmap bitmap = MakeDIB(8);
     if (!bitmap)
         return bitmap;
-    kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
-    const HGDIOBJ previous = ::SelectObject(dc.get(), bitmap.get());
-    RGBQUAD palette[4] = {};
-    for (int i = 0; i < 4; ++i)
-        palette[i] = RGBQUAD{GetBValue(kQuadrants[i]), GetGValue(kQuadrants[i]),
-                             GetRValue(kQuadrants[i]), 0};
-    ::SetDIBColorTable(dc.get(), 0, 4, palette);
-    ::SelectObject(dc.get(), previous);
+    {
+        const kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+        const kst::GdiSelection section(dc.get(), bitmap.get());
+        RGBQUAD palette[4] = {};
+        for (int i = 0; i < 4; ++i)
+            palette[i] = RGBQUAD{GetBValue(kQuadrants[i]), GetGValue(kQuadrants[i]),
+                                 GetRValue(kQuadrants[i]), 0};
+        ::SetDIBColorTable(dc.get(), 0, 4, palette);
+    }
     return bitmap;
 }
 
 Bitmap MakeDeviceBitmap()
 {
-    HDC screen = ::GetDC(nullptr);
-    Bitmap bitmap(::CreateCompatibleBitmap(screen, 2, 2));
-    ::ReleaseDC(nullptr, screen);
-    return bitmap;
+    return Bitmap(::CreateCompatibleBitmap(kst::UniqueWindowDC::Screen().get(), 2, 2));
 }
 
 void PaintQuadrants(HBITMAP bitmap)
 {
-    kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
-    const HGDIOBJ previous = ::SelectObject(dc.get(), bitmap);
+    const kst::UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    const kst::GdiSelection painted(dc.get(), bitmap);
     ::SetPixelV(dc.get(), 0, 0, kQuadrants[0]);
     ::SetPixelV(dc.get(), 1, 0, kQuadrants[1]);
     ::SetPixelV(dc.get(), 0, 1, kQuadrants[2]);
     ::SetPixelV(dc.get(), 1, 1, kQuadrants[3]);
-    ::SelectObject(dc.get(), previous);
 }
 
 class OpenGL2DImageTest : public gl2dtest::UnitPixelTest
@@ -192,12 +189,15 @@ kst::UniqueEnhMetaFile MakeBands()
         return kst::UniqueEnhMetaFile();
     const kst::UniqueGdiObject<HBRUSH> red(::CreateSolidBrush(kRed));
     const kst::UniqueGdiObject<HBRUSH> blue(::CreateSolidBrush(kBlue));
-    ::SelectObject(dc.get(), ::GetStockObject(NULL_PEN));
-    ::SelectObject(dc.get(), red.get());
-    ::Rectangle(dc.get(), 0, 0, 101, 26);
-    ::SelectObject(dc.get(), blue.get());
-    ::Rectangle(dc.get(), 0, 25, 101, 51);
-    ::SelectObject(dc.get(), ::GetStockObject(WHITE_BRUSH));
+    {
+        const kst::GdiSelection noEdge(dc.get(), ::GetStockObject(NULL_PEN));
+        {
+            const kst::GdiSelection fill(dc.get(), red.get());
+            ::Rectangle(dc.get(), 0, 0, 101, 26);
+        }
+        const kst::GdiSelection fill(dc.get(), blue.get());
+        ::Rectangle(dc.get(), 0, 25, 101, 51);
+    }
     return kst::FinishEnhMetaFile(dc);
 }
 

@@ -2,6 +2,7 @@
 // are worked out by hand from the mapping rules on small round numbers.
 
 #include "render2d/Viewport2D.h"
+#include "framework/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,7 @@ TEST(Viewport2DTest, NewViewportShowsItsDefaultExtentsInAHundredPixels)
     ExpectRegion(Box(-50, 50, -50 * s, 50 * s), v.m_extents);
     ExpectRegion(v.m_extents, v.m_worldWindow);
 
-    HDC dc = ::GetDC(nullptr);
-    double mmX = ::GetDeviceCaps(dc, HORZSIZE);
-    ::ReleaseDC(nullptr, dc);
+    double mmX = ::GetDeviceCaps(kst::UniqueWindowDC::Screen().get(), HORZSIZE);
     if (mmX > 0.0)
         EXPECT_NEAR(mmX / ::GetSystemMetrics(SM_CXSCREEN), v.m_mmPerPixelX, 1e-12);
     else

@@ -1,6 +1,8 @@
 // The cross-built GLEW and Xerces-C++ linked statically and exercised under
 // the platform: a broken recipe (wrong transcoder, missing message loader,
 // GLEW not loading entry points) shows here first.
+#include "framework/Handles.h"
+
 #include <windows.h>
 
 #include <GL/glew.h>
@@ -16,10 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace
 {
@@ -123,12 +123,6 @@ TEST_F(XercesTest, ReportsMalformedDocumentWithMessage)
     EXPECT_NE(errors.m_message.find(L"item"), std::wstring::npos);
 }
 
-struct WindowDestroyer
-{
-    void operator()(HWND h) const noexcept { ::DestroyWindow(h); }
-};
-using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
-
 // A hidden window with a current OpenGL context, torn down in reverse order.
 class GlWindow
 {
@@ -138,11 +132,8 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
     ~GlWindow()
     {
-        if (m_context)
-        {
-            wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(m_context);
-        }
+        m_context.reset();
+        m_dc.reset();
         m_window.reset();
         if (m_registered)
             UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
@@ -161,7 +152,8 @@ public:
         m_window.reset(CreateWindowExW(0, kClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
                                        nullptr, nullptr, wc.hInstance, nullptr));
         ASSERT_TRUE(m_window) << GetLastError();
-        HDC dc = GetDC(m_window.get());
+        m_dc = kst::UniqueWindowDC(m_window.get());
+        const HDC dc = m_dc.get();
         ASSERT_NE(dc, nullptr);
 
         PIXELFORMATDESCRIPTOR pfd{};
@@ -176,16 +168,17 @@ public:
         ASSERT_NE(format, 0) << GetLastError();
         ASSERT_TRUE(SetPixelFormat(dc, format, &pfd)) << GetLastError();
 
-        m_context = wglCreateContext(dc);
-        ASSERT_NE(m_context, nullptr) << GetLastError();
-        ASSERT_TRUE(wglMakeCurrent(dc, m_context)) << GetLastError();
+        m_context.reset(wglCreateContext(dc));
+        ASSERT_NE(m_context.get(), nullptr) << GetLastError();
+        ASSERT_TRUE(wglMakeCurrent(dc, m_context.get())) << GetLastError();
     }
 
 private:
     static constexpr const wchar_t* kClassName = L"KstThirdPartyGlWindow";
     bool m_registered = false;
-    UniqueWindow m_window;
-    HGLRC m_context = nullptr;
+    kst::UniqueWindow m_window;
+    kst::UniqueWindowDC m_dc;
+    kst::UniqueGLContext m_context;
 };
 
 TEST(GlewTest, LoadsEntryPointsOnWglContext)
