@@ -8,12 +8,14 @@
 #include "framework/Exception.h"
 #include "kstIO/Coordset.h"
 #include "kstIO/Delta.h"
+#include "kstIO/Drawing.h"
 #include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/LncRef.h"
 #include "kstIO/Mesh.h"
 #include "kstIO/ShapePrim2d.h"
 #include "kstIO/WksurfScene.h"
 #include "render/RenderMaterial.h"
+#include "render/RenderTransformCommands.h"
 #include "tests/kstIO/ErrorLogFile.h"
 #include "tests/support/CallLine.h"
 #include "tests/support/RecordingRenderer.h"
@@ -449,6 +451,112 @@ TEST_F(WksurfRender3DTest, TheFrameDrawsBothPassesAndRestoresTheFlags)
     EXPECT_EQ(renderer.calls[renderer.calls.size() - 2],
               CallLine("SetRenderFlags").Arg(RenderFlag::Lighting | RenderFlag::Texturing).Str());
     EXPECT_EQ(renderer.calls.back(), CallLine("SetMaterial").Pointer(nullptr).Str());
+}
+
+// A floor drawing that marks where it renders itself with a point.
+class MarkerDrawing : public IDrawing
+{
+public:
+    void Render3D(IRenderer* pRenderer) override { pRenderer->DrawPoint(CPoint3(4, 4, 4)); }
+};
+
+// Lists whose replay says which one ran: a translation by (list, 0, 0).
+void SetMarkedLists(CWksurf& layout)
+{
+    RCXCacheObject lists[3];
+    for (int i = 0; i < 3; ++i)
+        lists[i]->AppendCommand(std::make_unique<XRenderTranslate>(100.0f + i, 0.0f, 0.0f));
+    layout.SetFloorAndWallLists(lists[0], lists[1], lists[2], GetFloorAndWallVariant());
+}
+
+TEST_F(WksurfRender3DTest, EachVariantReplaysItsFloorAndWallListUnlitAtItsPlace)
+{
+    SetMarkedLists(layout);
+    AddItem(1, {CCmtBlock("red", "-1", "tri", 0)});
+    renderer.renderFlags = RenderFlag::Lighting;
+    struct Case
+    {
+        int variant;
+        float list;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        // Transparent: between the opaque and the blended pass.
+        {kFloorAndWallTransparent,
+         101.0f,
+         {"DrawQuad", "DrawPrimitiveSet", "Translate", "DrawQuadColored"}},
+        {kFloorAndWallSolid,
+         100.0f,
+         {"Translate", "DrawQuad", "DrawPrimitiveSet", "DrawQuadColored"}},
+        {kFloorAndWallFlat,
+         102.0f,
+         {"Translate", "DrawQuad", "DrawPrimitiveSet", "DrawQuadColored"}},
+    };
+    for (const Case& c : cases)
+    {
+        SetFloorAndWallVariant(&layout, c.variant);
+        renderer.Clear();
+        layout.Render3D(renderer);
+        auto calls = Matching(renderer.calls, {"DrawQuad", "DrawQuadColored", "DrawPrimitiveSet",
+                                               "Translate", "SetRenderFlags"});
+        // Only the list's translation: the item's own is at 0, 0, 0.
+        std::vector<std::string> order;
+        std::string listFlags;
+        for (std::size_t i = 0; i < calls.size(); ++i)
+        {
+            if (calls[i] == CallLine("Translate").Arg(0.0f).Arg(0.0f).Arg(0.0f).Str() ||
+                Names({calls[i]})[0] == "SetRenderFlags")
+                continue;
+            order.push_back(Names({calls[i]})[0]);
+            if (order.back() == "Translate")
+            {
+                EXPECT_EQ(calls[i], CallLine("Translate").Arg(c.list).Arg(0.0f).Arg(0.0f).Str());
+                listFlags = calls[i - 1];
+            }
+        }
+        EXPECT_EQ(order, c.order) << "variant " << c.variant;
+        EXPECT_EQ(listFlags, CallLine("SetRenderFlags").Arg(0).Str()) << "variant " << c.variant;
+    }
+
+    // Not in show-selected mode.
+    SetFloorAndWallVariant(&layout, kFloorAndWallSolid);
+    renderer.Clear();
+    layout.DrawFloorAndWallItems(renderer);
+    EXPECT_EQ(Matching(renderer.calls, {"Translate"}).size(), 1u);
+}
+
+TEST_F(WksurfRender3DTest, TheFloorDrawingIsBlendedInTheTransparentVariantAndSquashedInTheFlat)
+{
+    layout.SetFloorDrawing(std::make_unique<MarkerDrawing>());
+    const std::initializer_list<const char*> watched = {
+        "EnableAlpha", "DrawPoint", "Scale", "SetClipBox", "PushMatrix", "PopMatrix", "Translate"};
+    layout.DrawFloor(renderer, 0);
+    EXPECT_TRUE(Matching(renderer.calls, {"DrawPoint"}).empty());
+    renderer.Clear();
+    layout.DrawFloor(renderer, 1);
+    auto calls = Matching(renderer.calls, watched);
+    ASSERT_GE(calls.size(), 8u);
+    EXPECT_EQ(Names(calls),
+              (std::vector<std::string>{"PushMatrix", "Translate", "SetClipBox", "EnableAlpha",
+                                        "DrawPoint", "EnableAlpha", "PopMatrix", "SetClipBox",
+                                        "EnableAlpha", "EnableAlpha"}));
+    EXPECT_EQ(calls[1], CallLine("Translate").Arg(0.0f).Arg(0.0f).Arg(1.0f).Str());
+    EXPECT_EQ(calls[3], CallLine("EnableAlpha").Arg(true).Str());
+    EXPECT_EQ(calls[7], CallLine("SetClipBox").Pointer(nullptr).Str());
+
+    SetFloorAndWallVariant(&layout, kFloorAndWallFlat);
+    renderer.Clear();
+    layout.DrawFloor(renderer, 1);
+    EXPECT_TRUE(Matching(renderer.calls, {"DrawPoint"}).empty());
+    renderer.Clear();
+    layout.DrawFloor(renderer, 0);
+    calls = Matching(renderer.calls, watched);
+    EXPECT_EQ(Names(calls),
+              (std::vector<std::string>{"PushMatrix", "Translate", "SetClipBox", "PushMatrix",
+                                        "Scale", "EnableAlpha", "DrawPoint", "EnableAlpha",
+                                        "PopMatrix", "PopMatrix", "SetClipBox"}));
+    EXPECT_EQ(calls[4], CallLine("Scale").Arg(1.0f).Arg(1.0f).Arg(0.001f).Str());
+    EXPECT_EQ(calls[5], CallLine("EnableAlpha").Arg(false).Str());
 }
 
 TEST(CoordsetTest, TheBoxSpansTheExtremeVerticesAndChecksTheirIndices)
