@@ -12,6 +12,7 @@
 #include "app/ViewPagePane.h"
 #include "framework/WinApp.h"
 #include "kstIO/Wksurf.h"
+#include "kstIO/WksurfScene.h"
 #include "resources/resource.h"
 
 #include <shellapi.h>
@@ -198,7 +199,7 @@ void CMainFrame::CreateScene()
         return;
     auto pLayout = std::make_unique<CWksurf>();
     pLayout->ResetFloorMaterial();
-    ShowLayout(std::move(pLayout));
+    ShowLayout(std::move(pLayout), true);
     Invalidate();
 }
 
@@ -206,7 +207,7 @@ void CMainFrame::SetWorkSurface(std::unique_ptr<CWksurf> pLayout)
 {
     if (!pLayout)
         pLayout = std::make_unique<CWksurf>();
-    ShowLayout(std::move(pLayout));
+    ShowLayout(std::move(pLayout), false);
     if (m_p3DView != nullptr)
         m_p3DView->OnResetButton(true);
     if (m_pAnnotatePane != nullptr)
@@ -215,17 +216,30 @@ void CMainFrame::SetWorkSurface(std::unique_ptr<CWksurf> pLayout)
         m_p2DView->ZoomAll();
 }
 
-void CMainFrame::ShowLayout(std::unique_ptr<CWksurf> pLayout)
+CWksurf* CMainFrame::GetLayout() const noexcept
 {
-    // The views let go of the previous layout before it goes.
+    return m_pScene ? m_pScene->GetWksurf() : nullptr;
+}
+
+void CMainFrame::ShowLayout(std::unique_ptr<CWksurf> pLayout, bool bNewScene)
+{
+    std::unique_ptr<CWksurfScene> pScene =
+        bNewScene || !m_pScene ? std::make_unique<CWksurfScene>() : nullptr;
+    // The views let go of the previous scene and layout before they go.
     if (m_p3DView != nullptr)
+    {
+        if (pScene)
+            m_p3DView->SetScene(pScene.get());
         m_p3DView->SetLayout(pLayout.get());
+    }
     if (m_p2DView != nullptr)
         m_p2DView->SetWorkSurface(pLayout.get());
     CWksurf* pShown = pLayout.get();
     pShown->SetSelectionChangedHandler([this, pShown](const CWksurf::ItemIdList&)
                                        { OnSelectionChanged(*pShown); });
-    m_pLayout = std::move(pLayout);
+    if (pScene)
+        m_pScene = std::move(pScene);
+    m_pScene->SetWksurf(std::move(pLayout));
 }
 
 void CMainFrame::OnSelectionChanged(const CWksurf& layout)

@@ -23,6 +23,7 @@
 #include "framework/StatusBar.h"
 #include "framework/String.h"
 #include "framework/ToolBar.h"
+#include "kstIO/WksurfScene.h"
 
 #include <windows.h>
 
@@ -39,6 +40,7 @@ class CCmdUI;
 class CView;
 class CViewPagePane;
 class CWksurf;
+
 struct CPrintPreviewState;
 
 class CMainFrame : public CFrameWnd, public IKstDocFrame
@@ -128,7 +130,9 @@ public:
     [[nodiscard]] CMenuBar& GetMenuBar() noexcept { return m_wndMenuBar; }
     [[nodiscard]] CStatic& GetLogo() noexcept { return m_wndLogo; }
     // The layout the views show; never null once the scene was created.
-    [[nodiscard]] CWksurf* GetLayout() const noexcept { return m_pLayout.get(); }
+    [[nodiscard]] CWksurf* GetLayout() const noexcept;
+    // The scene the 3D view draws; null until the first scene or layout.
+    [[nodiscard]] CWksurfScene* GetScene() const noexcept { return m_pScene.get(); }
 
     // A plain bitmap of the 32-bit picture laid onto the colour by its
     // alpha: each channel c of a pixel of alpha a becomes
@@ -191,7 +195,9 @@ protected:
     void BuildLogo();
     // The views show the layout, which replaces (and deletes) the one shown
     // before.
-    void ShowLayout(std::unique_ptr<CWksurf> pLayout);
+    // Into the scene (a new one when asked or when there is none), which
+    // frees the previous layout once the views have let go of it.
+    void ShowLayout(std::unique_ptr<CWksurf> pLayout, bool bNewScene);
     // The layout's selection changed.
     void OnSelectionChanged(const CWksurf& layout);
 
@@ -207,8 +213,8 @@ protected:
     CCatalogBomMenu* m_pBOMMenu = nullptr;
     CAnnotatePane* m_pAnnotatePane = nullptr;
     C3DOfficeView* m_p3DView = nullptr;
-    // The layout shown by the views; owned.
-    std::unique_ptr<CWksurf> m_pLayout;
+    // The 3D view's scene, which owns the layout the views show.
+    std::unique_ptr<CWksurfScene> m_pScene;
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CReBar m_wndReBar;

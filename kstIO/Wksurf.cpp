@@ -1,6 +1,7 @@
 #include "kstIO/Wksurf.h"
 
 #include "framework/Exception.h"
+#include "kstIO/Coordset.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/FloorAndWallReader.h"
 #include "kstIO/FormatVersion.h"

@@ -18,10 +18,16 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CArchive;
+class CCmtBlock;
+class CCoordset;
+class CDelta;
 class CMesh;
 class I2DRenderer;
 class IDrawing;
@@ -197,16 +203,55 @@ public:
     void ReadLinkReferences(CArchive& ar, int nVersion);
     [[nodiscard]] std::unique_ptr<CLncRef> ReadLinkReference(CArchive& ar, int nVersion);
 
+    // The 3D office: pass 0 draws what is opaque, pass 1 what is blended, so
+    // that blended surfaces come after the opaque ones; the floor-and-wall
+    // items of the current variant go first, or, in the transparent variant,
+    // between the passes. The render flags come back as they were and the
+    // material is reset.
+    void Render3D(IRenderer& renderer);
+    // The current floor-and-wall list, unlit; not in show-selected mode.
+    void DrawFloorAndWallItems(IRenderer& renderer);
+    // The floor under the display extents (5 units wider on every side) and
+    // the floor drawing.
+    void DrawFloor(IRenderer& renderer, int pass);
+    // The items: each shown cluster's 3D drawing, or its placed blocks. A
+    // block that cannot be drawn (its mesh or material missing from the 3D
+    // model, stretch values that do not fit its mesh, indices outside its
+    // arrays) is skipped, logged once for the life of the model, and the
+    // rest are drawn.
+    void Draw3DItems(IRenderer& renderer, int pass);
+    // The coordinates stretched for the delta name, made from the mesh and
+    // the delta on the first request and kept for later ones; a failure to
+    // stretch is the mesh's exception, and nothing is kept then.
+    [[nodiscard]] CCoordset* GetStretchedCoordset(const CString& deltaName, const CMesh& mesh,
+                                                  const CDelta& delta);
+
 private:
     [[nodiscard]] static CStringList* NewNotesList();
     void ReleaseNotes() noexcept;
     [[nodiscard]] CRegion2 FloorRectExtents() const noexcept;
     void CollectSelectedIds(ItemIdList& ids) const;
     void NotifyCurrentSelection() const;
+    void DrawCluster(IRenderer& renderer, int pass, const CViewCluster& cluster);
+    void DrawBlock(IRenderer& renderer, int pass, const CViewCluster& cluster,
+                   const CCmtBlock& block);
+    [[nodiscard]] CRenderMaterial* GetGhostMaterial(const CString& name,
+                                                    const CRenderMaterial& material);
+    [[nodiscard]] const CRegion3& MeshBounds(const CMesh& mesh);
+    void LogSkippedBlock(const CViewCluster& cluster, const CCmtBlock& block, const char* reason);
 
     std::vector<std::unique_ptr<CViewCluster>> m_clusters;
-    // The cache of stretched mesh coordinates joins here with the 3D scene.
+    // Stretched mesh coordinates by delta name.
+    std::map<std::string, std::unique_ptr<CCoordset>> m_coordsets;
     std::unique_ptr<CMinimal3DDrawInfo> m_p3DModel;
+    // The renderer may keep a set's bounds until the frame ends, so a mesh's
+    // own extents are kept here rather than on the stack.
+    std::map<const CMesh*, CRegion3> m_meshBounds;
+    // Ghost materials of a 3D model that does not own its contents.
+    std::vector<std::unique_ptr<CRenderMaterial>> m_ownGhostMaterials;
+    // Blocks whose failure is in the error log already, so a damaged item is
+    // reported once and not in every frame.
+    std::set<const CCmtBlock*> m_loggedBlocks;
 
     // Owned when m_bOwnsNotes: deleted when replaced and with the model.
     CStringList* m_pNotes = nullptr;

@@ -3,6 +3,7 @@
 #include "kstIO/Wksurf.h"
 
 #include "framework/Archive.h"
+#include "kstIO/Coordset.h"
 #include "kstIO/Delta.h"
 #include "kstIO/LncRef.h"
 #include "kstIO/Mesh.h"
@@ -93,7 +94,11 @@ void CWksurf::Set3DModel(std::unique_ptr<CMinimal3DDrawInfo> model)
         (void)model.release();
         return;
     }
+    // What was cached from the old model's meshes and materials goes with it.
+    m_coordsets.clear();
+    m_meshBounds.clear();
     m_p3DModel = std::move(model);
+    m_ownGhostMaterials.clear();
 }
 
 void CWksurf::NewMinimal3DDrawInfo()

@@ -515,6 +515,11 @@ TEST_F(MainFrameTest, AnOpenedDocumentsLayoutReachesTheViewsAndPanes)
     CWksurf* pEmpty = pFrame->GetLayout();
     ASSERT_NE(pEmpty, nullptr);
     EXPECT_EQ(pFrame->Get2DView()->GetWorkSurface(), pEmpty);
+    // The 3D view draws the frame's scene, which owns the layout.
+    CWksurfScene* pScene = pFrame->GetScene();
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(pFrame->Get3DView()->GetScene(), pScene);
+    EXPECT_EQ(pScene->GetWksurf(), pEmpty);
 
     ASSERT_EQ(OpenSample(), pDoc);
     CWksurf* pLayout = pDoc->GetWorkSurface();
@@ -522,6 +527,11 @@ TEST_F(MainFrameTest, AnOpenedDocumentsLayoutReachesTheViewsAndPanes)
     EXPECT_EQ(pFrame->GetLayout(), pLayout);
     EXPECT_EQ(pFrame->Get2DView()->GetWorkSurface(), pLayout);
     EXPECT_EQ(pFrame->Get3DView()->GetLayout(), pLayout);
+    // The document was emptied first, which made a new scene; the opened
+    // layout went into it.
+    ASSERT_NE(pFrame->GetScene(), nullptr);
+    EXPECT_EQ(pFrame->Get3DView()->GetScene(), pFrame->GetScene());
+    EXPECT_EQ(pFrame->GetScene()->GetWksurf(), pLayout);
     // The office shows whole, on the sample's background colour.
     EXPECT_EQ(TextOf(Control(pFrame->GetViewPagePane(), IDC_STATUS_MODE)), "Complete Office");
     EXPECT_TRUE(::IsWindowEnabled(pFrame->GetViewPagePane()->GetSafeHwnd()));
@@ -565,6 +575,9 @@ TEST_F(MainFrameTest, AnOpenedDocumentsLayoutReachesTheViewsAndPanes)
     ASSERT_NE(pFrame->GetLayout(), nullptr);
     EXPECT_EQ(pFrame->GetLayout()->GetClusterCount(), 0);
     EXPECT_EQ(pFrame->Get2DView()->GetWorkSurface(), pFrame->GetLayout());
+    ASSERT_NE(pFrame->GetScene(), nullptr);
+    EXPECT_EQ(pFrame->Get3DView()->GetScene(), pFrame->GetScene());
+    EXPECT_EQ(pFrame->GetScene()->GetWksurf(), pFrame->GetLayout());
 }
 
 TEST_F(MainFrameTest, AColourSchemeChangeReachesTheLabelsAndTheLogo)
