@@ -189,10 +189,7 @@ PlanPoint Middle(const PlanPoint& min, const PlanPoint& max)
 Model3DRecords OfficeModel3D()
 {
     Model3DRecords records;
-    const PlanPoint floorMin = ToLayout({0, 0});
-    const PlanPoint floorMax = ToLayout({kFloorWidth, kFloorDepth});
-    records.floor = {floorMin.x, floorMin.y, floorMax.x, floorMax.y};
-
+    // The floor stays the layout's default, on which the plan is placed.
     // The octagonal meeting table's box: its widest points.
     const double tableWidth = 2 * kTableRadiusX * std::cos(std::acos(-1.0) / 8);
     const double tableDepth = 2 * kTableRadiusY * std::cos(std::acos(-1.0) / 8);
