@@ -230,9 +230,12 @@ void WriteMaterialRecord(ByteWriter& bytes, const MaterialRecord& material)
     // No embedded bitmap; the colour map's name, no opacity map.
     bytes.U8(0).AnsiString(material.texture).AnsiString("");
     bytes.U8(material.transparent ? 1 : 0);
-    // The colour map's file, left out.
+    // The colour map's file, embedded when given.
     if (!material.texture.empty())
-        bytes.I32(0);
+    {
+        bytes.I32(static_cast<std::int32_t>(material.textureBytes.size()));
+        bytes.Bytes(material.textureBytes);
+    }
 }
 
 void WriteLinkReference(ByteWriter& bytes, const LinkReferenceRecord& link, int version)

@@ -41,8 +41,10 @@ struct MaterialRecord
     std::uint32_t rotation = 0;
     float alpha = 1.0f;
     bool transparent = false;
-    // The colour map's file; stored without its bytes.
+    // The colour map's file, and the file's bytes embedded after the record
+    // (none: stored with a byte count of 0).
     std::string texture;
+    std::vector<std::uint8_t> textureBytes;
 };
 
 struct MeshRecord

@@ -1,12 +1,17 @@
 // kstsample OUT.kst: writes the sample office that the README opens: an open
 // office floor with six workstations, a meeting room and a reception desk in
 // the plan view, the notes, the 3D background and floor colours, and a
-// slightly warm lighting. The document is written record by record through
+// slightly warm lighting; in 3D the floor and the walls in their three
+// variants and the furniture placed where the plan draws it, with the wood
+// grain texture written beside the document. The document is written record by record through
 // the test-document writer, not by the program's own serializer.
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PlanRecordWriter.h"
 #include "tests/support/TestDocumentError.h"
 #include "tests/support/TestDocumentWriter.h"
+#include "tools/kstsample/OfficeFloorAndWalls.h"
+#include "tools/kstsample/OfficeLayout.h"
+#include "tools/kstsample/OfficeModel3D.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,6 +27,7 @@ namespace
 using kst::testdoc::ByteWriter;
 using kst::testdoc::PlanRecordWriter;
 using kst::testdoc::TestDocumentWriter;
+using kstsample::PlanPoint;
 
 constexpr int kFormatVersion = 74;
 
@@ -33,19 +39,11 @@ constexpr std::uint32_t kTable = 0x00207040;
 constexpr std::uint32_t kLabel = 0x00000000;
 constexpr std::uint32_t kSelection = 0x0000C0FF;
 
-// Drawn in inches as a floor of 40 by 30 feet, then placed at three quarters
-// of its size on the layout's default floor, which spans -180..180 both ways.
-constexpr double kFloorWidth = 480;
-constexpr double kFloorDepth = 360;
-constexpr double kPlacementScale = 0.75;
-
 void Walls(PlanRecordWriter& plan)
 {
     plan.Cluster(1).Op("SO").Color(kWall).Op("LW").Int(3);
-    plan.Line(0, 0, kFloorWidth, 0).Line(kFloorWidth, 0, kFloorWidth, kFloorDepth);
-    plan.Line(kFloorWidth, kFloorDepth, 0, kFloorDepth).Line(0, kFloorDepth, 0, 0);
-    // The meeting room's walls, with a door gap towards the open floor.
-    plan.Line(300, 0, 300, 150).Line(300, 186, 300, 220).Line(300, 220, kFloorWidth, 220);
+    for (const kstsample::WallLine& wall : kstsample::kWalls)
+        plan.Line(wall.from.x, wall.from.y, wall.to.x, wall.to.y);
     plan.Op("EO").Op("EV");
 }
 
@@ -58,10 +56,16 @@ void Chair(PlanRecordWriter& plan, double x, double y)
 
 void Workstation(PlanRecordWriter& plan, int id, double x, double y, const std::string& name)
 {
-    plan.Cluster(id).Op("SO").Color(kDesk).Rect(x, y, x + 60, y + 30);
-    plan.Line(x + 40, y + 30, x + 40, y + 60).Line(x + 40, y + 60, x + 60, y + 60);
-    plan.Line(x + 60, y + 60, x + 60, y + 30);
-    Chair(plan, x + 25, y - 12);
+    using namespace kstsample;
+    plan.Cluster(id).Op("SO").Color(kDesk).Rect(x, y, x + kDeskWidth, y + kDeskDepth);
+    // The return, beyond the desk's right end.
+    const double returnX = x + kDeskWidth - kReturnWidth;
+    const double returnY = y + kDeskDepth + kReturnDepth;
+    plan.Line(returnX, y + kDeskDepth, returnX, returnY);
+    plan.Line(returnX, returnY, x + kDeskWidth, returnY);
+    plan.Line(x + kDeskWidth, returnY, x + kDeskWidth, y + kDeskDepth);
+    const PlanPoint chair = WorkstationChair({x, y});
+    Chair(plan, chair.x, chair.y);
     plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(8);
     plan.Label(x + 6, y + 12, name);
     plan.Op("EO");
@@ -70,18 +74,19 @@ void Workstation(PlanRecordWriter& plan, int id, double x, double y, const std::
 
 void MeetingRoom(PlanRecordWriter& plan)
 {
-    constexpr double cx = 390;
-    constexpr double cy = 110;
-    plan.Cluster(201).Op("SO").Color(kTable).Op("PO").Int(8);
+    constexpr double cx = kstsample::kMeetingTable.x;
+    constexpr double cy = kstsample::kMeetingTable.y;
+    plan.Cluster(kstsample::kMeetingCluster).Op("SO").Color(kTable).Op("PO").Int(8);
     for (int i = 0; i < 8; ++i)
     {
         const double angle = std::numbers::pi * (2 * i + 1) / 8;
-        plan.Pt(cx + 60 * std::cos(angle), cy + 36 * std::sin(angle));
+        plan.Pt(cx + kstsample::kTableRadiusX * std::cos(angle),
+                cy + kstsample::kTableRadiusY * std::sin(angle));
     }
-    for (double x : {360.0, 390.0, 420.0})
+    for (double x : kstsample::kMeetingChairX)
     {
-        Chair(plan, x, cy + 52);
-        Chair(plan, x, cy - 52);
+        Chair(plan, x, cy + kstsample::kMeetingChairOffset);
+        Chair(plan, x, cy - kstsample::kMeetingChairOffset);
     }
     plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(10);
     plan.Label(cx - 30, cy, "Meeting");
@@ -95,10 +100,15 @@ void MeetingRoom(PlanRecordWriter& plan)
 
 void Reception(PlanRecordWriter& plan)
 {
-    plan.Cluster(301).Op("SO").Color(kDesk);
-    plan.Op("PO").Int(6).Pt(340, 270).Pt(460, 270).Pt(460, 340).Pt(430, 340).Pt(430, 300);
-    plan.Pt(340, 300);
-    Chair(plan, 400, 320);
+    using namespace kstsample;
+    plan.Cluster(kReceptionCluster).Op("SO").Color(kDesk);
+    plan.Op("PO").Int(6).Pt(kReceptionCounterMin.x, kReceptionCounterMin.y);
+    plan.Pt(kReceptionCounterMax.x, kReceptionCounterMin.y);
+    plan.Pt(kReceptionReturnMax.x, kReceptionReturnMax.y);
+    plan.Pt(kReceptionReturnMin.x, kReceptionReturnMax.y);
+    plan.Pt(kReceptionReturnMin.x, kReceptionReturnMin.y);
+    plan.Pt(kReceptionCounterMin.x, kReceptionCounterMax.y);
+    Chair(plan, kReceptionChair.x, kReceptionChair.y);
     plan.Op("TC").Int(static_cast<std::int32_t>(kLabel)).Op("FO").Text("Arial").Int(10);
     plan.Label(360, 280, "Reception");
     plan.Op("EO");
@@ -108,14 +118,15 @@ void Reception(PlanRecordWriter& plan)
 std::vector<std::uint8_t> PlanView()
 {
     PlanRecordWriter plan;
-    plan.SetPlacement(kPlacementScale, -kFloorWidth * kPlacementScale / 2,
-                      -kFloorDepth * kPlacementScale / 2);
+    using namespace kstsample;
+    plan.SetPlacement(kPlacementScale, kPlacementX, kPlacementY);
     Walls(plan);
-    int id = 101;
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 3; ++column, ++id)
-            Workstation(plan, id, 30 + 90.0 * column, 60 + 150.0 * row,
-                        "WS-" + std::to_string(id - 100));
+    for (int i = 0; i < kWorkstationCount; ++i)
+    {
+        const PlanPoint origin = WorkstationOrigin(i);
+        Workstation(plan, kFirstWorkstationCluster + i, origin.x, origin.y,
+                    "WS-" + std::to_string(i + 1));
+    }
     MeetingRoom(plan);
     Reception(plan);
     return plan.End().Take();
@@ -167,7 +178,10 @@ int wmain(int argc, wchar_t** argv)
         writer.WriteBlobStream(L"KestrinFloorColor", Color(0x00B0C8D8));
         writer.WriteBlobStream(L"KestrinLighting", Lighting());
         writer.WriteBlobStream(L"KestrinPlanView", PlanView());
+        writer.WriteFloorAndWallItems(kstsample::OfficeFloorAndWalls(kFormatVersion));
+        writer.WriteModel3D(kstsample::OfficeModel3D(), kFormatVersion);
         writer.Close();
+        kstsample::WriteWoodGrainBeside(argv[1]);
     }
     catch (const std::exception& error)
     {
