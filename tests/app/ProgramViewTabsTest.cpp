@@ -181,14 +181,17 @@ std::vector<Expected> PlanPicture(const RECT& client, const CRegion2& floor)
     };
 }
 
-// The 3D office's background where nothing of the office is drawn: along
-// the top of the client area, away from the navigation button in its corner.
+// The 3D office's background where nothing of the office is drawn: near
+// the top and down the left side of the client area, away from the
+// navigation button in its corner: the office fitted to the view fills its
+// middle and its right.
 std::vector<Expected> OfficePicture(const RECT& client, COLORREF background)
 {
     const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
     return {
         {POINT{client.left + width / 4, client.top + 20}, Rgb(background), 0, "the 3D background"},
-        {POINT{client.right - 20, client.top + 20}, Rgb(background), 0, "the 3D background"},
+        {POINT{client.left + 20, client.top + height / 3}, Rgb(background), 0, "the 3D background"},
     };
 }
 
