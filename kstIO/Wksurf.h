@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -220,9 +221,11 @@ public:
     // arrays) is skipped, logged once for the life of the model, and the
     // rest are drawn.
     void Draw3DItems(IRenderer& renderer, int pass);
-    // The coordinates stretched for the delta name, made from the mesh and
-    // the delta on the first request and kept for later ones; a failure to
-    // stretch is the mesh's exception, and nothing is kept then.
+    // The mesh's coordinates stretched for the delta name, made from the mesh
+    // and the delta on the first request and kept for later ones; a failure
+    // to stretch is the mesh's exception, and nothing is kept then. A delta
+    // name used with several meshes keeps one set per mesh, each the size of
+    // its own mesh.
     [[nodiscard]] CCoordset* GetStretchedCoordset(const CString& deltaName, const CMesh& mesh,
                                                   const CDelta& delta);
 
@@ -241,8 +244,8 @@ private:
     void LogSkippedBlock(const CViewCluster& cluster, const CCmtBlock& block, const char* reason);
 
     std::vector<std::unique_ptr<CViewCluster>> m_clusters;
-    // Stretched mesh coordinates by delta name.
-    std::map<std::string, std::unique_ptr<CCoordset>> m_coordsets;
+    // Stretched mesh coordinates by delta name and mesh.
+    std::map<std::pair<std::string, const CMesh*>, std::unique_ptr<CCoordset>> m_coordsets;
     std::unique_ptr<CMinimal3DDrawInfo> m_p3DModel;
     // The renderer may keep a set's bounds until the frame ends, so a mesh's
     // own extents are kept here rather than on the stack.

@@ -285,11 +285,19 @@ void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& clust
                                         ? pMesh->GetVertexCount()
                                         : static_cast<int>(pMesh->m_Vertices.GetSize() / 3);
             const bool hasNormals = pMesh->m_Normals.GetSize() > 0;
+            // The set claims no more values than its arrays hold, so the
+            // mesh's index check keeps every read inside them.
+            const auto valueCount = [vertexCount](const CArray<float, float>& values, int perVertex)
+            {
+                return static_cast<std::int32_t>(
+                    std::min<INT_PTR>(INT_PTR{perVertex} * vertexCount, values.GetSize()));
+            };
             XPrimitiveSet set;
-            set.Init(PrimitiveType::Triangles, 0, nullptr, 3 * vertexCount, pVertices->GetData(),
-                     hasNormals ? static_cast<std::uint32_t>(3 * vertexCount) : 0u,
+            set.Init(PrimitiveType::Triangles, 0, nullptr, valueCount(*pVertices, 3),
+                     pVertices->GetData(),
+                     hasNormals ? static_cast<std::uint32_t>(valueCount(pMesh->m_Normals, 3)) : 0u,
                      hasNormals ? pMesh->m_Normals.GetData() : nullptr,
-                     hasTexCoords ? static_cast<std::uint32_t>(2 * vertexCount) : 0u,
+                     hasTexCoords ? static_cast<std::uint32_t>(valueCount(*pTexCoords, 2)) : 0u,
                      hasTexCoords ? pTexCoords->GetData() : nullptr, 2, false, 0);
             set.material = pMaterial;
             set.bounds = pBounds;
@@ -305,7 +313,7 @@ void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& clust
 CCoordset* CWksurf::GetStretchedCoordset(const CString& deltaName, const CMesh& mesh,
                                          const CDelta& delta)
 {
-    const std::string key(static_cast<LPCSTR>(deltaName));
+    const std::pair<std::string, const CMesh*> key(static_cast<LPCSTR>(deltaName), &mesh);
     if (auto found = m_coordsets.find(key); found != m_coordsets.end())
         return found->second.get();
     auto pSet = std::make_unique<CCoordset>();

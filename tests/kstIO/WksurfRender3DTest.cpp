@@ -255,10 +255,10 @@ TEST_F(WksurfRender3DTest, ADeltaNamedMinusOneUsesTheMeshsOwnCoordinates)
     EXPECT_NE(sets[0].find("[0, 0, 0, 1, 0, 0, 0, 1, 0]"), std::string::npos) << sets[0];
 }
 
-TEST_F(WksurfRender3DTest, TwoBlocksWithOneDeltaNameShareOneCoordinateSet)
+TEST_F(WksurfRender3DTest, BlocksOfOneMeshAndDeltaNameShareOneCoordinateSet)
 {
-    model->AddMesh("tri2", TriangleMesh());
-    AddItem(1, {CCmtBlock("red", "wide", "tri", 0), CCmtBlock("red", "wide", "tri2", 0)});
+    AddItem(1, {CCmtBlock("red", "wide", "tri", 0)});
+    AddItem(2, {CCmtBlock("red", "wide", "tri", 0)});
     layout.Draw3DItems(renderer, 0);
     layout.Draw3DItems(renderer, 0);
     const auto sets = PrimitiveSets();
@@ -267,18 +267,41 @@ TEST_F(WksurfRender3DTest, TwoBlocksWithOneDeltaNameShareOneCoordinateSet)
         EXPECT_EQ(set, sets[0]);
 
     CMesh* mesh = nullptr;
-    CMesh* other = nullptr;
     CDelta* delta = nullptr;
     ASSERT_TRUE(model->LookupMesh("tri", mesh));
-    ASSERT_TRUE(model->LookupMesh("tri2", other));
     ASSERT_TRUE(model->LookupDelta("wide", delta));
     CCoordset* first = layout.GetStretchedCoordset("wide", *mesh, *delta);
-    EXPECT_EQ(layout.GetStretchedCoordset("wide", *other, *delta), first);
+    EXPECT_EQ(layout.GetStretchedCoordset("wide", *mesh, *delta), first);
     // The set is the one that was drawn from: its arrays are those in the
     // primitive sets.
     EXPECT_NE(sets[0].find("[-1, 0, 0, 2, 0, 0, -1, 1, 0]"), std::string::npos);
     ASSERT_EQ(first->m_Vertices.GetSize(), 9);
     EXPECT_EQ(first->m_Vertices[3], 2.0f);
+}
+
+// A desk's top and legs are two meshes stretched by one delta: each is
+// drawn from its own stretched vertices, never from the other's.
+TEST_F(WksurfRender3DTest, MeshesSharingADeltaNameAreEachStretchedFromTheirOwnVertices)
+{
+    CMesh* longer = TriangleMesh();
+    Set(longer->m_SideMasks, {DWORD{0}, DWORD{1}, DWORD{0}, DWORD{1}});
+    Set(longer->m_FixedMasks, {DWORD{0}, DWORD{0}, DWORD{0}, DWORD{0}});
+    Set(longer->m_Vertices,
+        {0.0f, 0.0f, 3.0f, 1.0f, 0.0f, 3.0f, 0.0f, 1.0f, 3.0f, 1.0f, 1.0f, 3.0f});
+    Set(longer->m_Normals,
+        {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f});
+    Set(longer->m_TexCoords, {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f});
+    Set(longer->m_TriangleIndices, {0u, 1u, 2u, 1u, 3u, 2u});
+    longer->UpdateVertexCount();
+    longer->ComputeExtents();
+    model->AddMesh("top", longer);
+    AddItem(1, {CCmtBlock("red", "wide", "tri", 0), CCmtBlock("red", "wide", "top", 0)});
+
+    layout.Draw3DItems(renderer, 0);
+    const auto sets = PrimitiveSets();
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_NE(sets[0].find("[-1, 0, 0, 2, 0, 0, -1, 1, 0]"), std::string::npos) << sets[0];
+    EXPECT_NE(sets[1].find("[-1, 0, 3, 2, 0, 3, -1, 1, 3, 2, 1, 3]"), std::string::npos) << sets[1];
 }
 
 TEST_F(WksurfRender3DTest, ADamagedBlockIsSkippedAndLoggedOnceWhileTheOthersDraw)
