@@ -3,6 +3,7 @@
 #include "framework/String.h"
 #include "log/ErrorLog.h"
 #include "render/D3DRuntime.h"
+#include "render/D3DWindowPresent.h"
 #include "render/Light.h"
 #include "render/MemoryDC.h"
 #include "resources/ViewIds.h"
@@ -88,7 +89,8 @@ bool CD3D9Renderer::SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoB
         }
         // An available runtime counts the acquisition, device or not.
         m_acquired = IsDirect3DAvailable();
-        m_device = kst::ComRef<IDirect3DDevice8>::Attach(AcquireD3DDevice(window));
+        m_device =
+            kst::ComRef<IDirect3DDevice8>::Attach(AcquireD3DDevice(D3DPresentationWindow(window)));
         if (!m_device)
             return true;
     }
@@ -156,7 +158,7 @@ bool CD3D9Renderer::IsPickMode() const noexcept
 
 D3DPRESENT_PARAMETERS CD3D9Renderer::GetPresentParameters() const
 {
-    return GetDefaultPresentParameters(m_window);
+    return GetDefaultPresentParameters(D3DPresentationWindow(m_window));
 }
 
 void CD3D9Renderer::BindRenderTarget()
@@ -205,6 +207,10 @@ void CD3D9Renderer::CreateSwapChain(D3DPRESENT_PARAMETERS p)
     if (!m_device)
         return;
     const D3DFORMAT depthFormat = D3DProbeResults().depthFormat;
+    // A frame copied onto the view through GDI is read from the back buffer,
+    // which then cannot be multisampled.
+    if (D3DPresentsThroughGdi(m_window))
+        p.MultiSampleType = D3DMULTISAMPLE_NONE;
     // A back buffer without multisampling can be read back.
     const auto lockable = [&p] {
         p.Flags = p.MultiSampleType == D3DMULTISAMPLE_NONE ? D3DPRESENTFLAG_LOCKABLE_BACKBUFFER : 0;
@@ -354,7 +360,7 @@ void CD3D9Renderer::SetViewport(int x, int y, int width, int height)
             ReleaseWindowResources();
             p.BackBufferWidth = static_cast<UINT>(w);
             p.BackBufferHeight = static_cast<UINT>(h);
-            p.hDeviceWindow = m_window;
+            p.hDeviceWindow = D3DPresentationWindow(m_window);
             D3DProbeResults().defaultPresentParameters = p;
             CreateSwapChain(p);
         }
@@ -406,13 +412,20 @@ void CD3D9Renderer::EndFrame(std::function<void()> callable)
                 "Direct3D: a frame without a swap chain was skipped");
             PaintUnavailable();
         }
-        else if (PresentSwapChain(m_swapChain.get()) == D3DERR_DEVICELOST)
+        else
         {
-            lost = true;
-            if (TestDeviceCooperativeLevel(m_device.get()) == D3DERR_DEVICENOTRESET)
-                ResetDevice();
-            else
-                PaintUnavailable();
+            // The frame reaches a view through GDI before the swap chain lets
+            // its back buffer go; the present still tells a lost device.
+            if (D3DPresentsThroughGdi(m_window))
+                (void)CopyBackBufferToWindow(*m_swapChain.get(), m_window);
+            if (PresentSwapChain(m_swapChain.get()) == D3DERR_DEVICELOST)
+            {
+                lost = true;
+                if (TestDeviceCooperativeLevel(m_device.get()) == D3DERR_DEVICENOTRESET)
+                    ResetDevice();
+                else
+                    PaintUnavailable();
+            }
         }
     }
     m_inFrame = false;
@@ -439,7 +452,7 @@ void CD3D9Renderer::ResetDevice()
     const std::list<CD3D9Renderer*> handlers = DeviceLostHandlers();
     for (CD3D9Renderer* renderer : handlers)
         renderer->OnDeviceLost();
-    D3DPRESENT_PARAMETERS p = GetDefaultPresentParameters(m_window);
+    D3DPRESENT_PARAMETERS p = GetPresentParameters();
     (void)m_device->Reset(&p);
     for (CD3D9Renderer* renderer : handlers)
         renderer->OnDeviceReset();
