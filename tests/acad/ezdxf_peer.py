@@ -234,7 +234,8 @@ def prepare(folder, samples):
     import io
     with contextlib.redirect_stdout(io.StringIO()):
         generate(folder)
-    drawings = sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".dxf"))
+    drawings = sorted(os.path.join(folder, n) for n in os.listdir(folder)
+                      if n.startswith("fixture_") and n.endswith(".dxf"))
     if samples and os.path.isdir(samples):
         drawings += sorted(os.path.join(samples, n) for n in os.listdir(samples)
                            if n.lower().endswith(".dxf"))
@@ -293,7 +294,7 @@ def check_tool(folder, emulator, tool):
                 print(f"  missing  {l}")
             for l in sorted(set(got) - set(expected))[:20]:
                 print(f"  extra    {l}")
-    bad = os.path.join(folder, "not_a_drawing.dxf")
+    bad = os.path.join(folder, "damaged.bad")
     with open(bad, "w") as f:
         f.write("  0\nSECTION\n  2\nENTITIES\nnot a code\n")
     run = subprocess.run([emulator, tool, bad], capture_output=True, timeout=300)
