@@ -1,6 +1,7 @@
 #include "app/KstDoc.h"
 
 #include "app/KstDocFrame.h"
+#include "dwgimport/DwgImportClasses.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
@@ -59,6 +60,7 @@ CKstDoc::CKstDoc()
 {
     // Documents hold object records, which are read by class name.
     RegisterStoredClasses();
+    RegisterDwgImportClasses();
 }
 
 CKstDoc::~CKstDoc()
