@@ -603,6 +603,9 @@ CD3D9Renderer::ConstantColorScope::ConstantColorScope(CD3D9Renderer& renderer)
     {
         D3DMATERIAL8 emissive{};
         emissive.Emissive = renderer.m_material.Diffuse;
+        // Lit vertices take their alpha from the diffuse colour: opaque, or
+        // the alpha test would drop them wherever no texture gives alpha.
+        emissive.Diffuse.a = 1.0f;
         device->SetMaterial(&emissive);
         device->SetTexture(0, renderer.m_whiteTexture.get());
     }
