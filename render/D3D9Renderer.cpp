@@ -99,6 +99,8 @@ bool CD3D9Renderer::SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoB
     if (drawIntoBitmap)
     {
         (void)SetupOffscreen(nullptr, 16, 16);
+        // Untextured drawing binds the white texture off screen as well.
+        CreateWhiteTexture();
         m_referenceDC = memoryDC ? static_cast<CDC*>(memoryDC)->GetSafeHdc() : nullptr;
     }
     else

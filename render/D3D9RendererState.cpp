@@ -599,17 +599,16 @@ CD3D9Renderer::ConstantColorScope::ConstantColorScope(CD3D9Renderer& renderer)
     if (bound && bound.get() != renderer.m_whiteTexture.get())
         return;
     m_active = true;
-    if (renderer.m_material.Diffuse.a == 1.0f)
-    {
-        D3DMATERIAL8 emissive{};
-        emissive.Emissive = renderer.m_material.Diffuse;
-        device->SetMaterial(&emissive);
-        device->SetTexture(0, renderer.m_whiteTexture.get());
-    }
-    else
-    {
-        device->SetTexture(0, nullptr);
-    }
+    // The colour as emission, its alpha from the diffuse colour, which lit
+    // vertices take theirs from: a translucent colour keeps its colour too
+    // rather than being shaded by the lights.
+    D3DMATERIAL8 emissive{};
+    emissive.Emissive = renderer.m_material.Diffuse;
+    emissive.Emissive.a = 1.0f;
+    emissive.Diffuse.a = renderer.m_material.Diffuse.a;
+    device->SetMaterial(&emissive);
+    device->SetTexture(0, renderer.m_material.Diffuse.a == 1.0f ? renderer.m_whiteTexture.get()
+                                                                : nullptr);
     renderer.SetLighting(true);
 }
 
@@ -618,8 +617,7 @@ CD3D9Renderer::ConstantColorScope::~ConstantColorScope()
     if (!m_active)
         return;
     m_renderer.SetLighting(false);
-    if (m_renderer.m_material.Diffuse.a == 1.0f)
-        m_renderer.m_device->SetMaterial(&m_renderer.m_material);
+    m_renderer.m_device->SetMaterial(&m_renderer.m_material);
 }
 
 // Lights.

@@ -4,6 +4,8 @@
 
 #include "render/D3D9Renderer.h"
 
+#include "foundation/ProgramSettings.h"
+#include "framework/WinApp.h"
 #include "render/D3DRuntime.h"
 #include "render/HitTestRecord.h"
 #include "render/IMesh.h"
@@ -459,4 +461,45 @@ TEST(D3D9RendererRuntime, MeshOutlivingTheLastRendererKeepsTheLibraryLoaded)
     // The mesh still holds the device, whose code stays loaded for it.
     EXPECT_NE(::GetModuleHandleA("D3D8.DLL"), nullptr);
     mesh.reset();
+}
+
+TEST(D3D9RendererRuntime, ProbeTakesMultisamplingOnlyWhenTheOnScreenCountIsAboveOne)
+{
+    gltest::RequireDisplay();
+    ASSERT_EQ(D3DRuntime().users, 0);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KestrinD3DProbeTests");
+    {
+        CWinApp app("Kestrin");
+        app.SetRegistryKey("KestrinD3DProbeTests");
+        struct Case
+        {
+            int onscreen;
+            int offscreen;
+            D3DMULTISAMPLE_TYPE expectedOn;
+            D3DMULTISAMPLE_TYPE expectedOff;
+        };
+        // Wine's d3d8 offers four samples.
+        for (const Case c : {Case{1, 4, D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_NONE},
+                             Case{4, 2, D3DMULTISAMPLE_4_SAMPLES, D3DMULTISAMPLE_2_SAMPLES},
+                             Case{0, 0, D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_NONE}})
+        {
+            OnscreenMultisampling3DSetting.Set(c.onscreen);
+            OffscreenMultisampling3DSetting.Set(c.offscreen);
+            // A new Direct3D object probes again.
+            D3DRuntime().direct3D.reset();
+            ASSERT_TRUE(IsDirect3DAvailable());
+            const XD3DProbeResults& probe = D3DProbeResults();
+            EXPECT_EQ(probe.onscreenMultisample, c.expectedOn) << c.onscreen;
+            EXPECT_EQ(probe.offscreenMultisample, c.expectedOff) << c.onscreen;
+            EXPECT_EQ(probe.defaultPresentParameters.MultiSampleType, c.expectedOn);
+            EXPECT_EQ(probe.defaultPresentParameters.BackBufferWidth, 16u);
+            EXPECT_EQ(probe.defaultPresentParameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
+            EXPECT_NE(probe.depthFormat, D3DFMT_UNKNOWN);
+            EXPECT_EQ(probe.behaviourFlags & D3DCREATE_FPU_PRESERVE,
+                      static_cast<DWORD>(D3DCREATE_FPU_PRESERVE));
+        }
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KestrinD3DProbeTests");
+    D3DRuntime().direct3D.reset();
+    ASSERT_TRUE(IsDirect3DAvailable());
 }

@@ -96,17 +96,19 @@ namespace
 class Direct3DTarget : public RendererTarget
 {
 public:
+    explicit Direct3DTarget(bool sorting) : m_target(64, 64, sorting) {}
     bool Ready() const override { return m_target.Ready(); }
     IRenderer& Renderer() override { return m_target.renderer; }
     Picture Frame(const std::function<void()>& draw) override { return DrawFrame(m_target, draw); }
 
 private:
-    D3DRendererOnWindow m_target{64, 64};
+    D3DRendererOnWindow m_target;
 };
 
 class OpenGLTarget : public RendererTarget
 {
 public:
+    explicit OpenGLTarget(bool sorting) : m_target(64, 64, sorting) {}
     bool Ready() const override { return m_target.Ready(); }
     IRenderer& Renderer() override { return m_target.renderer; }
     Picture Frame(const std::function<void()>& draw) override
@@ -120,16 +122,16 @@ public:
     }
 
 private:
-    gltest::RendererOnWindow m_target{64, 64};
+    gltest::RendererOnWindow m_target;
 };
 
 } // namespace
 
-std::unique_ptr<RendererTarget> MakeTarget(const std::string& kind)
+std::unique_ptr<RendererTarget> MakeTarget(const std::string& kind, bool sorting)
 {
     if (kind == "Direct3D")
-        return std::make_unique<Direct3DTarget>();
-    return std::make_unique<OpenGLTarget>();
+        return std::make_unique<Direct3DTarget>(sorting);
+    return std::make_unique<OpenGLTarget>(sorting);
 }
 
 } // namespace d3dtest

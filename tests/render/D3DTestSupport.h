@@ -79,7 +79,9 @@ public:
     [[nodiscard]] virtual Picture Frame(const std::function<void()>& draw) = 0;
 };
 
-// "OpenGL" or "Direct3D".
-[[nodiscard]] std::unique_ptr<RendererTarget> MakeTarget(const std::string& kind);
+// "OpenGL" or "Direct3D"; sorting: whether transparent sets wait for the end
+// of the frame.
+[[nodiscard]] std::unique_ptr<RendererTarget> MakeTarget(const std::string& kind,
+                                                         bool sorting = false);
 
 } // namespace d3dtest

@@ -380,6 +380,124 @@ TEST_P(RendererPixelTable, RecordedSceneReplaysAsItDrawsDirectly)
                               << " replayed, " << gltest::RGBText(direct.At(x, y)) << " direct";
 }
 
+namespace
+{
+
+// The square 16..48 in pixel units at depth z, as four vertices, with
+// normals towards the viewer and texture coordinates 0..1.
+struct SquareArrays
+{
+    explicit SquareArrays(float z = 0.0f)
+        : vertices{16, 16, z, 48, 16, z, 48, 48, z, 16, 48, z},
+          normals{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, texCoords{0, 0, 1, 0, 1, 1, 0, 1}
+    {
+    }
+    std::vector<float> vertices;
+    std::vector<float> normals;
+    std::vector<float> texCoords;
+};
+
+XPrimitiveSet MakeSet(std::uint32_t type, const std::vector<std::int32_t>& indices,
+                      const SquareArrays& arrays, const CRenderMaterial* material)
+{
+    XPrimitiveSet set;
+    set.Init(type, static_cast<std::int32_t>(indices.size()), indices.data(),
+             static_cast<std::int32_t>(arrays.vertices.size()), arrays.vertices.data(),
+             static_cast<std::uint32_t>(arrays.normals.size()), arrays.normals.data(),
+             static_cast<std::uint32_t>(arrays.texCoords.size()), arrays.texCoords.data(), 2, false,
+             0);
+    set.material = material;
+    return set;
+}
+
+} // namespace
+
+TEST_P(RendererPixelTable, EachSetTypeDrawsItsPrimitives)
+{
+    IRenderer& r = renderer();
+    const SquareArrays square;
+    CRenderMaterial material(1.0f, 0.0f, 0.0f, 1.0f);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t type;
+        std::vector<std::int32_t> indices;
+        bool centre;
+        bool bottomEdge;
+        int minimumPixels;
+    };
+    const Case cases[] = {
+        {"triangles", PrimitiveType::Triangles, {0, 1, 2, 0, 2, 3}, true, true, 1000},
+        {"quads", PrimitiveType::Quads, {0, 1, 2, 3}, true, true, 1000},
+        {"strip", PrimitiveType::TriangleStrip, {0, 1, 3, 2}, true, true, 1000},
+        {"fan", PrimitiveType::TriangleFan, {0, 1, 2, 3}, true, true, 1000},
+        {"lines", PrimitiveType::Lines, {0, 1, 2, 3}, false, true, 30},
+        {"points", PrimitiveType::Points, {0, 1, 2, 3}, false, false, 1},
+        {"type 6", 6, {0, 1, 2, 0, 2, 3}, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const XPrimitiveSet set = MakeSet(c.type, c.indices, square, &material);
+        const d3dtest::Picture picture = target->Frame(
+            [&]
+            {
+                r.SetRenderFlags(0);
+                r.SetCullFace(CullMode::None);
+                PixelOrtho(r);
+                r.DrawPrimitiveSet(set);
+            });
+        EXPECT_EQ(picture.At(32, 32) == kRed, c.centre) << c.name;
+        // A line along the pixel boundary y = 16 lights the row above it in
+        // OpenGL and may light the row below it in Direct3D.
+        const bool onEdge = picture.At(32, 16) == kRed ||
+                            (c.type == PrimitiveType::Lines && picture.At(32, 15) == kRed);
+        EXPECT_EQ(onEdge, c.bottomEdge) << c.name;
+        EXPECT_GE(picture.Count(kRed), c.minimumPixels) << c.name;
+        if (c.minimumPixels == 0)
+            EXPECT_EQ(picture.Count(kRed), 0) << c.name;
+    }
+}
+
+TEST_P(RendererPixelTable, TransparentSetsWaitForTheEndOfTheFrameWhenSorting)
+{
+    // A translucent blue set in front, drawn before an opaque red square
+    // behind it: held back, it is blended over the red at the end; drawn at
+    // once it leaves the depth buffer open and the red covers it.
+    const SquareArrays front(0.5f);
+    CRenderMaterial glass(0.0f, 0.0f, 1.0f, 0.5f);
+    glass.SetTransparent(true);
+    const std::vector<std::int32_t> indices = {0, 1, 2, 3};
+    const XPrimitiveSet set = MakeSet(PrimitiveType::Quads, indices, front, &glass);
+    CRenderMaterial opaque(1.0f, 0.0f, 0.0f, 1.0f);
+    const SquareArrays back(-0.5f);
+    const XPrimitiveSet behind = MakeSet(PrimitiveType::Quads, indices, back, &opaque);
+
+    const auto frame = [&](d3dtest::RendererTarget& on, int flags)
+    {
+        IRenderer& r = on.Renderer();
+        return on
+            .Frame(
+                [&]
+                {
+                    r.SetRenderFlags(flags);
+                    PixelOrtho(r);
+                    r.EnableAlpha(true);
+                    r.DrawPrimitiveSet(set);
+                    r.DrawPrimitiveSet(behind);
+                })
+            .At(32, 32);
+    };
+    const std::unique_ptr<d3dtest::RendererTarget> sorted = d3dtest::MakeTarget(GetParam(), true);
+    ASSERT_TRUE(sorted->Ready());
+    const unsigned blended = gltest::PackRGB(0.5, 0.0, 0.5);
+    const unsigned pixel = frame(*sorted, RenderFlag::Texturing);
+    EXPECT_TRUE(gltest::IsNearRGB(pixel, blended, 2)) << gltest::RGBText(pixel);
+    // Without texturing nothing is held back.
+    EXPECT_EQ(frame(*sorted, 0), kRed);
+    // The table's own target does not sort.
+    EXPECT_EQ(frame(*target, RenderFlag::Texturing), kRed);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererPixelTable,
                          ::testing::Values(std::string("OpenGL"), std::string("Direct3D")),
                          [](const ::testing::TestParamInfo<std::string>& info)
