@@ -10,6 +10,7 @@
 #include "dwgimport/DwgDbHelpers.h"
 #include "dwgimport/DwgImportClasses.h"
 #include "dwgimport/DwgTempFiles.h"
+#include "dwgimport/LayerManager.h"
 #include "tests/dwgimport/DrawingFiles.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ErrorLogText.h"
@@ -370,5 +371,72 @@ TEST(XDWGModule, FatalErrorsBecomeExceptions)
         EXPECT_STREQ(e->GetText().GetString(), "bad 7");
         e->Delete();
     }
+}
+} // namespace
+
+namespace
+{
+class LayerStates : public DwgImport
+{
+protected:
+    void SetUp() override
+    {
+        DwgImport::SetUp();
+        const std::string path = WriteTempDrawing("states.dxf", SmallDrawing());
+        handle = DWGHandle::Open(path.c_str(), false);
+        ASSERT_TRUE(handle->IsLoaded());
+    }
+    AcDbLayerTableRecord* Layer(const char* name)
+    {
+        auto table = OpenLayerTable(handle->GetDrawing()->GetDatabase(), AcDb::kForRead);
+        AcDbObjectId id;
+        EXPECT_EQ(table->getAt(name, id), Acad::eOk);
+        return AcDbLayerTableRecord::cast(id.object());
+    }
+    std::unique_ptr<DWGHandle> handle;
+};
+
+TEST_F(LayerStates, EmptyOverridesLeaveEveryLayerAsInTheFile)
+{
+    handle->GetLayers()->RemoveAll();
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_FALSE(Layer("Walls")->isFrozen());
+    EXPECT_FALSE(Layer("Walls")->isOff());
+    EXPECT_TRUE(Layer("Locked")->isOff());
+}
+
+TEST_F(LayerStates, LayersWithoutAnEntryAreFrozenAndOff)
+{
+    LayerInformationMap only;
+    only.AddLayer("0", 0, true, false, false, false, false);
+    handle->SetLayers(&only);
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_TRUE(Layer("Walls")->isFrozen());
+    EXPECT_TRUE(Layer("Walls")->isOff());
+    EXPECT_FALSE(Layer("0")->isOff());
+}
+
+TEST_F(LayerStates, AFrozenCurrentLayerEndsOffAndItsOverrideSaysSo)
+{
+    handle->HideLayer("0");
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_FALSE(Layer("0")->isFrozen());
+    EXPECT_TRUE(Layer("0")->isOff());
+    EXPECT_FALSE(handle->GetLayerInfo("0")->flags[0]);
+}
+
+TEST_F(LayerStates, ColoursGoAsIndexesWhereAnIndexIsExactElseAsTrueColours)
+{
+    handle->SetLayerColor("Walls", RGB(255, 0, 0));
+    handle->SetLayerColor("0", RGB(0, 0, 0));
+    handle->SetLayerColor("Locked", RGB(1, 2, 3));
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_TRUE(Layer("Walls")->color().isByACI());
+    EXPECT_EQ(Layer("Walls")->color().colorIndex(), 1);
+    EXPECT_EQ(Layer("0")->color().colorIndex(), 7);
+    AcCmColor odd = Layer("Locked")->color();
+    EXPECT_TRUE(odd.isByColor());
+    EXPECT_EQ(ColorToRgb(odd), RGB(1, 2, 3));
+    EXPECT_TRUE(Layer("Locked")->isOff()) << "its override keeps it off";
 }
 } // namespace
