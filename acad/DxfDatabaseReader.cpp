@@ -89,8 +89,10 @@ bool DxfDatabaseReader::Advance()
 void DxfDatabaseReader::CollectGroups(std::vector<DxfGroup>& groups)
 {
     groups.clear();
+    groups.reserve(16);
+    // The current group is read over by the next one: its text moves.
     while (Advance() && m_cur.code != 0)
-        groups.push_back(m_cur);
+        groups.push_back(std::move(m_cur));
 }
 
 void DxfDatabaseReader::TakeHandleAndOwner(const std::string& type, std::vector<DxfGroup>& groups,

@@ -26,10 +26,14 @@ enum class DxfValueKind : std::uint8_t
 
 struct DxfGroup
 {
-    int code = 0;
+    // Kept small: a large drawing holds millions of groups.
+    std::int16_t code = 0;
     DxfValueKind kind = DxfValueKind::String;
-    double real = 0.0;
-    std::int64_t integer = 0;
+    union
+    {
+        double real = 0.0;    // kind Real
+        std::int64_t integer; // the integer kinds
+    };
     // Text (UTF-8 once read) or the bytes of a binary chunk.
     std::string text;
 

@@ -294,7 +294,7 @@ def check_tool(folder, emulator, tool):
                 print(f"  missing  {l}")
             for l in sorted(set(got) - set(expected))[:20]:
                 print(f"  extra    {l}")
-    bad = os.path.join(folder, "damaged.bad")
+    bad = os.path.join(folder, "damaged.dxf")
     with open(bad, "w") as f:
         f.write("  0\nSECTION\n  2\nENTITIES\nnot a code\n")
     run = subprocess.run([emulator, tool, bad], capture_output=True, timeout=300)

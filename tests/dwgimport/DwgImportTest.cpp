@@ -10,8 +10,11 @@
 #include "dwgimport/DwgDbHelpers.h"
 #include "dwgimport/DwgImportClasses.h"
 #include "dwgimport/DwgTempFiles.h"
+#include "dwgimport/LayerManager.h"
 #include "tests/dwgimport/DrawingFiles.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/CompressedBlob.h"
 #include "tests/support/ErrorLogText.h"
 #include "tests/support/PrivateTempFolder.h"
 
@@ -370,5 +373,218 @@ TEST(XDWGModule, FatalErrorsBecomeExceptions)
         EXPECT_STREQ(e->GetText().GetString(), "bad 7");
         e->Delete();
     }
+}
+} // namespace
+
+namespace
+{
+class LayerStates : public DwgImport
+{
+protected:
+    void SetUp() override
+    {
+        DwgImport::SetUp();
+        const std::string path = WriteTempDrawing("states.dxf", SmallDrawing());
+        handle = DWGHandle::Open(path.c_str(), false);
+        ASSERT_TRUE(handle->IsLoaded());
+    }
+    AcDbLayerTableRecord* Layer(const char* name)
+    {
+        auto table = OpenLayerTable(handle->GetDrawing()->GetDatabase(), AcDb::kForRead);
+        AcDbObjectId id;
+        EXPECT_EQ(table->getAt(name, id), Acad::eOk);
+        return AcDbLayerTableRecord::cast(id.object());
+    }
+    std::unique_ptr<DWGHandle> handle;
+};
+
+TEST_F(LayerStates, EmptyOverridesLeaveEveryLayerAsInTheFile)
+{
+    handle->GetLayers()->RemoveAll();
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_FALSE(Layer("Walls")->isFrozen());
+    EXPECT_FALSE(Layer("Walls")->isOff());
+    EXPECT_TRUE(Layer("Locked")->isOff());
+}
+
+TEST_F(LayerStates, LayersWithoutAnEntryAreFrozenAndOff)
+{
+    LayerInformationMap only;
+    only.AddLayer("0", 0, true, false, false, false, false);
+    handle->SetLayers(&only);
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_TRUE(Layer("Walls")->isFrozen());
+    EXPECT_TRUE(Layer("Walls")->isOff());
+    EXPECT_FALSE(Layer("0")->isOff());
+}
+
+TEST_F(LayerStates, AFrozenCurrentLayerEndsOffAndItsOverrideSaysSo)
+{
+    handle->HideLayer("0");
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_FALSE(Layer("0")->isFrozen());
+    EXPECT_TRUE(Layer("0")->isOff());
+    EXPECT_FALSE(handle->GetLayerInfo("0")->flags[0]);
+}
+
+TEST_F(LayerStates, ColoursGoAsIndexesWhereAnIndexIsExactElseAsTrueColours)
+{
+    handle->SetLayerColor("Walls", RGB(255, 0, 0));
+    handle->SetLayerColor("0", RGB(0, 0, 0));
+    handle->SetLayerColor("Locked", RGB(1, 2, 3));
+    XLayerManager().ApplyLayerStates(*handle);
+    EXPECT_TRUE(Layer("Walls")->color().isByACI());
+    EXPECT_EQ(Layer("Walls")->color().colorIndex(), 1);
+    EXPECT_EQ(Layer("0")->color().colorIndex(), 7);
+    AcCmColor odd = Layer("Locked")->color();
+    EXPECT_TRUE(odd.isByColor());
+    EXPECT_EQ(ColorToRgb(odd), RGB(1, 2, 3));
+    EXPECT_TRUE(Layer("Locked")->isOff()) << "its override keeps it off";
+}
+} // namespace
+
+namespace
+{
+using kst::testdoc::ByteWriter;
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+TEST_F(DwgImport, AnObjectOfSchemaOneReadsWithoutSizeTimeAndLayersOfItsOwn)
+{
+    // The stored form built field by field: class record of schema 1, path,
+    // symbol flag, image length and the compressed image of the DXF file.
+    const std::string path = "C:\\plans\\gone.dxf";
+    const auto image = kst::testdoc::MakeBlob(Bytes(SmallDrawing()));
+    ByteWriter w;
+    w.ClassRecord(1, "DWGDbObject");
+    w.AnsiString(path).U8(0).I32(static_cast<std::int32_t>(image.size())).Bytes(image);
+    const auto bytes = w.Take();
+    CObject* object = nullptr;
+    LoadWith(bytes, [&](CArchive& ar) { object = ar.ReadObject(RUNTIME_CLASS(DWGDbObject)); });
+    std::unique_ptr<DWGDbObject> read(dynamic_cast<DWGDbObject*>(object));
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->GetPath().GetString(), path.c_str());
+    EXPECT_EQ(read->GetSourceSize(), 0u);
+    EXPECT_EQ(read->GetSourceTime(), 0);
+    ASSERT_EQ(read->GetLayerInformation().GetCount(), 3u) << "taken from the drawing";
+    EXPECT_TRUE(read->GetLayerInformation().Find("Locked")->flags[3]);
+    ASSERT_NE(read->GetDatabase(), nullptr);
+    EXPECT_EQ(OpenModelSpace(read->GetDatabase(), AcDb::kForRead)->entityIds().size(), 2u);
+}
+
+TEST_F(DwgImport, AnImageLongerThanTheDocumentFailsBeforeAnythingIsMade)
+{
+    ByteWriter w;
+    w.ClassRecord(3, "DWGDbObject");
+    w.AnsiString("a.dxf").U8(0).U64(0).I64(0).I32(0x7FFFFFF0).U8(1).U8(2);
+    const auto bytes = w.Take();
+    EXPECT_EQ(kst::testdoc::ArchiveFailure(
+                  [&] {
+                      LoadWith(bytes, [&](CArchive& ar)
+                               { delete ar.ReadObject(RUNTIME_CLASS(DWGDbObject)); });
+                  }),
+              CArchiveException::endOfFile);
+}
+
+TEST_F(DwgImport, ADamagedImageGivesAnEmptyDrawingAndTheDocumentGoesOn)
+{
+    ByteWriter w;
+    w.ClassRecord(3, "DWGDbObject");
+    const auto image = kst::testdoc::MakeBlob(Bytes("0\nSECTION\n2\nENTITIES\nnonsense\n"));
+    w.AnsiString("broken.dxf").U8(1).U64(0).I64(0).I32(static_cast<std::int32_t>(image.size()));
+    w.Bytes(image).I32(0).I32(12345); // an empty layer map, then more of the document
+    const auto bytes = w.Take();
+    int after = 0;
+    std::unique_ptr<CObject> object;
+    LoadWith(bytes,
+             [&](CArchive& ar)
+             {
+                 object.reset(ar.ReadObject(RUNTIME_CLASS(DWGDbObject)));
+                 ar >> after;
+             });
+    auto* read = dynamic_cast<DWGDbObject*>(object.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetDatabase(), nullptr);
+    EXPECT_TRUE(read->GetDatabase()->modelSpaceId().isNull());
+    EXPECT_EQ(after, 12345);
+    EXPECT_EQ(XDWGModule::GetInstance().GetFileResolver(), nullptr);
+}
+
+TEST_F(DwgImport, ReferencesThatReferToEachOtherEnd)
+{
+    const std::string first = WriteTempDrawing("ref_a.dxf", "");
+    const std::string second = WriteTempDrawing("ref_b.dxf", "");
+    auto referencing = [](const std::string& other)
+    {
+        return SmallDrawing({{0, "BLOCK"},
+                             {8, "0"},
+                             {2, "XREF"},
+                             {70, "4"},
+                             {10, "0"},
+                             {20, "0"},
+                             {30, "0"},
+                             {3, "XREF"},
+                             {1, other},
+                             {0, "ENDBLK"},
+                             {8, "0"}});
+    };
+    WriteTempDrawing("ref_a.dxf", referencing(second));
+    WriteTempDrawing("ref_b.dxf", referencing(first));
+    DatabasePtr db = ReadDwgDatabase(kDxfKind, first.c_str(), 3, false, L"");
+    auto blocks = OpenBlockTable(db, AcDb::kForRead);
+    AcDbObjectId id;
+    ASSERT_EQ(blocks->getAt("XREF", id), Acad::eOk);
+    auto* block = AcDbBlockTableRecord::cast(id.object());
+    ASSERT_TRUE(block->isFromExternalReference());
+    ASSERT_NE(block->xrefDatabase, nullptr) << "the other drawing is read";
+    auto* back = AcDbBlockTableRecord::cast(
+        [&]
+        {
+            AcDbObjectId inner;
+            auto* table = AcDbBlockTable::cast(block->xrefDatabase->blockTableId().object());
+            EXPECT_EQ(table->getAt("XREF", inner), Acad::eOk);
+            return inner;
+        }()
+            .object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->xrefDatabase, nullptr) << "the first drawing is not read again";
+}
+
+TEST_F(DwgImport, ASymbolOfAFileOf2018StoredInADocumentKeepsItsAttributes)
+{
+    const std::string path = KST_ACAD_FIXTURES "/fixture_R2018_asc.dxf";
+    DWGDbObject stored(path.c_str(), true);
+    ASSERT_NE(stored.GetDatabase(), nullptr);
+    ASSERT_EQ(CountReferencesTo(stored.GetDatabase(), DWGDbObject::kInsertedBlockName), 1);
+    const auto before = TypesIn(stored.GetDatabase(), DWGDbObject::kInsertedBlockName);
+    const auto bytes = StoreWith([&](CArchive& ar) { stored.Serialize(ar); });
+    DWGDbObject read;
+    LoadWith(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    ASSERT_NE(read.GetDatabase(), nullptr);
+    EXPECT_EQ(read.GetDatabase()->originalFileVersion(), AcDb::kDHL_1032);
+    EXPECT_EQ(CountReferencesTo(read.GetDatabase(), DWGDbObject::kInsertedBlockName), 1);
+    EXPECT_EQ(TypesIn(read.GetDatabase(), DWGDbObject::kInsertedBlockName), before);
+    auto blocks = OpenBlockTable(read.GetDatabase(), AcDb::kForRead);
+    AcDbObjectId chair;
+    ASSERT_EQ(blocks->getAt("CHAIR", chair), Acad::eOk);
+    int chairs = 0;
+    auto inserted = [&]
+    {
+        AcDbObjectId id;
+        EXPECT_EQ(blocks->getAt(DWGDbObject::kInsertedBlockName, id), Acad::eOk);
+        return AcDbBlockTableRecord::cast(id.object());
+    }();
+    for (AcDbObjectId id : inserted->entityIds())
+        if (auto* ref = AcDbBlockReference::cast(id.object()); ref && ref->blockName() == "CHAIR")
+        {
+            ++chairs;
+            ASSERT_FALSE(ref->attributeIds().empty());
+            EXPECT_EQ(AcDbAttribute::cast(ref->attributeIds().front().object())->textString(),
+                      "CH-01");
+        }
+    EXPECT_EQ(chairs, 1);
 }
 } // namespace
