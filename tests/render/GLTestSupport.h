@@ -87,6 +87,9 @@ public:
 
 private:
     std::size_t m_start = 0;
+    // The log's last bytes when the watch was made, to find its place again
+    // once the log has trimmed its front.
+    std::string m_tail;
 };
 
 [[nodiscard]] std::string ReadErrorLog();
