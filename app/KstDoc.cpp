@@ -1,5 +1,6 @@
 #include "app/KstDoc.h"
 
+#include "app/InPlaceEditController.h"
 #include "app/KstDocFrame.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
@@ -65,6 +66,13 @@ CKstDoc::~CKstDoc()
 {
     // Commands may refer to what the document holds, so they go first.
     ClearUndo();
+    XInPlaceEditController::GetInstance().ForgetDocument(this);
+}
+
+BOOL CKstDoc::SaveModified()
+{
+    XInPlaceEditController::GetInstance().EndEditing();
+    return CDocument::SaveModified();
 }
 
 const CCommandMap* CKstDoc::GetCommandMap() const
@@ -89,11 +97,16 @@ IKstDocFrame* CKstDoc::Frame()
 
 void CKstDoc::DeleteContents()
 {
+    // An open in-place edit ends while its note and the undo history are
+    // still there; the controller then keeps nothing of this document.
+    XInPlaceEditController& notes = XInPlaceEditController::GetInstance();
+    notes.EndEditing();
     if (IKstDocFrame* frame = Frame(); frame != nullptr && frame->HasActiveView())
     {
         frame->ResetPanes();
         frame->CreateScene();
     }
+    notes.ForgetDocument(this);
     CDocument::DeleteContents();
     ClearUndo();
     UpdateChangeCount(changeReset);
@@ -337,12 +350,20 @@ void CKstDoc::UpdateChangeCount(ChangeEvent event)
     case changeUndone:
         if (m_nChangeCount > 0)
             --m_nChangeCount;
-        if (m_nChangeCount == 0)
+        // A pane edit is no command and is not undone with one.
+        if (m_nChangeCount == 0 && !m_bAnnotationChanged)
             SetModifiedFlag(FALSE);
         break;
     case changeReset:
         SetModifiedFlag(FALSE);
         m_nChangeCount = 0;
+        m_bAnnotationChanged = false;
         break;
     }
+}
+
+void CKstDoc::SetAnnotationChanged()
+{
+    m_bAnnotationChanged = true;
+    SetModifiedFlag(TRUE);
 }
