@@ -180,6 +180,11 @@ TEST_F(InPlaceEditControllerTest, AClickOpensABoxOfTheDefaultSizeAtThePress)
     EXPECT_NE(::GetCapture(), ViewHandle());
 
     Type("Hello\nthere");
+    // The box keeps its place and grows with the text, never shrinking.
+    const CRect typedBox = BoxInView();
+    EXPECT_EQ(typedBox.TopLeft(), press);
+    EXPECT_GE(typedBox.right, box.right);
+    EXPECT_GE(typedBox.bottom, box.bottom);
     LeaveBox();
     EXPECT_EQ(controller().GetEdit(), nullptr);
     ASSERT_EQ(Listed().size(), 1u);
