@@ -15,6 +15,7 @@
 #include "kstIO/NoteTextSize.h"
 #include "kstIO/Wksurf.h"
 #include "tests/app/ViewTestSupport.h"
+#include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/RecordingRenderer2D.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,24 @@ TEST_F(InPlaceEditControllerTest, TheDocumentEndsAnOpenEditBeforeItAsksAboutChan
     EXPECT_EQ(controller().GetEdit(), nullptr);
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(Listed().size(), 1u);
+    (void)Pump();
+}
+
+TEST_F(InPlaceEditControllerTest, ClosingWithTheBoxOpenAsksAboutTheTypedText)
+{
+    Click(DeviceOf(100, 300));
+    ASSERT_NE(controller().GetEdit(), nullptr);
+    Type("unsaved");
+    EXPECT_FALSE(doc.IsModified());
+    // What closing the program or opening another document asks first.
+    kst::testdoc::MessageBoxWatcher boxes;
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(controller().GetEdit(), nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts().front().find("Save changes"), std::string::npos)
+        << boxes.Texts().front();
+    ASSERT_EQ(Listed().size(), 1u);
+    EXPECT_EQ(std::string(Listed().front()->GetText().GetString()), "unsaved");
     (void)Pump();
 }
 
