@@ -427,6 +427,11 @@ TEST_F(InPlaceEditControllerTest, HoveringANoteDrawsItsOutlineAndTheHandleUnderT
     Send(WM_MOUSEMOVE, 0, DeviceOf(handle.x, handle.y));
     EXPECT_EQ(controller().GetFeedback(), XInPlaceEditController::feedbackHover);
     EXPECT_EQ(controller().GetHoverStub(), pNote);
+    // The hand stays the cursor over the plan while the note is hovered.
+    EXPECT_EQ(::SendMessageA(ViewHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(ViewHandle()),
+                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_HAND));
     RecordingRenderer2D renderer;
     controller().Draw2D(renderer);
     std::string calls;
