@@ -144,6 +144,9 @@ CRegion2 GetQuadExtents(const NoteQuad& points) noexcept
 XInPlaceEditController::XInPlaceEditController()
     : m_pEditCommand(std::make_unique<XInPlaceEditCommand>())
 {
+    // The note list is made first, so that it is destroyed after the
+    // controller at exit: the destructor may give it back a note.
+    (void)XInPlaceEditStubManager::GetInstance();
 }
 
 XInPlaceEditController::~XInPlaceEditController()
@@ -367,12 +370,29 @@ void XInPlaceEditController::Deactivate()
     m_pActiveStub = nullptr;
     m_pHoverStub = nullptr;
     m_bTracking = false;
+    m_hCursor = nullptr;
     if (hWnd != nullptr)
     {
         IDragRectController<CController>::SetDragRect(CRect());
         ReleaseViewCapture(hWnd);
     }
     DropClosedEdits();
+}
+
+void XInPlaceEditController::UseCursor(HCURSOR hCursor) noexcept
+{
+    m_hCursor = hCursor;
+    ::SetCursor(hCursor);
+}
+
+bool XInPlaceEditController::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT)
+{
+    HWND hWnd = ViewWindow();
+    if (m_hCursor == nullptr || hWnd == nullptr || nHitTest != HTCLIENT || pWnd == nullptr ||
+        pWnd->GetSafeHwnd() != hWnd)
+        return false;
+    ::SetCursor(m_hCursor);
+    return true;
 }
 
 void XInPlaceEditController::OnLButtonDown(UINT, int x, int y)
@@ -412,7 +432,7 @@ void XInPlaceEditController::OnMouseMove(UINT nFlags, int x, int y)
         return;
     if (IsEditing())
     {
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        UseCursor(::LoadCursor(nullptr, IDC_ARROW));
         return;
     }
     // A note that left the list (undone, or freed with the undo history)
@@ -443,14 +463,14 @@ void XInPlaceEditController::OnMouseMove(UINT nFlags, int x, int y)
         if (m_nDragKind == dragMove)
         {
             m_nFeedback = feedbackMoved;
-            ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+            UseCursor(::LoadCursor(nullptr, IDC_SIZEALL));
             grow(GetFeedbackRect(*m_pActiveStub, Minus(ToWorld(m_ptCurrent), ToWorld(m_ptPress)),
                                  0.0));
         }
         else if (m_nDragKind == dragTurn)
         {
             m_nFeedback = feedbackTurned;
-            ::SetCursor(TurnCursor());
+            UseCursor(TurnCursor());
             grow(GetFeedbackRect(*m_pActiveStub, CPoint2(), GetSnappedAngle()));
         }
     }
@@ -460,7 +480,7 @@ void XInPlaceEditController::OnMouseMove(UINT nFlags, int x, int y)
     }
     else if (pHover != nullptr)
     {
-        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        UseCursor(::LoadCursor(nullptr, IDC_HAND));
         m_nFeedback = feedbackHover;
         grow(GetFeedbackRect(*pHover, CPoint2(), 0.0));
         m_ptCurrent = point;
@@ -468,6 +488,7 @@ void XInPlaceEditController::OnMouseMove(UINT nFlags, int x, int y)
     else
     {
         m_nFeedback = feedbackNone;
+        m_hCursor = nullptr;
         SetDragRect(CRect());
     }
 

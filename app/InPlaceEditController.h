@@ -97,6 +97,8 @@ public:
     void OnRButtonDblClk(UINT nFlags, int x, int y) override { OnRButtonDown(nFlags, x, y); }
     void OnMouseMove(UINT nFlags, int x, int y) override;
     void OnKillFocus(CWnd* pNewWnd) override { Cancel(); }
+    // Keeps the cursor that the last mouse move chose over the plan itself.
+    [[nodiscard]] bool OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     [[nodiscard]] BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // Shapes a new note's box: from the press, right and down, never smaller
     // than the default box.
@@ -147,6 +149,7 @@ private:
     [[nodiscard]] CPoint ToDevice(const CPoint2& world) const;
     [[nodiscard]] CRect ToDevice(const CRegion2& box) const;
     void Repaint(const CRect& rect, bool bErase) const;
+    void UseCursor(HCURSOR hCursor) noexcept;
     void UpdateDragKind();
     // The far corner of the default box of a note pressed at the device
     // point, in device pixels.
@@ -182,4 +185,6 @@ private:
     // that loop has returned, never inside its own handler.
     std::vector<std::unique_ptr<CInPlaceEdit>> m_closedEdits;
     bool m_bFinishing = false;
+    // The cursor of the last mouse move; null for the window's own.
+    HCURSOR m_hCursor = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "kstIO/NoteTextSize.h"
 #include "kstIO/Wksurf.h"
 #include "tests/app/ViewTestSupport.h"
+#include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/RecordingRenderer2D.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,24 @@ TEST_F(InPlaceEditControllerTest, TheDocumentEndsAnOpenEditBeforeItAsksAboutChan
     (void)Pump();
 }
 
+TEST_F(InPlaceEditControllerTest, ClosingWithTheBoxOpenAsksAboutTheTypedText)
+{
+    Click(DeviceOf(100, 300));
+    ASSERT_NE(controller().GetEdit(), nullptr);
+    Type("unsaved");
+    EXPECT_FALSE(doc.IsModified());
+    // What closing the program or opening another document asks first.
+    kst::testdoc::MessageBoxWatcher boxes;
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(controller().GetEdit(), nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts().front().find("Save changes"), std::string::npos)
+        << boxes.Texts().front();
+    ASSERT_EQ(Listed().size(), 1u);
+    EXPECT_EQ(std::string(Listed().front()->GetText().GetString()), "unsaved");
+    (void)Pump();
+}
+
 TEST_F(InPlaceEditControllerTest, TheBoxsLoopEndsOnQuitAndPassesItOn)
 {
     Click(DeviceOf(100, 300));
@@ -408,6 +427,11 @@ TEST_F(InPlaceEditControllerTest, HoveringANoteDrawsItsOutlineAndTheHandleUnderT
     Send(WM_MOUSEMOVE, 0, DeviceOf(handle.x, handle.y));
     EXPECT_EQ(controller().GetFeedback(), XInPlaceEditController::feedbackHover);
     EXPECT_EQ(controller().GetHoverStub(), pNote);
+    // The hand stays the cursor over the plan while the note is hovered.
+    EXPECT_EQ(::SendMessageA(ViewHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(ViewHandle()),
+                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_HAND));
     RecordingRenderer2D renderer;
     controller().Draw2D(renderer);
     std::string calls;

@@ -469,12 +469,22 @@ TEST_F(ProgramNotesTest, ANoteIsPlacedMovedTurnedUndoneRedoneSavedAndReopened)
     {
         const std::optional<Picture> expected = ReferenceEditMenu(undo, bUndo, redo, bRedo);
         ASSERT_TRUE(expected.has_value()) << step << ": the reference menu did not show";
-        ::SetForegroundWindow(hMain);
-        PressKey('E', VK_MENU);
+        // Alt+E, tried again when the keys came while the program was busy
+        // and went astray (the menu bar may then sit in its button mode).
         HWND hMenu = nullptr;
-        ASSERT_TRUE(
-            WaitUntil([&] { return (hMenu = ShownMenuOf(processId)) != nullptr; }, kShowWaitMs))
-            << step << ": the Edit menu did not open";
+        for (int attempt = 0; attempt < 3 && hMenu == nullptr; ++attempt)
+        {
+            ::SetForegroundWindow(hMain);
+            program.Settle();
+            PressKey('E', VK_MENU);
+            if (!WaitUntil([&] { return (hMenu = ShownMenuOf(processId)) != nullptr; }, 5000))
+            {
+                CloseMenus(hMain);
+                PressKey(VK_ESCAPE);
+                program.Settle();
+            }
+        }
+        ASSERT_NE(hMenu, nullptr) << step << ": the Edit menu did not open";
         ::Sleep(300);
         RECT rect{};
         ::GetWindowRect(hMenu, &rect);
