@@ -8,6 +8,7 @@
 #include "kstIO/LightSettings.h"
 #include "kstIO/Mesh.h"
 #include "kstIO/Minimal3DDrawInfo.h"
+#include "kstIO/QINDrawing.h"
 #include "kstIO/StoredDrawing.h"
 #include "render/RenderClasses.h"
 
@@ -21,7 +22,8 @@ void RegisterStoredClasses()
     // Every stored class of the program is listed here, as it comes; with
     // XACADSymbol also
     //     CRuntimeClass::RegisterAlias(kOldSymbolClassName, RUNTIME_CLASS(XACADSymbol));
-    CRuntimeClass::Register({RUNTIME_CLASS(IDrawing), RUNTIME_CLASS(XStoredDrawing)});
+    CRuntimeClass::Register(
+        {RUNTIME_CLASS(IDrawing), RUNTIME_CLASS(XStoredDrawing), RUNTIME_CLASS(XQINDrawing)});
     // The in-place annotations of "InPlaceAnnotations".
     CRuntimeClass::Register(RUNTIME_CLASS(XInPlaceEditStub));
     // The lighting of "KestrinLighting".
