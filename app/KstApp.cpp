@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ShellStatics.h"
 #include "app/SplashScreen.h"
+#include "app/TempFolderPromptDialog.h"
 #include "foundation/FilePath.h"
 #include "framework/CommandIds.h"
 #include "framework/CommandLineInfo.h"
@@ -105,6 +106,9 @@ BOOL CKstApp::InitInstance()
 
     // 2.
     m_bStarted = true;
+    // A temporary folder that takes no new file is cleaned only as the user
+    // chooses in the task dialog.
+    InstallTempFolderPrompt();
 
     // 3. The framework frees its help path with free.
     std::free(const_cast<char*>(m_pszHelpFilePath));
