@@ -2,9 +2,13 @@
 
 #include "framework/Collections.h"
 #include "framework/RuntimeClass.h"
+#include "kstIO/BasicLNKParamSet.h"
+#include "kstIO/CMTStore.h"
 #include "kstIO/Delta.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
+#include "kstIO/LNKStore.h"
+#include "kstIO/LNKStoreRoot.h"
 #include "kstIO/LightSettings.h"
 #include "kstIO/Mesh.h"
 #include "kstIO/Minimal3DDrawInfo.h"
@@ -31,4 +35,8 @@ void RegisterStoredClasses()
     // The 3D model of "Kestrin3D".
     CRuntimeClass::Register(
         {RUNTIME_CLASS(CDelta), RUNTIME_CLASS(CMesh), RUNTIME_CLASS(CMinimal3DDrawInfo)});
+    // The suite's link and comment data.
+    CRuntimeClass::Register({RUNTIME_CLASS(XLNKStoreRoot), RUNTIME_CLASS(XLNKStore),
+                             RUNTIME_CLASS(CAttachPoint), RUNTIME_CLASS(XCMTStore),
+                             RUNTIME_CLASS(XBasicLNKParamSet)});
 }
