@@ -15,6 +15,7 @@
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/LightSettings.h"
 #include "kstIO/StoredClasses.h"
+#include "metamodel/MetaModelClasses.h"
 #include "render/RenderMaterial.h"
 #include "resources/resource.h"
 
@@ -59,6 +60,7 @@ CKstDoc::CKstDoc()
 {
     // Documents hold object records, which are read by class name.
     RegisterStoredClasses();
+    RegisterMetaModelClasses();
 }
 
 CKstDoc::~CKstDoc()
