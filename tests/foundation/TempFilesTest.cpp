@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,44 @@ TEST_F(TempFilesTest, CleaningKeepsFilesAboveTheLimitAndFolders)
     EXPECT_TRUE(fs::is_directory(m_folder / "sub.tmp"));
     EXPECT_EQ(CleanTempFolder("*", UINT64_MAX), 2);
     EXPECT_TRUE(fs::is_directory(m_folder / "sub.tmp"));
+}
+
+TEST_F(TempFilesTest, CancellingTheCleanUpLeavesTheRemainingFiles)
+{
+    constexpr int kFiles = 2000;
+    for (int i = 0; i < kFiles; ++i)
+        Touch(m_folder / ("f" + std::to_string(i) + ".tmp"));
+    XProgressDialog::UseOwnWindowOnly(true);
+    // The user presses Cancel as soon as the progress window shows.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> pressed{false};
+    std::thread user(
+        [&]
+        {
+            while (!stop && !pressed)
+            {
+                if (HWND window = ::FindWindowA("KstProgressWindow", nullptr))
+                {
+                    if (HWND cancel = ::GetDlgItem(window, IDCANCEL))
+                    {
+                        ::PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+                        ::PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+                        pressed = true;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    const int deleted = CleanTempFolder("*.tmp", UINT64_MAX);
+    stop = true;
+    user.join();
+    ASSERT_TRUE(pressed);
+    EXPECT_GT(deleted, 0);
+    EXPECT_LT(deleted, kFiles) << deleted;
+    int left = 0;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        left += entry.path().extension() == ".tmp" ? 1 : 0;
+    EXPECT_EQ(left, kFiles - deleted) << deleted;
 }
 
 TEST_F(TempFilesTest, TheShellProgressDialogOrTheOwnWindowShowsAndEnds)
