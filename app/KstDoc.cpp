@@ -17,6 +17,7 @@
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/LightSettings.h"
 #include "kstIO/StoredClasses.h"
+#include "metamodel/MetaModelClasses.h"
 #include "render/RenderMaterial.h"
 #include "resources/resource.h"
 
@@ -62,6 +63,7 @@ CKstDoc::CKstDoc()
     // Documents hold object records, which are read by class name.
     RegisterStoredClasses();
     RegisterDwgImportClasses();
+    RegisterMetaModelClasses();
 }
 
 CKstDoc::~CKstDoc()

@@ -6,6 +6,7 @@
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/FrameWnd.h"
+#include "framework/MessageBox.h"
 #include "framework/RecentFileList.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
@@ -646,15 +647,26 @@ void CWinApp::HtmlHelp(DWORD_PTR dwData, UINT nCmd)
         m_bHtmlHelpLoaded = true;
         m_hHtmlHelp.reset(::LoadLibraryA("hhctrl.ocx"));
     }
-    if (!m_hHtmlHelp || m_pszHelpFilePath == nullptr)
-        return;
-    using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-    const auto pfnHtmlHelp = reinterpret_cast<HtmlHelpFn>(
-        reinterpret_cast<void*>(::GetProcAddress(m_hHtmlHelp.get(), "HtmlHelpA")));
-    if (pfnHtmlHelp == nullptr)
-        return;
-    HWND hOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
-    (void)pfnHtmlHelp(hOwner, m_pszHelpFilePath, nCmd, dwData);
+    HWND hShown = nullptr;
+    if (m_hHtmlHelp && m_pszHelpFilePath != nullptr)
+    {
+        using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+        const auto pfnHtmlHelp = reinterpret_cast<HtmlHelpFn>(
+            reinterpret_cast<void*>(::GetProcAddress(m_hHtmlHelp.get(), "HtmlHelpA")));
+        HWND hOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+        if (pfnHtmlHelp != nullptr)
+            hShown = pfnHtmlHelp(hOwner, m_pszHelpFilePath, nCmd, dwData);
+    }
+    // Closing the viewer shows nothing by design; any other request that
+    // shows no window has failed, and the user is told rather than left
+    // waiting for help that does not come.
+    if (hShown == nullptr && nCmd != HH_CLOSE_ALL)
+    {
+        CString text;
+        if (!text.LoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP))
+            text = "Failed to launch help.";
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
