@@ -5,6 +5,7 @@
 // lists replayed into cache objects), against reading and inflating every
 // stream of the same file with zlib. The two in turns; the medians.
 
+#include "benchmarks/GeneratedPlan.h"
 #include "benchmarks/NullCacheObjectRenderer.h"
 #include "framework/Exception.h"
 #include "framework/Handles.h"
@@ -15,7 +16,6 @@
 #include "render/RenderClasses.h"
 #include "tests/support/CompressedBlob.h"
 #include "tests/support/Model3DWriter.h"
-#include "tests/support/PlanRecordWriter.h"
 #include "tests/support/TestDocumentWriter.h"
 #include "tools/kstsample/OfficeFloorAndWalls.h"
 
@@ -33,8 +33,6 @@ namespace
 {
 
 constexpr int kFormatVersion = 74;
-constexpr int kClusters = 2000;
-constexpr int kPrimitivesPerCluster = 50;
 constexpr int kMeshes = 20;
 // 250 by 100 cells of two triangles: 50,000 triangles a mesh.
 constexpr int kCellsX = 250;
@@ -43,26 +41,6 @@ constexpr int kRuns = 3;
 constexpr double kGoal = 1.5;
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::uint8_t> PlanView()
-{
-    kst::testdoc::PlanRecordWriter plan;
-    for (int c = 0; c < kClusters; ++c)
-    {
-        const double x = 40.0 * (c % 50);
-        const double y = 40.0 * (c / 50);
-        plan.Cluster(1000 + c).Op("SO").Color(0x00306090);
-        for (int p = 0; p < kPrimitivesPerCluster; ++p)
-        {
-            if (p % 2 == 0)
-                plan.Line(x, y + p * 0.5, x + 30, y + p * 0.5);
-            else
-                plan.Rect(x + p * 0.2, y, x + p * 0.2 + 5, y + 5);
-        }
-        plan.Op("EO").Op("EV");
-    }
-    return plan.End().Take();
-}
 
 kst::testdoc::Model3DRecords Model()
 {
@@ -184,7 +162,7 @@ int Run()
         kst::testdoc::TestDocumentWriter writer(path);
         writer.SetClassOfVersion(kFormatVersion);
         writer.WriteKestrinVersion(kFormatVersion);
-        writer.WriteBlobStream(L"KestrinPlanView", PlanView());
+        writer.WriteBlobStream(L"KestrinPlanView", kstbench::GeneratedPlanView());
         writer.WriteFloorAndWallItems(kstsample::OfficeFloorAndWalls(kFormatVersion));
         writer.WriteModel3D(Model(), kFormatVersion);
         writer.Close();
@@ -205,8 +183,9 @@ int Run()
     std::printf("document open (%d clusters, %d plan primitives, %d triangles in meshes, "
                 "floor-and-wall lists; %zu bytes inflated): %.0f ms against inflating its "
                 "streams with zlib %.0f ms, ratio %.2f (goal %.1f)\n",
-                clusters, kClusters * kPrimitivesPerCluster, kMeshes * kCellsX * kCellsY * 2, bytes,
-                Median(open), Median(inflate), Median(ratios), kGoal);
+                clusters, kstbench::kPlanClusters * kstbench::kPrimitivesPerCluster,
+                kMeshes * kCellsX * kCellsY * 2, bytes, Median(open), Median(inflate),
+                Median(ratios), kGoal);
     return 0;
 }
 
