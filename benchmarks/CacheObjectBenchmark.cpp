@@ -91,8 +91,8 @@ int Run()
     Report("later replay", Seconds(start), copySeconds, 0.0);
 
     // The stored form is 84 MB: a memory file that grew 1 MB at a time would
-    // time its own reallocations, not the store.
-    CMemFile file(64 << 20);
+    // time its own reallocations, not the store; this one grows once.
+    CMemFile file(128 << 20);
     start = Clock::now();
     {
         CArchive ar(&file, CArchive::store);

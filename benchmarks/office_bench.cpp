@@ -351,6 +351,23 @@ int Run()
                     workstations, how, static_cast<unsigned long long>(capture.drawCalls),
                     triangleCount, Median(sceneMs), Median(plainMs), Median(ratios), goal);
     };
+    // The scene's own work, every block looked up and every set made, with a
+    // renderer that draws nothing.
+    {
+        NullCacheObjectRenderer nothing;
+        model.Render3D(nothing);
+        std::vector<double> walkMs;
+        for (int i = 0; i < kFramesTimed; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            model.Render3D(nothing);
+            walkMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::printf("3D office frame of %d workstations, the scene's own work with a renderer "
+                    "that draws nothing: %.2f ms/frame\n",
+                    workstations, Median(walkMs));
+    }
     char goal[16];
     std::snprintf(goal, sizeof goal, "%.1f", kGoal);
     measure(false, "from client arrays", "none");
