@@ -77,35 +77,33 @@ void CBOMAbstractView::OnDraw(CDC* pDC)
     if (!m_screen)
     {
         FlagScope rendering(m_bRendering);
-        CRect client;
-        GetClientRect(&client);
-        m_nRenderedWidth = client.Width();
-        try
+        EnsureData();
+        // The scroll sizes of a new report may show or hide a scroll bar,
+        // which changes the width it was laid out for: then it is laid out
+        // once more for the width it now has.
+        for (int nLayout = 0; nLayout < 2 && m_pData; ++nLayout)
         {
-            CBOMScreenRenderer renderer(pDC->GetSafeHdc(), client, this);
-            EnsureData();
-            if (m_pData)
+            CRect client;
+            GetClientRect(&client);
+            m_nRenderedWidth = client.Width();
+            try
+            {
+                CBOMScreenRenderer renderer(pDC->GetSafeHdc(), client, this);
                 renderer.Render(*m_pData);
-        }
-        catch (CException* e)
-        {
-            // A report that cannot be laid out shows nothing; the next
-            // paint tries again.
-            e->Delete();
+            }
+            catch (CException* e)
+            {
+                // A report that cannot be laid out shows nothing; the next
+                // paint tries again.
+                e->Delete();
+                m_screen.reset();
+                break;
+            }
+            GetClientRect(&client);
+            if (client.Width() == m_nRenderedWidth)
+                break;
             m_screen.reset();
         }
-        // The new scroll sizes may have shown or hidden a scroll bar, which
-        // changed the width the report was laid out for: once more for the
-        // width it now has.
-        GetClientRect(&client);
-        if (m_screen && client.Width() != m_nRenderedWidth && !m_bRelaidOut)
-        {
-            m_bRelaidOut = true;
-            m_screen.reset();
-            Invalidate(TRUE);
-            return;
-        }
-        m_bRelaidOut = false;
     }
     if (m_screen)
         PlayAtBounds(pDC->GetSafeHdc(), m_screen.get());

@@ -75,6 +75,4 @@ private:
     std::vector<kst::UniqueEnhMetaFile> m_pages;
     bool m_bRendering = false;
     int m_nRenderedWidth = 0;
-    // The last rendering was repeated for the width its scroll bars left.
-    bool m_bRelaidOut = false;
 };
