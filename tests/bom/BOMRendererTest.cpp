@@ -13,10 +13,13 @@
 #include "tests/bom/MetafileText.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/BillOfMaterialsRecords.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -318,6 +321,76 @@ TEST_F(BOMRendererTest, ThePrintedReportBreaksPagesAndRepeatsTheColumnHeaders)
     const MetafileContent last = ReadMetafile(pages.back().get());
     EXPECT_NE(last.Find("Product Totals:"), nullptr);
     EXPECT_EQ(last.Find("Tessary, Inc."), nullptr);
+}
+
+// The pixels of an image: every one the colour.
+void Fill(XImage& image, COLORREF colour)
+{
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        BYTE* row = image.GetRow(y);
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            row[3 * x] = GetBValue(colour);
+            row[3 * x + 1] = GetGValue(colour);
+            row[3 * x + 2] = GetRValue(colour);
+        }
+    }
+}
+
+std::filesystem::path ScreenshotFolder()
+{
+    wchar_t module[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::filesystem::path folder =
+        std::filesystem::path(module).parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST_F(BOMRendererTest, APrintedPageShowsTheLogosAndTheReportWhenPlayed)
+{
+    const auto data = Read(Office());
+    XImage mainLogo;
+    XImage dealerLogo;
+    ASSERT_TRUE(mainLogo.CreateDIB(60, 40, 24, BI_RGB, nullptr, 0));
+    ASSERT_TRUE(dealerLogo.CreateDIB(60, 40, 24, BI_RGB, nullptr, 0));
+    Fill(mainLogo, RGB(200, 30, 30));
+    Fill(dealerLogo, RGB(30, 30, 200));
+    data->mainLogo = &mainLogo;
+    data->dealerLogo = &dealerLogo;
+    MergeBomDisplayMask(BomDisplay::logos, BomDisplay::logos);
+
+    std::vector<kst::UniqueEnhMetaFile> pages;
+    const CRect drawing(40, 40, 810, 1060);
+    CBOMPrintRenderer(m_screen.get(), drawing, pages).Render(*data);
+    ASSERT_EQ(pages.size(), 1u);
+    kst::testdoc::DibCanvas canvas(850, 1100);
+    CBOMAbstractView::PlayAtBounds(canvas.DC(), pages[0].get());
+    ::GdiFlush();
+    const MetafileContent page = ReadMetafile(pages[0].get());
+    ASSERT_EQ(page.pictures.size(), 2u);
+    const RECT& left = page.pictures[0].destination;
+    const RECT& right = page.pictures[1].destination;
+    EXPECT_EQ(canvas.At((left.left + left.right) / 2, (left.top + left.bottom) / 2),
+              RGB(200, 30, 30));
+    EXPECT_EQ(canvas.At((right.left + right.right) / 2, (right.top + right.bottom) / 2),
+              RGB(30, 30, 200));
+    // The logos sit above the title, which sits above the first section.
+    const TextRecord* title = page.Find("Product Order");
+    const TextRecord* caption = page.Find("Morvik\xAE 3D Items:");
+    ASSERT_TRUE(title && caption);
+    EXPECT_LT(left.bottom, title->origin.y);
+    EXPECT_LT(title->origin.y, caption->origin.y);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+        {
+            const COLORREF c = canvas.At(x, y);
+            pixels.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        }
+    EXPECT_TRUE(kst::testdoc::WriteBitmapFile(ScreenshotFolder() / "bom-printed-page.bmp",
+                                              canvas.Width(), canvas.Height(), pixels.data()));
 }
 
 // A printer whose second page fails to start.
