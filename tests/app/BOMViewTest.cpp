@@ -9,9 +9,15 @@
 #include "app/MainFrame.h"
 #include "app/ViewPagePane.h"
 #include "bom/BOMDisplayMask.h"
+#include "bom/BOMScreenRenderer.h"
+#include "bom/BOMSortOrder.h"
 #include "foundation/LocaleFormat.h"
+#include "framework/Archive.h"
 #include "kstIO/Wksurf.h"
 #include "resources/PaneIds.h"
+#include "tests/bom/MetafileText.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/BillOfMaterialsRecords.h"
 #include "tools/kstsample/OfficeLayout.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +74,69 @@ TEST_F(BOMViewTest, TheSampleShowsItsTotalAndFollowsTheSelection)
     pView->UpdateWindow();
     EXPECT_TRUE(pView->HasRendering());
     SaveScreenshot(pFrame->GetSafeHwnd(), "main_frame_product_order_partial");
+}
+
+// The tag order draws a grey bar for each group of equal tags, with the
+// group's sums of the extended prices on it; the sort order is the profile's
+// setting, which needs the application's profile.
+TEST_F(BOMViewTest, TheTagOrderGroupsItemsUnderBarsWithTheirSums)
+{
+    using namespace kst::testdoc::bom;
+    BillSpec bill;
+    bill.totals = Columns({{4, "(10)"}});
+    const struct
+    {
+        const char* product;
+        const char* tag1;
+        const char* tag2;
+        const char* price;
+    } items[] = {{"B-2", "Floor 2", "", "20.00"},
+                 {"A-1", "Floor 1", "East", "10.00"},
+                 {"C-3", "Floor 2", "", "5.50"}};
+    for (const auto& i : items)
+    {
+        ItemSpec item;
+        item.columns = Columns({{3, i.product}, {11, i.price}, {15, i.tag1}, {16, i.tag2}});
+        item.totalQuantity = 1;
+        bill.main.items.push_back(item);
+    }
+    for (SectionSpec* section : {&bill.main, &bill.pendra, &bill.props, &bill.imported})
+        section->totals = Columns({});
+    std::unique_ptr<CBOMData> data;
+    kst::testdoc::LoadWith(BillRecord(bill, 6).Take(),
+                           [&](CArchive& ar)
+                           {
+                               CBOMData* p = nullptr;
+                               ar >> p;
+                               data.reset(p);
+                           });
+    ASSERT_NE(data, nullptr);
+    data->SelectAllOptions();
+
+    SetBomSortOrder(15);
+    ASSERT_EQ(GetBomSortOrder(), 15);
+    kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    CBOMScreenRenderer renderer(screen.get(), CRect(0, 0, 900, 600), nullptr);
+    renderer.Render(*data);
+    SetBomSortOrder(1);
+    const kst::UniqueEnhMetaFile report = renderer.TakeMetafile();
+    const bomtest::MetafileContent content = bomtest::ReadMetafile(report.get());
+
+    const bomtest::TextRecord* first = content.Find("Floor 1^East");
+    const bomtest::TextRecord* second = content.Find("Floor 2");
+    const bomtest::TextRecord* a = content.Find("A-1");
+    const bomtest::TextRecord* b = content.Find("B-2");
+    const bomtest::TextRecord* c = content.Find("C-3");
+    ASSERT_TRUE(first && second && a && b && c);
+    EXPECT_LT(first->origin.y, a->origin.y);
+    EXPECT_LT(a->origin.y, second->origin.y);
+    EXPECT_LT(second->origin.y, b->origin.y);
+    EXPECT_LT(b->origin.y, c->origin.y);
+    EXPECT_EQ(content.Count("Floor 2"), 1);
+    // The group's sum on its bar, with the document's currency (none here).
+    const bomtest::TextRecord* sum = content.Find(FormatCurrencyString("25.50").GetString());
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->origin.y, second->origin.y);
 }
 
 } // namespace
