@@ -9,15 +9,18 @@
 #include "app/MainFrame.h"
 #include "app/ViewPagePane.h"
 #include "bom/BOMDisplayMask.h"
+#include "bom/BOMDocumentStream.h"
 #include "bom/BOMScreenRenderer.h"
 #include "bom/BOMSortOrder.h"
 #include "foundation/LocaleFormat.h"
 #include "framework/Archive.h"
+#include "kstIO/KestrinFile.h"
 #include "kstIO/Wksurf.h"
 #include "resources/PaneIds.h"
 #include "tests/bom/MetafileText.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/BillOfMaterialsRecords.h"
+#include "tests/support/TestDocumentWriter.h"
 #include "tools/kstsample/OfficeLayout.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +140,40 @@ TEST_F(BOMViewTest, TheTagOrderGroupsItemsUnderBarsWithTheirSums)
     const bomtest::TextRecord* sum = content.Find(FormatCurrencyString("25.50").GetString());
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->origin.y, second->origin.y);
+}
+
+// The product order's heading follows the last bill read from a document
+// of version 1 or later: "Product Order" up to version 10, the stored text
+// from 11 on; a version 0 document leaves it as it was.
+TEST_F(BOMViewTest, TheHeaderTextFollowsTheLastBillRead)
+{
+    using namespace kst::testdoc::bom;
+    RegisterBOMClasses();
+    BillSpec bill;
+    for (SectionSpec* section : {&bill.main, &bill.pendra, &bill.props, &bill.imported})
+        section->totals = Columns({});
+    bill.totals = Columns({});
+    const auto read = [&](int version, const std::vector<std::uint8_t>& stream)
+    {
+        const std::string path = scratch.Path("header-" + std::to_string(version) + ".kst");
+        {
+            kst::testdoc::TestDocumentWriter writer(std::wstring(path.begin(), path.end()));
+            writer.SetClassOfVersion(version);
+            writer.WriteKestrinVersion(version);
+            writer.WriteBlobStream(L"KestrinBillOfMaterials", stream);
+            writer.Close();
+        }
+        CKestrinFile file(path.c_str(), CCompoundFile::modeOpen, STGM_READ | STGM_SHARE_DENY_WRITE);
+        return ReadBillOfMaterials(file) != nullptr;
+    };
+    kst::testdoc::ByteWriter stored = BillRecord(bill, 6);
+    stored.AnsiString("Quote for the lobby");
+    ASSERT_TRUE(read(74, stored.Take()));
+    EXPECT_EQ(std::string(GetBomHeaderText().GetString()), "Quote for the lobby");
+    ASSERT_TRUE(read(0, BillInPlace(bill).Take()));
+    EXPECT_EQ(std::string(GetBomHeaderText().GetString()), "Quote for the lobby");
+    ASSERT_TRUE(read(10, BillRecord(bill, 6).Take()));
+    EXPECT_EQ(std::string(GetBomHeaderText().GetString()), "Product Order");
 }
 
 } // namespace
