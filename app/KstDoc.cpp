@@ -3,6 +3,8 @@
 #include "app/InPlaceEditController.h"
 #include "app/KstDocFrame.h"
 #include "dwgimport/DwgImportClasses.h"
+#include "bom/BOMData.h"
+#include "bom/BOMDocumentStream.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
@@ -64,6 +66,7 @@ CKstDoc::CKstDoc()
     RegisterStoredClasses();
     RegisterDwgImportClasses();
     RegisterMetaModelClasses();
+    RegisterBOMClasses();
 }
 
 CKstDoc::~CKstDoc()
@@ -174,11 +177,12 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
     if (IsPriorVersion(m_pFile->ProbeFormatVersion()))
         (void)AfxMessageBox(IDS_PRIOR_VERSION_DATA, MB_OK, 0);
 
-    // The bill of materials is read here, for the view page pane and the
-    // product-order view.
+    // The bill of materials goes to the view page pane and the product-order
+    // view; a process without a main window has no use for it.
+    std::unique_ptr<CBOMData> pBillOfMaterials = ReadBillOfMaterials(*m_pFile);
     IKstDocFrame* frame = Frame();
     if (frame != nullptr)
-        frame->ShowOpenedOffice();
+        frame->ShowOpenedOffice(std::move(pBillOfMaterials));
     m_pFile->SerializeAnnotations(model);
     m_pFile->ReadPlanView(model);
     m_pFile->Read3D(model, this);

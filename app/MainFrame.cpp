@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AnnotatePane.h"
+#include "app/BOMView.h"
 #include "app/Catalog2DMenu.h"
 #include "app/Catalog3DMenu.h"
 #include "app/CatalogBomMenu.h"
@@ -13,6 +14,7 @@
 #include "framework/WinApp.h"
 #include "kstIO/Wksurf.h"
 #include "kstIO/WksurfScene.h"
+#include "resources/PaneIds.h"
 #include "resources/resource.h"
 
 #include <shellapi.h>
@@ -74,6 +76,12 @@ C3DOfficeView* GetMain3DView()
 {
     CMainFrame* pFrame = CMainFrame::GetMainFrame();
     return pFrame != nullptr ? pFrame->Get3DView() : nullptr;
+}
+
+CBOMView* GetMainBOMView()
+{
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    return pFrame != nullptr ? pFrame->GetBOMView() : nullptr;
 }
 
 // Messages and commands -------------------------------------------------------
@@ -235,14 +243,14 @@ void CMainFrame::ShowLayout(std::unique_ptr<CWksurf> pLayout, bool bNewScene)
     if (m_p2DView != nullptr)
         m_p2DView->SetWorkSurface(pLayout.get());
     CWksurf* pShown = pLayout.get();
-    pShown->SetSelectionChangedHandler([this, pShown](const CWksurf::ItemIdList&)
-                                       { OnSelectionChanged(*pShown); });
+    pShown->SetSelectionChangedHandler([this, pShown](const CWksurf::ItemIdList& ids)
+                                       { OnSelectionChanged(*pShown, ids); });
     if (pScene)
         m_pScene = std::move(pScene);
     m_pScene->SetWksurf(std::move(pLayout));
 }
 
-void CMainFrame::OnSelectionChanged(const CWksurf& layout)
+void CMainFrame::OnSelectionChanged(const CWksurf& layout, const CList<UINT, UINT>& ids)
 {
     if (m_p3DView != nullptr)
         m_p3DView->Invalidate(FALSE);
@@ -252,9 +260,25 @@ void CMainFrame::OnSelectionChanged(const CWksurf& layout)
                                             : nullptr;
     if (pDoc != nullptr && pDoc->IsLoaded())
         m_pViewPagePane->SetStatusMode(layout.IsShowSelectedMode() ? 2 : 1);
+
+    // The product order follows the selection, and the pane its total.
+    if (m_pBOMView == nullptr || m_pViewPagePane == nullptr)
+        return;
+    m_pBOMView->EnsureData();
+    const CBOMData* pData = m_pBOMView->GetBOMData();
+    if (pData == nullptr || !pData->HasItems())
+        return;
+    std::vector<UINT> selected;
+    for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;)
+        selected.push_back(ids.GetNext(pos));
+    m_pViewPagePane->SetValue(m_pBOMView->SetBOMData(selected));
 }
 
-void CMainFrame::ClearBOM() {}
+void CMainFrame::ClearBOM()
+{
+    if (m_pBOMView != nullptr)
+        m_pBOMView->ClearBOM();
+}
 
 void CMainFrame::Enable2DMenu(bool bEnable)
 {
@@ -262,12 +286,33 @@ void CMainFrame::Enable2DMenu(bool bEnable)
         m_p2DMenu->EnableNoteButton(bEnable ? TRUE : FALSE);
 }
 
-void CMainFrame::ShowOpenedOffice()
+void CMainFrame::ShowOpenedOffice(std::unique_ptr<CBOMData> pBillOfMaterials)
 {
     if (m_pViewPagePane == nullptr)
         return;
     m_pViewPagePane->SetStatusMode(1);
     m_pViewPagePane->EnableControls(TRUE);
+    if (!pBillOfMaterials)
+    {
+        if (m_pBOMView != nullptr)
+            m_pBOMView->ReplaceBOMData(nullptr);
+        m_pViewPagePane->SetValue(0.0);
+        m_pViewPagePane->SetLeadTimeCode("");
+        m_pViewPagePane->EnableControls(FALSE);
+        m_pViewPagePane->SendMessage(WM_COMMAND, IDC_TAB_VIEW_3D, 0);
+        return;
+    }
+    // A tab a previous document's unreadable bill disabled is there again.
+    m_pViewPagePane->EnableProductOrderTab(TRUE);
+    const CString leadTime = pBillOfMaterials->GetLongestLeadTime();
+    double total = 0.0;
+    if (m_pBOMView != nullptr)
+    {
+        m_pBOMView->ReplaceBOMData(std::move(pBillOfMaterials));
+        total = m_pBOMView->SetBOMData({});
+    }
+    m_pViewPagePane->SetValue(total);
+    m_pViewPagePane->SetLeadTimeCode(leadTime);
 }
 
 bool CMainFrame::HasOfficeView()

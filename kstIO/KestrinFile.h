@@ -82,6 +82,15 @@ public:
     // that cannot be written leaves the stream as it was.
     void SerializeDealerLogo(const CString& strPath, std::vector<BYTE>& imageBytes);
 
+    // "KestrinBillOfMaterials": its archive goes to serialize, which reads or
+    // writes the bill of materials (a layer above this one holds it); a
+    // document without the stream is tolerated and gives FALSE.
+    template <typename Serialize>
+    [[nodiscard]] bool SerializeBillOfMaterialsStream(Serialize&& serialize)
+    {
+        return SerializeStream(DocumentStreamId::billOfMaterials, serialize);
+    }
+
 protected:
     // The common path of the stream operations: opens the stream compressed
     // in the current mode, hands its archive to serialize, closes it, and

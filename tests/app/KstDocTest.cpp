@@ -6,6 +6,8 @@
 
 #include "app/KstDocFrame.h"
 #include "app/UndoableCommand.h"
+#include "bom/BOMData.h"
+#include "foundation/LocaleFormat.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Handles.h"
@@ -17,6 +19,7 @@
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/render/LoggingCacheObjectRenderer.h"
+#include "tests/support/BillOfMaterialsRecords.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/FloorAndWallRecordWriter.h"
 #include "tests/support/MessageBoxWatcher.h"
@@ -594,7 +597,11 @@ public:
     {
         calls.push_back(bEnable ? "Enable2DMenu on" : "Enable2DMenu off");
     }
-    void ShowOpenedOffice() override { calls.push_back("ShowOpenedOffice"); }
+    void ShowOpenedOffice(std::unique_ptr<CBOMData> pBill) override
+    {
+        calls.push_back(pBill ? "ShowOpenedOffice with bill" : "ShowOpenedOffice");
+        bill = std::move(pBill);
+    }
     bool HasOfficeView() override { return hasOfficeView; }
     void SetOfficeLook(COLORREF colour, const CPoint3& first, const CPoint3& second,
                        const CPoint3& ambientColour) override
@@ -612,6 +619,7 @@ public:
 
     Strings calls;
     std::unique_ptr<CWksurf> model;
+    std::unique_ptr<CBOMData> bill;
     bool hasOfficeView = true;
     IRenderer* officeRenderer = nullptr;
     int officeRendererAsked = 0;
@@ -671,6 +679,44 @@ TEST_F(KstDocTest, MainFrameGetsTheModelOfEveryOpenThatReadTheFile)
         EXPECT_EQ(frame.calls, emptied);
         EXPECT_EQ(doc.GetWorkSurface(), nullptr);
     }
+}
+
+TEST_F(KstDocTest, TheBillOfMaterialsGoesToTheFrameAtItsStep)
+{
+    using namespace kst::testdoc::bom;
+    BillSpec bill;
+    bill.totals = Columns({{4, "(20)"}});
+    ItemSpec desk;
+    desk.columns = Columns({{3, "DSK-6030"}, {11, "100.00"}});
+    desk.totalQuantity = 2;
+    bill.main.items = {desk};
+    for (SectionSpec* section : {&bill.main, &bill.pendra, &bill.props, &bill.imported})
+        section->totals = Columns({});
+    ByteWriter stream = BillRecord(bill, 6);
+    stream.AnsiString("Order");
+    {
+        TestDocumentWriter writer(WidePath("priced.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        writer.WriteBlobStream(L"KestrinBillOfMaterials", stream.Data());
+        writer.Close();
+    }
+    CRecordingFrame frame;
+    CWinThread thread;
+    thread.m_pMainWnd = &frame;
+    const CWinThreadScope scope(&thread);
+    {
+        CKstDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(Path("priced.kst").c_str()));
+        EXPECT_EQ(frame.calls,
+                  (Strings{"ResetPanes", "CreateScene", "ShowOpenedOffice with bill",
+                           "SetOfficeLook", "SetWorkSurface", "ClearBOM", "Enable2DMenu on"}));
+        ASSERT_NE(frame.bill, nullptr);
+        EXPECT_EQ(frame.bill->GetLongestLeadTime(), "(20)");
+        ASSERT_EQ(frame.bill->MainSection().GetItemCount(), 1);
+        EXPECT_EQ(frame.bill->MainSection().GetItems()[0].columns[3], "DSK-6030");
+    }
+    SetCurrencyIndex(0);
 }
 
 TEST_F(KstDocTest, TheOfficeViewTakesTheDocumentsBackgroundAndLights)
