@@ -353,12 +353,23 @@ TEST_F(D3D9RendererTest, FrameWithoutASwapChainIsSkippedAndLogged)
     renderer.SetViewport(0, 0, 48, 48);
     defaults.SwapEffect = effect;
     EXPECT_FALSE(renderer.HasSwapChain());
+    // Another renderer's target, bound last, gets nothing of this frame.
+    d3dtest::D3DRendererOnWindow other{64, 64};
+    ASSERT_TRUE(other.Ready());
+    (void)d3dtest::DrawFrame(other, {});
+    other.renderer.MakeCurrent();
     const gltest::LogWatch watch;
     renderer.BeginFrame({});
+    renderer.SetRenderFlags(0);
+    PixelOrtho(renderer);
+    renderer.SetColor(1, 0, 0, 1);
+    Square(renderer, 0, 0, 64, 64);
     std::vector<BYTE> pixels(3 * 4 * 4);
     renderer.ReadPixels(pixels.data(), 4, 4, 12, 0, 0);
     renderer.EndFrame({});
     EXPECT_TRUE(watch.HasError("Direct3D: a frame without a swap chain was skipped"));
+    other.renderer.MakeCurrent();
+    EXPECT_EQ(d3dtest::ReadBack(other.renderer, 64, 64).Count(kRed), 0);
     // The next good size brings the swap chain back.
     renderer.SetViewport(0, 0, 64, 64);
     EXPECT_TRUE(renderer.HasSwapChain());
