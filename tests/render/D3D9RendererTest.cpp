@@ -69,7 +69,38 @@ std::function<HRESULT(HRESULT)> FailTimes(int count, HRESULT failure)
     };
 }
 
+int g_compositionCalls = 0;
+UINT g_compositionValue = 99;
+
+HRESULT WINAPI CountComposition(UINT enable)
+{
+    ++g_compositionCalls;
+    g_compositionValue = enable;
+    return S_OK;
+}
+
 } // namespace
+
+TEST_F(D3D9RendererTest, EveryAcquisitionWhileAnotherIsOutstandingSwitchesCompositionOff)
+{
+    // The fixture's renderer, the first, did not call it; the switch is
+    // counted from here on.
+    EXPECT_EQ(D3DRuntime().compositionEntry, nullptr);
+    D3DRuntime().compositionEntry = &CountComposition;
+    g_compositionCalls = 0;
+    {
+        d3dtest::D3DRendererOnWindow second{32, 32};
+        ASSERT_TRUE(second.Ready());
+        EXPECT_EQ(g_compositionCalls, 1);
+        EXPECT_EQ(g_compositionValue, 0u);
+        d3dtest::D3DRendererOnWindow third{32, 32};
+        ASSERT_TRUE(third.Ready());
+        EXPECT_EQ(g_compositionCalls, 2);
+    }
+    // Nothing switches it back on.
+    EXPECT_EQ(g_compositionCalls, 2);
+    D3DRuntime().compositionEntry = nullptr;
+}
 
 TEST_F(D3D9RendererTest, RenderersShareOneDeviceAndCompositionGoesOffFromTheSecond)
 {
