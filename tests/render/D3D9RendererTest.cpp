@@ -9,6 +9,7 @@
 #include "render/D3DRuntime.h"
 #include "render/HitTestRecord.h"
 #include "render/IMesh.h"
+#include "render/Light.h"
 #include "render/PrimitiveSet.h"
 #include "render/RenderCamera.h"
 #include "render/RenderMaterial.h"
@@ -332,6 +333,12 @@ TEST_F(D3D9RendererTest, LostDeviceIsResetAndEveryRendererBuildsItsResourcesAgai
     ASSERT_NE(texture, nullptr);
     IDirect3DTexture8* systemCopy = texture->GetSystemMemoryTexture();
     ASSERT_NE(texture->GetDeviceTexture(), nullptr);
+    // A light and the ambient light, set outside pick mode, to come back.
+    // The device's state is shared: after the reset it is that of the
+    // renderer rebuilt last, the newest.
+    auto light = std::make_shared<CLight>();
+    second.renderer.SetLight(1, light);
+    second.renderer.SetAmbientLight(0.2f, 0.4f, 0.6f, 1.0f);
 
     // The next present is lost; the device then asks to be reset.
     D3DDeviceFaults().present = FailTimes(1, D3DERR_DEVICELOST);
@@ -347,6 +354,13 @@ TEST_F(D3D9RendererTest, LostDeviceIsResetAndEveryRendererBuildsItsResourcesAgai
     EXPECT_EQ(texture->GetSystemMemoryTexture(), systemCopy);
     EXPECT_NE(texture->GetDeviceTexture(), nullptr);
     EXPECT_EQ(D3DRuntime().sharedDevice->TestCooperativeLevel(), D3D_OK);
+    BOOL enabled = FALSE;
+    second.renderer.GetDevice()->GetLightEnable(1, &enabled);
+    EXPECT_TRUE(enabled);
+    float r = 0, g = 0, b = 0, a = 0;
+    second.renderer.GetAmbientLight(&r, &g, &b, &a);
+    EXPECT_FLOAT_EQ(g, 102 / 255.0f);
+    second.renderer.SetLight(1, nullptr);
     // The next frames are right, on both renderers.
     EXPECT_EQ(d3dtest::DrawFrame(target, draw).At(32, 32), kRed);
     const d3dtest::Picture other = d3dtest::DrawFrame(second,
