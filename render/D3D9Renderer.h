@@ -260,7 +260,8 @@ private:
     void DrawUserPrimitives(const void* vertices, UINT stride, DWORD format, D3DPRIMITIVETYPE type,
                             UINT n);
     void DrawOrientedMesh(const CPoint3& position, const CPoint3& direction, ID3DXMesh* mesh);
-    [[nodiscard]] bool IsFrustumVisible(const CPoint3* points, int n, bool strict) const;
+    // False as soon as one frustum plane has none of the points strictly inside.
+    [[nodiscard]] bool IsFrustumVisible(const CPoint3* points, int n) const;
 
     HWND m_window = nullptr;
     kst::ComRef<IDirect3DDevice8> m_device;
