@@ -211,6 +211,28 @@ TEST_P(RendererPixelTable, TexturedQuadShowsItsPictureUpright)
     EXPECT_DOUBLE_EQ(channel.GetPixelsPerUnitV(), 4.0);
 }
 
+TEST_P(RendererPixelTable, TextureRotationTurnsThePictureAQuarterTurn)
+{
+    IRenderer& r = renderer();
+    const QuarteredBitmap bitmap;
+    ASSERT_NE(bitmap.Get(), nullptr);
+    CRenderMaterial material = TexturedMaterial(bitmap.Get(), 0.2, 0.6, 0.4);
+    material.SetTextureRotation(90);
+    const d3dtest::Picture picture = target->Frame(
+        [&]
+        {
+            PixelOrtho(r);
+            r.SetMaterial(&material);
+            Quad(r, 8, 8, 56, 56);
+        });
+    // (u, v) is scaled to (u, -v), then turned a quarter counter-clockwise
+    // to (v, u): the picture appears mirrored along its diagonal.
+    EXPECT_EQ(picture.At(20, 44), kGreen) << gltest::RGBText(picture.At(20, 44));
+    EXPECT_EQ(picture.At(44, 44), kWhite) << gltest::RGBText(picture.At(44, 44));
+    EXPECT_EQ(picture.At(20, 20), kRed) << gltest::RGBText(picture.At(20, 20));
+    EXPECT_EQ(picture.At(44, 20), kBlue) << gltest::RGBText(picture.At(44, 20));
+}
+
 TEST_P(RendererPixelTable, TexturingFlagSwitchesBetweenPictureAndDiffuseColour)
 {
     IRenderer& r = renderer();
