@@ -331,6 +331,9 @@ void CD3D9Renderer::InitDeviceState()
     d.SetRenderState(D3DRS_ALPHAREF, 0);
     d.SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     d.SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    // Items are placed through scaling transforms; their normals must not
+    // scale the light with them.
+    d.SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
     d.SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL);
     d.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
     d.SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);

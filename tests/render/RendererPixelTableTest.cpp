@@ -307,6 +307,51 @@ TEST_P(RendererPixelTable, LightingFlagsDecideWhetherTheLightShadesTheSurface)
     }
 }
 
+// Items are placed through scaling transforms: a surface is lit alike at
+// any scale.
+TEST_P(RendererPixelTable, ScaledSurfacesAreLitAsUnscaledOnes)
+{
+    IRenderer& r = renderer();
+    auto light = std::make_shared<CLight>();
+    light->space = GetParam() == "OpenGL" ? 1 : 0;
+    light->position = CPoint3(std::sqrt(3.0), 0.0, 1.0);
+    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.0;
+    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
+    CRenderMaterial material(0.5f, 0.5f, 0.5f, 1.0f);
+    r.SetLight(0, light);
+    const auto draw = [&](float scale)
+    {
+        return target
+            ->Frame(
+                [&]
+                {
+                    r.SetAmbientLight(0, 0, 0, 1);
+                    r.SetRenderFlags(RenderFlag::Lighting);
+                    PixelOrtho(r);
+                    r.ApplyViewAndLights();
+                    PixelOrtho(r);
+                    r.SetMaterial(&material);
+                    r.PushMatrix();
+                    r.Translate(32.0f, 32.0f, 0.0f);
+                    r.Scale(scale, scale, scale);
+                    r.Translate(-32.0f, -32.0f, 0.0f);
+                    Quad(r, 16, 16, 48, 48);
+                    r.PopMatrix();
+                })
+            .At(32, 32);
+    };
+    const unsigned unscaled = draw(1.0f);
+    EXPECT_TRUE(gltest::IsNearRGB(unscaled, gltest::PackRGB(0.25, 0.25, 0.25), 2))
+        << gltest::RGBText(unscaled);
+    for (float scale : {0.75f, 0.5f, 2.0f})
+    {
+        const unsigned pixel = draw(scale);
+        EXPECT_TRUE(gltest::IsNearRGB(pixel, unscaled, 2))
+            << "scale " << scale << ": " << gltest::RGBText(pixel) << " instead of "
+            << gltest::RGBText(unscaled);
+    }
+}
+
 TEST_P(RendererPixelTable, PickNearestFindsTheNameDrawnUnderThePoint)
 {
     IRenderer& r = renderer();
