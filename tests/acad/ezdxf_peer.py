@@ -205,6 +205,18 @@ def dump(path):
         print(line)
     for e in doc.modelspace():
         print(f"HANDLE {e.dxftype()} {e.dxf.handle}")
+    tables = (("VPORT", doc.viewports), ("LTYPE", doc.linetypes), ("LAYER", doc.layers),
+              ("STYLE", doc.styles), ("VIEW", doc.views), ("UCS", doc.ucs),
+              ("APPID", doc.appids), ("DIMSTYLE", doc.dimstyles))
+    records = []
+    for table_name, table in tables:
+        for entry in table:
+            records.append(f"RECORD {table_name} {entry.dxf.name}")
+    if doc.dxfversion > "AC1009":
+        for entry in doc.block_records:
+            records.append(f"RECORD BLOCK_RECORD {entry.dxf.name}")
+    for line in sorted(records):
+        print(line)
     for name in ("$INSBASE", "$EXTMIN", "$EXTMAX", "$TILEMODE", "$PDMODE", "$CLAYER"):
         if name in doc.header:
             value = doc.header[name]
@@ -284,7 +296,7 @@ def check_tool(folder, emulator, tool):
     for line in listing:
         drawing, dump_path = line.split("\t")
         expected = [l for l in open(dump_path, encoding="utf-8").read().splitlines()
-                    if not l.startswith(("HANDLE ", "VAR "))]
+                    if not l.startswith(("HANDLE ", "VAR ", "RECORD "))]
         run = subprocess.run([emulator, tool, drawing], capture_output=True, timeout=300)
         got = run.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
         if run.returncode != 0 or got != expected:
