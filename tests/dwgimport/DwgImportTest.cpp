@@ -187,6 +187,22 @@ TEST_F(DwgImport, AStoredSymbolReopensFromItsImageAsOneInsertedBlock)
     EXPECT_EQ(XDWGModule::GetInstance().GetFileResolver(), nullptr);
 }
 
+TEST(DwgTempFiles, AreXdwgFilesMadeAndGoneAgain)
+{
+    const CString path = CreateDwgTempPath();
+    ASSERT_FALSE(path.IsEmpty());
+    const CString name = path.Mid(path.ReverseFind('\\') + 1);
+    EXPECT_EQ(name.Left(5), CString("XDWG-"));
+    EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << "made at once";
+    const CString other = CreateDwgTempPath();
+    EXPECT_NE(other.CompareNoCase(path), 0);
+    const std::size_t registered = CountRegisteredDwgTempFiles();
+    DeleteDwgTempFile(path);
+    DeleteDwgTempFile(other);
+    EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(CountRegisteredDwgTempFiles(), registered - 4) << "each with its system file";
+}
+
 TEST_F(DwgImport, AnUnusedInsertedBlockIsErasedAllTheSame)
 {
     Groups block = {{0, "BLOCK"},  {8, "0"},     {2, "MorvikInsertedBlock"},
