@@ -271,10 +271,19 @@ def check_written(folder):
     names = sorted(n for n in os.listdir(written) if n.lower().endswith(".dxf"))
     failed = 0
     for name in names:
-        expected = open(os.path.join(folder, name + ".ezdxf.txt"), encoding="utf-8").read()
         got_path = os.path.join(written, name + ".ezdxf.txt")
         dump_to_file(os.path.join(written, name), got_path)
         got = open(got_path, encoding="utf-8").read()
+        source_dump = os.path.join(folder, name + ".ezdxf.txt")
+        if os.path.exists(source_dump):
+            expected = open(source_dump, encoding="utf-8").read()
+        else:
+            # A drawing the kit made itself: its own summary says what it holds
+            # (ezdxf adds the layer Defpoints to a drawing that has none).
+            expected = open(os.path.join(written, name + ".kit.txt"), encoding="utf-8").read()
+            got = "".join(l + "\n" for l in got.splitlines()
+                          if not l.startswith(("HANDLE ", "VAR ", "RECORD "))
+                          and (l != "LAYER Defpoints 7 on thawed unlocked" or l in expected))
         if got != expected:
             failed += 1
             print(f"FAILED {name}: ezdxf reads our file differently")
