@@ -251,7 +251,11 @@ def prepare(folder, samples):
     if samples and os.path.isdir(samples):
         drawings += sorted(os.path.join(samples, n) for n in os.listdir(samples)
                            if n.lower().endswith(".dxf"))
-    os.makedirs(os.path.join(folder, "written"), exist_ok=True)
+    # What an earlier run wrote is not checked again.
+    written = os.path.join(folder, "written")
+    os.makedirs(written, exist_ok=True)
+    for name in os.listdir(written):
+        os.remove(os.path.join(written, name))
     lines = []
     for drawing in drawings:
         out = os.path.join(folder, os.path.basename(drawing) + ".ezdxf.txt")
