@@ -670,3 +670,27 @@ TEST_F(DwgImport, ADrawingWithoutPreviewOrWithADamagedOneHasNone)
     EXPECT_FALSE(handle->CreatePreviewMetafile());
 }
 } // namespace
+
+namespace
+{
+TEST_F(DwgImport, AHandleStoresItsLayerStatesWithItsDrawing)
+{
+    const std::string path = WriteTempDrawing("states_stored.dxf", SmallDrawing());
+    auto handle = DWGHandle::Open(path.c_str(), false);
+    ASSERT_TRUE(handle->IsLoaded());
+    handle->HideLayer("Walls");
+    handle->SetLayerColor("0", RGB(10, 20, 30));
+    const auto bytes = StoreWith([&](CArchive& ar) { handle->Write(ar); });
+    // Stored form 2: the form, then the overrides' map.
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[4], 3) << "three layers";
+    DWGHandle read;
+    LoadWith(bytes, [&](CArchive& ar) { read.Read(ar); });
+    ASSERT_TRUE(read.IsLoaded());
+    EXPECT_EQ(read.GetDrawing(), handle->GetDrawing()) << "the live drawing is shared";
+    EXPECT_TRUE(read.GetLayerInfo("Walls")->flags[1]);
+    EXPECT_EQ(read.GetLayerColor("0"), ColorRGBA(RGB(10, 20, 30)));
+    EXPECT_FALSE(read.GetLayerInfo("Locked")->flags[1]);
+}
+} // namespace
