@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -42,6 +43,13 @@ TempFileRegistry& Registry()
     static TempFileRegistry registry;
     return registry;
 }
+
+// The system's unique file behind each "XDWG-" file.
+std::map<CString, CString>& Placeholders()
+{
+    static std::map<CString, CString> placeholders;
+    return placeholders;
+}
 } // namespace
 
 CString CreateDwgTempPath()
@@ -50,12 +58,32 @@ CString CreateDwgTempPath()
     DWORD n = GetTempPathA(MAX_PATH, folder);
     if (n == 0 || n >= MAX_PATH)
         return {};
-    char name[MAX_PATH] = {};
-    // The system keeps the first three characters of the prefix.
-    if (GetTempFileNameA(folder, "XDWG-", 0, name) == 0)
-        return {};
-    Registry().Add(name);
-    return CString(name);
+    // The system keeps only three characters of a prefix: its unique name
+    // ("4F2.tmp", created and registered as made) goes behind "XDWG-", and
+    // that file is made too, never over an existing one.
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        char unique[MAX_PATH] = {};
+        if (GetTempFileNameA(folder, "", 0, unique) == 0)
+            return {};
+        Registry().Add(unique);
+        const CString uniquePath(unique);
+        const int slash = uniquePath.ReverseFind('\\');
+        const CString path = CString(folder) + "XDWG-" + uniquePath.Mid(slash + 1);
+        HANDLE made = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (made == INVALID_HANDLE_VALUE)
+        {
+            DeleteFileA(unique);
+            Registry().Remove(uniquePath);
+            continue;
+        }
+        CloseHandle(made);
+        Registry().Add(path);
+        Placeholders()[path] = uniquePath;
+        return path;
+    }
+    return {};
 }
 
 void DeleteDwgTempFile(const CString& full)
@@ -65,6 +93,14 @@ void DeleteDwgTempFile(const CString& full)
     DeleteFileA(full);
     if (GetFileAttributesA(full) == INVALID_FILE_ATTRIBUTES)
         Registry().Remove(full);
+    auto placeholder = Placeholders().find(full);
+    if (placeholder != Placeholders().end())
+    {
+        DeleteFileA(placeholder->second);
+        if (GetFileAttributesA(placeholder->second) == INVALID_FILE_ATTRIBUTES)
+            Registry().Remove(placeholder->second);
+        Placeholders().erase(placeholder);
+    }
 }
 
 std::size_t CountRegisteredDwgTempFiles()

@@ -1,8 +1,9 @@
 #pragma once
 // Temporary "XDWG-" files that drawing images pass through on their way into
-// and out of a document. Each is made unique in the temporary folder and
-// registered, under the name actually made, for deletion at process exit, so
-// that a file a failure leaves behind does not stay.
+// and out of a document. Each is made unique in the temporary folder
+// ("XDWG-" before the system's unique name, which is made too) and both are
+// registered, under the names actually made, for deletion at process exit,
+// so that a file a failure leaves behind does not stay.
 
 #include "framework/String.h"
 
