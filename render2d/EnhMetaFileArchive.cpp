@@ -4,8 +4,52 @@
 #include "framework/Handles.h"
 
 #include <climits>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+namespace
+{
+
+// The fields every header has, also the oldest (without the pixel format
+// and OpenGL fields).
+constexpr UINT kMinHeaderSize = 80;
+
+bool IsWellFormedRecordChain(const BYTE* bytes, UINT size)
+{
+    if (bytes == nullptr || size < kMinHeaderSize)
+        return false;
+    ENHMETAHEADER header{};
+    std::memcpy(&header, bytes, kMinHeaderSize);
+    if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE ||
+        header.nSize < kMinHeaderSize || header.nBytes > size || header.nBytes < header.nSize)
+        return false;
+    UINT offset = 0;
+    while (offset < header.nBytes)
+    {
+        if (header.nBytes - offset < sizeof(EMR))
+            return false;
+        EMR record{};
+        std::memcpy(&record, bytes + offset, sizeof(record));
+        if (record.nSize < sizeof(EMR) || record.nSize % 4 != 0 ||
+            record.nSize > header.nBytes - offset)
+            return false;
+        if (record.iType == EMR_EOF)
+            return true;
+        offset += record.nSize;
+    }
+    // No end record: the system would walk on past the records.
+    return false;
+}
+
+} // namespace
+
+HENHMETAFILE EnhMetaFileFromBytes(const BYTE* bytes, UINT size)
+{
+    if (!IsWellFormedRecordChain(bytes, size))
+        return nullptr;
+    return ::SetEnhMetaFileBits(size, bytes);
+}
 
 void SerializeEnhMetaFile(CArchive& ar, HENHMETAFILE& metafile)
 {
@@ -33,7 +77,7 @@ void SerializeEnhMetaFile(CArchive& ar, HENHMETAFILE& metafile)
     std::vector<BYTE> bytes(static_cast<size_t>(size));
     if (ar.Read(bytes.data(), static_cast<UINT>(size)) != static_cast<UINT>(size))
         AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName.GetString());
-    HENHMETAFILE loaded = ::SetEnhMetaFileBits(static_cast<UINT>(size), bytes.data());
+    HENHMETAFILE loaded = EnhMetaFileFromBytes(bytes.data(), static_cast<UINT>(size));
     if (loaded == nullptr)
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName.GetString());
     // The metafile the slot held before goes.
