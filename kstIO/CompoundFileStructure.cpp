@@ -137,7 +137,9 @@ bool StructureCheck::CheckTree(const std::vector<std::uint8_t>& directory) const
             pending.push_back(U32(entry + 68));
             pending.push_back(U32(entry + 72));
         }
-        if (type == typeStorage || type == typeRoot)
+        // The storage takes the first entry as the root whatever its type
+        // says.
+        if (id == 0 || type == typeStorage || type == typeRoot)
             pending.push_back(U32(entry + 76));
     }
     return true;
@@ -161,7 +163,12 @@ bool StructureCheck::Run()
 
     // The sectors of the allocation table: those the header lists, then
     // those of the chain of extension sectors.
+    // A file cannot hold more table sectors than it has sectors: counts
+    // beyond that would only have the storage walk on.
     const std::uint32_t fatCount = U32(header + 0x2C);
+    if (fatCount > m_sectorCount || U32(header + 0x48) > m_sectorCount ||
+        U32(header + 0x40) > m_sectorCount)
+        return false;
     std::vector<std::uint32_t> fatSectors;
     for (std::size_t i = 0; i < kHeaderFatEntries && fatSectors.size() < fatCount; ++i)
         fatSectors.push_back(U32(header + 0x4C + 4 * i));

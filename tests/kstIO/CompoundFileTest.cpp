@@ -5,6 +5,7 @@
 
 #include "framework/Handles.h"
 #include "kstIO/CompoundFileStructure.h"
+#include "kstIO/DocumentStream.h"
 #include "kstIO/FileSetAside.h"
 #include "kstIO/KestrinFile.h"
 #include "tests/kstIO/ScratchFolder.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <fstream>
@@ -275,6 +277,14 @@ TEST(CompoundFileTest, LinksThatLoopOrLeaveTheFileAreACorruptFile)
     };
     damaged("a sibling that is the entry itself", layout.Entry(child, 68), child);
     damaged("a child that is the root", layout.Entry(0, 76), 0);
+    // A root whose type is damaged is still the root to the storage, which
+    // follows its child beyond the directory.
+    {
+        Bytes changed = file;
+        changed[layout.Entry(0, 66)] = 0xFF;
+        CompoundFileLayout::PutInt32(changed, layout.Entry(0, 76), 0x4E2F20F3);
+        cases.push_back({"a root of no type whose child is beyond the directory", changed});
+    }
     damaged("a sibling beyond the directory", layout.Entry(child, 72), 0x00FFFFFF);
     damaged("a stream chain that loops", layout.firstFatSector + 4 * largeStart, largeStart);
     damaged("a stream chain that leaves the file", layout.firstFatSector + 4 * largeStart,
@@ -297,6 +307,61 @@ TEST(CompoundFileTest, LinksThatLoopOrLeaveTheFileAreACorruptFile)
     }
     CKestrinFile document(sound.c_str());
     EXPECT_NE(document.GetRootStorage(), nullptr);
+}
+
+// Counts of table sectors that the file cannot hold (found by the fuzzer,
+// where the storage walked an extension chain of millions of sectors).
+TEST(CompoundFileTest, TableCountsBeyondTheFilesSectorsAreACorruptFile)
+{
+    ScratchFolder folder;
+    WriteDocument(folder.WidePath("sound.kst"));
+    const Bytes file = ReadAll(folder.Path("sound.kst"));
+    for (const std::size_t field : {std::size_t{0x2C}, std::size_t{0x40}, std::size_t{0x48}})
+    {
+        Bytes changed = file;
+        CompoundFileLayout::PutInt32(changed, field, 8945841);
+        WriteAll(folder.Path("damaged.kst"), changed);
+        EXPECT_EQ(CheckCompoundFileStructure(folder.WidePath("damaged.kst").c_str()),
+                  STG_E_DOCFILECORRUPT)
+            << field;
+    }
+}
+
+// A stream whose stated size is far beyond what its sectors hold (found by
+// the fuzzer as a runaway allocation of the document open) fails as a
+// damaged blob without that size ever being allocated.
+TEST(CompoundFileTest, AStreamClaimingMoreThanItsSectorsHoldFailsWithoutTakingThatMemory)
+{
+    ScratchFolder folder;
+    {
+        kst::testdoc::TestDocumentWriter writer(folder.WidePath("stream.kst"));
+        writer.WriteStream(L"Large", Bytes(9000, 0x5A));
+        writer.Close();
+    }
+    Bytes file = ReadAll(folder.Path("stream.kst"));
+    const CompoundFileLayout layout(file);
+    std::uint32_t large = 0;
+    for (std::uint32_t id = 1; id < 4; ++id)
+    {
+        if (file[layout.Entry(id, 0)] == 'L' && file[layout.Entry(id, 66)] == 2)
+            large = id;
+    }
+    ASSERT_NE(large, 0u);
+    CompoundFileLayout::PutInt32(file, layout.Entry(large, 120), 200u << 20);
+    WriteAll(folder.Path("stream.kst"), file);
+
+    kst::ComRef<IStorage> storage;
+    ASSERT_HRESULT_SUCCEEDED(::StgOpenStorage(folder.WidePath("stream.kst").c_str(), nullptr,
+                                              STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                              storage.put()));
+    PROCESS_MEMORY_COUNTERS before{};
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &before, sizeof(before)));
+    CDocumentStream stream;
+    EXPECT_EQ(OleStatusOf([&] { stream.Open(storage.get(), L"Large", TRUE, TRUE); }),
+              STG_E_DOCFILECORRUPT);
+    PROCESS_MEMORY_COUNTERS after{};
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &after, sizeof(after)));
+    EXPECT_LT(after.PeakPagefileUsage, before.PeakPagefileUsage + (SIZE_T{64} << 20));
 }
 
 TEST(CompoundFileTest, CreatingMarksTheStorageAsTheCurrentVersion)
