@@ -24,7 +24,10 @@ bool IsWellFormedRecordChain(const BYTE* bytes, UINT size)
     if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE ||
         header.nSize < kMinHeaderSize || header.nBytes > size || header.nBytes < header.nSize)
         return false;
+    // The system walks every record up to the header's size, also past the
+    // end record, so each of them must fit.
     UINT offset = 0;
+    bool bEnded = false;
     while (offset < header.nBytes)
     {
         if (header.nBytes - offset < sizeof(EMR))
@@ -34,12 +37,11 @@ bool IsWellFormedRecordChain(const BYTE* bytes, UINT size)
         if (record.nSize < sizeof(EMR) || record.nSize % 4 != 0 ||
             record.nSize > header.nBytes - offset)
             return false;
-        if (record.iType == EMR_EOF)
-            return true;
+        bEnded = bEnded || record.iType == EMR_EOF;
         offset += record.nSize;
     }
-    // No end record: the system would walk on past the records.
-    return false;
+    // Without an end record the metafile is not whole.
+    return bEnded;
 }
 
 } // namespace

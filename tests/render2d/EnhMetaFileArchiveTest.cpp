@@ -144,6 +144,14 @@ TEST(EnhMetaFileArchiveTest, RecordChainsThatDoNotEndAreRefused)
     for (int i = 0; i < 4; ++i)
         noEnd[48 + i] = static_cast<BYTE>(cut >> (8 * i));
 
+    // Eight bytes after the end record, inside the header's size: a record
+    // of size 0 (found by the fuzzer in an old document's floor).
+    std::vector<BYTE> afterEnd = bits;
+    afterEnd.insert(afterEnd.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+    const auto longer = static_cast<std::uint32_t>(afterEnd.size());
+    for (int i = 0; i < 4; ++i)
+        afterEnd[48 + i] = static_cast<BYTE>(longer >> (8 * i));
+
     const struct
     {
         const char* name;
@@ -153,6 +161,8 @@ TEST(EnhMetaFileArchiveTest, RecordChainsThatDoNotEndAreRefused)
         {"a record past the end", withSecondRecordSize(static_cast<std::uint32_t>(bits.size()))},
         {"a record size that is no multiple of 4", withSecondRecordSize(14)},
         {"no end record", noEnd},
+        // The system walks on past the end record to the header's size.
+        {"a record of size 0 after the end record", afterEnd},
     };
     for (const auto& c : cases)
     {
