@@ -35,6 +35,8 @@ public:
     // Read mode; kDefaultFlags in open mode means kDefaultDocumentFlags.
     explicit CKestrinFile(const CString& strPath, int nMode = modeOpen,
                           DWORD dwFlags = kDefaultFlags);
+    // Over a root storage the caller has opened (see CCompoundFile).
+    CKestrinFile(kst::ComRef<IStorage> storage, const CString& strPath);
 
     // TRUE: the operations read; FALSE: they write.
     void SetLoading(BOOL bLoading) noexcept { m_bLoading = bLoading; }
