@@ -2,6 +2,11 @@
 // and panes of its client area.
 #include "app/MainFrame.h"
 
+#include "app/KestrinPrintView.h"
+#include "app/PrintSections.h"
+#include "print/PageSetupDlg.h"
+#include "print/PrntDlg.h"
+
 #include "app/AnnotatePane.h"
 #include "app/Catalog2DMenu.h"
 #include "app/Catalog3DMenu.h"
@@ -74,6 +79,11 @@ BOOL CMainFrame::DestroyWindow()
     if (m_hWnd != nullptr)
         SaveWindowPlacement(m_hWnd);
     SetActiveView(nullptr);
+    // The printing objects go with the views they print, and the page
+    // margins reach the profile.
+    m_pPrintView.reset();
+    CPrntDlg::DestroyInstance();
+    CPageSetupDlg::DestroyInstance();
     return CFrameWnd::DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 
 #include "FrameIds.h"
 #include "PaneIds.h"
+#include "PrintIds.h"
 #include "ViewIds.h"
 
 // Document template: the seven-part document string, menu, accelerators and icon.

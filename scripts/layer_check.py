@@ -16,7 +16,7 @@ import re
 import sys
 
 # Bottom first: a folder includes only folders before it here.
-LAYERS = ["framework", "resources", "log", "foundation", "qtngdata", "render", "render2d", "kstIO", "app"]
+LAYERS = ["framework", "resources", "log", "foundation", "qtngdata", "render", "render2d", "kstIO", "print", "app"]
 
 # Folders outside the product: they may include any product folder, and no
 # product folder includes them.
