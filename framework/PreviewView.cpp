@@ -43,8 +43,14 @@ class CPreviewView::CToolBarWnd : public CWnd
 public:
     BOOL Create(CPreviewView* pPreview)
     {
-        if (!CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                          CRect(0, 0, 10, kToolBarHeight), pPreview, 0))
+        CRect client;
+        pPreview->GetClientRect(&client);
+        // The bar shows in the colour of buttons.
+        const CString windowClass =
+            AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
+                                reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
+        if (!CWnd::Create(windowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                          CRect(0, 0, client.Width(), kToolBarHeight), pPreview, 0))
             return FALSE;
         HFONT hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
         int x = 4;
