@@ -103,5 +103,5 @@ void CAnnotatePane::OnEditUpdate()
         pLayout->SetCurrentNotePosition(notes.AddTail(CString(kEmptyAnnotation)));
     GetDlgItemText(IDC_ANNOTATION_EDIT, m_strAnnotation);
     pLayout->SetCurrentAnnotationText(m_strAnnotation);
-    pDoc->SetModifiedFlag(TRUE);
+    pDoc->SetAnnotationChanged();
 }

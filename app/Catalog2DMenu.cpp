@@ -1,5 +1,6 @@
 #include "app/Catalog2DMenu.h"
 
+#include "app/InPlaceEditController.h"
 #include "app/KstDoc.h"
 #include "app/MainFrame.h"
 #include "app/PlanView.h"
@@ -134,8 +135,13 @@ void CCatalog2DMenu::ShowNoteImages(bool bOn)
 
 void CCatalog2DMenu::OnControllerReleased()
 {
+    const bool bWasNoteMode = m_bNoteMode;
     m_bNoteMode = false;
     ShowNoteImages(false);
+    // Note mode ended from the plan (a right click): the plan selects again.
+    C2DView* pView = GetMain2DView();
+    if (bWasNoteMode && pView != nullptr && !pView->HasController())
+        (void)pView->SetController(CreateSelectController());
 }
 
 void CCatalog2DMenu::ResetSelectMode()
@@ -170,19 +176,24 @@ void CCatalog2DMenu::OnSelectNone()
 
 void CCatalog2DMenu::OnNote()
 {
-    if (m_bNoteMode)
+    C2DView* pView = GetMain2DView();
+    XInPlaceEditController& notes = XInPlaceEditController::GetInstance();
+    if (m_bNoteMode || (pView != nullptr && pView->GetController() == &notes))
     {
         ResetSelectMode();
         return;
     }
     CKstDoc* pDoc = GetKstDoc();
-    if (pDoc == nullptr || !pDoc->IsLoaded() || pDoc->GetKestrinFile() == nullptr)
+    if (pDoc == nullptr || !pDoc->IsLoaded() || pDoc->GetKestrinFile() == nullptr ||
+        pView == nullptr)
         return;
     ShowNoteImages(true);
     m_bNoteMode = true;
-    // The in-place annotation controller takes over the plan here.
-    if (C2DView* pView = GetMain2DView())
-        pView->Invalidate(TRUE);
+    // The notes stay inside the layout's floor.
+    const CRegion2 limits = pView->GetWorldLimits();
+    notes.SetDocument(pDoc, &limits);
+    (void)pView->SetController(&notes);
+    pView->Invalidate(TRUE);
 }
 
 void CCatalog2DMenu::OnTextSizeChange()

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ShellStatics.h"
 #include "app/SplashScreen.h"
+#include "dwgimport/DWGModule.h"
 #include "foundation/FilePath.h"
 #include "framework/CommandIds.h"
 #include "framework/CommandLineInfo.h"
@@ -100,8 +101,9 @@ void CKstApp::ShutdownGdiplus()
 
 BOOL CKstApp::InitInstance()
 {
-    // 1. The drawing host services (the AutoCAD drawing import) start here
-    // once the import is part of the program.
+    // 1. The drawing kit gets the program's host services before anything
+    // else; documents may then hold imported drawings.
+    XDWGModule::GetInstance().StartRealDwg();
 
     // 2.
     m_bStarted = true;
@@ -177,7 +179,7 @@ int CKstApp::ExitInstance()
     if (m_bStarted)
     {
         ShutdownGdiplus();
-        // The drawing kit's solid modeller ends here with the drawing import.
+        XDWGModule::GetInstance().StopModeler();
     }
     return CWinApp::ExitInstance();
 }

@@ -1,6 +1,8 @@
 #include "app/KstDoc.h"
 
+#include "app/InPlaceEditController.h"
 #include "app/KstDocFrame.h"
+#include "dwgimport/DwgImportClasses.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
@@ -59,12 +61,20 @@ CKstDoc::CKstDoc()
 {
     // Documents hold object records, which are read by class name.
     RegisterStoredClasses();
+    RegisterDwgImportClasses();
 }
 
 CKstDoc::~CKstDoc()
 {
     // Commands may refer to what the document holds, so they go first.
     ClearUndo();
+    XInPlaceEditController::GetInstance().ForgetDocument(this);
+}
+
+BOOL CKstDoc::SaveModified()
+{
+    XInPlaceEditController::GetInstance().EndEditing();
+    return CDocument::SaveModified();
 }
 
 const CCommandMap* CKstDoc::GetCommandMap() const
@@ -89,11 +99,16 @@ IKstDocFrame* CKstDoc::Frame()
 
 void CKstDoc::DeleteContents()
 {
+    // An open in-place edit ends while its note and the undo history are
+    // still there; the controller then keeps nothing of this document.
+    XInPlaceEditController& notes = XInPlaceEditController::GetInstance();
+    notes.EndEditing();
     if (IKstDocFrame* frame = Frame(); frame != nullptr && frame->HasActiveView())
     {
         frame->ResetPanes();
         frame->CreateScene();
     }
+    notes.ForgetDocument(this);
     CDocument::DeleteContents();
     ClearUndo();
     UpdateChangeCount(changeReset);
@@ -337,12 +352,20 @@ void CKstDoc::UpdateChangeCount(ChangeEvent event)
     case changeUndone:
         if (m_nChangeCount > 0)
             --m_nChangeCount;
-        if (m_nChangeCount == 0)
+        // A pane edit is no command and is not undone with one.
+        if (m_nChangeCount == 0 && !m_bAnnotationChanged)
             SetModifiedFlag(FALSE);
         break;
     case changeReset:
         SetModifiedFlag(FALSE);
         m_nChangeCount = 0;
+        m_bAnnotationChanged = false;
         break;
     }
+}
+
+void CKstDoc::SetAnnotationChanged()
+{
+    m_bAnnotationChanged = true;
+    SetModifiedFlag(TRUE);
 }

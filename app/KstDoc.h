@@ -66,10 +66,21 @@ public:
     [[nodiscard]] bool CanUndo() const override;
     [[nodiscard]] bool CanRedo() const override;
     void ClearUndo() override;
+    // The texts of the Undo and Redo menu items, naming the next command.
+    [[nodiscard]] const CString& GetUndoText() const noexcept { return m_undoStack.GetUndoText(); }
+    [[nodiscard]] const CString& GetRedoText() const noexcept { return m_undoStack.GetRedoText(); }
 
     // Keeps the modified flag in step with the changes done and undone since
     // the last open, save or reset.
     void UpdateChangeCount(ChangeEvent event);
+    // The annotation pane changed a note: a change outside the undo history,
+    // so the document stays modified until it is saved or emptied, whatever
+    // is undone.
+    void SetAnnotationChanged();
+
+    // An in-place edit still open is ended first, so that its text is a
+    // change the user is asked about.
+    [[nodiscard]] BOOL SaveModified() override;
 
     // The model of the last open; null once the document is emptied. While
     // a main frame's scene holds it, it is the scene's.
@@ -111,4 +122,6 @@ private:
     CString m_strPath;
     bool m_bLoaded = false;
     int m_nChangeCount = 0;
+    // The annotation pane changed a note since the last open, save or reset.
+    bool m_bAnnotationChanged = false;
 };

@@ -336,12 +336,17 @@ void CMainFrame::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
     auto* pContainer = dynamic_cast<IUndoableContainer*>(GetActiveDocument());
     pCmdUI->Enable(pContainer != nullptr && pContainer->CanUndo());
+    // The item names the command it takes back.
+    if (auto* pDoc = dynamic_cast<CKstDoc*>(GetActiveDocument()))
+        pCmdUI->SetText("&" + pDoc->GetUndoText() + "\tCtrl+Z");
 }
 
 void CMainFrame::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
     auto* pContainer = dynamic_cast<IUndoableContainer*>(GetActiveDocument());
     pCmdUI->Enable(pContainer != nullptr && pContainer->CanRedo());
+    if (auto* pDoc = dynamic_cast<CKstDoc*>(GetActiveDocument()))
+        pCmdUI->SetText("&" + pDoc->GetRedoText() + "\tCtrl+Y");
 }
 
 void CMainFrame::OnViewZoomAll()

@@ -88,7 +88,10 @@ int CUndoStack::Redo()
     if (!CanRedo())
         return 0;
     const int result = CommandAt(m_commands.GetCount() - m_nUndone)->Execute();
-    --m_nUndone;
+    // A command that failed did not happen: it stays the next to redo, and
+    // what it would have followed is not offered for undoing.
+    if (result == CCommand::resultSuccess)
+        --m_nUndone;
     RebuildMenuTexts();
     return result;
 }

@@ -30,7 +30,8 @@ public:
     // Undoes the newest done command; nothing when there is none.
     void Undo();
     // Runs the oldest undone command again and returns its result (0 when
-    // there is nothing to redo). It counts as done whatever the result.
+    // there is nothing to redo). Only a command that succeeded counts as
+    // done; one that failed stays undone.
     [[nodiscard]] int Redo();
     // Deletes every command.
     void Clear();

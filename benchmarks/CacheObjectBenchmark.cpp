@@ -1,6 +1,7 @@
 // Records a cache object of 1,000,000 triangles, replays it onto a renderer
-// that draws nothing, stores and reloads it, and compares the time per
-// triangle of each step with a plain copy of the same vertex data.
+// that draws nothing, stores and reloads it, and compares the time of each
+// step with a plain copy of the same vertex data, in the same run. The steps
+// with a goal are record, first replay, store and load.
 
 #include "benchmarks/NullCacheObjectRenderer.h"
 #include "foundation/Point3.h"
@@ -30,11 +31,17 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Report(const char* step, double seconds, double copySeconds)
+// goal 0: a figure shown without a goal.
+void Report(const char* step, double seconds, double copySeconds, double goal)
 {
     const double perTriangle = seconds * 1e9 / kTriangles;
-    std::printf("%-28s %10.3f ms %10.2f ns/triangle %10.1f x copy\n", step, seconds * 1e3,
-                perTriangle, copySeconds > 0.0 ? seconds / copySeconds : 0.0);
+    const double ratio = copySeconds > 0.0 ? seconds / copySeconds : 0.0;
+    char goalText[32] = "none";
+    if (goal > 0.0)
+        std::snprintf(goalText, sizeof goalText, "%.1f", goal);
+    std::printf("cache object of %d triangles, %s: %.3f ms, %.2f ns/triangle, against a plain "
+                "copy of the vertices %.3f ms, ratio %.2f (goal %s)\n",
+                kTriangles, step, seconds * 1e3, perTriangle, copySeconds * 1e3, ratio, goalText);
 }
 
 // Triangles of a grid, two per cell, in the xy plane.
@@ -64,7 +71,6 @@ int Run()
     std::vector<CPoint3> copy(points.size());
     std::memcpy(static_cast<void*>(copy.data()), points.data(), points.size() * sizeof(CPoint3));
     const double copySeconds = Seconds(start);
-    Report("plain copy of the vertices", copySeconds, copySeconds);
 
     NullCacheObjectRenderer renderer;
     XCacheObjectRecorder recorder;
@@ -74,15 +80,15 @@ int Run()
     for (int t = 0; t < kTriangles; ++t)
         recorder.DrawPolygon(3, points.data() + 3 * static_cast<std::size_t>(t), nullptr, nullptr);
     RCXCacheObject object = recorder.GetCacheObject();
-    Report("record", Seconds(start), copySeconds);
+    Report("record", Seconds(start), copySeconds, 3.0);
 
     start = Clock::now();
     object->Render(&renderer);
-    Report("first replay (merge + draw)", Seconds(start), copySeconds);
+    Report("first replay (merge and draw)", Seconds(start), copySeconds, 3.0);
 
     start = Clock::now();
     object->Render(&renderer);
-    Report("later replay", Seconds(start), copySeconds);
+    Report("later replay", Seconds(start), copySeconds, 0.0);
 
     CMemFile file(1 << 20);
     start = Clock::now();
@@ -91,7 +97,7 @@ int Run()
         object.Write(ar);
         ar.Close();
     }
-    Report("store", Seconds(start), copySeconds);
+    Report("store", Seconds(start), copySeconds, 1.5);
 
     file.SeekToBegin();
     RCXCacheObject loaded;
@@ -100,11 +106,11 @@ int Run()
         CArchive ar(&file, CArchive::load);
         loaded.Read(ar);
     }
-    Report("load", Seconds(start), copySeconds);
+    Report("load", Seconds(start), copySeconds, 1.5);
 
     start = Clock::now();
     loaded->Render(&renderer);
-    Report("replay of the loaded object", Seconds(start), copySeconds);
+    Report("first replay of the loaded object", Seconds(start), copySeconds, 0.0);
 
     std::printf("%llu draw calls, %llu indices drawn; stored size %llu bytes\n",
                 static_cast<unsigned long long>(renderer.drawCalls),

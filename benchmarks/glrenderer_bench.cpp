@@ -2,7 +2,10 @@
 // 1,000,000 triangles, recorded into a cache object and replayed through
 // COpenGLRenderer, against one plain draw of the same triangles from a
 // vertex buffer (client arrays where there are no buffer objects), in the
-// same run and the same view. Needs a display (run under Xvfb).
+// same run and the same view; the replay from the cache object's buffer
+// objects is the figure with a goal, the replay from client arrays is shown
+// beside it. Also the memory a cache object takes per triangle. Needs a
+// display (run under Xvfb).
 
 #include "foundation/Point3.h"
 #include "framework/Exception.h"
@@ -10,6 +13,7 @@
 #include "render/CacheObject.h"
 #include "render/CacheObjectRecorder.h"
 #include "render/OpenGLRenderer.h"
+#include "render/OptimizedCommandInfo.h"
 #include "render/RenderCamera.h"
 #include "render/RenderClasses.h"
 
@@ -17,7 +21,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -26,7 +32,8 @@ namespace
 {
 
 constexpr int kWindowSize = 512;
-constexpr int kFramesTimed = 5;
+constexpr int kFramesTimed = 25;
+constexpr double kReplayGoal = 1.1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,6 +67,36 @@ std::vector<CPoint3> MakeTriangles(int count)
     return points;
 }
 
+// The committed private bytes of the process's Windows side: the heaps the
+// program allocates from (what an OpenGL driver keeps on its card, or in its
+// own memory outside the Windows heaps, is not counted).
+double ProcessBytes()
+{
+    double bytes = 0.0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr; ::VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize)
+    {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            bytes += static_cast<double>(region.RegionSize);
+        if (region.RegionSize == 0)
+            break;
+    }
+    return bytes;
+}
+
+// The bytes of the merged table's arrays.
+double TableBytes(const XCacheObject& object)
+{
+    const OptimizedCommandInfo* table = object.GetOptimizedTable();
+    if (table == nullptr)
+        return 0.0;
+    return static_cast<double>(table->GetVertices().size() * sizeof(float) +
+                               table->GetNormals().size() * sizeof(float) +
+                               table->GetTexCoords().size() * sizeof(float) +
+                               table->GetIndices().size() * sizeof(std::uint32_t));
+}
+
 class BenchWindow
 {
 public:
@@ -89,8 +126,9 @@ private:
     kst::UniqueWindow m_window;
 };
 
-// Mean time of one frame of draw, after one frame that is not timed.
-double TimeFrames(COpenGLRenderer& renderer, const std::function<void()>& draw)
+// Mean time of one frame of draw over frames frames, after one frame that
+// is not timed; 0 for no frames.
+double TimeFrames(COpenGLRenderer& renderer, const std::function<void()>& draw, int frames)
 {
     const XRenderCamera camera(CPoint3(0.0, -260.0, 0.0), CPoint3(0.0, 0.0, 0.0), 45.0f, 1.0f);
     const auto frame = [&]
@@ -105,10 +143,41 @@ double TimeFrames(COpenGLRenderer& renderer, const std::function<void()>& draw)
         renderer.EndFrame([] { glFinish(); });
     };
     frame();
+    if (frames <= 0)
+        return 0.0;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < kFramesTimed; ++i)
+    for (int i = 0; i < frames; ++i)
         frame();
-    return Milliseconds(start) / kFramesTimed;
+    return Milliseconds(start) / frames;
+}
+
+// Frames of a and of b in turns, after one of each that is not timed: the
+// median time of each, and the median of the ratios a / b pair by pair, so
+// that the ratio holds while the shared machine's speed drifts.
+struct PairedTimes
+{
+    double aMs = 0.0;
+    double bMs = 0.0;
+    double ratio = 0.0;
+};
+PairedTimes TimePaired(COpenGLRenderer& renderer, const std::function<void()>& a,
+                       const std::function<void()>& b)
+{
+    (void)TimeFrames(renderer, a, 0);
+    (void)TimeFrames(renderer, b, 0);
+    std::vector<double> aTimes, bTimes, ratios;
+    for (int i = 0; i < kFramesTimed; ++i)
+    {
+        aTimes.push_back(TimeFrames(renderer, a, 1));
+        bTimes.push_back(TimeFrames(renderer, b, 1));
+        ratios.push_back(bTimes.back() > 0.0 ? aTimes.back() / bTimes.back() : 0.0);
+    }
+    const auto median = [](std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {median(aTimes), median(bTimes), median(ratios)};
 }
 
 // The same triangles as one vertex buffer drawn with one call.
@@ -190,7 +259,7 @@ int Run()
     renderer.SetViewport(0, 0, kWindowSize, kWindowSize);
     // Unlit and untextured, so that both draws do the same work per vertex.
     renderer.SetRenderFlags(RenderFlag::Smooth);
-    std::printf("%s / %s, %d x %d, mean of %d frames\n",
+    std::printf("%s / %s, %d x %d, median of %d frames in turns\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)), kWindowSize, kWindowSize,
                 kFramesTimed);
@@ -199,27 +268,68 @@ int Run()
     {
         const std::vector<CPoint3> points = MakeTriangles(count);
 
-        XCacheObjectRecorder recorder;
-        Clock::time_point start = Clock::now();
-        renderer.BeginCacheObject(recorder);
-        recorder.SetColor(0.8f, 0.6f, 0.4f, 1.0f);
-        for (int t = 0; t < count; ++t)
-            recorder.DrawPolygon(3, points.data() + 3 * static_cast<std::size_t>(t), nullptr,
-                                 nullptr);
-        RCXCacheObject object = recorder.GetCacheObject();
-        const double recordMs = Milliseconds(start);
+        // One cache object, recorded, merged and drawn once, with or without
+        // buffer objects; the memory it took from the process with it.
+        const auto makeObject = [&](bool buffers, double& bytesPerTriangle)
+        {
+            renderer.SetBufferObjectsEnabled(buffers);
+            const double before = ProcessBytes();
+            XCacheObjectRecorder recorder;
+            renderer.BeginCacheObject(recorder);
+            recorder.SetColor(0.8f, 0.6f, 0.4f, 1.0f);
+            for (int t = 0; t < count; ++t)
+                recorder.DrawPolygon(3, points.data() + 3 * static_cast<std::size_t>(t), nullptr,
+                                     nullptr);
+            RCXCacheObject object = recorder.GetCacheObject();
+            (void)TimeFrames(
+                renderer, [&] { object->Render(&renderer); }, 0);
+            bytesPerTriangle = (ProcessBytes() - before) / count;
+            return object;
+        };
 
-        start = Clock::now();
-        object->Optimize();
-        const double mergeMs = Milliseconds(start);
-
-        const double replayMs = TimeFrames(renderer, [&] { object->Render(&renderer); });
         const PlainDraw plain(points);
-        const double plainMs = TimeFrames(renderer, [&] { plain.Draw(); });
+        double clientBytes = 0.0;
+        double tableBytes = 0.0;
+        PairedTimes client;
+        {
+            RCXCacheObject object = makeObject(false, clientBytes);
+            client = TimePaired(
+                renderer, [&] { object->Render(&renderer); }, [&] { plain.Draw(); });
+            tableBytes = TableBytes(*object) / count;
+            renderer.ReleaseCacheObject(object.Get());
+        }
+        double bufferBytes = 0.0;
+        RCXCacheObject object = makeObject(true, bufferBytes);
+        const PairedTimes buffers = TimePaired(
+            renderer, [&] { object->Render(&renderer); }, [&] { plain.Draw(); });
+        const bool onCard = object->GetOptimizedTable()->GetArrayBuffers().vertices.IsUploaded();
 
-        std::printf("%9d triangles: record %8.1f ms, merge %8.1f ms\n", count, recordMs, mergeMs);
-        std::printf("%9s cache object replay %8.2f ms/frame, %s %8.2f ms/frame, ratio %.2f\n", "",
-                    replayMs, plain.Kind(), plainMs, plainMs > 0.0 ? replayMs / plainMs : 0.0);
+        std::printf("replay of a cache object of %d triangles from client arrays: %.2f ms/frame "
+                    "against one %s draw %.2f ms/frame, ratio %.2f (goal none)\n",
+                    count, client.aMs, plain.Kind(), client.bMs, client.ratio);
+        std::printf("replay of a cache object of %d triangles from %s: %.2f ms/frame against "
+                    "one %s draw %.2f ms/frame, ratio %.2f (goal %.1f)\n",
+                    count, onCard ? "buffer objects" : "client arrays (no buffer objects)",
+                    buffers.aMs, plain.Kind(), buffers.bMs, buffers.ratio, kReplayGoal);
+        // What the cache object holds in the program's memory is its table,
+        // the stored form, with or without buffer objects; the buffers hold
+        // the vertices and indices drawn once more, in the driver.
+        OptimizedCommandInfo::ArrayBuffers& onDriver =
+            object->GetOptimizedTable()->GetArrayBuffers();
+        double bufferTotal = 0.0;
+        for (const XGLBufferObject* buffer :
+             {&onDriver.vertices, &onDriver.normals, &onDriver.texCoords, &onDriver.indices})
+        {
+            if (buffer->IsUploaded())
+                bufferTotal += static_cast<double>(buffer->GetSourceBytes());
+        }
+        std::printf("memory of a cache object of %d triangles: %.1f bytes/triangle of table in "
+                    "the program's memory with client arrays and %.1f with buffer objects "
+                    "(%.1f bytes/triangle in the buffers); the program's memory grew by %.1f "
+                    "and %.1f bytes/triangle over recording, merging and the first draw\n",
+                    count, tableBytes, TableBytes(*object) / count, bufferTotal / count,
+                    clientBytes, bufferBytes);
+        renderer.ReleaseCacheObject(object.Get());
     }
     return 0;
 }

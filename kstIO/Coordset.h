@@ -5,6 +5,7 @@
 
 #include "foundation/Region.h"
 #include "framework/Array.h"
+#include "render/GLBufferObject.h"
 
 #include <array>
 
@@ -19,6 +20,9 @@ public:
     CArray<float, float> m_Vertices;
     // Two floats per vertex.
     CArray<float, float> m_TexCoords;
+    // Their copies on the graphics card; the drawing code names the arrays.
+    XGLBufferObject m_vertexBuffer;
+    XGLBufferObject m_texCoordBuffer;
 
     // The vertices with the smallest x, y, z, then the largest x, y, z; -1
     // where not available.

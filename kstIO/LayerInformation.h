@@ -38,8 +38,20 @@ public:
     std::shared_ptr<void> shared;
 };
 
+// What a drawing's layers are added to: the name, colour and the five flags
+// (on, frozen, frozen in new viewports, locked, dependent) of one layer.
+class ILayerCollection
+{
+public:
+    virtual void AddLayer(const CString& name, int colorValue, bool on, bool frozen,
+                          bool frozenInNewViewports, bool locked, bool dependent) = 0;
+
+protected:
+    ~ILayerCollection() = default;
+};
+
 // Layers by name, in case-sensitive order; the map owns its records.
-class LayerInformationMap
+class LayerInformationMap : public ILayerCollection
 {
 public:
     using Entries = std::map<CString, std::unique_ptr<LayerInformation>>;
@@ -57,6 +69,15 @@ public:
     // record of that name.
     LayerInformation& Set(std::unique_ptr<LayerInformation> info);
     void RemoveAll() noexcept { m_entries.clear(); }
+    // Creates or overwrites the record of the name with exactly these values.
+    void AddLayer(const CString& name, int colorValue, bool on, bool frozen,
+                  bool frozenInNewViewports, bool locked, bool dependent) override;
+    // Every record copied, the map's own records replaced.
+    void CopyFrom(const LayerInformationMap& other);
+    // The order of cache keys: entries in key order, each by name, then on,
+    // frozen, colour (unsigned) and the name field; the other flags take no
+    // part. A map that is a leading part of another orders first.
+    [[nodiscard]] static bool Less(const LayerInformationMap& a, const LayerInformationMap& b);
 
     [[nodiscard]] bool IsEmpty() const noexcept { return m_entries.empty(); }
     [[nodiscard]] std::size_t GetCount() const noexcept { return m_entries.size(); }
@@ -72,3 +93,8 @@ private:
 // one, is the archive's exception; a short archive is its end of file.
 void WriteLayerInformation(CArchive& ar, const LayerInformation& info);
 void ReadLayerInformation(CArchive& ar, LayerInformation& info);
+
+// The map: a signed 32-bit count, then the records in key order. Reading adds
+// to the map, each record under its own name (replacing one of that name).
+void WriteLayerInformationMap(CArchive& ar, const LayerInformationMap& map);
+void ReadLayerInformationMap(CArchive& ar, LayerInformationMap& map);

@@ -85,6 +85,8 @@ CMesh::CMesh() = default;
 
 void CMesh::Serialize(CArchive& ar)
 {
+    if (!ar.IsStoring())
+        m_buffers = {};
     if (ar.IsStoring())
     {
         m_CSPlanes.Serialize(ar);
@@ -142,6 +144,7 @@ void CMesh::Serialize(CArchive& ar)
 
 void CMesh::ReadLegacy(CArchive& ar)
 {
+    m_buffers = {};
     kst::model3d::SkipTag(ar);
     m_CSPlanes.Serialize(ar);
     m_CSPlanesTV.Serialize(ar);
@@ -563,15 +566,47 @@ const char* CMesh::Draw(IRenderer& renderer, XPrimitiveSet& set) const
         }
     }
 
-    for (const Part& part : parts)
+    for (std::size_t p = 0; p < std::size(parts); ++p)
     {
+        const Part& part = parts[p];
         if (part.indices->IsEmpty())
             continue;
         set.primitiveType = part.type;
         set.indexCount = static_cast<std::int32_t>(part.indices->GetSize());
         // Indices below the vertex count fit in the set's signed indices.
         set.indices = reinterpret_cast<const std::int32_t*>(part.indices->GetData());
+        XGLBufferObject& buffer = m_buffers[3 + p];
+        buffer.SetSource(part.indices->GetData(),
+                         static_cast<std::size_t>(part.indices->GetSize()) * sizeof(UINT));
+        set.indexBuffer = &buffer;
         renderer.DrawPrimitiveSet(set);
     }
+    set.indexBuffer = nullptr;
     return nullptr;
+}
+
+namespace
+{
+
+XGLBufferObject& Named(XGLBufferObject& buffer, const CArray<float, float>& values) noexcept
+{
+    buffer.SetSource(values.GetData(), static_cast<std::size_t>(values.GetSize()) * sizeof(float));
+    return buffer;
+}
+
+} // namespace
+
+XGLBufferObject& CMesh::GetVertexBuffer() const noexcept
+{
+    return Named(m_buffers[0], m_Vertices);
+}
+
+XGLBufferObject& CMesh::GetNormalBuffer() const noexcept
+{
+    return Named(m_buffers[1], m_Normals);
+}
+
+XGLBufferObject& CMesh::GetTexCoordBuffer() const noexcept
+{
+    return Named(m_buffers[2], m_TexCoords);
 }

@@ -20,6 +20,7 @@
 #include "framework/Object.h"
 #include "framework/RuntimeClass.h"
 #include "framework/SchemaCache.h"
+#include "render/GLBufferObject.h"
 
 #include <windows.h>
 
@@ -113,8 +114,16 @@ public:
     // Nothing is drawn when an index points outside the set's arrays or the
     // set claims more values than the mesh's arrays hold; the result then
     // says what is wrong, for the caller to log and skip this mesh. Null
-    // when the mesh was drawn.
+    // when the mesh was drawn. Each index array is drawn from its own buffer
+    // object where the renderer can.
     [[nodiscard]] const char* Draw(IRenderer& renderer, XPrimitiveSet& set) const;
+
+    // The buffer objects of the mesh's own vertices, normals and texture
+    // coordinates, naming the arrays as they are now; reading the mesh
+    // releases them.
+    [[nodiscard]] XGLBufferObject& GetVertexBuffer() const noexcept;
+    [[nodiscard]] XGLBufferObject& GetNormalBuffer() const noexcept;
+    [[nodiscard]] XGLBufferObject& GetTexCoordBuffer() const noexcept;
 
     // Two values that the comment store keeps with the mesh; the mesh
     // neither reads nor writes them.
@@ -156,4 +165,8 @@ private:
     std::array<int, 6> m_extremeVertices{-1, -1, -1, -1, -1, -1};
     // Filled from the extreme vertices on first request.
     mutable CRegion3 m_extents;
+    // Copies on the graphics card of the arrays drawn frame after frame: the
+    // vertices, normals, texture coordinates, then the point, line, triangle
+    // and quad indices.
+    mutable std::array<XGLBufferObject, 7> m_buffers;
 };

@@ -239,6 +239,7 @@ void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& clust
     const CArray<float, float>* pVertices = &pMesh->m_Vertices;
     const CArray<float, float>* pTexCoords = &pMesh->m_TexCoords;
     const CRegion3* pBounds = nullptr;
+    CCoordset* pCoordset = nullptr;
     const char* fault = nullptr;
     try
     {
@@ -250,6 +251,7 @@ void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& clust
             pVertices = &pSet->m_Vertices;
             pTexCoords = &pSet->m_TexCoords;
             pBounds = &pSet->GetExtents();
+            pCoordset = pSet;
         }
         else
         {
@@ -301,6 +303,20 @@ void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& clust
                      hasTexCoords ? pTexCoords->GetData() : nullptr, 2, false, 0);
             set.material = pMaterial;
             set.bounds = pBounds;
+            // The arrays stay the same frame after frame: the renderer keeps
+            // them on the graphics card.
+            const auto named = [](XGLBufferObject& buffer, const CArray<float, float>& values)
+            {
+                buffer.SetSource(values.GetData(),
+                                 static_cast<std::size_t>(values.GetSize()) * sizeof(float));
+                return &buffer;
+            };
+            set.vertexBuffer = pCoordset ? named(pCoordset->m_vertexBuffer, *pVertices)
+                                         : &pMesh->GetVertexBuffer();
+            set.normalBuffer = hasNormals ? &pMesh->GetNormalBuffer() : nullptr;
+            if (hasTexCoords)
+                set.texCoordBuffer = pCoordset ? named(pCoordset->m_texCoordBuffer, *pTexCoords)
+                                               : &pMesh->GetTexCoordBuffer();
             fault = pMesh->Draw(renderer, set);
         }
     }

@@ -27,6 +27,7 @@ public:
     // Each setter replaces the old GDI object at once: handles taken before
     // are no longer valid.
     void SetBrushColor(COLORREF color);
+    void SetTextColor(COLORREF color) noexcept { m_textColor = color; }
     void SetBold(bool bold);
     void SetItalic(bool italic);
     // Names longer than kMaxFaceLength are cut to fit.

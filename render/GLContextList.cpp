@@ -17,6 +17,9 @@ bool XGLContextList::Join(HGLRC context, DWORD& shareError)
     if (::wglShareLists(m_contexts.front(), context))
         return true;
     shareError = ::GetLastError();
+    // A context that shares nothing must not hand its names to the others,
+    // nor become the one they share with when the first goes.
+    m_contexts.pop_back();
     return false;
 }
 
@@ -24,8 +27,14 @@ void XGLContextList::Remove(HGLRC context)
 {
     kst::CriticalSectionLock lock(m_lock);
     const auto at = std::find(m_contexts.begin(), m_contexts.end(), context);
-    if (at != m_contexts.end())
-        m_contexts.erase(at);
+    if (at == m_contexts.end())
+        return;
+    m_contexts.erase(at);
+    if (m_contexts.empty())
+    {
+        ++m_generation;
+        m_pendingBuffers.clear();
+    }
 }
 
 HGLRC XGLContextList::GetFirst()
@@ -38,6 +47,28 @@ bool XGLContextList::Contains(HGLRC context)
 {
     kst::CriticalSectionLock lock(m_lock);
     return std::find(m_contexts.begin(), m_contexts.end(), context) != m_contexts.end();
+}
+
+unsigned XGLContextList::GetGeneration()
+{
+    kst::CriticalSectionLock lock(m_lock);
+    return m_generation;
+}
+
+void XGLContextList::DeleteBufferLater(unsigned name, unsigned generation)
+{
+    kst::CriticalSectionLock lock(m_lock);
+    if (name != 0 && generation == m_generation && !m_contexts.empty())
+        m_pendingBuffers.push_back(name);
+}
+
+void XGLContextList::DeletePendingBuffers()
+{
+    kst::CriticalSectionLock lock(m_lock);
+    if (m_pendingBuffers.empty() || glDeleteBuffers == nullptr)
+        return;
+    glDeleteBuffers(static_cast<GLsizei>(m_pendingBuffers.size()), m_pendingBuffers.data());
+    m_pendingBuffers.clear();
 }
 
 void ReleaseContext(HGLRC& slot, XGLThreadContextEntry* entry)

@@ -121,6 +121,9 @@ void COpenGLRenderer::InitGLState()
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    // Items are placed through scaling transforms; normals scaled with them
+    // would brighten the light and blow a shiny highlight up to white.
+    glEnable(GL_NORMALIZE);
 
     glDisable(GL_POLYGON_OFFSET_LINE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -208,6 +208,15 @@ public:
                     const float* normals, int texValueCount, const float* texCoords,
                     int texCoordSize, int colorValueCount, const float* colors);
 
+    // Primitive sets that name buffer objects of their arrays are drawn from
+    // them where the context shares the program's names and has buffer
+    // objects; off, or elsewhere, from the arrays themselves. On from the
+    // start.
+    void SetBufferObjectsEnabled(bool enabled) noexcept { m_bufferObjectsEnabled = enabled; }
+    [[nodiscard]] bool AreBufferObjectsEnabled() const noexcept { return m_bufferObjectsEnabled; }
+    // True when a draw now would use buffer objects.
+    [[nodiscard]] bool CanUseBufferObjects() const;
+
     [[nodiscard]] bool IsInFrame() const noexcept { return m_inFrame; }
     [[nodiscard]] int GetLightCount() const noexcept { return m_lightCount; }
     [[nodiscard]] XGLTextureCache* GetSharedTextureCache() const noexcept
@@ -225,6 +234,20 @@ private:
     {
         void operator()(GLUquadric* quadric) const noexcept;
     };
+    // The buffer object names (0: the client array) and byte offsets that
+    // BindArrays points the arrays at.
+    struct ArrayBuffers
+    {
+        unsigned vertices = 0;
+        unsigned normals = 0;
+        unsigned texCoords = 0;
+        std::size_t vertexOffset = 0;
+        std::size_t normalOffset = 0;
+        std::size_t texCoordOffset = 0;
+    };
+    void BindArraysFrom(int vertexValueCount, const float* vertices, const float* normals,
+                        const float* texCoords, int texCoordSize, const float* colors,
+                        const ArrayBuffers& buffers);
     [[nodiscard]] bool IsPickMode() const noexcept;
     // gluPickMatrix around the pick position, in the current matrix.
     void MultPickMatrix() const;
@@ -278,4 +301,5 @@ private:
     std::list<std::shared_ptr<XTexture>> m_frameTextures;
     XQueuedPrimSetCollection m_transparencyQueue;
     bool m_sorting;
+    bool m_bufferObjectsEnabled = true;
 };

@@ -2,6 +2,8 @@
 
 #include "foundation/Matrix.h"
 #include "log/ErrorLog.h"
+#include "render/GLBufferObject.h"
+#include "render/GLContextList.h"
 #include "render/GLRendererIndexCheck.h"
 #include "render/HitTestRecord.h"
 #include "render/IScene.h"
@@ -46,7 +48,41 @@ bool DrawModeOf(std::uint32_t type, GLenum& mode) noexcept
     }
 }
 
+// The byte offset of the count bytes at data inside the buffer's source;
+// false when they lie outside it.
+bool OffsetInSource(const XGLBufferObject& buffer, const void* data, std::size_t count,
+                    std::size_t& offset) noexcept
+{
+    const auto* base = static_cast<const char*>(buffer.GetSourceData());
+    const auto* at = static_cast<const char*>(data);
+    if (base == nullptr || at == nullptr || at < base)
+        return false;
+    const auto start = static_cast<std::size_t>(at - base);
+    if (start > buffer.GetSourceBytes() || count > buffer.GetSourceBytes() - start)
+        return false;
+    offset = start;
+    return true;
+}
+
+// The buffer name of the array, bound to GL_ARRAY_BUFFER, when the array lies
+// in the buffer's source and the buffer could be uploaded; else 0.
+unsigned ArrayBufferFor(XGLBufferObject* buffer, const void* data, std::size_t bytes,
+                        std::size_t& offset)
+{
+    if (buffer == nullptr || data == nullptr || !OffsetInSource(*buffer, data, bytes, offset))
+        return 0;
+    return buffer->Bind(GL_ARRAY_BUFFER);
+}
+
 } // namespace
+
+bool COpenGLRenderer::CanUseBufferObjects() const
+{
+    // A context of its own (drawing into a bitmap, or one that could not
+    // share) would make names that the holders cannot tell apart.
+    return m_bufferObjectsEnabled && GLEW_VERSION_1_5 && glGenBuffers != nullptr &&
+           XGLContextList::GetInstance().Contains(::wglGetCurrentContext());
+}
 
 void COpenGLRenderer::DrawPrimitiveSet(const XPrimitiveSet& set)
 {
@@ -73,8 +109,35 @@ void COpenGLRenderer::DrawPrimitiveSetNow(const XPrimitiveSet& set)
     const float* texCoords = surface ? set.texCoords : nullptr;
     const bool normalsBound = normals && (m_renderFlags & RenderFlag::Lighting);
     const bool texCoordsBound = texCoords && (m_renderFlags & RenderFlag::Texturing);
-    if (const char* fault = FindPrimitiveSetRangeFault(set, normalsBound, texCoordsBound))
+
+    const bool withBuffers = (set.vertexBuffer || set.indexBuffer) && set.indexCount > 0 &&
+                             set.indices && CanUseBufferObjects();
+    if (withBuffers)
+        XGLContextList::GetInstance().DeletePendingBuffers();
+
+    // Indices drawn from their buffer: the largest index of the whole buffer,
+    // found at upload, spares looking through them on every draw.
+    unsigned indexBuffer = 0;
+    std::size_t indexOffset = 0;
+    std::uint32_t knownLargest = 0;
+    if (withBuffers && set.indexBuffer &&
+        OffsetInSource(*set.indexBuffer, set.indices,
+                       static_cast<std::size_t>(set.indexCount) * sizeof(std::int32_t),
+                       indexOffset))
     {
+        indexBuffer = set.indexBuffer->Bind(GL_ELEMENT_ARRAY_BUFFER);
+        knownLargest = set.indexBuffer->GetLargestIndex();
+    }
+    const auto unbindIndices = [&]
+    {
+        if (indexBuffer != 0)
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    };
+    const char* fault = FindPrimitiveSetRangeFault(set, normalsBound, texCoordsBound,
+                                                   indexBuffer != 0 ? &knownLargest : nullptr);
+    if (fault)
+    {
+        unbindIndices();
         CString text;
         text.Format("DrawPrimitiveSet: set of %d indices over %d vertex values skipped: %s.",
                     static_cast<int>(set.indexCount), static_cast<int>(set.vertexValueCount),
@@ -105,13 +168,44 @@ void COpenGLRenderer::DrawPrimitiveSetNow(const XPrimitiveSet& set)
     }
     SetMaterial(set.material);
 
-    BindArrays(set.vertexValueCount, set.vertices,
-               normals ? static_cast<int>(set.normalValueCount) : 0, normals,
-               texCoords ? static_cast<int>(set.texValueCount) : 0, texCoords, set.texCoordSize, 0,
-               nullptr);
+    ArrayBuffers buffers;
+    if (withBuffers)
+    {
+        const std::size_t vertexBytes =
+            static_cast<std::size_t>(set.vertexValueCount) * sizeof(float);
+        buffers.vertices =
+            ArrayBufferFor(set.vertexBuffer, set.vertices, vertexBytes, buffers.vertexOffset);
+        if (normalsBound)
+            buffers.normals =
+                ArrayBufferFor(set.normalBuffer, normals, set.normalValueCount * sizeof(float),
+                               buffers.normalOffset);
+        if (texCoordsBound)
+            buffers.texCoords =
+                ArrayBufferFor(set.texCoordBuffer, texCoords, set.texValueCount * sizeof(float),
+                               buffers.texCoordOffset);
+    }
+    BindArraysFrom(set.vertexValueCount, set.vertices, normals, texCoords, set.texCoordSize,
+                   nullptr, buffers);
     GLenum mode = GL_TRIANGLES;
     if (set.indexCount > 0 && DrawModeOf(set.primitiveType, mode))
-        glDrawElements(mode, set.indexCount, GL_UNSIGNED_INT, set.indices);
+    {
+        if (indexBuffer != 0 && set.indexBuffer->IsInOrder())
+            // The indices name the vertices in order: the same triangles
+            // without reading indices at all.
+            glDrawArrays(mode, static_cast<GLint>(indexOffset / sizeof(std::uint32_t)),
+                         set.indexCount);
+        else if (indexBuffer != 0 && glDrawRangeElements != nullptr)
+            // The range spares the driver looking through the indices for
+            // the vertices they reach, on every draw.
+            glDrawRangeElements(mode, 0, knownLargest, set.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(indexOffset));
+        else if (indexBuffer != 0)
+            glDrawElements(mode, set.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(indexOffset));
+        else
+            glDrawElements(mode, set.indexCount, GL_UNSIGNED_INT, set.indices);
+    }
+    unbindIndices();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
 }
@@ -120,16 +214,37 @@ void COpenGLRenderer::BindArrays(int vertexValueCount, const float* vertices, in
                                  const float* normals, int, const float* texCoords,
                                  int texCoordSize, int, const float* colors)
 {
+    BindArraysFrom(vertexValueCount, vertices, normals, texCoords, texCoordSize, colors, {});
+}
+
+void COpenGLRenderer::BindArraysFrom(int vertexValueCount, const float* vertices,
+                                     const float* normals, const float* texCoords, int texCoordSize,
+                                     const float* colors, const ArrayBuffers& buffers)
+{
     m_arrayCount = vertexValueCount;
     m_arrayVertices = vertices;
     m_arrayNormals = normals;
     m_arrayTexCoords = texCoords;
     m_arrayColors = colors;
 
+    // A pointer set while a buffer is bound is an offset into that buffer;
+    // client arrays need none bound.
+    unsigned bound = 0;
+    const auto source = [&bound](unsigned buffer, std::size_t offset,
+                                 const float* array) -> const void*
+    {
+        if (buffer != bound)
+        {
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            bound = buffer;
+        }
+        return buffer != 0 ? reinterpret_cast<const void*>(offset) : array;
+    };
+
     if (vertices)
     {
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, vertices);
+        glVertexPointer(3, GL_FLOAT, 0, source(buffers.vertices, buffers.vertexOffset, vertices));
     }
     else
     {
@@ -139,7 +254,7 @@ void COpenGLRenderer::BindArrays(int vertexValueCount, const float* vertices, in
     if (normals && (m_renderFlags & RenderFlag::Lighting))
     {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, normals);
+        glNormalPointer(GL_FLOAT, 0, source(buffers.normals, buffers.normalOffset, normals));
     }
     else
     {
@@ -151,7 +266,8 @@ void COpenGLRenderer::BindArrays(int vertexValueCount, const float* vertices, in
         if (texCoords)
         {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(texCoordSize, GL_FLOAT, 0, texCoords);
+            glTexCoordPointer(texCoordSize, GL_FLOAT, 0,
+                              source(buffers.texCoords, buffers.texCoordOffset, texCoords));
         }
         else
         {
@@ -175,12 +291,14 @@ void COpenGLRenderer::BindArrays(int vertexValueCount, const float* vertices, in
     if (colors && (m_renderFlags & RenderFlag::Smooth))
     {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_FLOAT, 0, colors);
+        glColorPointer(3, GL_FLOAT, 0, source(0, 0, colors));
     }
     else
     {
         glDisableClientState(GL_COLOR_ARRAY);
     }
+    if (bound != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void COpenGLRenderer::LoadName(unsigned name)

@@ -91,6 +91,16 @@ void OptimizedCommandInfo::Trim()
     m_texCoords.shrink_to_fit();
 }
 
+OptimizedCommandInfo::ArrayBuffers& OptimizedCommandInfo::GetArrayBuffers() noexcept
+{
+    const auto bytes = [](const auto& values) { return values.size() * sizeof(values[0]); };
+    m_buffers.vertices.SetSource(m_vertices.data(), bytes(m_vertices));
+    m_buffers.normals.SetSource(m_normals.data(), bytes(m_normals));
+    m_buffers.texCoords.SetSource(m_texCoords.data(), bytes(m_texCoords));
+    m_buffers.indices.SetSource(m_indices.data(), bytes(m_indices));
+    return m_buffers;
+}
+
 void OptimizedCommandInfo::RemoveHolder() noexcept
 {
     if (--m_nHolders <= 0)
@@ -110,6 +120,8 @@ void OptimizedCommandInfo::Serialize(CArchive& ar)
     }
     const int schema = GetCheckedSchema(ar, 1, kCurrentSchema);
 
+    // The values read replace whatever the buffers hold.
+    m_buffers = ArrayBuffers();
     SerializeMaterials(ar, schema);
     LoadArray(ar, m_vertices);
     LoadArray(ar, m_normals);

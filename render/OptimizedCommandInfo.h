@@ -9,6 +9,7 @@
 
 #include "framework/Object.h"
 #include "framework/SchemaCache.h"
+#include "render/GLBufferObject.h"
 #include "render/RenderMaterial.h"
 
 #include <cstdint>
@@ -56,6 +57,19 @@ public:
         return m_materials.at(index);
     }
 
+    // The buffer objects of the vertices, normals, texture coordinates and
+    // indices, which the OpenGL renderer fills at the first replay on a
+    // context and which go with the table; each names its array as it is
+    // now.
+    struct ArrayBuffers
+    {
+        XGLBufferObject vertices;
+        XGLBufferObject normals;
+        XGLBufferObject texCoords;
+        XGLBufferObject indices;
+    };
+    [[nodiscard]] ArrayBuffers& GetArrayBuffers() noexcept;
+
     void Serialize(CArchive& ar) override;
 
     // Holders' count.
@@ -72,6 +86,7 @@ private:
     std::vector<float> m_normals;
     std::vector<std::uint32_t> m_indices;
     std::vector<float> m_texCoords;
+    ArrayBuffers m_buffers;
     long m_nHolders = 0;
 };
 

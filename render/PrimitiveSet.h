@@ -13,6 +13,7 @@
 
 class CRegion3;
 class CRenderMaterial;
+class XGLBufferObject;
 
 namespace PrimitiveType
 {
@@ -78,6 +79,15 @@ public:
     // instead of the material's diffuse colour.
     bool overrideColor = false;
     COLORREF overrideColorValue = 0;
+
+    // Set by the caller after Init, each may stay null: the buffer objects
+    // of the owners of the arrays, whose sources are the whole arrays that
+    // vertices, normals, texCoords and indices point into. The OpenGL
+    // renderer draws from them where it can. They live as long as the arrays.
+    XGLBufferObject* vertexBuffer = nullptr;
+    XGLBufferObject* normalBuffer = nullptr;
+    XGLBufferObject* texCoordBuffer = nullptr;
+    XGLBufferObject* indexBuffer = nullptr;
 
     // Direct3D buffers; empty until PrepareDirect3DBuffers.
     std::shared_ptr<std::vector<std::uint8_t>> deviceVertices;

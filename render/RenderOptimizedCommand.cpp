@@ -83,6 +83,12 @@ void XRenderOptimizedCommand::Execute(IRenderer* pRenderer)
         m_pSet = std::move(pSet);
     }
     m_pSet->material = &CurrentMaterial();
+    // The table's buffer objects: the renderer draws from them where it can.
+    OptimizedCommandInfo::ArrayBuffers& buffers = m_table->GetArrayBuffers();
+    m_pSet->vertexBuffer = &buffers.vertices;
+    m_pSet->normalBuffer = m_hasNormals ? &buffers.normals : nullptr;
+    m_pSet->texCoordBuffer = m_hasTexCoords ? &buffers.texCoords : nullptr;
+    m_pSet->indexBuffer = &buffers.indices;
     pRenderer->DrawPrimitiveSet(*m_pSet);
 }
 

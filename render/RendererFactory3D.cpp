@@ -1,6 +1,8 @@
 #include "render/RendererFactory3D.h"
 
 #include "foundation/ProgramSettings.h"
+#include "render/D3D9Renderer.h"
+#include "render/D3DRuntime.h"
 #include "render/GLTexture.h"
 #include "render/OpenGLRenderer.h"
 #include "render/TextureCache.h"
@@ -31,6 +33,8 @@ C3DFactory::~C3DFactory()
     // cache, so none outlives the factory that shared it.
     if (m_glTextures)
         m_glTextures->Clear();
+    if (m_d3dTextures)
+        m_d3dTextures->Clear();
 }
 
 int C3DFactory::GetRequestedKind() const
@@ -43,9 +47,11 @@ int C3DFactory::GetRequestedKind() const
 bool C3DFactory::Create3DRenderer(IRenderer** ppRenderer)
 {
     const int kind = GetRequestedKind();
-    // This build has no Direct3D renderer, so every request, automatic or
-    // named, is served by OpenGL; asking for Direct3D by name is answered
-    // with false, as on a machine without Direct3D.
+    if (kind != kindOpenGL && IsDirect3DAvailable())
+    {
+        *ppRenderer = new (std::nothrow) CD3D9Renderer(GetD3D9TextureCache(), true);
+        return true;
+    }
     *ppRenderer = new (std::nothrow) COpenGLRenderer(GetGLTextureCache(), true);
     return kind != kindDirect3D;
 }
@@ -69,4 +75,11 @@ XTextureCache<XGLTexture>* C3DFactory::GetGLTextureCache()
     if (!m_glTextures)
         m_glTextures = std::make_unique<XTextureCache<XGLTexture>>(&m_resolver);
     return m_glTextures.get();
+}
+
+XD3D9TextureCache* C3DFactory::GetD3D9TextureCache()
+{
+    if (!m_d3dTextures)
+        m_d3dTextures = std::make_unique<XD3D9TextureCache>(&m_resolver);
+    return m_d3dTextures.get();
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class XD3D9TextureCache;
 class XGLTexture;
 template <typename Texture>
 class XTextureCache;
@@ -44,11 +45,14 @@ public:
     // The OpenGL texture cache, made on first use over the factory's
     // resolver.
     [[nodiscard]] XTextureCache<XGLTexture>* GetGLTextureCache();
+    // The Direct3D texture cache, likewise.
+    [[nodiscard]] XD3D9TextureCache* GetD3D9TextureCache();
 
 private:
     int m_forcedKind = 0;
     XDataFileLocator m_resolver;
     std::unique_ptr<XTextureCache<XGLTexture>> m_glTextures;
+    std::unique_ptr<XD3D9TextureCache> m_d3dTextures;
 };
 
 // The kind of a "3DRenderer" value.

@@ -77,6 +77,8 @@
 #define IDB_NOTE_OFF 43
 #define IDB_NOTE_ON 44
 #define IDB_NOTE_DISABLED 45
+// The "not allowed" sign laid over a catalog button that cannot be used.
+#define IDB_NOT_ALLOWED 10072
 
 // Texts of the panes.
 #define IDS_ANNOTATION_NEEDS_FILE 108

@@ -12,6 +12,8 @@
 // by the support text of IDS_CFE_CLOSING), and the fallback from Direct3D to
 // OpenGL.
 #define IDS_PRINT_VIEW_FAILED 10074
+// A Direct3D view without a device, also followed by that support text.
+#define IDS_VIEW_UNAVAILABLE 10019
 #define IDS_DIRECT3D_FALLBACK 10132
 
 // The 3D view's reset button icon and the 3D office view's logo picture.

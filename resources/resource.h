@@ -37,6 +37,12 @@
 #define IDS_NOTHING_TO_REDO 10015
 #define IDS_NOTHING_TO_UNDO 10016
 #define IDS_GENERIC_ACTION 10017
+// Names of the in-place annotation commands.
+#define IDS_NOTE_MOVE 10018
+#define IDS_NOTE_ACTION 10071
+
+// The cursor of turning an in-place annotation by a corner.
+#define IDC_TURN_NOTE 10083
 
 #define IDS_PRODUCT_ORDER 10085
 

@@ -241,6 +241,16 @@ void ProfileGuard::WriteInt(const char* section, const char* entry, DWORD value)
                          sizeof value);
 }
 
+void ProfileGuard::WriteString(const char* section, const char* entry, const char* value)
+{
+    const std::string path = std::string(kProfileKey) + "\\" + section;
+    UniqueRegKey key;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          key.put(), nullptr) == ERROR_SUCCESS)
+        ::RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                         static_cast<DWORD>(std::strlen(value) + 1));
+}
+
 std::optional<DWORD> ProfileGuard::ReadInt(const char* section, const char* entry)
 {
     const std::string path = std::string(kProfileKey) + "\\" + section;

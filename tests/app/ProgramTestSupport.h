@@ -49,6 +49,7 @@ public:
     ProfileGuard& operator=(const ProfileGuard&) = delete;
 
     static void WriteInt(const char* section, const char* entry, DWORD value);
+    static void WriteString(const char* section, const char* entry, const char* value);
     // The stored number, or nothing when the value is missing.
     [[nodiscard]] static std::optional<DWORD> ReadInt(const char* section, const char* entry);
 };

@@ -3,6 +3,7 @@
 // its tab is clicked, the first time and every time after, with no further
 // click or mouse move to bring it up.
 #include "ProgramTestSupport.h"
+#include "ScreenExpectations.h"
 
 #include "app/KstDoc.h"
 #include "app/PlanView.h"
@@ -10,13 +11,11 @@
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/KestrinFile.h"
 #include "kstIO/Wksurf.h"
-#include "render2d/Viewport2D.h"
 #include "tests/support/MessageBoxWatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,103 +27,6 @@ using namespace kst::programtest;
 
 constexpr char kPlanHint[] =
     "Click on items individually, or draw a box to include many items, then click VIEW 3D.";
-constexpr char kRenderViewClass[] = "DNM Render View";
-// How long a view may take to show its picture once its tab was clicked.
-constexpr DWORD kPictureWaitMs = 15000;
-
-unsigned Rgb(COLORREF color)
-{
-    return (unsigned{GetRValue(color)} << 16) | (unsigned{GetGValue(color)} << 8) |
-           GetBValue(color);
-}
-
-std::string Hex(unsigned rgb)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", rgb);
-    return text;
-}
-
-// The visible render view inside the main window: the plan or the 3D
-// office, whichever the tabs show; null when none shows.
-HWND ShownRenderView(HWND hMain)
-{
-    struct Search
-    {
-        HWND hFound = nullptr;
-    } search;
-    ::EnumChildWindows(
-        hMain,
-        [](HWND hChild, LPARAM lParam) -> BOOL
-        {
-            auto& s = *reinterpret_cast<Search*>(lParam);
-            char name[64] = {};
-            ::GetClassNameA(hChild, name, sizeof name);
-            if (::IsWindowVisible(hChild) && std::string(name) == kRenderViewClass)
-                s.hFound = hChild;
-            return s.hFound == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.hFound;
-}
-
-// The client area of the window in screen coordinates.
-RECT ClientOnScreen(HWND hWnd)
-{
-    RECT client{};
-    ::GetClientRect(hWnd, &client);
-    ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    return client;
-}
-
-// A screen pixel that should show a colour, or one of a few pixels around it
-// where a line may fall on either side of its exact place.
-struct Expected
-{
-    POINT at;
-    unsigned rgb;
-    int slack = 0;
-    std::string what;
-};
-
-// What the screen shows at the expected places, one line each; empty when
-// all of them show what they should.
-std::string Mismatches(const ScreenPicture& picture, const std::vector<Expected>& expected)
-{
-    std::string found;
-    for (const Expected& e : expected)
-    {
-        bool bSeen = false;
-        for (int dy = -e.slack; dy <= e.slack && !bSeen; ++dy)
-            for (int dx = -e.slack; dx <= e.slack && !bSeen; ++dx)
-                bSeen = picture.At(e.at.x + dx, e.at.y + dy) == e.rgb;
-        if (!bSeen)
-            found += e.what + " at " + std::to_string(e.at.x) + ", " + std::to_string(e.at.y) +
-                     ": " + Hex(picture.At(e.at.x, e.at.y)) + " instead of " + Hex(e.rgb) + "\n";
-    }
-    return found;
-}
-
-// Waits, without any input, until the screen shows what is expected; the
-// last picture is saved under the name either way. Empty when it showed,
-// else what it showed instead.
-std::string WaitForPicture(const std::function<std::vector<Expected>()>& expected,
-                           const std::string& name)
-{
-    ScreenPicture picture;
-    std::string mismatches;
-    WaitUntil(
-        [&]
-        {
-            picture = ScreenPicture::Capture();
-            mismatches = Mismatches(picture, expected());
-            return mismatches.empty();
-        },
-        kPictureWaitMs);
-    EXPECT_TRUE(picture.Save(name)) << name;
-    return mismatches;
-}
-
 // What the sample office shows, read from the document as the program
 // reads it.
 struct SampleOffice
@@ -157,15 +59,7 @@ SampleOffice ReadSampleOffice(const std::wstring& path)
 // places it: the whole floor fitted into the client area.
 std::vector<Expected> PlanPicture(const RECT& client, const CRegion2& floor)
 {
-    C2DViewport viewport;
-    viewport.SetExtents(floor);
-    viewport.SetDeviceRect(
-        CRegion2{CRange(client.right - client.left, 0.0), CRange(client.bottom - client.top, 0.0)});
-    const auto screen = [&](double x, double y)
-    {
-        const CPoint device = viewport.WorldToDevice(CPoint2(x, y));
-        return POINT{client.left + device.x, client.top + device.y};
-    };
+    const auto screen = [&](double x, double y) { return PlanPointOnScreen(client, floor, x, y); };
     // Along a line a grid point step and a quarter inside the floor's far
     // edge: no item stands there, and no grid line or grid point runs along
     // it.

@@ -28,9 +28,15 @@ TEST(SampleDocumentTest, OpensWithItsPlanNotesAndFloor)
     std::vector<int> ids;
     for (int i = 0; i < model.GetClusterCount(); ++i)
         ids.push_back(model.GetCluster(i)->GetId());
-    EXPECT_EQ(ids, (std::vector<int>{1, 101, 102, 103, 104, 105, 106, 201, 301}));
+    EXPECT_EQ(ids, (std::vector<int>{1, 101, 102, 103, 104, 105, 106, 201, 301, 401}));
+    // Every item can be picked by its selection area but the storage cabinet
+    // kept from the old office, which is marked and has none.
     for (int i = 1; i < model.GetClusterCount(); ++i)
-        EXPECT_TRUE(model.GetCluster(i)->HasSelectionBucket()) << ids[i];
+    {
+        const bool storage = ids[i] == 401;
+        EXPECT_EQ(model.GetCluster(i)->HasSelectionBucket(), !storage) << ids[i];
+        EXPECT_EQ(model.GetCluster(i)->IsMarked(), storage) << ids[i];
+    }
 
     // The walls span 360 by 270, centred on the default floor.
     const CRegion2 extents = model.GetClusterExtents(0);

@@ -160,12 +160,18 @@ TEST_F(UndoStackTest, RedoRunsTheOldestUndoneAndReturnsItsResult)
     a->m_nResult = 3;
 
     const size_t before = journal.size();
-    // A failed redo still moves the command back to the done ones.
+    // A failed redo did not happen: A stays the next to redo, and nothing is
+    // offered for undoing.
     EXPECT_EQ(stack.Redo(), 3);
     EXPECT_EQ(Since(before), (Journal{"execute A"}));
-    EXPECT_EQ(a->GetState(), CUndoableCommand::stateDone);
-    EXPECT_TRUE(stack.CanUndo());
+    EXPECT_FALSE(stack.CanUndo());
     EXPECT_TRUE(stack.CanRedo());
+    EXPECT_EQ(stack.GetUndoText(), "Nothing to Undo");
+    EXPECT_EQ(stack.GetRedoText(), "Redo Action");
+    a->m_nResult = 0;
+    EXPECT_EQ(stack.Redo(), 0);
+    EXPECT_EQ(journal.back(), "execute A");
+    EXPECT_TRUE(stack.CanUndo());
     EXPECT_EQ(stack.Redo(), 0);
     EXPECT_EQ(journal.back(), "execute B");
     EXPECT_FALSE(stack.CanRedo());

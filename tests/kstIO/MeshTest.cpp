@@ -645,3 +645,64 @@ TEST_F(MeshTest, DrawOfAMeshBuiltWithAnIndexOutsideItsVerticesDrawsNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// The buffer objects each drawn set names for its indices.
+class IndexBufferCapture : public RecordingRenderer
+{
+public:
+    struct Named
+    {
+        XGLBufferObject* buffer;
+        const void* source;
+        std::size_t bytes;
+        const std::int32_t* indices;
+    };
+
+    void DrawPrimitiveSet(const XPrimitiveSet& set) override
+    {
+        named.push_back({set.indexBuffer,
+                         set.indexBuffer ? set.indexBuffer->GetSourceData() : nullptr,
+                         set.indexBuffer ? set.indexBuffer->GetSourceBytes() : 0, set.indices});
+        RecordingRenderer::DrawPrimitiveSet(set);
+    }
+
+    std::vector<Named> named;
+};
+
+} // namespace
+
+TEST_F(MeshTest, EachIndexArrayIsDrawnWithABufferObjectNamingIt)
+{
+    const auto owned = DrawableMesh();
+    const CMesh& mesh = *owned;
+    XPrimitiveSet set = SetOver(mesh);
+    const CRenderMaterial material;
+    set.material = &material;
+    IndexBufferCapture renderer;
+    ASSERT_EQ(mesh.Draw(renderer, set), nullptr);
+    ASSERT_EQ(renderer.named.size(), 4u);
+    const CUIntArray* arrays[] = {&mesh.m_PointIndices, &mesh.m_LineIndices,
+                                  &mesh.m_TriangleIndices, &mesh.m_QuadIndices};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const IndexBufferCapture::Named& named = renderer.named[i];
+        ASSERT_NE(named.buffer, nullptr) << i;
+        EXPECT_EQ(named.source, arrays[i]->GetData()) << i;
+        EXPECT_EQ(named.bytes, arrays[i]->GetSize() * sizeof(UINT)) << i;
+        EXPECT_EQ(static_cast<const void*>(named.indices), arrays[i]->GetData()) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(named.buffer, renderer.named[j].buffer) << "one buffer per array";
+    }
+    // The set goes back to its caller naming no index buffer of the mesh.
+    EXPECT_EQ(set.indexBuffer, nullptr);
+
+    // The mesh's own arrays are named by its buffers as they are now.
+    EXPECT_EQ(mesh.GetVertexBuffer().GetSourceData(), mesh.m_Vertices.GetData());
+    EXPECT_EQ(mesh.GetVertexBuffer().GetSourceBytes(), 12 * sizeof(float));
+    EXPECT_EQ(mesh.GetNormalBuffer().GetSourceData(), mesh.m_Normals.GetData());
+    EXPECT_EQ(mesh.GetTexCoordBuffer().GetSourceBytes(), 8 * sizeof(float));
+    EXPECT_NE(&mesh.GetVertexBuffer(), &mesh.GetNormalBuffer());
+}

@@ -29,7 +29,9 @@ namespace
 
 using Lines = std::vector<std::string>;
 
-const std::vector<int> kFurnitureClusters{101, 102, 103, 104, 105, 106, 201, 301};
+const std::vector<int> kFurnitureClusters{101, 102, 103, 104, 105, 106, 201, 301, 401};
+// The storage cabinet kept from the old office.
+constexpr int kMarkedCluster = 401;
 
 class SampleOfficeTest : public testing::Test
 {
@@ -109,9 +111,9 @@ TEST_F(SampleOfficeTest, EveryBlockNamesAMeshDeltaMaterialAndTransformOfTheModel
 {
     const CMinimal3DDrawInfo* info = model.Get3DModel();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->GetMeshCount(), 6);
-    EXPECT_EQ(info->GetDeltaCount(), 6);
-    EXPECT_EQ(info->GetMaterialCount(), 3);
+    EXPECT_EQ(info->GetMeshCount(), 7);
+    EXPECT_EQ(info->GetDeltaCount(), 7);
+    EXPECT_EQ(info->GetMaterialCount(), 4);
     EXPECT_EQ(info->GetTransformCount(), 1);
     int blocks = 0;
     for (int c = 0; c < model.GetClusterCount(); ++c)
@@ -193,6 +195,16 @@ TEST_F(SampleOfficeTest, EveryFurnitureClusterHasItsItemsAtItsPlanOutline)
             EXPECT_NEAR(all.y.largest, plan.y.largest, 1e-3);
         }
     }
+}
+
+TEST_F(SampleOfficeTest, OnlyTheStorageCabinetIsMarked)
+{
+    for (int c = 0; c < model.GetClusterCount(); ++c)
+    {
+        const CViewCluster& cluster = *model.GetCluster(c);
+        EXPECT_EQ(cluster.IsMarked(), cluster.GetId() == kMarkedCluster) << cluster.GetId();
+    }
+    EXPECT_GE(ClusterIndex(kMarkedCluster), 0);
 }
 
 TEST_F(SampleOfficeTest, DesksOfDifferentWidthsShareOneMeshAndDifferInDelta)

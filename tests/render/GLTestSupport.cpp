@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,13 +51,27 @@ std::string ReadErrorLog()
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-LogWatch::LogWatch() : m_start(ReadErrorLog().size()) {}
+LogWatch::LogWatch()
+{
+    const std::string all = ReadErrorLog();
+    m_start = all.size();
+    m_tail = all.substr(all.size() - std::min<std::size_t>(all.size(), 512));
+}
 
 std::string LogWatch::Text() const
 {
     const std::string all = ReadErrorLog();
-    // The log trims itself from the front when it grows large.
-    return all.size() >= m_start ? all.substr(m_start) : all;
+    if (all.size() >= m_start && all.compare(m_start - m_tail.size(), m_tail.size(), m_tail) == 0)
+        return all.substr(m_start);
+    // The log trims itself from the front when it grows large: what came
+    // after the watch follows the log's end as it was then.
+    if (!m_tail.empty())
+    {
+        const std::size_t at = all.rfind(m_tail);
+        if (at != std::string::npos)
+            return all.substr(at + m_tail.size());
+    }
+    return all;
 }
 
 bool LogWatch::HasInfo(const std::string& message) const
@@ -178,25 +193,6 @@ std::string RGBText(unsigned rgb)
     char text[16];
     std::snprintf(text, sizeof text, "0x%06X", rgb);
     return text;
-}
-
-WindowPosition ProjectThroughCamera(const CPoint3& point, const CPoint3& eye, const CPoint3& target,
-                                    const CPoint3& up, double fieldOfView, int width, int height)
-{
-    // Camera axes: forward, right and up as a pinhole camera has them.
-    CPoint3 forward = target - eye;
-    forward.Normalize();
-    CPoint3 right = forward.Cross(up);
-    right.Normalize();
-    const CPoint3 trueUp = right.Cross(forward);
-
-    const CPoint3 offset = point - eye;
-    const double depth = offset.Dot(forward);
-    const double focal = 1.0 / std::tan(fieldOfView * 3.14159265358979 / 360.0);
-    const double aspect = static_cast<double>(width) / height;
-    const double ndcX = offset.Dot(right) / depth * focal / aspect;
-    const double ndcY = offset.Dot(trueUp) / depth * focal;
-    return {(ndcX + 1.0) * 0.5 * width, (ndcY + 1.0) * 0.5 * height};
 }
 
 } // namespace gltest

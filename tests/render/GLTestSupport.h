@@ -8,6 +8,7 @@
 #include "render/IScene.h"
 #include "render/OpenGLRenderer.h"
 #include "render/OpenGLRendererBase.h"
+#include "tests/support/CameraProjection.h"
 #include "tests/support/DibCanvas.h"
 #include "tests/support/GLTestWindow.h"
 
@@ -86,6 +87,9 @@ public:
 
 private:
     std::size_t m_start = 0;
+    // The log's last bytes when the watch was made, to find its place again
+    // once the log has trimmed its front.
+    std::string m_tail;
 };
 
 [[nodiscard]] std::string ReadErrorLog();
@@ -161,16 +165,8 @@ private:
 [[nodiscard]] bool IsNearRGB(unsigned actual, unsigned expected, int tolerance);
 [[nodiscard]] std::string RGBText(unsigned rgb);
 
-// Where a world point lands in a window of width x height (pixels, x from
-// the left, y from the bottom) under a perspective camera, worked out from
-// the camera's definition rather than taken from OpenGL.
-struct WindowPosition
-{
-    double x = 0.0;
-    double y = 0.0;
-};
-[[nodiscard]] WindowPosition ProjectThroughCamera(const CPoint3& point, const CPoint3& eye,
-                                                  const CPoint3& target, const CPoint3& up,
-                                                  double fieldOfView, int width, int height);
+// Where a world point lands in a window under a perspective camera.
+using kst::testdoc::ProjectThroughCamera;
+using kst::testdoc::WindowPosition;
 
 } // namespace gltest

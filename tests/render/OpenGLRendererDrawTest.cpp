@@ -364,6 +364,56 @@ TEST_F(OpenGLRendererDrawTest, LightingFlagsDecideWhetherTheLightShadesTheSurfac
     }
 }
 
+// Items are placed through scaling transforms: the light and a shiny
+// highlight on a surface stay as they are at any scale, and a shrunken item
+// does not burn out to white.
+TEST_F(OpenGLRendererDrawTest, ScaledSurfacesAreLitAsUnscaledOnes)
+{
+    auto light = std::make_shared<CLight>();
+    light->space = 1;
+    // Halfway between the light and the viewer lies the surface's normal's
+    // own direction at a small angle: a highlight, not its peak.
+    light->position = CPoint3(1.0, 0.0, 2.0);
+    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.0;
+    light->diffuse[0] = light->diffuse[1] = light->diffuse[2] = 0.5;
+    light->specular[0] = light->specular[1] = light->specular[2] = 0.5;
+    CRenderMaterial material(0.3f, 0.5f, 0.25f, 1.0f);
+    material.SetSpecular(0.6, 0.6, 0.6);
+    material.SetShininess(40.0);
+    renderer.SetLight(0, light);
+
+    const auto draw = [&](float scale)
+    {
+        return gltest::DrawFrame(target,
+                                 [&]
+                                 {
+                                     renderer.SetAmbientLight(0.2f, 0.2f, 0.2f, 1.0f);
+                                     renderer.SetRenderFlags(RenderFlag::Lighting);
+                                     PixelOrtho(renderer);
+                                     renderer.ApplyViewAndLights();
+                                     PixelOrtho(renderer);
+                                     renderer.SetMaterial(&material);
+                                     renderer.PushMatrix();
+                                     renderer.Translate(32.0f, 32.0f, 0.0f);
+                                     renderer.Scale(scale, scale, scale);
+                                     renderer.Translate(-32.0f, -32.0f, 0.0f);
+                                     Quad(renderer, 16, 16, 48, 48);
+                                     renderer.PopMatrix();
+                                 })
+            .At(32, 32);
+    };
+    const unsigned unscaled = draw(1.0f);
+    EXPECT_NE(unscaled, kWhite);
+    EXPECT_NE(unscaled, kBlack);
+    for (float scale : {0.75f, 0.5f, 2.0f})
+    {
+        const unsigned pixel = draw(scale);
+        EXPECT_TRUE(gltest::IsNearRGB(pixel, unscaled, 2))
+            << "scale " << scale << ": " << gltest::RGBText(pixel) << " instead of "
+            << gltest::RGBText(unscaled);
+    }
+}
+
 TEST_F(OpenGLRendererDrawTest, TexturingFlagSwitchesBetweenPictureAndDiffuseColour)
 {
     const QuarteredBitmap bitmap;

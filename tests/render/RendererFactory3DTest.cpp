@@ -1,10 +1,12 @@
 // The 3D renderer factory picks the implementation from the settings at
-// every creation (first letter, any case), and renderers of one factory share
-// its texture cache.
+// every creation (first letter, any case) and the machine's Direct3D, and
+// renderers of one factory share its texture cache.
 #include "render/RendererFactory3D.h"
 
 #include "foundation/ProgramSettings.h"
 #include "framework/WinApp.h"
+#include "render/D3D9Renderer.h"
+#include "render/D3DRuntime.h"
 #include "render/GLTexture.h"
 #include "render/OpenGLRenderer.h"
 #include "render/TextureCache.h"
@@ -33,27 +35,38 @@ protected:
     CWinApp app{"Kestrin"};
 };
 
-TEST_F(RendererFactoryTest, ThreeDimensionalRequestFallsBackToOpenGL)
+TEST_F(RendererFactoryTest, ThreeDimensionalRequestGivesDirect3DWhereAvailableElseOpenGL)
 {
+    const bool direct3D = IsDirect3DAvailable();
     struct Case
     {
         const char* value;
         int kind;
-        bool answer;
     };
     for (const Case c :
-         {Case{"d3d", C3DFactory::kindDirect3D, false},
-          Case{"Direct3D", C3DFactory::kindDirect3D, false},
-          Case{"OpenGL", C3DFactory::kindOpenGL, true}, Case{"o", C3DFactory::kindOpenGL, true},
-          Case{"Auto", C3DFactory::kindAutomatic, true}, Case{"", C3DFactory::kindAutomatic, true}})
+         {Case{"d3d", C3DFactory::kindDirect3D}, Case{"Direct3D", C3DFactory::kindDirect3D},
+          Case{"OpenGL", C3DFactory::kindOpenGL}, Case{"o", C3DFactory::kindOpenGL},
+          Case{"Auto", C3DFactory::kindAutomatic}, Case{"", C3DFactory::kindAutomatic}})
     {
         Renderer3DSetting.Set(c.value);
         C3DFactory factory;
         EXPECT_EQ(factory.GetRequestedKind(), c.kind) << c.value;
         IRenderer* raw = nullptr;
-        EXPECT_EQ(factory.Create3DRenderer(&raw), c.answer) << c.value;
+        const bool answer = factory.Create3DRenderer(&raw);
         std::unique_ptr<IRenderer> renderer(raw);
-        EXPECT_NE(dynamic_cast<COpenGLRenderer*>(renderer.get()), nullptr) << c.value;
+        const bool madeDirect3D = c.kind != C3DFactory::kindOpenGL && direct3D;
+        // False only when Direct3D was asked for by name and could not be had.
+        EXPECT_EQ(answer, c.kind != C3DFactory::kindDirect3D || direct3D) << c.value;
+        if (madeDirect3D)
+        {
+            auto* d3d = dynamic_cast<CD3D9Renderer*>(renderer.get());
+            ASSERT_NE(d3d, nullptr) << c.value;
+            EXPECT_EQ(d3d->GetTextureCache(), factory.GetD3D9TextureCache());
+        }
+        else
+        {
+            EXPECT_NE(dynamic_cast<COpenGLRenderer*>(renderer.get()), nullptr) << c.value;
+        }
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include "foundation/ProgramSettings.h"
 #include "framework/WinApp.h"
+#include "render/D3D9Renderer.h"
+#include "render/D3DRuntime.h"
 #include "render/OpenGLRenderer.h"
+#include "render/RendererFactory3D.h"
 #include "render2d/GDI2DRenderer.h"
 #include "render2d/OpenGL2DRenderer.h"
 
@@ -74,7 +77,11 @@ TEST_F(DefaultRendererFactoryTest, ThreeDimensionalRendererNeverReportsTheFallba
         IRenderer* raw = nullptr;
         EXPECT_TRUE(defaults.Create3DRenderer(&raw)) << value;
         std::unique_ptr<IRenderer> renderer(raw);
-        EXPECT_NE(dynamic_cast<COpenGLRenderer*>(renderer.get()), nullptr) << value;
+        const bool openGL = Renderer3DKindOf(value) == C3DFactory::kindOpenGL;
+        if (openGL || !IsDirect3DAvailable())
+            EXPECT_NE(dynamic_cast<COpenGLRenderer*>(renderer.get()), nullptr) << value;
+        else
+            EXPECT_NE(dynamic_cast<CD3D9Renderer*>(renderer.get()), nullptr) << value;
     }
 }
 

@@ -1,10 +1,10 @@
 // kstsample OUT.kst: writes the sample office that the README opens: an open
 // office floor with six workstations, a meeting room and a reception desk in
-// the plan view, the notes, the 3D background and floor colours, and a
-// slightly warm lighting; in 3D the floor and the walls in their three
-// variants and the furniture placed where the plan draws it, with the wood
-// grain texture written beside the document. The document is written record by record through
-// the test-document writer, not by the program's own serializer.
+// the plan view with a marked storage cabinet kept from the old office, the notes, the 3D
+// background and floor colours, and a slightly warm lighting; in 3D the floor and the walls in
+// their three variants and the furniture placed where the plan draws it, with the wood grain
+// texture written beside the document. The document is written record by record through the
+// test-document writer, not by the program's own serializer.
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PlanRecordWriter.h"
 #include "tests/support/TestDocumentError.h"
@@ -36,6 +36,7 @@ constexpr std::uint32_t kWall = 0x00404040;
 constexpr std::uint32_t kDesk = 0x00306090;
 constexpr std::uint32_t kChair = 0x00A05020;
 constexpr std::uint32_t kTable = 0x00207040;
+constexpr std::uint32_t kStorage = 0x00408050;
 constexpr std::uint32_t kLabel = 0x00000000;
 constexpr std::uint32_t kSelection = 0x0000C0FF;
 
@@ -115,6 +116,15 @@ void Reception(PlanRecordWriter& plan)
     plan.Op("SI").Color(kSelection).RectPolygon(340, 270, 460, 340).Op("EI").Op("EV");
 }
 
+// Marked while it is written: the cabinet is not part of the order.
+void Storage(PlanRecordWriter& plan)
+{
+    using namespace kstsample;
+    plan.Op("SW").Cluster(kStorageCluster).Op("SO").Color(kStorage);
+    plan.Rect(kStorageMin.x, kStorageMin.y, kStorageMax.x, kStorageMax.y);
+    plan.Op("EO").Op("EV").Op("EW");
+}
+
 std::vector<std::uint8_t> PlanView()
 {
     PlanRecordWriter plan;
@@ -129,6 +139,7 @@ std::vector<std::uint8_t> PlanView()
     }
     MeetingRoom(plan);
     Reception(plan);
+    Storage(plan);
     return plan.End().Take();
 }
 

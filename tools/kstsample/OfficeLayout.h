@@ -81,4 +81,12 @@ constexpr PlanPoint kReceptionReturnMin{430, 300};
 constexpr PlanPoint kReceptionReturnMax{460, 340};
 constexpr PlanPoint kReceptionChair{400, 320};
 
+// The storage cabinet that stays from the old office, against the back wall
+// of the open floor: marked, so it cannot be picked and shows see-through or
+// flat in 3D. Its height in inches.
+constexpr int kStorageCluster = 401;
+constexpr PlanPoint kStorageMin{150, 330};
+constexpr PlanPoint kStorageMax{210, 350};
+constexpr double kStorageHeight = 40;
+
 } // namespace kstsample

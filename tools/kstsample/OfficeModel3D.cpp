@@ -206,6 +206,7 @@ Model3DRecords OfficeModel3D()
                 kDeskMeshWidth, kDeskMeshDepth),
         Stretch("MeetingTable", tableWidth, tableDepth, kTableMeshWidth, kTableMeshDepth),
         Delta("Chair", 0, 0),
+        Delta("Storage", 0, 0),
     };
 
     MaterialRecord wood = Material("Wood", {1.0, 1.0, 1.0}, {0.2, 0.2, 0.2}, 20);
@@ -216,6 +217,8 @@ Model3DRecords OfficeModel3D()
         wood,
         Material("Metal", {0.55, 0.57, 0.6}, {0.6, 0.6, 0.6}, 60),
         Material("Fabric", {0x20 / 255.0, 0x50 / 255.0, 0xA0 / 255.0}, {0.0, 0.0, 0.0}, 100),
+        // The plan's cabinet colour, 0x00408050.
+        Material("Laminate", {0x50 / 255.0, 0x80 / 255.0, 0x40 / 255.0}, {0.1, 0.1, 0.1}, 40),
     };
 
     records.meshes = {
@@ -230,6 +233,11 @@ Model3DRecords OfficeModel3D()
                            {-1, -8, 0, 1, 8, 1}}),
         // The back rest along the seat's far edge, where the plan draws it.
         Mesh("ChairBack", {{-9, 9, kSeatHeight, 9, 11, kBackTop}}),
+        Mesh("Storage", {{static_cast<float>(kStorageMin.x - kStorageMax.x) / 2,
+                          static_cast<float>(kStorageMin.y - kStorageMax.y) / 2, 0,
+                          static_cast<float>(kStorageMax.x - kStorageMin.x) / 2,
+                          static_cast<float>(kStorageMax.y - kStorageMin.y) / 2,
+                          static_cast<float>(kStorageHeight)}}),
     };
 
     const auto s = static_cast<double>(kPlacementScale);
@@ -260,6 +268,9 @@ Model3DRecords OfficeModel3D()
     records.links.push_back(
         Link(kReceptionCluster, Middle(returnMin, returnMax), DeskBlocks("ReceptionReturn")));
     records.links.push_back(Link(kReceptionCluster, kReceptionChair, ChairBlocks()));
+
+    records.links.push_back(Link(kStorageCluster, Middle(kStorageMin, kStorageMax),
+                                 {{"Laminate", "Storage", "Storage", kPlanScaleTransform}}));
     return records;
 }
 

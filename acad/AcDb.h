@@ -1,0 +1,53 @@
+#pragma once
+// Enumerations of the kit: open modes, file versions and the hints of the
+// host services' file search.
+
+namespace AcDb
+{
+enum OpenMode
+{
+    kForRead = 0,
+    kForWrite = 1,
+    kForNotify = 2,
+};
+
+// Drawing file versions, oldest first; each names the $ACADVER of its DXF files.
+enum AcDbDwgVersion
+{
+    kDHL_Unknown = 0,
+    kDHL_1009 = 16, // AC1009, release 11 and 12
+    kDHL_1012 = 19, // AC1012, release 13
+    kDHL_1014 = 21, // AC1014, release 14
+    kDHL_1015 = 23, // AC1015, 2000
+    kDHL_1018 = 25, // AC1018, 2004
+    kDHL_1021 = 27, // AC1021, 2007
+    kDHL_1024 = 29, // AC1024, 2010
+    kDHL_1027 = 31, // AC1027, 2013
+    kDHL_1032 = 33, // AC1032, 2018
+    kDHL_CURRENT = kDHL_1032,
+};
+
+// What a file search of the host services is for.
+enum FindFileHint
+{
+    kDefault = 0,
+    kFontFile = 1,
+    kCompiledShapeFile = 2,
+    kTrueTypeFontFile = 3,
+    kEmbeddedImageFile = 4,
+    kXRefDrawing = 5,
+    kPatternFile = 6,
+    kARXApplication = 7,
+    kFontMapFile = 8,
+    kUnderlayFile = 9,
+    kDataLinkFile = 10,
+    kPhotometricWebFile = 11,
+    kMaterialMapFile = 12,
+    kCloudOrProjectFile = 13,
+};
+} // namespace AcDb
+
+// The $ACADVER text of a version ("AC1015") and back; kDHL_Unknown for a text
+// that names none.
+[[nodiscard]] const char* AcDbDwgVersionName(AcDb::AcDbDwgVersion version) noexcept;
+[[nodiscard]] AcDb::AcDbDwgVersion AcDbDwgVersionFromName(const char* name) noexcept;

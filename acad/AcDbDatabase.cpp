@@ -1,0 +1,365 @@
+#include "acad/AcDbDatabase.h"
+
+#include "acad/AcDbSymbolTable.h"
+#include "acad/DxbReader.h"
+#include "acad/DxfDatabaseReader.h"
+#include "acad/DxfDatabaseWriter.h"
+#include "acad/DxfFile.h"
+
+#include <cstring>
+
+namespace
+{
+struct VersionName
+{
+    AcDb::AcDbDwgVersion version;
+    const char* name;
+};
+
+constexpr VersionName kVersionNames[] = {
+    {AcDb::kDHL_1009, "AC1009"}, {AcDb::kDHL_1012, "AC1012"}, {AcDb::kDHL_1014, "AC1014"},
+    {AcDb::kDHL_1015, "AC1015"}, {AcDb::kDHL_1018, "AC1018"}, {AcDb::kDHL_1021, "AC1021"},
+    {AcDb::kDHL_1024, "AC1024"}, {AcDb::kDHL_1027, "AC1027"}, {AcDb::kDHL_1032, "AC1032"},
+};
+
+constexpr const char* kTableOrder[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
+                                       "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+
+AcDbObjectId FindRecord(const AcDbDatabase& db, const char* table, std::string_view name)
+{
+    auto* t = AcDbSymbolTable::cast(db.symbolTableId(table).object());
+    AcDbObjectId id;
+    if (t)
+        (void)t->getAt(std::string(name), id);
+    return id;
+}
+} // namespace
+
+const char* AcDbDwgVersionName(AcDb::AcDbDwgVersion version) noexcept
+{
+    for (const VersionName& v : kVersionNames)
+        if (v.version == version)
+            return v.name;
+    return "AC1032";
+}
+
+AcDb::AcDbDwgVersion AcDbDwgVersionFromName(const char* name) noexcept
+{
+    if (!name)
+        return AcDb::kDHL_Unknown;
+    // Release 10 and 11 files (AC1006) read as release 12 ones.
+    if (std::strcmp(name, "AC1006") == 0)
+        return AcDb::kDHL_1009;
+    for (const VersionName& v : kVersionNames)
+        if (std::strcmp(v.name, name) == 0)
+            return v.version;
+    return AcDb::kDHL_Unknown;
+}
+
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool)
+{
+    if (buildDefaultDrawing)
+    {
+        setHeaderVariable("$ACADVER", {DxfGroup::Text(1, "AC1032")});
+        ensureDefaultObjects();
+    }
+}
+
+AcDbDatabase::~AcDbDatabase() = default;
+
+void AcDbDatabase::clearContents()
+{
+    m_tables.clear();
+    m_objectsSection.clear();
+    m_header.clear();
+    m_rawSections.clear();
+    m_byHandle.clear();
+    m_objects.clear();
+    m_handseed = 1;
+}
+
+Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, const wchar_t*)
+{
+    if (!fileName)
+        return Acad::eInvalidInput;
+    return Acad::eDwgNotSupported;
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfIn(const char* fileName, const char*)
+{
+    if (!fileName)
+        return Acad::eInvalidInput;
+    std::string bytes;
+    if (Acad::ErrorStatus es = ReadWholeFile(fileName, bytes); es != Acad::eOk)
+        return es;
+    m_fileName = fileName;
+    return dxfInFromMemory(bytes);
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfInFromMemory(std::string_view bytes)
+{
+    beginFileRead();
+    Acad::ErrorStatus es =
+        IsDxbFile(bytes) ? ReadDxbIntoDatabase(*this, bytes) : ReadDxfIntoDatabase(*this, bytes);
+    ensureDefaultObjects();
+    endFileRead();
+    return es;
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfOut(const char* fileName, int precision,
+                                       AcDb::AcDbDwgVersion version, bool saveThumbnailImage)
+{
+    if (!fileName)
+        return Acad::eInvalidInput;
+    std::string bytes;
+    if (Acad::ErrorStatus es = dxfOutToMemory(bytes, precision, version, saveThumbnailImage);
+        es != Acad::eOk)
+        return es;
+    return WriteWholeFile(fileName, bytes);
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfOutToMemory(std::string& bytes, int precision,
+                                               AcDb::AcDbDwgVersion version,
+                                               bool saveThumbnailImage)
+{
+    return WriteDatabaseAsDxf(*this, bytes, precision, version, saveThumbnailImage);
+}
+
+Acad::ErrorStatus AcDbDatabase::dxbOut(const char* fileName)
+{
+    if (!fileName)
+        return Acad::eInvalidInput;
+    std::string bytes;
+    if (Acad::ErrorStatus es = WriteDatabaseAsDxb(*this, bytes); es != Acad::eOk)
+        return es;
+    return WriteWholeFile(fileName, bytes);
+}
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName, bool, AcDb::AcDbDwgVersion,
+                                       const void*)
+{
+    if (!fileName)
+        return Acad::eInvalidInput;
+    return Acad::eDwgNotSupported;
+}
+
+AcDb::AcDbDwgVersion AcDbDatabase::originalFileVersion() const noexcept
+{
+    return m_originalVersion;
+}
+
+Acad::ErrorStatus AcDbDatabase::getFilename(const char*& fileName) const noexcept
+{
+    fileName = m_fileName.c_str();
+    return Acad::eOk;
+}
+
+AcDbObjectId AcDbDatabase::symbolTableId(std::string_view tableName) const
+{
+    for (AcDbObjectId id : m_tables)
+        if (auto* t = AcDbSymbolTable::cast(id.object()); t && t->tableName() == tableName)
+            return id;
+    return {};
+}
+
+AcDbObjectId AcDbDatabase::modelSpaceId() const
+{
+    AcDbObjectId id = FindRecord(*this, "BLOCK_RECORD", "*Model_Space");
+    return id.isNull() ? FindRecord(*this, "BLOCK_RECORD", "$MODEL_SPACE") : id;
+}
+
+AcDbObjectId AcDbDatabase::paperSpaceId() const
+{
+    AcDbObjectId id = FindRecord(*this, "BLOCK_RECORD", "*Paper_Space");
+    return id.isNull() ? FindRecord(*this, "BLOCK_RECORD", "$PAPER_SPACE") : id;
+}
+
+const AcDbHeaderVariable* AcDbDatabase::headerVariable(std::string_view name) const
+{
+    for (const AcDbHeaderVariable& v : m_header)
+        if (FoldName(v.name) == FoldName(name))
+            return &v;
+    return nullptr;
+}
+
+void AcDbDatabase::setHeaderVariable(std::string_view name, std::vector<DxfGroup> values)
+{
+    for (AcDbHeaderVariable& v : m_header)
+        if (FoldName(v.name) == FoldName(name))
+        {
+            v.values = std::move(values);
+            return;
+        }
+    m_header.push_back({std::string(name), std::move(values)});
+}
+
+bool AcDbDatabase::tilemode() const
+{
+    const AcDbHeaderVariable* v = headerVariable("$TILEMODE");
+    return !v || v->values.empty() || v->values.front().AsInt() != 0;
+}
+
+Acad::ErrorStatus AcDbDatabase::setTilemode(bool tilemode)
+{
+    setHeaderVariable("$TILEMODE", {DxfGroup::Int(70, tilemode ? 1 : 0)});
+    return Acad::eOk;
+}
+
+int AcDbDatabase::pdmode() const
+{
+    const AcDbHeaderVariable* v = headerVariable("$PDMODE");
+    return v && !v->values.empty() ? static_cast<int>(v->values.front().AsInt()) : 0;
+}
+
+Acad::ErrorStatus AcDbDatabase::setPdmode(int mode)
+{
+    setHeaderVariable("$PDMODE", {DxfGroup::Int(70, mode)});
+    return Acad::eOk;
+}
+
+AcGePoint3d AcDbDatabase::insbase() const
+{
+    AcGePoint3d p;
+    if (const AcDbHeaderVariable* v = headerVariable("$INSBASE"))
+        for (const DxfGroup& g : v->values)
+        {
+            if (g.code == 10)
+                p.x = g.AsReal();
+            else if (g.code == 20)
+                p.y = g.AsReal();
+            else if (g.code == 30)
+                p.z = g.AsReal();
+        }
+    return p;
+}
+
+std::string AcDbDatabase::clayerName() const
+{
+    const AcDbHeaderVariable* v = headerVariable("$CLAYER");
+    return v && !v->values.empty() && v->values.front().IsText() ? v->values.front().text : "0";
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* object)
+{
+    id = {};
+    if (!object)
+        return Acad::eInvalidInput;
+    if (object->database())
+        return Acad::eAlreadyInDb;
+    std::uint64_t handle = object->handle();
+    if (m_readingFile && (handle == 0 || m_byHandle.count(handle)))
+        handle = m_provisionalHandle++;
+    else if (handle == 0 || m_byHandle.count(handle))
+    {
+        while (m_byHandle.count(m_handseed))
+            ++m_handseed;
+        handle = m_handseed++;
+    }
+    else if (handle >= m_handseed && handle < kProvisionalHandles)
+        m_handseed = handle + 1;
+    object->setHandle(handle);
+    object->setDatabase(this);
+    m_byHandle.emplace(handle, object);
+    m_objects.emplace_back(object);
+    id = AcDbObjectId(object);
+    return Acad::eOk;
+}
+
+void AcDbDatabase::endFileRead()
+{
+    m_readingFile = false;
+    for (const auto& object : m_objects)
+        if (object->handle() >= kProvisionalHandles)
+        {
+            m_byHandle.erase(object->handle());
+            while (m_byHandle.count(m_handseed))
+                ++m_handseed;
+            object->setHandle(m_handseed);
+            m_byHandle.emplace(m_handseed++, object.get());
+        }
+    m_provisionalHandle = kProvisionalHandles;
+}
+
+AcDbObjectId AcDbDatabase::getAcDbObjectId(std::uint64_t handle) const
+{
+    auto it = m_byHandle.find(handle);
+    return it == m_byHandle.end() ? AcDbObjectId() : AcDbObjectId(it->second);
+}
+
+Acad::ErrorStatus AcDbDatabase::addSymbolTable(AcDbSymbolTable* table, AcDbObjectId& id)
+{
+    if (Acad::ErrorStatus es = addAcDbObject(id, table); es != Acad::eOk)
+        return es;
+    m_tables.push_back(id);
+    return Acad::eOk;
+}
+
+void AcDbDatabase::ensureDefaultObjects()
+{
+    for (const char* name : kTableOrder)
+        if (symbolTableId(name).isNull())
+        {
+            auto table = std::unique_ptr<AcDbSymbolTable>(NewSymbolTable(name));
+            table->dxfGroups().push_back(DxfGroup::Text(2, name));
+            table->dxfGroups().push_back(DxfGroup::Text(100, "AcDbSymbolTable"));
+            table->dxfGroups().push_back(DxfGroup::Int(70, 0));
+            AcDbObjectId id;
+            if (addSymbolTable(table.get(), id) == Acad::eOk)
+                table.release();
+        }
+    auto addRecord = [this](const char* tableName, AcDbSymbolTableRecord* record, const char* name)
+    {
+        std::unique_ptr<AcDbSymbolTableRecord> owned(record);
+        auto* table = AcDbSymbolTable::cast(symbolTableId(tableName).object());
+        if (!table || table->has(name))
+            return;
+        owned->setName(name);
+        owned->setGroupInt(70, 0);
+        AcDbObjectId id;
+        if (table->add(id, owned.get()) == Acad::eOk)
+            owned.release();
+    };
+    if (!FindRecord(*this, "LAYER", "0").isValid())
+    {
+        auto* layer = new AcDbLayerTableRecord;
+        layer->setName("0");
+        layer->setGroupInt(70, 0);
+        layer->setGroupInt(62, 7);
+        layer->setGroupText(6, "CONTINUOUS");
+        addRecord("LAYER", layer, "0");
+    }
+    for (bool paper : {false, true})
+        if ((paper ? paperSpaceId() : modelSpaceId()).isNull())
+        {
+            auto* record = new AcDbBlockTableRecord;
+            record->synthesized = true;
+            addRecord("BLOCK_RECORD", record, paper ? "*Paper_Space" : "*Model_Space");
+        }
+    addRecord("VPORT", new AcDbViewportTableRecord, "*ACTIVE");
+}
+
+AcDbObjectId acdbGetCurVportTableRecordId(AcDbDatabase* database)
+{
+    return database ? FindRecord(*database, "VPORT", "*ACTIVE") : AcDbObjectId();
+}
+
+AcDbObjectId AcDbSymbolUtilityServices::blockModelSpaceId(AcDbDatabase* database) const
+{
+    return database ? database->modelSpaceId() : AcDbObjectId();
+}
+
+AcDbObjectId AcDbSymbolUtilityServices::blockPaperSpaceId(AcDbDatabase* database) const
+{
+    return database ? database->paperSpaceId() : AcDbObjectId();
+}
+
+AcDbObjectId AcDbSymbolUtilityServices::layerZeroId(AcDbDatabase* database) const
+{
+    return database ? FindRecord(*database, "LAYER", "0") : AcDbObjectId();
+}
+
+const AcDbSymbolUtilityServices* acdbSymUtil() noexcept
+{
+    static const AcDbSymbolUtilityServices services;
+    return &services;
+}

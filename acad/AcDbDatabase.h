@@ -1,0 +1,177 @@
+#pragma once
+// The drawing database: every object of a drawing (symbol tables and their
+// records, blocks and their entities, the objects of the OBJECTS section),
+// the header variables, and what else a file holds (classes, thumbnail,
+// sections of other programs), kept so that a drawing read and written again
+// loses nothing. The database owns its objects; ids are their addresses.
+
+#include "acad/AcDb.h"
+#include "acad/AcDbObject.h"
+#include "acad/AcGe.h"
+#include "acad/AcadStatus.h"
+#include "acad/DxfGroup.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class AcDbSymbolTable;
+class AcDbBlockTableRecord;
+
+struct AcDbHeaderVariable
+{
+    std::string name; // "$ACADVER"
+    std::vector<DxfGroup> values;
+};
+
+// A section the kit keeps as read (CLASSES, THUMBNAILIMAGE, and sections of
+// other programs such as ACDSDATA).
+struct AcDbRawSection
+{
+    std::string name;
+    std::vector<DxfGroup> groups;
+};
+
+class AcDbDatabase
+{
+public:
+    // buildDefaultDrawing: make the tables, layer 0, model and paper space of
+    // an empty drawing; without it the database holds nothing at all until a
+    // file is read into it. noDocument is the kit's and changes nothing here.
+    explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+    AcDbDatabase(const AcDbDatabase&) = delete;
+    AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+    ~AcDbDatabase();
+
+    // DWG files are not read by this kit yet: eDwgNotSupported.
+    [[nodiscard]] Acad::ErrorStatus readDwgFile(const char* fileName, int shareMode = 0,
+                                                bool allowCPConversion = false,
+                                                const wchar_t* password = nullptr);
+    // Reads an ASCII or binary DXF file, or a DXB file, into the database.
+    // A file that cannot be read whole answers a failure; what was read before
+    // the fault stays in the database.
+    [[nodiscard]] Acad::ErrorStatus dxfIn(const char* fileName, const char* logFileName = nullptr);
+    [[nodiscard]] Acad::ErrorStatus dxfInFromMemory(std::string_view bytes);
+    // Writes the drawing as DXF of the version; precision -1 writes binary DXF,
+    // 0 to 16 the significant digits of reals in an ASCII file.
+    [[nodiscard]] Acad::ErrorStatus dxfOut(const char* fileName, int precision = 16,
+                                           AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
+                                           bool saveThumbnailImage = false);
+    [[nodiscard]] Acad::ErrorStatus dxfOutToMemory(std::string& bytes, int precision,
+                                                   AcDb::AcDbDwgVersion version,
+                                                   bool saveThumbnailImage);
+    // Writes the drawing as a DXB file of its lines, arcs, circles, points,
+    // traces, solids, faces and polylines, on their layers and in their colours.
+    [[nodiscard]] Acad::ErrorStatus dxbOut(const char* fileName);
+    // DWG files are not written by this kit yet: eDwgNotSupported.
+    [[nodiscard]] Acad::ErrorStatus saveAs(const char* fileName, bool bakAndRename = false,
+                                           AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
+                                           const void* security = nullptr);
+
+    [[nodiscard]] AcDb::AcDbDwgVersion originalFileVersion() const noexcept;
+    [[nodiscard]] Acad::ErrorStatus getFilename(const char*& fileName) const noexcept;
+
+    [[nodiscard]] AcDbObjectId symbolTableId(std::string_view tableName) const;
+    [[nodiscard]] AcDbObjectId blockTableId() const { return symbolTableId("BLOCK_RECORD"); }
+    [[nodiscard]] AcDbObjectId layerTableId() const { return symbolTableId("LAYER"); }
+    [[nodiscard]] AcDbObjectId viewportTableId() const { return symbolTableId("VPORT"); }
+    [[nodiscard]] AcDbObjectId linetypeTableId() const { return symbolTableId("LTYPE"); }
+    [[nodiscard]] AcDbObjectId textStyleTableId() const { return symbolTableId("STYLE"); }
+    [[nodiscard]] AcDbObjectId viewTableId() const { return symbolTableId("VIEW"); }
+    [[nodiscard]] AcDbObjectId UCSTableId() const { return symbolTableId("UCS"); }
+    [[nodiscard]] AcDbObjectId regAppTableId() const { return symbolTableId("APPID"); }
+    [[nodiscard]] AcDbObjectId dimStyleTableId() const { return symbolTableId("DIMSTYLE"); }
+    // The tables in file order.
+    [[nodiscard]] const AcDbObjectIdArray& symbolTableIds() const noexcept { return m_tables; }
+
+    [[nodiscard]] AcDbObjectId modelSpaceId() const;
+    [[nodiscard]] AcDbObjectId paperSpaceId() const;
+
+    [[nodiscard]] bool tilemode() const;
+    Acad::ErrorStatus setTilemode(bool tilemode);
+    [[nodiscard]] int pdmode() const;
+    Acad::ErrorStatus setPdmode(int mode);
+    [[nodiscard]] AcGePoint3d insbase() const;
+    [[nodiscard]] std::string clayerName() const;
+
+    // Header variables in file order.
+    [[nodiscard]] std::vector<AcDbHeaderVariable>& headerVariables() noexcept { return m_header; }
+    [[nodiscard]] const std::vector<AcDbHeaderVariable>& headerVariables() const noexcept
+    {
+        return m_header;
+    }
+    [[nodiscard]] const AcDbHeaderVariable* headerVariable(std::string_view name) const;
+    void setHeaderVariable(std::string_view name, std::vector<DxfGroup> values);
+
+    [[nodiscard]] std::vector<AcDbRawSection>& rawSections() noexcept { return m_rawSections; }
+    [[nodiscard]] const std::vector<AcDbRawSection>& rawSections() const noexcept
+    {
+        return m_rawSections;
+    }
+    [[nodiscard]] AcDbObjectIdArray& objectsSection() noexcept { return m_objectsSection; }
+    [[nodiscard]] const AcDbObjectIdArray& objectsSection() const noexcept
+    {
+        return m_objectsSection;
+    }
+
+    // Takes the object over and gives it a handle (its own when it has one
+    // that no other object of the database holds).
+    [[nodiscard]] Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* object);
+    [[nodiscard]] AcDbObjectId getAcDbObjectId(std::uint64_t handle) const;
+    [[nodiscard]] std::uint64_t handseed() const noexcept { return m_handseed; }
+    [[nodiscard]] std::size_t objectCount() const noexcept { return m_objects.size(); }
+
+    // The text code page of the file that was read; UTF-8 from release 2007.
+    [[nodiscard]] unsigned codePage() const noexcept { return m_codePage; }
+    void setCodePage(unsigned codePage) noexcept { m_codePage = codePage; }
+
+    // The kit's own: a table joins the database.
+    [[nodiscard]] Acad::ErrorStatus addSymbolTable(AcDbSymbolTable* table, AcDbObjectId& id);
+    // Makes what an empty drawing has and a file may lack: the nine tables,
+    // layer 0, model and paper space and the active viewport.
+    void ensureDefaultObjects();
+    void setFileName(std::string name) { m_fileName = std::move(name); }
+    void setOriginalFileVersion(AcDb::AcDbDwgVersion version) noexcept
+    {
+        m_originalVersion = version;
+    }
+    void clearContents();
+    // While a file is read, objects it gives no handle get handles of their
+    // own range, and the file's handles stay as they are; the end gives them
+    // handles above the file's.
+    void beginFileRead() noexcept { m_readingFile = true; }
+    void endFileRead();
+
+private:
+    std::vector<std::unique_ptr<AcDbObject>> m_objects;
+    std::unordered_map<std::uint64_t, AcDbObject*> m_byHandle;
+    std::uint64_t m_handseed = 1;
+    AcDbObjectIdArray m_tables;
+    AcDbObjectIdArray m_objectsSection;
+    std::vector<AcDbHeaderVariable> m_header;
+    std::vector<AcDbRawSection> m_rawSections;
+    std::string m_fileName;
+    AcDb::AcDbDwgVersion m_originalVersion = AcDb::kDHL_CURRENT;
+    unsigned m_codePage = 1252;
+    bool m_readingFile = false;
+    std::uint64_t m_provisionalHandle = kProvisionalHandles;
+    static constexpr std::uint64_t kProvisionalHandles = 1ull << 62;
+};
+
+// The "*ACTIVE" record of the viewport table; null when there is none.
+[[nodiscard]] AcDbObjectId acdbGetCurVportTableRecordId(AcDbDatabase* database);
+
+// The kit's symbol utilities.
+class AcDbSymbolUtilityServices
+{
+public:
+    [[nodiscard]] AcDbObjectId blockModelSpaceId(AcDbDatabase* database) const;
+    [[nodiscard]] AcDbObjectId blockPaperSpaceId(AcDbDatabase* database) const;
+    [[nodiscard]] AcDbObjectId layerZeroId(AcDbDatabase* database) const;
+    [[nodiscard]] const char* layerZeroName() const noexcept { return "0"; }
+    [[nodiscard]] bool isLayerZeroName(std::string_view name) const noexcept { return name == "0"; }
+};
+[[nodiscard]] const AcDbSymbolUtilityServices* acdbSymUtil() noexcept;

@@ -1,0 +1,51 @@
+#include "catalog/CatControlFactory.h"
+
+#include "catalog/CatControl.h"
+#include "catalog/CatMenu.h"
+#include "catalog/CatSimpleControls.h"
+#include "catalog/IdList.h"
+#include "framework/CreateObjectAs.h"
+#include "framework/Exception.h"
+
+#include <mutex>
+
+void RegisterCatalogClasses()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       CRuntimeClass::Register({
+                           RUNTIME_CLASS(CCatMenu),
+                           RUNTIME_CLASS(CCatTextControl),
+                           RUNTIME_CLASS(CCatTabControl),
+                           RUNTIME_CLASS(CCatNewlineControl),
+                           RUNTIME_CLASS(CCatBoxControl),
+                       });
+                   });
+}
+
+CCatControlFactory::CCatControlFactory()
+{
+    RegisterCatalogClasses();
+    // The menu documents' vocabulary.
+    m_classes.SetAt("text", "CCatTextControl");
+    m_classes.SetAt("tab", "CCatTabControl");
+    m_classes.SetAt("newline", "CCatNewlineControl");
+    m_classes.SetAt("box", "CCatBoxControl");
+}
+
+std::shared_ptr<CCatControl> CCatControlFactory::CreateControl(const CString& elementName,
+                                                               CCatMenu* pMenu)
+{
+    CString className;
+    (void)m_classes.Lookup(elementName, className);
+    // Only a control class makes a control, whatever the map holds.
+    std::unique_ptr<CCatControl> control =
+        CreateObjectAs<CCatControl>(CRuntimeClass::FromName(className));
+    if (!control)
+        AfxThrowInvalidArgException();
+    control->SetMenu(pMenu);
+    control->SetId(CIdList::GetInstance().Allocate());
+    return std::shared_ptr<CCatControl>(std::move(control));
+}

@@ -1,0 +1,168 @@
+#include "dwgimport/DWGHandle.h"
+
+#include "dwgimport/DWGModule.h"
+#include "dwgimport/DbDatabaseCache.h"
+#include "framework/Archive.h"
+#include "framework/Collections.h"
+#include "framework/WinThread.h"
+#include "framework/Wnd.h"
+
+#include <stdexcept>
+
+namespace
+{
+constexpr int kHandleForm = 2;
+constexpr int kFrozen = 1;
+} // namespace
+
+std::unique_ptr<DWGHandle> DWGHandle::Open(const CString& path, bool symbol)
+{
+    auto handle = std::make_unique<DWGHandle>();
+    try
+    {
+        handle->m_drawing = DbDatabaseCache::GetInstance().Open(path, symbol);
+        if (handle->IsLoaded())
+            handle->ResetLayerStates();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        handle->m_drawing.reset();
+    }
+    catch (...)
+    {
+        handle->m_drawing.reset();
+    }
+    if (!handle->m_drawing)
+    {
+        CString text;
+        text.Format("Unable to open: %s", path.GetString());
+        CWnd* main = AfxGetMainWnd();
+        ::MessageBoxA(main ? main->GetSafeHwnd() : nullptr, text, "File Error",
+                      MB_OK | MB_ICONERROR);
+    }
+    return handle;
+}
+
+void DWGHandle::ResetLayerStates()
+{
+    m_overrides.RemoveAll();
+    if (m_drawing)
+        m_drawing->FillLayerInformation(m_overrides);
+    m_vectorizationStale = true;
+}
+
+void DWGHandle::ApplyVisibleLayerList(const CStringList& visible)
+{
+    ResetLayerStates();
+    for (const auto& [name, info] : m_overrides)
+        info->flags[kFrozen] = true;
+    POSITION pos = visible.GetHeadPosition();
+    while (pos)
+    {
+        const CString& name = visible.GetNext(pos);
+        if (LayerInformation* info = m_overrides.Find(name))
+        {
+            info->flags[0] = true;
+            info->flags[kFrozen] = false;
+        }
+    }
+}
+
+AcGePoint3d DWGHandle::GetInsertionBase() const
+{
+    if (!IsLoaded())
+        return {};
+    XDWGModule::GetInstance().setWorkingDatabase(m_drawing->GetDatabase().get());
+    return m_drawing->GetDatabase()->insbase();
+}
+
+AcGePoint3d DWGHandle::GetSymbolInsertionBase() const
+{
+    return IsSymbolDrawing() ? GetInsertionBase() : AcGePoint3d();
+}
+
+void DWGHandle::Write(CArchive& ar) const
+{
+    ar << static_cast<int>(kHandleForm);
+    WriteLayerInformationMap(ar, m_overrides);
+    ar.WriteObject(m_drawing.get());
+}
+
+void DWGHandle::Read(CArchive& ar)
+{
+    int form = 0;
+    ar >> form;
+    CStringList visible;
+    m_overrides.RemoveAll();
+    if (form > 1)
+        ReadLayerInformationMap(ar, m_overrides);
+    else
+        visible.Serialize(ar);
+    auto* read = dynamic_cast<DWGDbObject*>(ar.ReadObject(RUNTIME_CLASS(DWGDbObject)));
+    m_drawing = DbDatabaseCache::GetInstance().Adopt(read);
+    if (form <= 1)
+        ApplyVisibleLayerList(visible);
+    m_vectorizationStale = true;
+}
+
+LayerInformationMap* DWGHandle::GetSourceLayers()
+{
+    if (IsLoaded())
+        return const_cast<LayerInformationMap*>(&m_drawing->GetLayerInformation());
+    return &m_overrides;
+}
+
+void DWGHandle::SetLayers(LayerInformationMap* layers)
+{
+    if (layers)
+        m_overrides.CopyFrom(*layers);
+    else
+        m_overrides.RemoveAll();
+    m_vectorizationStale = true;
+}
+
+void DWGHandle::HideLayer(const CString& name)
+{
+    if (LayerInformation* info = m_overrides.Find(name))
+        info->flags[kFrozen] = true;
+}
+
+void DWGHandle::ShowLayer(const CString& name)
+{
+    if (LayerInformation* info = m_overrides.Find(name))
+        info->flags[kFrozen] = false;
+}
+
+void DWGHandle::SetLayerColor(const CString& name, int colorValue)
+{
+    if (LayerInformation* info = m_overrides.Find(name))
+        info->colorValue = colorValue;
+}
+
+ColorRGBA DWGHandle::GetLayerColor(const CString& name)
+{
+    LayerInformation* info = m_overrides.Find(name);
+    return ColorRGBA(info ? static_cast<std::uint32_t>(info->colorValue) : 0u);
+}
+
+LayerInformation* DWGHandle::GetLayerInfo(const CString& name)
+{
+    LayerInformation* info = m_overrides.Find(name);
+    if (!info)
+        throw std::out_of_range("invalid map<K, T> key");
+    return info;
+}
+
+LayerInformation* DWGHandle::GetOrAddLayerInfo(const CString& name)
+{
+    if (LayerInformation* info = m_overrides.Find(name))
+        return info;
+    // A new entry: the key only, an empty name field, colour 0, flags clear.
+    LayerInformation& info = m_overrides.GetOrAdd(name);
+    info.name.Empty();
+    info.colorValue = 0;
+    for (bool& flag : info.flags)
+        flag = false;
+    return &info;
+}

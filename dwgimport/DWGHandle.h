@@ -1,0 +1,70 @@
+#pragma once
+// DWGHandle: one imported item's view of a shared drawing, with the item's
+// own layer states (its overrides). Opening never fails towards the caller:
+// a drawing that cannot be opened leaves a handle without drawing.
+
+#include "dwgimport/DWGDbObject.h"
+#include "framework/List.h"
+#include "kstIO/IManageLayers.h"
+#include "kstIO/LayerInformation.h"
+
+#include <memory>
+
+class CArchive;
+
+class DWGHandle : public IManageLayers
+{
+public:
+    DWGHandle() = default;
+    DWGHandle(const DWGHandle&) = delete;
+    DWGHandle& operator=(const DWGHandle&) = delete;
+    ~DWGHandle() override = default;
+
+    // Opens the drawing through the cache and takes its layers as the
+    // overrides; on failure shows "Unable to open: %s" (caption "File Error").
+    [[nodiscard]] static std::unique_ptr<DWGHandle> Open(const CString& path, bool symbol);
+
+    [[nodiscard]] bool IsLoaded() const noexcept
+    {
+        return m_drawing && m_drawing->GetDatabase() != nullptr;
+    }
+    [[nodiscard]] const std::shared_ptr<DWGDbObject>& GetDrawing() const noexcept
+    {
+        return m_drawing;
+    }
+    [[nodiscard]] bool IsSymbolDrawing() const noexcept
+    {
+        return IsLoaded() && m_drawing->IsSymbolDrawing();
+    }
+    void ResetLayerStates();
+    // The old stored form's list of visible layers: those on and thawed, all
+    // others frozen.
+    void ApplyVisibleLayerList(const CStringList& visible);
+    [[nodiscard]] AcGePoint3d GetInsertionBase() const;
+    [[nodiscard]] AcGePoint3d GetSymbolInsertionBase() const;
+
+    // Form 2: the form, the overrides, then the drawing as an object.
+    void Write(CArchive& ar) const;
+    void Read(CArchive& ar);
+
+    // IManageLayers.
+    [[nodiscard]] LayerInformationMap* GetSourceLayers() override;
+    [[nodiscard]] LayerInformationMap* GetLayers() override { return &m_overrides; }
+    void SetLayers(LayerInformationMap* layers) override;
+    void HideLayer(const CString& name) override;
+    void ShowLayer(const CString& name) override;
+    void SetLayerColor(const CString& name, int colorValue) override;
+    [[nodiscard]] ColorRGBA GetLayerColor(const CString& name) override;
+    // A missing layer throws std::out_of_range.
+    [[nodiscard]] LayerInformation* GetLayerInfo(const CString& name) override;
+    [[nodiscard]] LayerInformation* GetOrAddLayerInfo(const CString& name) override;
+    void ReleaseLayerResources() override { m_vectorizationStale = true; }
+    [[nodiscard]] int GetLayerReserved() override { return 0; }
+
+    [[nodiscard]] bool IsVectorizationStale() const noexcept { return m_vectorizationStale; }
+
+private:
+    std::shared_ptr<DWGDbObject> m_drawing;
+    LayerInformationMap m_overrides;
+    bool m_vectorizationStale = true;
+};

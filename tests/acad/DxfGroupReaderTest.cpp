@@ -1,0 +1,159 @@
+#include "acad/DxfGroupReader.h"
+#include "acad/DxfGroupWriter.h"
+#include "tests/support/ByteWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using kst::testdoc::ByteWriter;
+
+std::vector<DxfGroup> ReadAll(std::string_view bytes, DxfGroupReader::Result* last = nullptr)
+{
+    auto reader = DxfGroupReader::For(bytes);
+    std::vector<DxfGroup> groups;
+    DxfGroup g;
+    DxfGroupReader::Result r;
+    while ((r = reader->Next(g)) == DxfGroupReader::Result::Group)
+        groups.push_back(g);
+    if (last)
+        *last = r;
+    return groups;
+}
+
+std::string AsString(const ByteWriter& w)
+{
+    return std::string(reinterpret_cast<const char*>(w.Data().data()), w.Size());
+}
+
+TEST(DxfGroupReader, AsciiGroupsTakeTheKindTheirCodeGives)
+{
+    const std::string text = "  0\r\nLINE\r\n  8\r\nWalls\r\n 10\r\n1.5\r\n 62\r\n     3\r\n"
+                             "290\r\n1\r\n310\r\n0A0b\r\n999\r\na comment\r\n 40\r\n-2e3\r\n";
+    DxfGroupReader::Result last;
+    auto groups = ReadAll(text, &last);
+    EXPECT_EQ(last, DxfGroupReader::Result::End);
+    ASSERT_EQ(groups.size(), 7u);
+    EXPECT_TRUE(groups[0].Is(0, "LINE"));
+    EXPECT_TRUE(groups[1].Is(8, "Walls"));
+    EXPECT_EQ(groups[2].kind, DxfValueKind::Real);
+    EXPECT_DOUBLE_EQ(groups[2].real, 1.5);
+    EXPECT_EQ(groups[3].kind, DxfValueKind::Int16);
+    EXPECT_EQ(groups[3].integer, 3);
+    EXPECT_EQ(groups[4].kind, DxfValueKind::Bool);
+    EXPECT_EQ(groups[5].kind, DxfValueKind::Binary);
+    EXPECT_EQ(groups[5].text, std::string("\x0a\x0b", 2));
+    EXPECT_DOUBLE_EQ(groups[6].real, -2000.0); // the comment is skipped
+}
+
+TEST(DxfGroupReader, AsciiFaultsStopTheReading)
+{
+    DxfGroupReader::Result last;
+    ReadAll("  0\nLINE\nxyz\nfoo\n", &last);
+    EXPECT_EQ(last, DxfGroupReader::Result::Error);
+    ReadAll(" 10\nnot a number\n", &last);
+    EXPECT_EQ(last, DxfGroupReader::Result::Error);
+    // A code whose value line is missing.
+    ReadAll("  0\nLINE\n  8\n", &last);
+    EXPECT_EQ(last, DxfGroupReader::Result::Error);
+    ReadAll("310\nABC\n", &last);
+    EXPECT_EQ(last, DxfGroupReader::Result::Error);
+}
+
+TEST(DxfGroupReader, BinaryFilesOfRelease13AndLaterHaveTwoByteCodes)
+{
+    ByteWriter w;
+    w.Chars(kBinaryDxfSentinel);
+    w.U16(0).Chars("SECTION").U8(0);
+    w.U16(10).F64(2.25);
+    w.U16(70).U16(0xFFFF);
+    w.U16(90).I32(-70000);
+    w.U16(160).I64(1LL << 40);
+    w.U16(290).U8(1);
+    w.U16(310).U8(3).U8(1).U8(2).U8(3);
+    w.U16(1071).I32(12);
+    DxfGroupReader::Result last;
+    auto groups = ReadAll(AsString(w), &last);
+    EXPECT_EQ(last, DxfGroupReader::Result::End);
+    ASSERT_EQ(groups.size(), 8u);
+    EXPECT_TRUE(groups[0].Is(0, "SECTION"));
+    EXPECT_DOUBLE_EQ(groups[1].real, 2.25);
+    EXPECT_EQ(groups[2].integer, -1);
+    EXPECT_EQ(groups[3].integer, -70000);
+    EXPECT_EQ(groups[4].integer, 1LL << 40);
+    EXPECT_EQ(groups[5].integer, 1);
+    EXPECT_EQ(groups[6].text, std::string("\1\2\3", 3));
+    EXPECT_EQ(groups[7].integer, 12);
+}
+
+TEST(DxfGroupReader, BinaryFilesOfRelease12HaveOneByteCodes)
+{
+    ByteWriter w;
+    w.Chars(kBinaryDxfSentinel);
+    w.U8(0).Chars("SECTION").U8(0);
+    w.U8(2).Chars("ENTITIES").U8(0);
+    w.U8(62).U16(5);
+    w.U8(255).U16(1001).Chars("APP").U8(0); // codes beyond 254
+    auto groups = ReadAll(AsString(w));
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_TRUE(groups[1].Is(2, "ENTITIES"));
+    EXPECT_EQ(groups[2].integer, 5);
+    EXPECT_TRUE(groups[3].Is(1001, "APP"));
+}
+
+TEST(DxfGroupReader, TruncatedBinaryFilesFailAtEveryByte)
+{
+    ByteWriter w;
+    w.Chars(kBinaryDxfSentinel);
+    w.U16(0).Chars("SECTION").U8(0);
+    w.U16(10).F64(1.0);
+    w.U16(310).U8(4).U8(1).U8(2).U8(3).U8(4);
+    std::string bytes = AsString(w);
+    for (std::size_t cut = kBinaryDxfSentinel.size() + 1; cut < bytes.size(); ++cut)
+    {
+        DxfGroupReader::Result last;
+        ReadAll(std::string_view(bytes).substr(0, cut), &last);
+        // Cuts between groups end cleanly; all others are faults.
+        bool between =
+            cut == kBinaryDxfSentinel.size() + 10 || cut == kBinaryDxfSentinel.size() + 20;
+        EXPECT_EQ(last, between ? DxfGroupReader::Result::End : DxfGroupReader::Result::Error)
+            << "cut at " << cut;
+    }
+}
+
+TEST(DxfGroupWriter, WrittenGroupsReadBackInBothForms)
+{
+    for (bool binary : {false, true})
+        for (bool shortCodes : {false, true})
+        {
+            if (!binary && shortCodes)
+                continue;
+            DxfGroupWriter out(binary, shortCodes, 0);
+            out.Text(0, "LINE");
+            out.Real(10, 0.1);
+            out.Int(62, -7);
+            out.Int(420, 0x123456);
+            out.Write(DxfGroup::Bytes(310, std::string("\xff\x00", 2)));
+            out.Int(1071, 5);
+            auto groups = ReadAll(out.Bytes());
+            ASSERT_EQ(groups.size(), 6u);
+            EXPECT_DOUBLE_EQ(groups[1].real, 0.1); // the shortest text that reads back exactly
+            EXPECT_EQ(groups[2].integer, -7);
+            EXPECT_EQ(groups[3].integer, 0x123456);
+            EXPECT_EQ(groups[4].text, std::string("\xff\x00", 2));
+            EXPECT_EQ(groups[5].integer, 5);
+        }
+}
+
+TEST(DxfGroup, HandlesAreHexadecimalOfAtMostSixteenDigits)
+{
+    EXPECT_EQ(ParseDxfHandle("1A"), 0x1Au);
+    EXPECT_EQ(ParseDxfHandle("ffffFFFFffffFFFF"), ~0ull);
+    EXPECT_EQ(ParseDxfHandle("1ffffFFFFffffFFFF"), 0u);
+    EXPECT_EQ(ParseDxfHandle("xyz"), 0u);
+    EXPECT_EQ(FormatDxfHandle(0x2F), "2F");
+}
+} // namespace

@@ -1,0 +1,220 @@
+// Damaged drawings fail cleanly or read as far as they are sound.
+
+#include "acad/AcDbDatabase.h"
+#include "acad/AcDbSymbolTable.h"
+#include "acad/DrawingDump.h"
+#include "acad/DxbReader.h"
+#include "acad/DxfFile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace
+{
+std::string Fixture(const char* name)
+{
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile((std::string(KST_ACAD_FIXTURES "/") + name).c_str(), bytes), Acad::eOk);
+    return bytes;
+}
+
+std::size_t ModelSpaceCount(const AcDbDatabase& db)
+{
+    auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+    return space ? space->entityIds().size() : 0;
+}
+
+TEST(MalformedDxf, TruncatedAtEverySectionTheFileFailsAndKeepsWhatCameBefore)
+{
+    const std::string bytes = Fixture("fixture_R2000_asc.dxf");
+    AcDbDatabase whole(false, false);
+    ASSERT_EQ(whole.dxfInFromMemory(bytes), Acad::eOk);
+    const std::size_t entities = ModelSpaceCount(whole);
+    ASSERT_GT(entities, 10u);
+    std::size_t at = 0;
+    int sections = 0;
+    while ((at = bytes.find("SECTION\n", at + 1)) != std::string::npos)
+    {
+        ++sections;
+        // Cut in the middle of the section that starts here.
+        std::size_t next = bytes.find("ENDSEC", at);
+        ASSERT_NE(next, std::string::npos);
+        std::size_t cut = at + (next - at) / 2;
+        AcDbDatabase db(false, false);
+        EXPECT_NE(db.dxfInFromMemory(std::string_view(bytes).substr(0, cut)), Acad::eOk)
+            << "cut at " << cut;
+        EXPECT_FALSE(db.layerTableId().isNull()) << "the defaults are there all the same";
+    }
+    EXPECT_GE(sections, 6);
+    // Cut behind the ENTITIES section: no OBJECTS, no EOF, all entities.
+    std::size_t objects = bytes.find("OBJECTS");
+    ASSERT_NE(objects, std::string::npos);
+    std::size_t sectionStart = bytes.rfind("  0\nSECTION", objects);
+    AcDbDatabase db(false, false);
+    EXPECT_EQ(db.dxfInFromMemory(std::string_view(bytes).substr(0, sectionStart)), Acad::eOk);
+    EXPECT_EQ(ModelSpaceCount(db), entities);
+}
+
+TEST(MalformedDxf, CutAnywhereOrWithBytesChangedTheReadEndsCleanly)
+{
+    for (const char* name :
+         {"fixture_R2018_asc.dxf", "fixture_R2018_bin.dxf", "fixture_R12_bin.dxf"})
+    {
+        const std::string bytes = Fixture(name);
+        for (std::size_t cut = 1; cut < bytes.size(); cut += 1009)
+        {
+            AcDbDatabase db(false, false);
+            (void)db.dxfInFromMemory(std::string_view(bytes).substr(0, cut));
+            (void)DumpDrawing(db);
+        }
+        std::mt19937 random(12345);
+        for (int round = 0; round < 60; ++round)
+        {
+            std::string damaged = bytes;
+            for (int i = 0; i < 8; ++i)
+                damaged[random() % damaged.size()] = static_cast<char>(random());
+            AcDbDatabase db(false, false);
+            (void)db.dxfInFromMemory(damaged);
+            std::string written;
+            EXPECT_EQ(db.dxfOutToMemory(written, 16, db.originalFileVersion(), false), Acad::eOk);
+        }
+    }
+}
+
+TEST(MalformedDxf, BadCodesAndOddPairingFail)
+{
+    AcDbDatabase badCode(false, false);
+    EXPECT_EQ(badCode.dxfInFromMemory("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 8x\n0\n"),
+              Acad::eBadDxfFile);
+    AcDbDatabase outOfRange(false, false);
+    EXPECT_EQ(outOfRange.dxfInFromMemory("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n99999\n0\n"),
+              Acad::eBadDxfFile);
+    // A value line lost: codes and values swap places.
+    AcDbDatabase odd(false, false);
+    EXPECT_NE(odd.dxfInFromMemory("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n 10\n1.0\n 20\n"
+                                  "2.0\n  0\nENDSEC\n  0\nEOF\n"),
+              Acad::eOk);
+    AcDbDatabase outside(false, false);
+    EXPECT_EQ(outside.dxfInFromMemory("  0\nLINE\n  8\n0\n"), Acad::eBadDxfSequence);
+}
+
+TEST(MalformedDxf, HugeCountsAndOpenBoundariesReadAsTheirGroups)
+{
+    const std::string text = "  0\nSECTION\n  2\nENTITIES\n"
+                             "  0\nLWPOLYLINE\n  8\n0\n 90\n2000000000\n 70\n0\n"
+                             " 10\n0.0\n 20\n0.0\n 10\n1.0\n 20\n1.0\n"
+                             "  0\nHATCH\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  2\nSOLID\n"
+                             " 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n1000000\n 72\n1\n"
+                             " 10\n0.0\n 20\n0.0\n 11\n5.0\n 21\n0.0\n"
+                             "  0\nENDSEC\n  0\nEOF\n";
+    AcDbDatabase db(false, false);
+    ASSERT_EQ(db.dxfInFromMemory(text), Acad::eOk);
+    auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+    ASSERT_NE(space, nullptr);
+    ASSERT_EQ(space->entityIds().size(), 2u);
+    auto* pline = AcDbPolyline::cast(space->entityIds()[0].object());
+    ASSERT_NE(pline, nullptr);
+    EXPECT_EQ(pline->numVerts(), 2u);
+    EXPECT_EQ(space->entityIds()[1].object()->dxfName(), "HATCH");
+}
+
+TEST(MalformedDxf, BlocksThatInsertThemselvesRead)
+{
+    const std::string text =
+        "  0\nSECTION\n  2\nBLOCKS\n"
+        "  0\nBLOCK\n  8\n0\n  2\nA\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+        "  0\nINSERT\n  8\n0\n  2\nB\n 10\n1\n 20\n0\n 30\n0\n  0\nENDBLK\n  8\n0\n"
+        "  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+        "  0\nINSERT\n  8\n0\n  2\nA\n 10\n1\n 20\n0\n 30\n0\n"
+        "  0\nINSERT\n  8\n0\n  2\nB\n 10\n2\n 20\n0\n 30\n0\n  0\nENDBLK\n  8\n0\n"
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nINSERT\n  8\n0\n  2\nA\n 10\n0\n 20\n0\n 30\n0\n  0\nENDSEC\n  0\nEOF\n";
+    AcDbDatabase db(false, false);
+    ASSERT_EQ(db.dxfInFromMemory(text), Acad::eOk);
+    EXPECT_EQ(DumpDrawing(db), "BLOCK A 1\nBLOCK B 2\nENTITY INSERT 0 1\nHEADER $ACADVER AC1009\n"
+                               "LAYER 0 7 on thawed unlocked\n");
+}
+
+TEST(Dxb, EveryRecordTypeReadsAndWrittenDxbReadsBack)
+{
+    std::string dxb(kDxbSentinel);
+    auto byte = [&](int b) { dxb.push_back(static_cast<char>(b)); };
+    auto word = [&](int w)
+    {
+        byte(w & 0xFF);
+        byte(w >> 8 & 0xFF);
+    };
+    auto dword = [&](long v)
+    {
+        for (int i = 0; i < 4; ++i)
+            byte(static_cast<int>(v >> (8 * i) & 0xFF));
+    };
+    auto real = [&](double d) { dxb.append(reinterpret_cast<const char*>(&d), 8); };
+    byte(128), real(0.5);                         // scale factor: integers count halves
+    byte(129), dxb += "Walls", byte(0);           // new layer
+    byte(136), word(3);                           // colour 3
+    byte(1), word(0), word(0), word(20), word(0); // line to (10, 0)
+    byte(130), word(20), word(20);                // line extension to (10, 10)
+    byte(2), word(4), word(4);                    // point (2, 2)
+    byte(3), word(8), word(8), word(2);           // circle
+    byte(8), word(8), word(8), word(2), dword(0), dword(90000000); // arc 0..90 degrees
+    byte(9), word(0), word(0), word(2), word(0), word(0), word(2), word(2), word(2); // trace
+    byte(131), word(0), word(4), word(2), word(4); // trace extension
+    byte(11), word(0), word(0), word(2), word(0), word(0), word(2), word(2), word(2); // solid
+    byte(135), word(1);                                             // real numbers from here
+    byte(21), real(0), real(0), real(0), real(1), real(1), real(1); // 3D line
+    byte(137), real(2), real(2), real(2);                           // 3D line extension
+    byte(22);                                                       // 3D face
+    for (int i = 0; i < 12; ++i)
+        real(i);
+    byte(132), real(5), real(6); // block base
+    byte(19), word(1);           // closed polyline
+    byte(20), real(0), real(0);
+    byte(133), real(0.5); // bulge of that vertex
+    byte(20), real(4), real(0);
+    byte(134), real(0.1), real(0.2); // width of that vertex
+    byte(20), real(4), real(4);
+    byte(17); // seqend
+    byte(0);
+    AcDbDatabase db(false, false);
+    ASSERT_EQ(db.dxfInFromMemory(dxb), Acad::eOk);
+    EXPECT_EQ(DumpDrawing(db),
+              "ENTITY 3DFACE Walls 1\nENTITY ARC Walls 1\nENTITY CIRCLE Walls 1\n"
+              "ENTITY LINE Walls 4\nENTITY POINT Walls 1\nENTITY POLYLINE Walls 1\n"
+              "ENTITY SOLID Walls 1\nENTITY TRACE Walls 2\nHEADER $ACADVER AC1009\n"
+              "LAYER 0 7 on thawed unlocked\nLAYER Walls 7 on thawed unlocked\n");
+    auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+    auto* second = AcDbLine::cast(space->entityIds()[1].object());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->startPoint(), AcGePoint3d(10, 0, 0));
+    EXPECT_EQ(second->endPoint(), AcGePoint3d(10, 10, 0));
+    EXPECT_EQ(second->colorIndex(), 3);
+    auto* arc = AcDbArc::cast(space->entityIds()[4].object());
+    ASSERT_NE(arc, nullptr);
+    EXPECT_DOUBLE_EQ(arc->endAngle(), 3.14159265358979323846 / 2);
+    EXPECT_EQ(db.insbase(), AcGePoint3d(5, 6, 0));
+    auto* pline = AcDb2dPolyline::cast(space->entityIds().back().object());
+    ASSERT_NE(pline, nullptr);
+    ASSERT_EQ(pline->subEntities().size(), 3u);
+    EXPECT_DOUBLE_EQ(pline->subEntities()[0].object()->groupReal(42), 0.5);
+
+    std::string written;
+    const std::string path = KST_ACAD_FIXTURES "/written_back.dxb";
+    ASSERT_EQ(db.dxbOut(path.c_str()), Acad::eOk);
+    AcDbDatabase back(false, false);
+    ASSERT_EQ(back.dxfIn(path.c_str()), Acad::eOk);
+    // The trace extension reads back as a trace of its own, the 3D extension as a line.
+    EXPECT_EQ(DumpDrawing(back), DumpDrawing(db));
+
+    // Cut anywhere, the read fails cleanly.
+    for (std::size_t cut = kDxbSentinel.size(); cut < dxb.size(); ++cut)
+    {
+        AcDbDatabase partial(false, false);
+        EXPECT_NE(partial.dxfInFromMemory(std::string_view(dxb).substr(0, cut)), Acad::eOk);
+    }
+    AcDbDatabase unknown(false, false);
+    EXPECT_EQ(unknown.dxfInFromMemory(std::string(kDxbSentinel) + "\x63"), Acad::eBadDxfFile);
+}
+} // namespace

@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""The peer reader of the drawing tests: ezdxf, Debian's python3-ezdxf.
+
+  ezdxf_peer.py generate DIR   writes the DXF fixtures (every version, ASCII
+                               and binary) into DIR and prints their names
+  ezdxf_peer.py dump FILE      prints ezdxf's reading of FILE in kstdwg's
+                               lines (sorted), then HANDLE and VAR lines
+  ezdxf_peer.py prepare DIR [SAMPLES]   fixtures and ezdxf's dumps for the tests
+  ezdxf_peer.py check-written DIR       ezdxf reads our written files alike
+  ezdxf_peer.py check-tool DIR WINE KSTDWG   kstdwg prints what ezdxf reads
+Exit status 1 with an "ERROR" line when ezdxf cannot read the file.
+"""
+
+import os
+import sys
+from collections import Counter
+
+import ezdxf
+from ezdxf.math import Vec3
+
+VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
+
+
+def attempt(action):
+    """Runs one fixture step; entities a version lacks are left out."""
+    try:
+        action()
+    except Exception:  # noqa: BLE001 - a version without the entity kind
+        pass
+
+
+def build(version, binary=False):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    # Layers with every state.
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Doors", color=3).off()
+    doc.layers.add("Hidden", color=5).freeze()
+    doc.layers.add("Locked", color=6).lock()
+    doc.layers.add("Furniture", color=150)
+    # Blocks with attributes, nested blocks, and a block that inserts itself
+    # through another one.
+    chair = doc.blocks.new("CHAIR")
+    chair.add_line((0, 0), (1, 0), dxfattribs={"layer": "Furniture"})
+    chair.add_circle((0.5, 0.5), 0.25)
+    chair.add_attdef("PART", (0, -0.2), dxfattribs={"height": 0.1})
+    chair.add_attdef("CODE", (0, -0.4), dxfattribs={"height": 0.1, "flags": 2})
+    desk = doc.blocks.new("DESK")
+    desk.add_lwpolyline([(0, 0), (2, 0), (2, 1), (0, 1)], close=True) if version != "R12" \
+        else desk.add_polyline2d([(0, 0), (2, 0), (2, 1), (0, 1)], close=True)
+    desk.add_blockref("CHAIR", (0.5, -0.5))
+    loop_a = doc.blocks.new("LOOP_A")
+    loop_b = doc.blocks.new("LOOP_B")
+    loop_a.add_blockref("LOOP_B", (1, 0))
+    loop_b.add_blockref("LOOP_A", (1, 0))
+    selfish = doc.blocks.new("SELF")
+    selfish.add_blockref("SELF", (2, 2))
+
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Walls"})
+    msp.add_line((10, 0), (10, 10), dxfattribs={"layer": "Walls", "color": 2})
+    msp.add_point((5, 5))
+    msp.add_circle((3, 3), 1.5, dxfattribs={"layer": "Doors"})
+    msp.add_arc((4, 4), 2, 10, 170, dxfattribs={"layer": "Hidden"})
+    msp.add_text("Plan", dxfattribs={"height": 0.5, "layer": "Locked"}).set_placement((1, 9))
+    msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)])
+    msp.add_trace([(2, 0), (3, 0), (2, 1), (3, 1)])
+    msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 1), (0, 1, 1)])
+    msp.add_polyline2d([(0, 0), (1, 1), (2, 0)], dxfattribs={"layer": "Walls"})
+    msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+    mesh = msp.add_polymesh(size=(3, 3))
+    for m in range(3):
+        for n in range(3):
+            mesh.set_mesh_vertex((m, n), (m, n, (m + n) % 2))
+    face = msp.add_polyface()
+    face.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)])
+    face.append_face([(0, 0, 1), (1, 0, 1), (1, 1, 1)])
+    chair_ref = msp.add_blockref("CHAIR", (5, 2), dxfattribs={"layer": "Furniture"})
+    chair_ref.add_auto_attribs({"PART": "CH-01"})
+    grid = msp.add_blockref("DESK", (20, 0))
+    grid.grid(size=(2, 3), spacing=(3, 4))
+    msp.add_blockref("LOOP_A", (30, 0))
+    msp.add_blockref("SELF", (40, 0))
+    # A text outside ASCII; older files keep it in their code page or as \U+.
+    msp.add_text("Büro Ω 1", dxfattribs={"height": 0.3}).set_placement((1, 8))
+    attempt(lambda: msp.add_shape("STAR", (6, 6), 1.0))
+    dim = msp.add_linear_dim(base=(0, -2), p1=(0, 0), p2=(10, 0))
+    dim.render()
+
+    # Entities of release 13 and later.
+    attempt(lambda: msp.add_ellipse((8, 8), major_axis=(2, 0), ratio=0.5))
+    attempt(lambda: msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (4, 0), (4, 4)],
+                                       dxfattribs={"layer": "Walls"}))
+    attempt(lambda: msp.add_spline([(0, 0), (1, 2), (3, 1), (4, 4)]))
+    attempt(lambda: msp.add_ray((0, 0), (1, 1)))
+    attempt(lambda: msp.add_xline((0, 0), (1, 0)))
+    attempt(lambda: msp.add_mtext("Line one\\PZweite Zeile", dxfattribs={"char_height": 0.4})
+            .set_location((12, 12)))
+
+    def hatches():
+        hatch = msp.add_hatch(color=4)
+        hatch.paths.add_polyline_path([(0, 0), (5, 0), (5, 5), (0, 5)], is_closed=True)
+        edge = hatch.paths.add_edge_path()
+        edge.add_line((6, 0), (8, 0))
+        edge.add_arc((8, 1), 1, -90, 90)
+        edge.add_ellipse((7, 2), (1, 0), 0.5, 0, 180)
+        edge.add_spline(fit_points=[(6, 2), (5.5, 1), (6, 0)])
+        pattern = msp.add_hatch()
+        pattern.set_pattern_fill("ANSI31", scale=0.5)
+        pattern.paths.add_polyline_path([(10, 0), (12, 0), (11, 2)], is_closed=True)
+    attempt(hatches)
+
+    def mesh3d():
+        m = msp.add_mesh()
+        with m.edit_data() as data:
+            data.vertices = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)]
+            data.faces = [(0, 1, 2, 3)]
+    attempt(mesh3d)
+    attempt(lambda: msp.add_leader([(0, 0), (2, 2), (4, 2)]))
+    # MULTILEADER: ezdxf 0.18 writes it with "None" values, so a hand-written
+    # file covers it.
+    attempt(lambda: msp.add_mline([(0, 20), (10, 20), (10, 30)]))
+    attempt(lambda: msp.new_entity("TOLERANCE", {"insert": (15, 15), "content": "{\\Fgdt;j}%%v0.1"}))
+    attempt(lambda: msp.add_wipeout([(30, 30), (32, 30), (32, 32)]))
+
+    def image():
+        image_def = doc.add_image_def(filename="floor.png", size_in_pixel=(64, 64))
+        msp.add_image(image_def, insert=(40, 40), size_in_units=(6, 6))
+    attempt(image)
+
+    def underlay():
+        underlay_def = doc.add_underlay_def(filename="plan.pdf", fmt="pdf", name="1")
+        msp.add_underlay(underlay_def, insert=(50, 50), scale=1)
+    attempt(underlay)
+
+    def xref():
+        doc.add_xref_def("other.dxf", "OTHER")
+        msp.add_blockref("OTHER", (60, 60))
+    attempt(xref)
+    attempt(lambda: msp.add_body())
+    attempt(lambda: msp.add_region())
+    attempt(lambda: msp.add_3dsolid())
+    attempt(lambda: doc.layout("Layout1").add_viewport(center=(5, 5), size=(8, 8),
+                                                      view_center_point=(5, 5), view_height=10))
+    return doc
+
+
+def generate(folder):
+    os.makedirs(folder, exist_ok=True)
+    names = []
+    for version in VERSIONS:
+        for fmt in ("asc", "bin"):
+            doc = build(version, binary=fmt == "bin")
+            name = os.path.join(folder, f"fixture_{version}_{fmt}.dxf")
+            doc.saveas(name, fmt=fmt)
+            names.append(name)
+    # A drawing in a code page of its own.
+    doc = ezdxf.new("R2000")
+    doc.encoding = "cp1251"
+    doc.layers.add("Стены", color=2)
+    doc.modelspace().add_text("Привет", dxfattribs={"layer": "Стены"})
+    name = os.path.join(folder, "fixture_R2000_cp1251.dxf")
+    doc.saveas(name)
+    names.append(name)
+    print("\n".join(names))
+
+
+def is_layout(name):
+    upper = name.upper()
+    return upper.startswith("*MODEL_SPACE") or upper.startswith("*PAPER_SPACE") or \
+        upper in ("$MODEL_SPACE",) or upper.startswith("$PAPER_SPACE")
+
+
+def layer_of(entity):
+    # ezdxf keeps some entities (ACAD_TABLE) as tags without attributes.
+    try:
+        return entity.dxf.get("layer", "0")
+    except Exception:  # noqa: BLE001
+        for tag in entity.xtags.subclasses[1] if hasattr(entity, "xtags") else []:
+            if tag.code == 8:
+                return tag.value
+        return "0"
+
+
+def dump(path):
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as error:  # noqa: BLE001 - reported as the tool does
+        print(f"ERROR {error}")
+        return 1
+    lines = [f"HEADER $ACADVER {doc.header.get('$ACADVER', 'AC1009')}"]
+    used = set()
+    for layer in doc.layers:
+        state = "off" if layer.is_off() else "on"
+        frozen = "frozen" if layer.is_frozen() else "thawed"
+        locked = "locked" if layer.is_locked() else "unlocked"
+        lines.append(f"LAYER {layer.dxf.name} {layer.color} {state} {frozen} {locked}")
+        used.add(layer.dxf.name.upper())
+    counts = Counter((e.dxftype(), layer_of(e)) for e in doc.modelspace())
+    for (kind, layer), count in counts.items():
+        lines.append(f"ENTITY {kind} {layer} {count}")
+    for block in doc.blocks:
+        if not is_layout(block.name):
+            lines.append(f"BLOCK {block.name} {len(block)}")
+    for line in sorted(lines):
+        print(line)
+    for e in doc.modelspace():
+        print(f"HANDLE {e.dxftype()} {e.dxf.handle}")
+    for name in ("$INSBASE", "$EXTMIN", "$EXTMAX", "$TILEMODE", "$PDMODE", "$CLAYER"):
+        if name in doc.header:
+            value = doc.header[name]
+            if isinstance(value, (tuple, list)) or hasattr(value, "x"):
+                value = " ".join(f"{float(v):.6g}" for v in value)
+            elif isinstance(value, float):
+                value = f"{value:.6g}"
+            print(f"VAR {name} {value}")
+    return 0
+
+
+def dump_to_file(path, out_path):
+    import contextlib
+    import io
+    text = io.StringIO()
+    with contextlib.redirect_stdout(text):
+        status = dump(path)
+    with open(out_path, "w", encoding="utf-8") as out:
+        out.write(text.getvalue())
+    return status
+
+
+def prepare(folder, samples):
+    """Fixtures, ezdxf's dumps beside them, and a list for the tests:
+    one line per drawing, its path, a tab, the path of ezdxf's dump."""
+    import contextlib
+    import io
+    with contextlib.redirect_stdout(io.StringIO()):
+        generate(folder)
+    drawings = sorted(os.path.join(folder, n) for n in os.listdir(folder)
+                      if n.startswith("fixture_") and n.endswith(".dxf"))
+    if samples and os.path.isdir(samples):
+        drawings += sorted(os.path.join(samples, n) for n in os.listdir(samples)
+                           if n.lower().endswith(".dxf"))
+    os.makedirs(os.path.join(folder, "written"), exist_ok=True)
+    lines = []
+    for drawing in drawings:
+        out = os.path.join(folder, os.path.basename(drawing) + ".ezdxf.txt")
+        if dump_to_file(drawing, out) != 0:
+            print(f"ezdxf cannot read {drawing}")
+            return 1
+        lines.append(f"{drawing}\t{out}")
+    with open(os.path.join(folder, "drawings.txt"), "w", encoding="utf-8") as listing:
+        listing.write("\n".join(lines) + "\n")
+    print(f"{len(lines)} drawings prepared")
+    return 0
+
+
+def check_written(folder):
+    """Every file our writer wrote reads in ezdxf as its source did."""
+    written = os.path.join(folder, "written")
+    names = sorted(n for n in os.listdir(written) if n.lower().endswith(".dxf"))
+    failed = 0
+    for name in names:
+        expected = open(os.path.join(folder, name + ".ezdxf.txt"), encoding="utf-8").read()
+        got_path = os.path.join(written, name + ".ezdxf.txt")
+        dump_to_file(os.path.join(written, name), got_path)
+        got = open(got_path, encoding="utf-8").read()
+        if got != expected:
+            failed += 1
+            print(f"FAILED {name}: ezdxf reads our file differently")
+            exp, act = set(expected.splitlines()), set(got.splitlines())
+            for line in sorted(exp - act)[:20]:
+                print(f"  missing  {line}")
+            for line in sorted(act - exp)[:20]:
+                print(f"  extra    {line}")
+    print(f"{len(names) - failed} passed, {failed} failed")
+    return 1 if failed or not names else 0
+
+
+def check_tool(folder, emulator, tool):
+    """kstdwg prints for each drawing what ezdxf reads, and ERROR for a file
+    it cannot read."""
+    import subprocess
+    failed = 0
+    listing = open(os.path.join(folder, "drawings.txt"), encoding="utf-8").read().splitlines()
+    for line in listing:
+        drawing, dump_path = line.split("\t")
+        expected = [l for l in open(dump_path, encoding="utf-8").read().splitlines()
+                    if not l.startswith(("HANDLE ", "VAR "))]
+        run = subprocess.run([emulator, tool, drawing], capture_output=True, timeout=300)
+        got = run.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
+        if run.returncode != 0 or got != expected:
+            failed += 1
+            print(f"FAILED {drawing} (status {run.returncode})")
+            for l in sorted(set(expected) - set(got))[:20]:
+                print(f"  missing  {l}")
+            for l in sorted(set(got) - set(expected))[:20]:
+                print(f"  extra    {l}")
+    bad = os.path.join(folder, "damaged.dxf")
+    with open(bad, "w") as f:
+        f.write("  0\nSECTION\n  2\nENTITIES\nnot a code\n")
+    run = subprocess.run([emulator, tool, bad], capture_output=True, timeout=300)
+    if run.returncode != 1 or not run.stdout.startswith(b"ERROR "):
+        failed += 1
+        print(f"FAILED a damaged file: status {run.returncode}, {run.stdout[:80]!r}")
+    print(f"{len(listing) + 1 - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) in (3, 4) and argv[1] == "prepare":
+        return prepare(argv[2], argv[3] if len(argv) == 4 else "")
+    if len(argv) == 3 and argv[1] == "check-written":
+        return check_written(argv[2])
+    if len(argv) == 5 and argv[1] == "check-tool":
+        return check_tool(argv[2], argv[3], argv[4])
+    if len(argv) == 3 and argv[1] == "generate":
+        generate(argv[2])
+        return 0
+    if len(argv) == 3 and argv[1] == "dump":
+        return dump(argv[2])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
