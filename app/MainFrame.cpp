@@ -1,5 +1,10 @@
 #include "app/MainFrame.h"
 
+#include "app/KestrinPrintView.h"
+#include "app/PrintSections.h"
+#include "print/PageSetupDlg.h"
+#include "print/PrntDlg.h"
+
 #include "app/AnnotatePane.h"
 #include "app/BOMView.h"
 #include "app/Catalog2DMenu.h"
@@ -93,6 +98,7 @@ const CMessageMap* CMainFrame::GetMessageMap() const
         CMsgEntry::On<WM_GETMINMAXINFO, &CMainFrame::OnGetMinMaxInfo>(),
         CMsgEntry::On<WM_DROPFILES, &CMainFrame::OnDropFiles>(),
         CMsgEntry::On<WM_SYSCOLORCHANGE, &CMainFrame::OnSysColorChange>(),
+        CMsgEntry::On<WM_CLOSE, &CMainFrame::OnClose>(),
     };
     static const CMessageMap map{CFrameWnd::GetMessageMap(), entries};
     return &map;
@@ -110,6 +116,10 @@ const CCommandMap* CMainFrame::GetCommandMap() const
         CCmdEntry::Command<&CMainFrame::OnViewZoomIn>(ID_VIEW_ZOOM_IN),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdateViewZoomIn>(ID_VIEW_ZOOM_IN),
         CCmdEntry::Command<&CMainFrame::OnToolsDefaults>(ID_TOOLS_DEFAULTS),
+        CCmdEntry::Command<&CMainFrame::OnFilePageSetup>(ID_FILE_PAGE_SETUP),
+        CCmdEntry::Command<&CMainFrame::OnFilePrint>(ID_FILE_PRINT),
+        CCmdEntry::Command<&CMainFrame::OnFilePrintDirect>(ID_FILE_PRINT_DIRECT),
+        CCmdEntry::Command<&CMainFrame::OnFilePrintPreview>(ID_FILE_PRINT_PREVIEW),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdatePrintCommand>(ID_FILE_PAGE_SETUP),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdatePrintCommand>(ID_FILE_PRINT),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdatePrintCommand>(ID_FILE_PRINT_PREVIEW),
@@ -413,9 +423,73 @@ void CMainFrame::OnToolsDefaults()
     (void)dialog.DoModal();
 }
 
+CKestrinPrintView* CMainFrame::GetPrintView()
+{
+    if (!m_pPrintView)
+    {
+        if (!m_pPrintSections)
+            m_pPrintSections = std::make_unique<CMainFramePrintSections>();
+        CPrntDlg& printDlg = CPrntDlg::GetInstance();
+        printDlg.SetSectionSource(m_pPrintSections.get());
+        CDocument* pDocument = m_p2DView != nullptr ? m_p2DView->GetDocument() : nullptr;
+        if (pDocument == nullptr)
+            pDocument = GetActiveDocument();
+        m_pPrintView = std::make_unique<CKestrinPrintView>(&printDlg, &CPageSetupDlg::GetInstance(),
+                                                           pDocument);
+    }
+    return m_pPrintView.get();
+}
+
+void CMainFrame::OnFilePageSetup()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePageSetup();
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePrint();
+}
+
+void CMainFrame::OnFilePrintDirect()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePrintDirect();
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePrintPreview(this);
+}
+
 void CMainFrame::OnUpdatePrintCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(IsInPreviewMode() ? FALSE : TRUE);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == AFX_ID_PREVIEW_PRINT && IsInPreviewMode())
+    {
+        if (CView* pView = GetActiveView(); pView != nullptr)
+            pView->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        OnFilePrint();
+        return TRUE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnClose()
+{
+    if (IsInPreviewMode())
+    {
+        if (CView* pView = GetActiveView(); pView != nullptr)
+            pView->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        return;
+    }
+    CFrameWnd::OnClose();
 }
 
 void CMainFrame::OnHelpFinder()

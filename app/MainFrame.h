@@ -40,6 +40,8 @@ class CBOMView;
 class CCatalogBomMenu;
 class CCatalogPane;
 class CCmdUI;
+class CKestrinPrintView;
+class CMainFramePrintSections;
 class CView;
 class CViewPagePane;
 class CWksurf;
@@ -165,6 +167,13 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     // Dropped files are refused while the preview shows.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // The preview tool bar's Print closes the preview first, then prints.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // The program's print view, made on the first print, page set-up or
+    // preview command over the print dialog, the page set-up dialog and the
+    // document; it lives until the frame goes.
+    [[nodiscard]] CKestrinPrintView* GetPrintView();
 
 protected:
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
@@ -188,8 +197,15 @@ protected:
     void OnViewZoomIn();
     void OnUpdateViewZoomIn(CCmdUI* pCmdUI);
     void OnToolsDefaults();
-    // Page set-up, print and print preview wait for the print view.
+    // Page set-up, print and print preview, through the print view; none
+    // of them while the preview shows.
+    void OnFilePageSetup();
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
     void OnUpdatePrintCommand(CCmdUI* pCmdUI);
+    // While the preview shows, closing the window closes the preview.
+    void OnClose();
     void OnHelpFinder();
     void OnHelp();
 
@@ -225,6 +241,8 @@ protected:
     CStatic m_wndLogo;
     kst::UniqueGdiObject<HBITMAP> m_logoBitmap;
     C2DView* m_p2DView = nullptr;
+    std::unique_ptr<CMainFramePrintSections> m_pPrintSections;
+    std::unique_ptr<CKestrinPrintView> m_pPrintView;
 };
 
 // The main frame's views, null without a main frame.

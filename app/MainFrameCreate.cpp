@@ -2,6 +2,11 @@
 // and panes of its client area.
 #include "app/MainFrame.h"
 
+#include "app/KestrinPrintView.h"
+#include "app/PrintSections.h"
+#include "print/PageSetupDlg.h"
+#include "print/PrntDlg.h"
+
 #include "app/AnnotatePane.h"
 #include "app/BOMView.h"
 #include "app/Catalog2DMenu.h"
@@ -75,6 +80,11 @@ BOOL CMainFrame::DestroyWindow()
     if (m_hWnd != nullptr)
         SaveWindowPlacement(m_hWnd);
     SetActiveView(nullptr);
+    // The printing objects go with the views they print, and the page
+    // margins reach the profile.
+    m_pPrintView.reset();
+    CPrntDlg::DestroyInstance();
+    CPageSetupDlg::DestroyInstance();
     return CFrameWnd::DestroyWindow();
 }
 

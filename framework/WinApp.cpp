@@ -1,5 +1,7 @@
 #include "framework/WinApp.h"
 
+#include "framework/PrintDialog.h"
+
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
@@ -505,6 +507,34 @@ BOOL CWinApp::GetPrinterDeviceDefaults(tagPDA* pPrintDlg)
     pPrintDlg->hDevMode = m_hDevMode.get();
     pPrintDlg->hDevNames = m_hDevNames.get();
     return m_hDevNames ? TRUE : FALSE;
+}
+
+void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld)
+{
+    HGLOBAL hOldNames = m_hDevNames.release();
+    HGLOBAL hOldMode = m_hDevMode.release();
+    if (bFreeOld)
+    {
+        if (hOldNames != nullptr && hOldNames != hDevNames)
+            ::GlobalFree(hOldNames);
+        if (hOldMode != nullptr && hOldMode != hDevMode)
+            ::GlobalFree(hOldMode);
+    }
+    m_hDevNames.reset(hDevNames);
+    m_hDevMode.reset(hDevMode);
+}
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* pPD)
+{
+    if (pPD == nullptr)
+        return IDCANCEL;
+    // The dialog starts on the program's printer, or the system's default.
+    (void)GetPrinterDeviceDefaults(&pPD->m_pd);
+    const INT_PTR nResult = pPD->DoModal();
+    // The dialog may have replaced the handles (freeing the ones it was
+    // given) whatever the user answered: the program keeps what it returned.
+    SelectPrinter(pPD->m_pd.hDevNames, pPD->m_pd.hDevMode, FALSE);
+    return nResult;
 }
 
 void CWinApp::OnAppExit()

@@ -460,9 +460,9 @@ TEST_F(MainFrameTest, ZoomCommandsFollowThePlan)
     ::SendMessageA(hFrame, WM_COMMAND, ID_VIEW_ZOOM_ALL, 0);
     EXPECT_FALSE(pFrame->Get2DView()->IsZoomWindowMode());
     EXPECT_EQ(UpdateOf(ID_VIEW_ZOOM_IN).checked, 0);
-    // Printing waits for the print view.
+    // Printing is there while no preview shows.
     for (UINT nID : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP})
-        EXPECT_EQ(UpdateOf(nID).enabled, FALSE) << nID;
+        EXPECT_EQ(UpdateOf(nID).enabled, TRUE) << nID;
 }
 
 TEST_F(MainFrameTest, OfSeveralDroppedFilesOnlyTheFirstOpens)
