@@ -11,6 +11,7 @@
 #include "dwgimport/DwgImportClasses.h"
 #include "dwgimport/DwgTempFiles.h"
 #include "dwgimport/LayerManager.h"
+#include "framework/Handles.h"
 #include "tests/dwgimport/DrawingFiles.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -30,6 +33,23 @@ using kst::testdoc::StoreWith;
 
 [[maybe_unused]] testing::Environment* const g_tempFolder =
     testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("dwgimport-tests"));
+
+// The "XDWG-" files in the temporary folder now.
+std::size_t CountDwgTempFilesOnDisk()
+{
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, folder);
+    std::size_t count = 0;
+    WIN32_FIND_DATAA found{};
+    const kst::UniqueFindHandle search(
+        ::FindFirstFileA((std::string(folder) + "XDWG-*").c_str(), &found));
+    if (!search)
+        return 0;
+    do
+        ++count;
+    while (::FindNextFileA(search.get(), &found));
+    return count;
+}
 
 class DwgImport : public ::testing::Test
 {
@@ -167,15 +187,15 @@ TEST_F(DwgImport, ASymbolIsOneInsertedBlockAndItsLockedLayersStayLocked)
 TEST_F(DwgImport, AStoredSymbolReopensFromItsImageAsOneInsertedBlock)
 {
     const std::string path = WriteTempDrawing("stored.dxf", SmallDrawing());
-    const std::size_t tempBefore = CountRegisteredDwgTempFiles();
+    const std::size_t tempBefore = CountDwgTempFilesOnDisk();
     auto stored = std::make_unique<DWGDbObject>(path.c_str(), true);
     const auto bytes = StoreWith([&](CArchive& ar) { stored->Serialize(ar); });
-    EXPECT_EQ(CountRegisteredDwgTempFiles(), tempBefore) << "the temporary file is gone";
+    EXPECT_EQ(CountDwgTempFilesOnDisk(), tempBefore) << "the temporary file is gone";
     // The source file may go: the document holds the drawing.
     DeleteFileA(path.c_str());
     DWGDbObject read;
     LoadWith(bytes, [&](CArchive& ar) { read.Serialize(ar); });
-    EXPECT_EQ(CountRegisteredDwgTempFiles(), tempBefore);
+    EXPECT_EQ(CountDwgTempFilesOnDisk(), tempBefore);
     ASSERT_NE(read.GetDatabase(), nullptr);
     EXPECT_TRUE(read.IsSymbolDrawing());
     EXPECT_STREQ(read.GetPath().GetString(), path.c_str());
@@ -191,16 +211,19 @@ TEST(DwgTempFiles, AreXdwgFilesMadeAndGoneAgain)
 {
     const CString path = CreateDwgTempPath();
     ASSERT_FALSE(path.IsEmpty());
-    const CString name = path.Mid(path.ReverseFind('\\') + 1);
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    const CString name = path.Mid(slash + 1);
     EXPECT_EQ(name.Left(5), CString("XDWG-"));
     EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << "made at once";
+    // The system's unique file behind the name is made too.
+    const CString system = path.Left(slash + 1) + name.Mid(5);
+    EXPECT_NE(GetFileAttributesA(system), INVALID_FILE_ATTRIBUTES);
     const CString other = CreateDwgTempPath();
     EXPECT_NE(other.CompareNoCase(path), 0);
-    const std::size_t registered = CountRegisteredDwgTempFiles();
     DeleteDwgTempFile(path);
     DeleteDwgTempFile(other);
-    EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(CountRegisteredDwgTempFiles(), registered - 4) << "each with its system file";
+    for (const CString& gone : {path, system, other})
+        EXPECT_EQ(GetFileAttributesA(gone), INVALID_FILE_ATTRIBUTES) << gone.GetString();
 }
 
 TEST_F(DwgImport, AnUnusedInsertedBlockIsErasedAllTheSame)
