@@ -1,8 +1,10 @@
 #include "catalog/CatControlFactory.h"
 
+#include "catalog/CatCommandControl.h"
 #include "catalog/CatControl.h"
 #include "catalog/CatMenu.h"
 #include "catalog/CatSimpleControls.h"
+#include "catalog/CatSubmenuControl.h"
 #include "catalog/IdList.h"
 #include "framework/CreateObjectAs.h"
 #include "framework/Exception.h"
@@ -21,6 +23,8 @@ void RegisterCatalogClasses()
                            RUNTIME_CLASS(CCatTabControl),
                            RUNTIME_CLASS(CCatNewlineControl),
                            RUNTIME_CLASS(CCatBoxControl),
+                           RUNTIME_CLASS(CCatCommandControl),
+                           RUNTIME_CLASS(CCatSubmenuControl),
                        });
                    });
 }
@@ -33,6 +37,8 @@ CCatControlFactory::CCatControlFactory()
     m_classes.SetAt("tab", "CCatTabControl");
     m_classes.SetAt("newline", "CCatNewlineControl");
     m_classes.SetAt("box", "CCatBoxControl");
+    m_classes.SetAt("command", "CCatCommandControl");
+    m_classes.SetAt("submenu", "CCatSubmenuControl");
 }
 
 std::shared_ptr<CCatControl> CCatControlFactory::CreateControl(const CString& elementName,
