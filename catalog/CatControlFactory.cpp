@@ -2,6 +2,8 @@
 
 #include "catalog/CatCommandControl.h"
 #include "catalog/CatControl.h"
+#include "catalog/CatDialog.h"
+#include "catalog/CatDialogControl.h"
 #include "catalog/CatMenu.h"
 #include "catalog/CatSimpleControls.h"
 #include "catalog/CatSubmenuControl.h"
@@ -23,8 +25,10 @@ void RegisterCatalogClasses()
                            RUNTIME_CLASS(CCatTabControl),
                            RUNTIME_CLASS(CCatNewlineControl),
                            RUNTIME_CLASS(CCatBoxControl),
+                           RUNTIME_CLASS(CCatDialogControl),
                            RUNTIME_CLASS(CCatCommandControl),
                            RUNTIME_CLASS(CCatSubmenuControl),
+                           RUNTIME_CLASS(CCatDialog),
                        });
                    });
 }
@@ -37,6 +41,7 @@ CCatControlFactory::CCatControlFactory()
     m_classes.SetAt("tab", "CCatTabControl");
     m_classes.SetAt("newline", "CCatNewlineControl");
     m_classes.SetAt("box", "CCatBoxControl");
+    m_classes.SetAt("dialog", "CCatDialogControl");
     m_classes.SetAt("command", "CCatCommandControl");
     m_classes.SetAt("submenu", "CCatSubmenuControl");
 }
