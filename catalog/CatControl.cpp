@@ -1,7 +1,11 @@
 #include "catalog/CatControl.h"
 
+#include "catalog/CatMenu.h"
+#include "catalog/CatalogModel.h"
 #include "catalog/IdList.h"
 #include "catalog/XMLUtil.h"
+#include "foundation/FilePath.h"
+#include "foundation/ProgramSettings.h"
 
 #include <cstdio>
 
@@ -95,4 +99,31 @@ void CCatControl::ReadFilter(const DOM_Element& element)
             m_filter |= filterDebug;
         start = end + 1;
     }
+}
+
+CString CCatControl::ResolveImagePath(const CString& imageName) const
+{
+    // The diagnostics bit that shows which buttons lack their own picture.
+    constexpr int kMissingImageDiagnostic = 0x1000;
+    CString name = imageName;
+    if (name.CompareNoCase("asktsy.png") == 0 &&
+        (DiagnosticsSetting.Get() & kMissingImageDiagnostic) != 0)
+        name = "missing.png";
+    CCatalogModel* const pModel = m_pMenu != nullptr ? m_pMenu->GetModel() : nullptr;
+    CFilePath candidate;
+    const CString folder = m_pMenu != nullptr ? m_pMenu->GetFile().GetDirectory() : CString();
+    if (!folder.IsEmpty())
+        candidate = CFilePath(CFilePath(folder, ""), name);
+    if (candidate.IsEmpty() || !candidate.Exists())
+    {
+        if (pModel != nullptr)
+            candidate = CFilePath(pModel->GetImageFolder(), name);
+        if (pModel == nullptr || !candidate.Exists())
+        {
+            candidate = CFilePath(static_cast<LPCSTR>(name));
+            if (!candidate.Exists() && pModel != nullptr)
+                candidate = CFilePath(pModel->GetImageFolder(), CString("missing.png"));
+        }
+    }
+    return candidate.GetFullPath();
 }

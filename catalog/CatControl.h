@@ -82,6 +82,11 @@ public:
     // is left as it is for an empty text.
     static void ReadColor(const CString& text, COLORREF& color);
 
+    // The file to load for an image a button names: beside the menu's file,
+    // else in the catalog model's image folder, else as given, else the
+    // image folder's "missing.png".
+    [[nodiscard]] CString ResolveImagePath(const CString& imageName) const;
+
 protected:
     CCatControl() = default;
 

@@ -1,8 +1,12 @@
 #include "catalog/CatControlFactory.h"
 
+#include "catalog/CatCommandControl.h"
 #include "catalog/CatControl.h"
+#include "catalog/CatDialog.h"
+#include "catalog/CatDialogControl.h"
 #include "catalog/CatMenu.h"
 #include "catalog/CatSimpleControls.h"
+#include "catalog/CatSubmenuControl.h"
 #include "catalog/IdList.h"
 #include "framework/CreateObjectAs.h"
 #include "framework/Exception.h"
@@ -21,6 +25,10 @@ void RegisterCatalogClasses()
                            RUNTIME_CLASS(CCatTabControl),
                            RUNTIME_CLASS(CCatNewlineControl),
                            RUNTIME_CLASS(CCatBoxControl),
+                           RUNTIME_CLASS(CCatDialogControl),
+                           RUNTIME_CLASS(CCatCommandControl),
+                           RUNTIME_CLASS(CCatSubmenuControl),
+                           RUNTIME_CLASS(CCatDialog),
                        });
                    });
 }
@@ -33,6 +41,9 @@ CCatControlFactory::CCatControlFactory()
     m_classes.SetAt("tab", "CCatTabControl");
     m_classes.SetAt("newline", "CCatNewlineControl");
     m_classes.SetAt("box", "CCatBoxControl");
+    m_classes.SetAt("dialog", "CCatDialogControl");
+    m_classes.SetAt("command", "CCatCommandControl");
+    m_classes.SetAt("submenu", "CCatSubmenuControl");
 }
 
 std::shared_ptr<CCatControl> CCatControlFactory::CreateControl(const CString& elementName,

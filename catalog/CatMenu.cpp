@@ -2,8 +2,13 @@
 
 #include "catalog/CatControl.h"
 #include "catalog/CatControlFactory.h"
+#include "catalog/CatSubmenuControl.h"
+#include "catalog/CatalogModel.h"
 #include "catalog/XMLUtil.h"
+#include "framework/Array.h"
 #include "framework/Exception.h"
+#include "framework/Handles.h"
+#include "framework/WinThread.h"
 #include "log/ErrorLog.h"
 
 #include <algorithm>
@@ -76,11 +81,18 @@ bool CCatMenu::Load()
         (void)CErrorLog::GetInstance().LogError("Unable to load xml menu with unknown error");
     }
     // Nothing of a failed load stays: no half-built menu reaches a view.
-    m_controls.clear();
+    Clear();
+    return false;
+}
+
+void CCatMenu::Clear()
+{
+    m_submenus.clear();
     m_controlsById.clear();
     m_selected.reset();
+    m_controls.clear();
+    m_windowsCreated = false;
     m_height = 0;
-    return false;
 }
 
 void CCatMenu::ReadDocument(const DOM_Document& document, bool& bLoaded)
@@ -175,6 +187,8 @@ void CCatMenu::ShowControls(bool show)
 
 void CCatMenu::AddControl(const std::shared_ptr<CCatControl>& control)
 {
+    if (auto* const pSubmenu = dynamic_cast<CCatSubmenuControl*>(control.get()))
+        m_submenus.push_back(std::make_shared<SubmenuRecord>(SubmenuRecord{pSubmenu, nullptr}));
     if (control->GetId() != -1)
         m_controlsById[control->GetId()] = control;
     m_controls.push_back(control);
@@ -203,4 +217,99 @@ void CCatMenu::ClearSelection()
     if (m_selected)
         m_selected->SetState(1);
     m_selected.reset();
+}
+
+std::shared_ptr<CCatMenu> CCatMenu::CreateSubmenu(SubmenuRecord& record)
+{
+    if (record.control == nullptr)
+        return nullptr;
+    std::shared_ptr<CCatMenu> menu = record.control->CreateMenu();
+    if (!menu)
+        return nullptr;
+    InitChild(*menu);
+    menu->m_pParent = this;
+    menu->m_title = record.control->GetName();
+    if (!menu->Load())
+        return nullptr;
+    record.menu = menu;
+    return menu;
+}
+
+std::shared_ptr<CCatMenu> CCatMenu::GetSubmenu(int id)
+{
+    for (const auto& record : m_submenus)
+    {
+        if (record->control->GetId() == id)
+            return record->menu ? record->menu : CreateSubmenu(*record);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CCatMenu> CCatMenu::GetSubmenuByName(const CString& name)
+{
+    for (const auto& record : m_submenus)
+    {
+        if (record->control->GetName().CompareNoCase(name) == 0)
+            return record->menu ? record->menu : CreateSubmenu(*record);
+    }
+    return nullptr;
+}
+
+int CCatMenu::GetSubmenuNames(CStringArray& names) const
+{
+    for (const auto& record : m_submenus)
+        names.Add(record->control->GetName());
+    return static_cast<int>(m_submenus.size());
+}
+
+bool CCatMenu::Reload()
+{
+    Clear();
+    const bool loaded = Load();
+    // The stack is shown again only now, so that the view creates the new
+    // controls' windows rather than showing the dropped ones.
+    if (m_pModel != nullptr && m_pModel->IsInStack(this))
+        m_pModel->PopTo(this, true);
+    return loaded;
+}
+
+void CCatMenu::FlashControl(const std::shared_ptr<CCatControl>& flashed)
+{
+    // Held here: the messages dispatched meanwhile may drop the menu's
+    // controls.
+    const std::shared_ptr<CCatControl> control = flashed;
+    if (!control || !control->IsTempModal())
+        return;
+    const int state = control->GetState();
+    control->SetState(2);
+    // Unnamed: a named timer would be shared with every other process that
+    // flashes at the same time.
+    const kst::UniqueKernelHandle timer(::CreateWaitableTimerA(nullptr, TRUE, nullptr));
+    LARGE_INTEGER due{};
+    due.QuadPart = -5'000'000;
+    if (timer && ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE))
+    {
+        CWnd* const pMain = AfxGetMainWnd();
+        const HWND main = pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+        const HANDLE handle = timer.get();
+        for (;;)
+        {
+            const DWORD woken = ::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_PAINT);
+            if (woken != WAIT_OBJECT_0 + 1)
+                break;
+            MSG message;
+            bool dispatched = false;
+            while (::PeekMessageA(&message, main, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+                dispatched = true;
+            }
+            // Painting owed to another window is not ours to do: wait a
+            // little rather than spin on it.
+            if (!dispatched && ::WaitForSingleObject(handle, 10) == WAIT_OBJECT_0)
+                break;
+        }
+    }
+    control->SetState(state);
 }

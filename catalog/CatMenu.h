@@ -18,6 +18,8 @@
 
 class CCatalogModel;
 class CCatControl;
+class CCatSubmenuControl;
+class CStringArray;
 class CWnd;
 
 class CCatMenu : public CObject
@@ -33,6 +35,13 @@ public:
         specialGlobalPline = 2,
         specialApplyMain = 3,
         specialApplyPline = 4,
+    };
+
+    // A submenu button and the menu it opens, loaded when first opened.
+    struct SubmenuRecord
+    {
+        CCatSubmenuControl* control = nullptr;
+        std::shared_ptr<CCatMenu> menu;
     };
 
     CCatMenu() = default;
@@ -53,6 +62,9 @@ public:
     virtual void ReadControls(FlowLayout& layout, const DOM_Node& node);
     virtual void FinishLayout(FlowLayout& layout);
     [[nodiscard]] virtual bool AcceptControl(const std::shared_ptr<CCatControl>& control);
+    // The record's menu made, loaded and kept in the record; empty when it
+    // cannot be made or loaded.
+    virtual std::shared_ptr<CCatMenu> CreateSubmenu(SubmenuRecord& record);
 
     // Whether the document was parsed and its element read; a menu without
     // a source loads as an empty menu.
@@ -63,10 +75,30 @@ public:
     void SelectControl(const std::shared_ptr<CCatControl>& control);
     // The selected control back to normal.
     void ClearSelection();
+    // A temporarily modal control shown selected for half a second, while
+    // the main window's messages go on being dispatched.
+    void FlashControl(const std::shared_ptr<CCatControl>& control);
+    // The menu that the submenu button of the id opens, loaded on first use.
+    [[nodiscard]] std::shared_ptr<CCatMenu> GetSubmenu(int id);
+    // The same for the button whose name equals the name, regardless of case.
+    [[nodiscard]] std::shared_ptr<CCatMenu> GetSubmenuByName(const CString& name);
+    // Appends the submenu buttons' names in document order; their count.
+    int GetSubmenuNames(CStringArray& names) const;
+    // Reads the menu again from its source; a menu on its model's stack is
+    // then shown again, with its new controls. Whether the load succeeded.
+    bool Reload();
 
     void SetFile(const CFilePath& file) { m_file = file; }
     [[nodiscard]] const CFilePath& GetFile() const noexcept { return m_file; }
     void SetXmlText(const CString& text) { m_xmlText = text; }
+    void SetMenuData(const CString& data) { m_menuData = data; }
+    [[nodiscard]] const CString& GetMenuData() const noexcept { return m_menuData; }
+    [[nodiscard]] CCatMenu* GetParent() const noexcept { return m_pParent; }
+    [[nodiscard]] const CString& GetTitle() const noexcept { return m_title; }
+    [[nodiscard]] const std::vector<std::shared_ptr<SubmenuRecord>>& GetSubmenus() const noexcept
+    {
+        return m_submenus;
+    }
     void SetModel(CCatalogModel* pModel) noexcept { m_pModel = pModel; }
     [[nodiscard]] CCatalogModel* GetModel() const noexcept { return m_pModel; }
     [[nodiscard]] const std::vector<std::shared_ptr<CCatControl>>& GetControls() const noexcept
@@ -90,9 +122,12 @@ protected:
     // Reads one child element as a control and places it.
     void ReadControlElement(FlowLayout& layout, const DOM_Element& element);
     void ReadDocument(const DOM_Document& document, bool& bLoaded);
+    // Drops every control, submenu and window of the menu.
+    void Clear();
 
     std::vector<std::shared_ptr<CCatControl>> m_controls;
     std::map<int, std::shared_ptr<CCatControl>> m_controlsById;
+    std::vector<std::shared_ptr<SubmenuRecord>> m_submenus;
     CCatalogModel* m_pModel = nullptr;
     CCatMenu* m_pParent = nullptr;
     CString m_title;

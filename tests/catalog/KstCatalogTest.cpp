@@ -1,0 +1,348 @@
+// kstcatalog.exe driven from outside with the real mouse: the sample menu's
+// buttons sit at the layout's places, a command button runs its command (the
+// demonstration command writes the run into the window title), a submenu
+// button pushes its menu with a title of its own, and a click on the first
+// title goes back.
+#include "framework/Handles.h"
+#include "tests/support/BitmapFile.h"
+#include "tests/support/DibCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr DWORD kWaitMs = 60000;
+
+std::wstring ModuleFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+std::wstring ToolPath()
+{
+    const std::wstring tests = ModuleFolder();
+    return tests.substr(0, tests.find_last_of(L"\\/")) + L"\\tools\\kstcatalog.exe";
+}
+
+std::wstring SampleMenuPath()
+{
+    const std::string sample = KST_SAMPLE_CATALOG;
+    wchar_t full[MAX_PATH] = {};
+    ::GetFullPathNameW(std::wstring(sample.begin(), sample.end()).c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+std::string TextOf(HWND hWnd)
+{
+    char text[256] = {};
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+std::string ClassOf(HWND hWnd)
+{
+    char name[128] = {};
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    return name;
+}
+
+// The visible child windows of the parent, in Z order.
+std::vector<HWND> Children(HWND parent)
+{
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            children.push_back(child);
+    return children;
+}
+
+// The first visible child with the text: a button comes before its caption.
+HWND ChildWithText(HWND parent, const std::string& text)
+{
+    for (HWND child : Children(parent))
+        if (TextOf(child) == text)
+            return child;
+    return nullptr;
+}
+
+// The children's texts and places, for a failure's message.
+std::string Describe(HWND parent)
+{
+    std::string text;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        text += "[" + ClassOf(child) + " \"" + TextOf(child) + "\" " + std::to_string(rect.left) +
+                "," + std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) +
+                "x" + std::to_string(rect.bottom - rect.top) +
+                (::IsWindowVisible(child) ? "" : " hidden") + "] ";
+    }
+    return text;
+}
+
+RECT RectIn(HWND hWnd, HWND parent)
+{
+    RECT rect{};
+    ::GetWindowRect(hWnd, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void ClickWithMouse(HWND hWnd)
+{
+    RECT rect{};
+    ::GetWindowRect(hWnd, &rect);
+    const auto absolute = [](LONG at, int metric)
+    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
+    inputs[0].mi.dy = absolute((rect.top + rect.bottom) / 2, SM_CYSCREEN);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+bool SaveScreenshot(HWND hWnd, const std::string& name)
+{
+    RECT rect{};
+    if (!::GetWindowRect(hWnd, &rect))
+        return false;
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    const kst::testdoc::DibCanvas picture(width, height, kst::testdoc::DibFormat{});
+    if (picture.DC() == nullptr || picture.Bits() == nullptr)
+        return false;
+    ::BitBlt(picture.DC(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+    const std::wstring folder = ModuleFolder() + L"\\screenshots";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return kst::testdoc::WriteBitmapFile(folder + L"\\" + std::wstring(name.begin(), name.end()) +
+                                             L".bmp",
+                                         width, height, picture.Bits());
+}
+
+class RunningCatalog
+{
+public:
+    explicit RunningCatalog(const std::wstring& menu)
+    {
+        std::wstring command = L"\"" + ToolPath() + L"\" \"" + menu + L"\"";
+        STARTUPINFOW startup{sizeof(startup)};
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process))
+            return;
+        m_process.reset(process.hProcess);
+        ::CloseHandle(process.hThread);
+        m_processId = process.dwProcessId;
+        (void)WaitUntil(
+            [&]
+            {
+                m_main = FindMain();
+                return m_main != nullptr && ::IsWindowVisible(m_main) &&
+                       FindChildOfClass("DNM Catalog View") != nullptr;
+            });
+    }
+    ~RunningCatalog()
+    {
+        if (m_main != nullptr)
+            ::PostMessageA(m_main, WM_CLOSE, 0, 0);
+        if (m_process && ::WaitForSingleObject(m_process.get(), 10000) != WAIT_OBJECT_0)
+            ::TerminateProcess(m_process.get(), 1);
+    }
+
+    [[nodiscard]] HWND Main() const { return m_main; }
+    [[nodiscard]] HWND FindChildOfClass(const std::string& name) const
+    {
+        if (m_main == nullptr)
+            return nullptr;
+        for (HWND child : Children(m_main))
+            if (ClassOf(child) == name)
+                return child;
+        return nullptr;
+    }
+    // The title view: the first child, above the catalog view.
+    [[nodiscard]] HWND Titles() const
+    {
+        const std::vector<HWND> children = Children(m_main);
+        return children.empty() ? nullptr : children.front();
+    }
+    [[nodiscard]] std::vector<std::string> TitleTexts() const
+    {
+        std::vector<std::string> texts;
+        for (HWND child : Children(Titles()))
+            if (ClassOf(child) == "Static")
+                texts.push_back(TextOf(child));
+        return texts;
+    }
+    [[nodiscard]] DWORD ExitCode() const
+    {
+        DWORD code = STILL_ACTIVE;
+        if (m_process)
+            ::GetExitCodeProcess(m_process.get(), &code);
+        return code;
+    }
+
+private:
+    HWND FindMain() const
+    {
+        struct Search
+        {
+            DWORD id;
+            HWND found;
+        } search{m_processId, nullptr};
+        ::EnumWindows(
+            [](HWND hWnd, LPARAM lParam) -> BOOL
+            {
+                auto& s = *reinterpret_cast<Search*>(lParam);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(hWnd, &owner);
+                if (owner == s.id && TextOf(hWnd).rfind("kstcatalog", 0) == 0)
+                {
+                    s.found = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    kst::UniqueKernelHandle m_process;
+    DWORD m_processId = 0;
+    HWND m_main = nullptr;
+};
+
+TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
+{
+    RunningCatalog catalog(SampleMenuPath());
+    ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
+    const HWND view = catalog.FindChildOfClass("DNM Catalog View");
+    ASSERT_NE(view, nullptr);
+    // The menu's last window, then a round trip: the whole menu is in place.
+    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "A caption at the right") != nullptr; }))
+        << Describe(view);
+    DWORD_PTR settled = 0;
+    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
+    const HWND wall = ChildWithText(view, "Wall");
+    const HWND door = ChildWithText(view, "Door");
+    const HWND window = ChildWithText(view, "Window");
+    const HWND furniture = ChildWithText(view, "Furniture");
+    ASSERT_TRUE(wall && door && window && furniture) << Describe(view);
+
+    // One row of 32-pixel pictures 5 apart from the left margin, each
+    // caption below its picture.
+    const RECT wallRect = RectIn(wall, view);
+    EXPECT_EQ(wallRect.left, 4);
+    EXPECT_EQ(wallRect.right - wallRect.left, 32);
+    EXPECT_EQ(wallRect.bottom - wallRect.top, 32);
+    EXPECT_EQ(RectIn(door, view).left, 41);
+    EXPECT_EQ(RectIn(window, view).left, 78);
+    EXPECT_EQ(RectIn(furniture, view).left, 115) << Describe(view);
+    EXPECT_EQ(RectIn(furniture, view).top, wallRect.top);
+    EXPECT_GT(wallRect.top, 4) << "below the heading's row";
+    EXPECT_EQ(catalog.TitleTexts(), std::vector<std::string>{"Sample catalog"});
+    EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-sample"));
+
+    ClickWithMouse(wall);
+    EXPECT_TRUE(
+        WaitUntil([&] { return TextOf(catalog.Main()) == "kstcatalog - Ran Wall [wall] (1)"; }))
+        << TextOf(catalog.Main());
+
+    ClickWithMouse(furniture);
+    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "Chair") != nullptr; }))
+        << "the submenu is shown";
+    EXPECT_EQ(ChildWithText(view, "Wall"), nullptr) << "the first menu's buttons are hidden";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return catalog.TitleTexts() == std::vector<std::string>{"Sample catalog", "Furniture"};
+        }));
+    EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-furniture"));
+
+    ClickWithMouse(ChildWithText(view, "Chair"));
+    EXPECT_TRUE(
+        WaitUntil([&] { return TextOf(catalog.Main()) == "kstcatalog - Ran Chair [chair] (2)"; }))
+        << TextOf(catalog.Main());
+
+    const HWND firstTitle = ChildWithText(catalog.Titles(), "Sample catalog");
+    ASSERT_NE(firstTitle, nullptr);
+    ClickWithMouse(firstTitle);
+    EXPECT_TRUE(WaitUntil([&] { return ChildWithText(view, "Wall") != nullptr; }))
+        << "back in the first menu";
+    EXPECT_EQ(ChildWithText(view, "Chair"), nullptr);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return catalog.TitleTexts() == std::vector<std::string>{"Sample catalog"}; }));
+    EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-back"));
+}
+
+TEST(KstCatalogTest, AMenuThatCannotBeLoadedEndsTheToolWithAnError)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring bad = std::wstring(temp) + L"kstcatalog-bad.xml";
+    {
+        const kst::UniqueFileHandle file(
+            ::CreateFileW(bad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        const char text[] = "<menu><unknownelement/></menu>";
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(file.get(), text, sizeof(text) - 1, &written, nullptr));
+    }
+    std::wstring command = L"\"" + ToolPath() + L"\" \"" + bad + L"\"";
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    const kst::UniqueKernelHandle handle(process.hProcess);
+    ::CloseHandle(process.hThread);
+    // The tool says so in a message box; answer it.
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            box = ::FindWindowA("#32770", "kstcatalog");
+            return box != nullptr;
+        }));
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(::WaitForSingleObject(handle.get(), kWaitMs), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ::GetExitCodeProcess(handle.get(), &code);
+    EXPECT_EQ(code, 1u);
+    ::DeleteFileW(bad.c_str());
+}
+
+} // namespace
