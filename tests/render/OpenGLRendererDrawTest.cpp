@@ -1,6 +1,7 @@
 // What the OpenGL renderer's drawing operations and render flags put on the
-// screen: lit and textured surfaces, tessellated polygons, lines, boxes and
-// quadric shapes.
+// screen beyond the cases both 3D renderers share (RendererPixelTableTest):
+// tessellated polygons, shading, scaled shiny surfaces, outlines, lines,
+// batches, boxes, quadric shapes and text.
 
 #include "render/OpenGLRenderer.h"
 
@@ -10,6 +11,7 @@
 #include "render/RenderCamera.h"
 #include "render/RenderMaterial.h"
 #include "tests/render/GLTestSupport.h"
+#include "tests/render/PixelDrawing.h"
 #include "tests/support/DibCanvas.h"
 
 #include <GL/glew.h>
@@ -24,75 +26,7 @@
 namespace
 {
 
-constexpr unsigned kRed = 0xFF0000u;
-constexpr unsigned kGreen = 0x00FF00u;
-constexpr unsigned kBlue = 0x0000FFu;
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kBlack = 0x000000u;
-
-// Pixel units over the 64 x 64 window, depth -1 (far) .. 1 (near).
-void PixelOrtho(IRenderer& renderer)
-{
-    renderer.SetOrtho(0.0f, 64.0f, 0.0f, 64.0f);
-}
-
-void SetRGB(IRenderer& renderer, unsigned rgb)
-{
-    renderer.SetColor(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
-                      (rgb & 0xFF) / 255.0f, 1.0f);
-}
-
-// A rectangle in the plane z, counter-clockwise unless clockwise is set,
-// with texture coordinates 0..1 over it.
-void Quad(IRenderer& renderer, double x0, double y0, double x1, double y1, double z = 0.0,
-          bool clockwise = false)
-{
-    CPoint3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-    double texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const CPoint3 normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    if (clockwise)
-    {
-        std::swap(corners[1], corners[3]);
-        std::swap(texCoords[2], texCoords[6]);
-        std::swap(texCoords[3], texCoords[7]);
-    }
-    renderer.BeginQuads();
-    renderer.DrawQuad(corners, normals, texCoords);
-    renderer.EndQuads();
-}
-
-// A 24-bit top-down DIB section of 4 x 4 pixels: the top left quarter red,
-// top right green, bottom left blue, bottom right white.
-class QuarteredBitmap
-{
-public:
-    QuarteredBitmap()
-    {
-        if (!m_bitmap)
-            return;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-            {
-                const unsigned rgb = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
-                m_bitmap.Put(x, y, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-            }
-    }
-    [[nodiscard]] HBITMAP Get() const noexcept { return m_bitmap.Bitmap(); }
-
-private:
-    kst::testdoc::DibSection m_bitmap{4, 4, kst::testdoc::DibFormat{24}};
-};
-
-// A material whose colour map is the bitmap, one repeat per unit of the
-// texture coordinates.
-CRenderMaterial TexturedMaterial(HBITMAP bitmap, double r, double g, double b)
-{
-    CRenderMaterial material(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
-                             1.0f);
-    material.SetTextureSlotImage(CRenderMaterial::kColorChannel, bitmap);
-    material.GetChannel(CRenderMaterial::kColorChannel).SetSize(1.0, 1.0);
-    return material;
-}
+using namespace pixeltest;
 
 class OpenGLRendererDrawTest : public ::testing::Test
 {
@@ -107,126 +41,7 @@ protected:
     COpenGLRenderer& renderer = target.renderer;
 };
 
-// The six faces of the cube -1..1 as quadrilaterals with their normals.
-struct CubeArrays
-{
-    CubeArrays()
-    {
-        const int axes[6][3] = {{0, 1, 2}, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, {2, 0, 1}, {2, 0, 1}};
-        for (int face = 0; face < 6; ++face)
-        {
-            const double sign = face % 2 == 0 ? 1.0 : -1.0;
-            const int n = axes[face][2];
-            const int u = axes[face][0];
-            const int v = axes[face][1];
-            // Corners counter-clockwise seen from outside.
-            const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (int c = 0; c < 4; ++c)
-            {
-                float p[3] = {};
-                p[n] = static_cast<float>(sign);
-                p[u] = static_cast<float>(corners[c][0] * sign);
-                p[v] = static_cast<float>(corners[c][1]);
-                float normal[3] = {};
-                normal[n] = static_cast<float>(sign);
-                vertices.insert(vertices.end(), p, p + 3);
-                normals.insert(normals.end(), normal, normal + 3);
-                indices.push_back(static_cast<std::int32_t>(indices.size()));
-            }
-        }
-    }
-    std::vector<float> vertices;
-    std::vector<float> normals;
-    std::vector<std::int32_t> indices;
-};
-
 } // namespace
-
-TEST_F(OpenGLRendererDrawTest, LitCubeShowsEachFaceInTheColourOfItsAngleToTheLight)
-{
-    const CPoint3 eye(5.0, -7.0, 4.0);
-    XRenderCamera camera(eye, CPoint3(0, 0, 0), 40.0f, 1.0f);
-    CRenderMaterial material(0.8f, 0.4f, 0.2f, 1.0f);
-    auto light = std::make_shared<CLight>();
-    light->position = CPoint3(1.0, -2.0, 3.0); // towards the light
-    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.1;
-    light->diffuse[0] = light->diffuse[1] = light->diffuse[2] = 0.9;
-    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
-    const double globalAmbient = 0.2;
-
-    const CubeArrays cube;
-    XPrimitiveSet set;
-    set.Init(PrimitiveType::Quads, static_cast<std::int32_t>(cube.indices.size()),
-             cube.indices.data(), static_cast<std::int32_t>(cube.vertices.size()),
-             cube.vertices.data(), static_cast<std::uint32_t>(cube.normals.size()),
-             cube.normals.data(), 0, nullptr, 2, false, 0);
-    set.material = &material;
-
-    const gltest::FramePicture picture =
-        gltest::DrawFrame(target,
-                          [&]
-                          {
-                              renderer.SetCamera(&camera);
-                              renderer.SetLight(0, light);
-                              renderer.SetAmbientLight(static_cast<float>(globalAmbient),
-                                                       static_cast<float>(globalAmbient),
-                                                       static_cast<float>(globalAmbient), 1.0f);
-                              renderer.SetRenderFlags(RenderFlag::Smooth | RenderFlag::Lighting);
-                              renderer.ApplyViewAndLights();
-                              renderer.DrawPrimitiveSet(set);
-                          });
-
-    CPoint3 toLight = light->position;
-    toLight.Normalize();
-    struct Face
-    {
-        CPoint3 centre;
-        CPoint3 normal;
-    };
-    for (const Face& face :
-         {Face{{1, 0, 0}, {1, 0, 0}}, Face{{0, -1, 0}, {0, -1, 0}}, Face{{0, 0, 1}, {0, 0, 1}}})
-    {
-        // Ambient and diffuse material colours are both the diffuse colour.
-        const double lit =
-            globalAmbient + light->ambient[0] + std::max(0.0, face.normal.Dot(toLight)) * 0.9;
-        const unsigned expected = gltest::PackRGB(0.8 * lit, 0.4 * lit, 0.2 * lit);
-        const gltest::WindowPosition at =
-            gltest::ProjectThroughCamera(face.centre, eye, CPoint3(), camera.GetUp(), 40.0, 64, 64);
-        const unsigned pixel = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
-        EXPECT_TRUE(gltest::IsNearRGB(pixel, expected, 3))
-            << "face " << face.normal.x << face.normal.y << face.normal.z << ": "
-            << gltest::RGBText(pixel) << " instead of " << gltest::RGBText(expected);
-    }
-    // The cube stands in the middle, away from the window's corners.
-    for (const auto& [x, y] :
-         {std::pair{1, 1}, std::pair{62, 1}, std::pair{1, 62}, std::pair{62, 62}})
-        EXPECT_EQ(picture.At(x, y), kBlack) << x << ", " << y;
-}
-
-TEST_F(OpenGLRendererDrawTest, TexturedQuadShowsItsPictureUpright)
-{
-    const QuarteredBitmap bitmap;
-    ASSERT_NE(bitmap.Get(), nullptr);
-    CRenderMaterial material = TexturedMaterial(bitmap.Get(), 0.2, 0.6, 0.4);
-
-    const gltest::FramePicture picture = gltest::DrawFrame(target,
-                                                           [&]
-                                                           {
-                                                               PixelOrtho(renderer);
-                                                               renderer.SetMaterial(&material);
-                                                               Quad(renderer, 8, 8, 56, 56);
-                                                           });
-    EXPECT_EQ(picture.At(20, 44), kRed);
-    EXPECT_EQ(picture.At(44, 44), kGreen);
-    EXPECT_EQ(picture.At(20, 20), kBlue);
-    EXPECT_EQ(picture.At(44, 20), kWhite);
-    EXPECT_EQ(picture.At(4, 4), kBlack);
-    // The channel keeps the texture and its scale for the next draw.
-    const MaterialChannel& channel = material.GetChannel(CRenderMaterial::kColorChannel);
-    ASSERT_NE(channel.GetTexture(), nullptr);
-    EXPECT_DOUBLE_EQ(channel.GetPixelsPerUnitU(), 4.0);
-    EXPECT_DOUBLE_EQ(channel.GetPixelsPerUnitV(), 4.0);
-}
 
 TEST_F(OpenGLRendererDrawTest, ComplexPolygonFillsOnlyItsInside)
 {
@@ -317,53 +132,6 @@ TEST_F(OpenGLRendererDrawTest, ShadingFlagChoosesBetweenBlendedAndLastVertexColo
     }
 }
 
-TEST_F(OpenGLRendererDrawTest, LightingFlagsDecideWhetherTheLightShadesTheSurface)
-{
-    // The light falls at 60 degrees onto the square facing +z.
-    // Fixed to the eye, so that it stays in the pixel view's space.
-    auto light = std::make_shared<CLight>();
-    light->space = 1;
-    light->position = CPoint3(std::sqrt(3.0), 0.0, 1.0);
-    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.0;
-    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
-    CRenderMaterial material(0.5f, 0.5f, 0.5f, 1.0f);
-    struct Case
-    {
-        const char* name;
-        int flags;
-        bool installLight;
-        unsigned expected;
-    };
-    const Case cases[] = {
-        {"lit", RenderFlag::Lighting, true, gltest::PackRGB(0.25, 0.25, 0.25)},
-        {"flag off", 0, true, gltest::PackRGB(0.5, 0.5, 0.5)},
-        {"no light", RenderFlag::Lighting, false, gltest::PackRGB(0.5, 0.5, 0.5)},
-        // No lighting draws as without a material: plain white.
-        {"no lighting", RenderFlag::Lighting | RenderFlag::NoLighting, true, kWhite},
-    };
-    for (const Case& c : cases)
-    {
-        renderer.SetLight(0, c.installLight ? light : nullptr);
-        const gltest::FramePicture picture =
-            gltest::DrawFrame(target,
-                              [&]
-                              {
-                                  renderer.SetAmbientLight(0, 0, 0, 1);
-                                  renderer.SetRenderFlags(c.flags);
-                                  PixelOrtho(renderer);
-                                  renderer.ApplyViewAndLights();
-                                  // ApplyViewAndLights took the camera's view:
-                                  // back to pixels.
-                                  PixelOrtho(renderer);
-                                  renderer.SetMaterial(&material);
-                                  Quad(renderer, 8, 8, 56, 56);
-                              });
-        const unsigned pixel = picture.At(32, 32);
-        EXPECT_TRUE(gltest::IsNearRGB(pixel, c.expected, 2))
-            << c.name << ": " << gltest::RGBText(pixel);
-    }
-}
-
 // Items are placed through scaling transforms: the light and a shiny
 // highlight on a surface stay as they are at any scale, and a shrunken item
 // does not burn out to white.
@@ -411,32 +179,6 @@ TEST_F(OpenGLRendererDrawTest, ScaledSurfacesAreLitAsUnscaledOnes)
         EXPECT_TRUE(gltest::IsNearRGB(pixel, unscaled, 2))
             << "scale " << scale << ": " << gltest::RGBText(pixel) << " instead of "
             << gltest::RGBText(unscaled);
-    }
-}
-
-TEST_F(OpenGLRendererDrawTest, TexturingFlagSwitchesBetweenPictureAndDiffuseColour)
-{
-    const QuarteredBitmap bitmap;
-    ASSERT_NE(bitmap.Get(), nullptr);
-    CRenderMaterial material = TexturedMaterial(bitmap.Get(), 0.2, 0.6, 0.4);
-    struct Case
-    {
-        int flags;
-        unsigned expected;
-    };
-    for (const Case& c :
-         {Case{RenderFlag::Texturing, kRed}, Case{0, gltest::PackRGB(0.2, 0.6, 0.4)}})
-    {
-        const gltest::FramePicture picture = gltest::DrawFrame(target,
-                                                               [&]
-                                                               {
-                                                                   renderer.SetRenderFlags(c.flags);
-                                                                   PixelOrtho(renderer);
-                                                                   renderer.SetMaterial(&material);
-                                                                   Quad(renderer, 8, 8, 56, 56);
-                                                               });
-        EXPECT_TRUE(gltest::IsNearRGB(picture.At(20, 44), c.expected, 1))
-            << c.flags << ": " << gltest::RGBText(picture.At(20, 44));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "render/RenderMaterial.h"
 #include "tests/render/D3DTestSupport.h"
 #include "tests/render/GLTestSupport.h"
+#include "tests/render/PixelDrawing.h"
 #include "tests/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
@@ -26,90 +27,7 @@
 namespace
 {
 
-constexpr unsigned kRed = 0xFF0000u;
-constexpr unsigned kGreen = 0x00FF00u;
-constexpr unsigned kBlue = 0x0000FFu;
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kBlack = 0x000000u;
-
-void PixelOrtho(IRenderer& renderer)
-{
-    renderer.SetOrtho(0.0f, 64.0f, 0.0f, 64.0f);
-}
-
-void Quad(IRenderer& renderer, double x0, double y0, double x1, double y1, double z = 0.0)
-{
-    const CPoint3 corners[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-    const double texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const CPoint3 normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    renderer.BeginQuads();
-    renderer.DrawQuad(corners, normals, texCoords);
-    renderer.EndQuads();
-}
-
-// A 24-bit picture of 4 x 4: the top left quarter red, top right green,
-// bottom left blue, bottom right white.
-class QuarteredBitmap
-{
-public:
-    QuarteredBitmap()
-    {
-        if (!m_bitmap)
-            return;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-            {
-                const unsigned rgb = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
-                m_bitmap.Put(x, y, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-            }
-    }
-    [[nodiscard]] HBITMAP Get() const noexcept { return m_bitmap.Bitmap(); }
-
-private:
-    kst::testdoc::DibSection m_bitmap{4, 4, kst::testdoc::DibFormat{24}};
-};
-
-CRenderMaterial TexturedMaterial(HBITMAP bitmap, double r, double g, double b)
-{
-    CRenderMaterial material(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
-                             1.0f);
-    material.SetTextureSlotImage(CRenderMaterial::kColorChannel, bitmap);
-    material.GetChannel(CRenderMaterial::kColorChannel).SetSize(1.0, 1.0);
-    return material;
-}
-
-// The six faces of the cube -1..1 as quadrilaterals with their normals,
-// counter-clockwise seen from outside.
-struct CubeArrays
-{
-    CubeArrays()
-    {
-        const int axes[6][3] = {{0, 1, 2}, {0, 1, 2}, {1, 2, 0}, {1, 2, 0}, {2, 0, 1}, {2, 0, 1}};
-        for (int face = 0; face < 6; ++face)
-        {
-            const double sign = face % 2 == 0 ? 1.0 : -1.0;
-            const int n = axes[face][2];
-            const int u = axes[face][0];
-            const int v = axes[face][1];
-            const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (int c = 0; c < 4; ++c)
-            {
-                float p[3] = {};
-                p[n] = static_cast<float>(sign);
-                p[u] = static_cast<float>(corners[c][0] * sign);
-                p[v] = static_cast<float>(corners[c][1]);
-                float normal[3] = {};
-                normal[n] = static_cast<float>(sign);
-                vertices.insert(vertices.end(), p, p + 3);
-                normals.insert(normals.end(), normal, normal + 3);
-                indices.push_back(static_cast<std::int32_t>(indices.size()));
-            }
-        }
-    }
-    std::vector<float> vertices;
-    std::vector<float> normals;
-    std::vector<std::int32_t> indices;
-};
+using namespace pixeltest;
 
 class RendererPixelTable : public ::testing::TestWithParam<std::string>
 {
