@@ -73,14 +73,23 @@ void CAnnotatePane::Layout()
 void CAnnotatePane::Refresh()
 {
     m_strAnnotation.Empty();
-    CWksurf* pLayout = GetLayout();
-    if (pLayout == nullptr)
-        return;
-    CStringList& notes = *pLayout->GetNotes();
-    const POSITION head = notes.GetHeadPosition();
-    pLayout->SetCurrentNotePosition(head);
-    if (head != nullptr)
-        m_strAnnotation = notes.GetAt(head);
+    if (CWksurf* pLayout = GetLayout())
+    {
+        CStringList& notes = *pLayout->GetNotes();
+        const POSITION head = notes.GetHeadPosition();
+        pLayout->SetCurrentNotePosition(head);
+        if (head != nullptr)
+            m_strAnnotation = notes.GetAt(head);
+    }
+    // The edit shows the note at once: after an open that failed no initial
+    // update follows to show it, and the previous document's note would
+    // stay.
+    if (GetSafeHwnd() != nullptr && GetDlgItem(IDC_ANNOTATION_EDIT) != nullptr)
+    {
+        m_bWritingEdit = true;
+        SetDlgItemText(IDC_ANNOTATION_EDIT, m_strAnnotation);
+        m_bWritingEdit = false;
+    }
 }
 
 void CAnnotatePane::OnEditUpdate()

@@ -1,11 +1,13 @@
 #include "app/KstApp.h"
 
+#include "app/AboutDlg.h"
 #include "app/CrashTestPrompt.h"
 #include "app/KstDoc.h"
 #include "app/KstView.h"
 #include "app/MainFrame.h"
 #include "app/ShellStatics.h"
 #include "app/SplashScreen.h"
+#include "app/TempFolderPromptDialog.h"
 #include "dwgimport/DWGModule.h"
 #include "foundation/FilePath.h"
 #include "framework/CommandIds.h"
@@ -56,7 +58,7 @@ CKstApp::~CKstApp() = default;
 const CCommandMap* CKstApp::GetCommandMap() const
 {
     static constexpr CCmdEntry entries[] = {
-        // ID_APP_ABOUT: the About box comes with its HTML page.
+        CCmdEntry::Command<&CKstApp::OnAppAbout>(ID_APP_ABOUT),
         CCmdEntry::Command<&CKstApp::OnHelpTopics>(ID_HELP_TOPICS),
         CCmdEntry::Command<&CWinApp::OnFileNew>(ID_FILE_NEW),
         CCmdEntry::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
@@ -107,6 +109,9 @@ BOOL CKstApp::InitInstance()
 
     // 2.
     m_bStarted = true;
+    // A temporary folder that takes no new file is cleaned only as the user
+    // chooses in the task dialog.
+    InstallTempFolderPrompt();
 
     // 3. The framework frees its help path with free.
     std::free(const_cast<char*>(m_pszHelpFilePath));
@@ -119,8 +124,9 @@ BOOL CKstApp::InitInstance()
     // 5.
     StartGdiplus();
 
-    // 6. The OLE control container is enabled here with the About box,
-    // the one window that hosts controls.
+    // 6. The OLE control container: the About box creates its speech
+    // control through OLE. A failure leaves the box without it.
+    m_bOleStarted = SUCCEEDED(::OleInitialize(nullptr));
 
     // 7. The splash window shows while the main window is built; Start
     // returns once it exists. The list and the thread object go with this
@@ -180,6 +186,9 @@ int CKstApp::ExitInstance()
     {
         ShutdownGdiplus();
         XDWGModule::GetInstance().StopModeler();
+        if (m_bOleStarted)
+            ::OleUninitialize();
+        m_bOleStarted = false;
     }
     return CWinApp::ExitInstance();
 }
@@ -189,6 +198,12 @@ BOOL CKstApp::OnIdle(LONG lCount)
     if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
         pFrame->UpdateStatusHint();
     return CWinApp::OnIdle(lCount);
+}
+
+void CKstApp::OnAppAbout()
+{
+    CAboutDlg dialog;
+    static_cast<void>(dialog.DoModal());
 }
 
 void CKstApp::OnHelpTopics()

@@ -51,6 +51,8 @@ protected:
 
     // Help Topics: the help file's table of contents.
     void OnHelpTopics();
+    // Help > About: the About box, modal.
+    void OnAppAbout();
 
 private:
     // GDI+ is loaded here and stays loaded while the program runs: the image
@@ -59,4 +61,7 @@ private:
     void ShutdownGdiplus();
 
     kst::UniqueModule m_gdiplus;
+    // Whether OLE, which hosts the About box's controls, was started here
+    // and so is ended at exit.
+    bool m_bOleStarted = false;
 };

@@ -3,6 +3,8 @@
 #include "app/InPlaceEditController.h"
 #include "app/KstDocFrame.h"
 #include "dwgimport/DwgImportClasses.h"
+#include "bom/BOMData.h"
+#include "bom/BOMDocumentStream.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
@@ -17,6 +19,7 @@
 #include "kstIO/InPlaceEditStubManager.h"
 #include "kstIO/LightSettings.h"
 #include "kstIO/StoredClasses.h"
+#include "metamodel/MetaModelClasses.h"
 #include "render/RenderMaterial.h"
 #include "resources/resource.h"
 
@@ -48,6 +51,26 @@ void RunFileSteps(const CString& path, BOOL bOpening, Steps&& steps)
     }
 }
 
+// Opens the document's storage. The storage answers STG_E_FILENOTFOUND both
+// for a stream that a document lacks and for a file that is not there; for
+// the file itself the user is told that it was not found at its path, not
+// that it is corrupt.
+void OpenDocumentStorage(CKestrinFileIO& file)
+{
+    try
+    {
+        (void)file.GetRootStorage();
+    }
+    catch (COleException* e)
+    {
+        if (e->m_sc != STG_E_FILENOTFOUND)
+            throw;
+        e->Delete();
+        AfxThrowFileException(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND,
+                              file.GetPath().GetString());
+    }
+}
+
 // Tells the user, then ends the exception.
 void Report(XCompoundFileException* e)
 {
@@ -62,6 +85,8 @@ CKstDoc::CKstDoc()
     // Documents hold object records, which are read by class name.
     RegisterStoredClasses();
     RegisterDwgImportClasses();
+    RegisterMetaModelClasses();
+    RegisterBOMClasses();
 }
 
 CKstDoc::~CKstDoc()
@@ -137,19 +162,17 @@ BOOL CKstDoc::OnOpenDocument(LPCTSTR lpszPathName)
     {
         bool bKnownFormat = false;
         RunFileSteps(path, TRUE, [&] { bKnownFormat = ReadDocument(path, *model); });
-        // A file of a format this program does not know is not read at all,
-        // and nothing goes to the main frame.
+        // A file of a format this program does not know is not read at all.
         if (!bKnownFormat)
+        {
+            ShowFailedOpen();
             return FALSE;
+        }
     }
     catch (XCompoundFileException* e)
     {
-        m_pFile.reset();
-        // The previous document is gone and this one is not what the file
-        // holds.
-        SetModifiedFlag(TRUE);
         Report(e);
-        KeepModel(std::move(model));
+        ShowFailedOpen();
         return FALSE;
     }
     m_strPath = path;
@@ -161,6 +184,7 @@ BOOL CKstDoc::OnOpenDocument(LPCTSTR lpszPathName)
 bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
 {
     m_pFile = std::make_unique<CKestrinFileIO>(path);
+    OpenDocumentStorage(*m_pFile);
 
     DWORD dwVersionWord = 0;
     m_pFile->SerializeVersion(dwVersionWord);
@@ -172,11 +196,12 @@ bool CKstDoc::ReadDocument(const CString& path, CWksurf& model)
     if (IsPriorVersion(m_pFile->ProbeFormatVersion()))
         (void)AfxMessageBox(IDS_PRIOR_VERSION_DATA, MB_OK, 0);
 
-    // The bill of materials is read here, for the view page pane and the
-    // product-order view.
+    // The bill of materials goes to the view page pane and the product-order
+    // view; a process without a main window has no use for it.
+    std::unique_ptr<CBOMData> pBillOfMaterials = ReadBillOfMaterials(*m_pFile);
     IKstDocFrame* frame = Frame();
     if (frame != nullptr)
-        frame->ShowOpenedOffice();
+        frame->ShowOpenedOffice(std::move(pBillOfMaterials));
     m_pFile->SerializeAnnotations(model);
     m_pFile->ReadPlanView(model);
     m_pFile->Read3D(model, this);
@@ -228,6 +253,17 @@ void CKstDoc::ReadFloorDrawing(int nVersion, CWksurf& model)
         m_pFile->SerializeFloorDrawing(pStored);
         model.SetFloorDrawing(std::unique_ptr<IDrawing>(pStored));
     }
+}
+
+void CKstDoc::ShowFailedOpen()
+{
+    m_pFile.reset();
+    // The previous document is gone and nothing of the refused file is
+    // kept: the panes and views show an empty document, and the modified
+    // flag has the single-document template make it a new one, untitled.
+    SetModifiedFlag(TRUE);
+    XInPlaceEditStubManager::GetInstance().DeleteAll();
+    KeepModel(std::make_unique<CWksurf>());
 }
 
 void CKstDoc::KeepModel(std::unique_ptr<CWksurf> pModel)

@@ -44,8 +44,8 @@ public:
     ~CKstDoc() override;
 
     // Opens and reads the document. FALSE when it could not be read (the
-    // user has been told why); a document whose read failed part-way is left
-    // modified, as the previous one is gone.
+    // user has been told why): the document is then empty, shown empty, and
+    // left modified, as the previous one is gone.
     [[nodiscard]] BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // Writes the annotation notes and the in-place annotations into the open
     // file, moving the file to lpszPathName first when that is another file.
@@ -106,6 +106,8 @@ private:
     // The floor drawing of the document's format version: old documents
     // store a metafile, later ones a drawing object, the newest none.
     void ReadFloorDrawing(int nVersion, CWksurf& model);
+    // After an open that failed: no file, and an empty model shown.
+    void ShowFailedOpen();
     // The model becomes the document's and goes to the main frame when
     // there is one.
     void KeepModel(std::unique_ptr<CWksurf> pModel);

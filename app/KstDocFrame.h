@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CBOMData;
 class CPoint3;
 class CWksurf;
 class IRenderer;
@@ -36,8 +37,11 @@ public:
     // The 2D catalog menu is there for loaded documents only.
     virtual void Enable2DMenu(bool bEnable) = 0;
     // An open got past the version check: the view page pane shows the
-    // complete office and takes input again.
-    virtual void ShowOpenedOffice() = 0;
+    // complete office and takes input again. With the document's bill of
+    // materials the product-order view takes it and the pane shows its
+    // total and longest lead time; without one (null) the pane's controls
+    // are disabled and it shows the 3D view.
+    virtual void ShowOpenedOffice(std::unique_ptr<CBOMData> pBillOfMaterials) = 0;
     // Whether the frame has a 3D office view; the document reads the view's
     // background colour and lights only for one.
     [[nodiscard]] virtual bool HasOfficeView() = 0;

@@ -1,6 +1,12 @@
 #include "app/MainFrame.h"
 
+#include "app/KestrinPrintView.h"
+#include "app/PrintSections.h"
+#include "print/PageSetupDlg.h"
+#include "print/PrntDlg.h"
+
 #include "app/AnnotatePane.h"
+#include "app/BOMView.h"
 #include "app/Catalog2DMenu.h"
 #include "app/Catalog3DMenu.h"
 #include "app/CatalogBomMenu.h"
@@ -13,6 +19,7 @@
 #include "framework/WinApp.h"
 #include "kstIO/Wksurf.h"
 #include "kstIO/WksurfScene.h"
+#include "resources/PaneIds.h"
 #include "resources/resource.h"
 
 #include <shellapi.h>
@@ -76,6 +83,12 @@ C3DOfficeView* GetMain3DView()
     return pFrame != nullptr ? pFrame->Get3DView() : nullptr;
 }
 
+CBOMView* GetMainBOMView()
+{
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    return pFrame != nullptr ? pFrame->GetBOMView() : nullptr;
+}
+
 // Messages and commands -------------------------------------------------------
 
 const CMessageMap* CMainFrame::GetMessageMap() const
@@ -85,6 +98,7 @@ const CMessageMap* CMainFrame::GetMessageMap() const
         CMsgEntry::On<WM_GETMINMAXINFO, &CMainFrame::OnGetMinMaxInfo>(),
         CMsgEntry::On<WM_DROPFILES, &CMainFrame::OnDropFiles>(),
         CMsgEntry::On<WM_SYSCOLORCHANGE, &CMainFrame::OnSysColorChange>(),
+        CMsgEntry::On<WM_CLOSE, &CMainFrame::OnClose>(),
     };
     static const CMessageMap map{CFrameWnd::GetMessageMap(), entries};
     return &map;
@@ -102,6 +116,10 @@ const CCommandMap* CMainFrame::GetCommandMap() const
         CCmdEntry::Command<&CMainFrame::OnViewZoomIn>(ID_VIEW_ZOOM_IN),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdateViewZoomIn>(ID_VIEW_ZOOM_IN),
         CCmdEntry::Command<&CMainFrame::OnToolsDefaults>(ID_TOOLS_DEFAULTS),
+        CCmdEntry::Command<&CMainFrame::OnFilePageSetup>(ID_FILE_PAGE_SETUP),
+        CCmdEntry::Command<&CMainFrame::OnFilePrint>(ID_FILE_PRINT),
+        CCmdEntry::Command<&CMainFrame::OnFilePrintDirect>(ID_FILE_PRINT_DIRECT),
+        CCmdEntry::Command<&CMainFrame::OnFilePrintPreview>(ID_FILE_PRINT_PREVIEW),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdatePrintCommand>(ID_FILE_PAGE_SETUP),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdatePrintCommand>(ID_FILE_PRINT),
         CCmdEntry::UpdateUI<&CMainFrame::OnUpdatePrintCommand>(ID_FILE_PRINT_PREVIEW),
@@ -235,14 +253,14 @@ void CMainFrame::ShowLayout(std::unique_ptr<CWksurf> pLayout, bool bNewScene)
     if (m_p2DView != nullptr)
         m_p2DView->SetWorkSurface(pLayout.get());
     CWksurf* pShown = pLayout.get();
-    pShown->SetSelectionChangedHandler([this, pShown](const CWksurf::ItemIdList&)
-                                       { OnSelectionChanged(*pShown); });
+    pShown->SetSelectionChangedHandler([this, pShown](const CWksurf::ItemIdList& ids)
+                                       { OnSelectionChanged(*pShown, ids); });
     if (pScene)
         m_pScene = std::move(pScene);
     m_pScene->SetWksurf(std::move(pLayout));
 }
 
-void CMainFrame::OnSelectionChanged(const CWksurf& layout)
+void CMainFrame::OnSelectionChanged(const CWksurf& layout, const CList<UINT, UINT>& ids)
 {
     if (m_p3DView != nullptr)
         m_p3DView->Invalidate(FALSE);
@@ -252,9 +270,25 @@ void CMainFrame::OnSelectionChanged(const CWksurf& layout)
                                             : nullptr;
     if (pDoc != nullptr && pDoc->IsLoaded())
         m_pViewPagePane->SetStatusMode(layout.IsShowSelectedMode() ? 2 : 1);
+
+    // The product order follows the selection, and the pane its total.
+    if (m_pBOMView == nullptr || m_pViewPagePane == nullptr)
+        return;
+    m_pBOMView->EnsureData();
+    const CBOMData* pData = m_pBOMView->GetBOMData();
+    if (pData == nullptr || !pData->HasItems())
+        return;
+    std::vector<UINT> selected;
+    for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;)
+        selected.push_back(ids.GetNext(pos));
+    m_pViewPagePane->SetValue(m_pBOMView->SetBOMData(selected));
 }
 
-void CMainFrame::ClearBOM() {}
+void CMainFrame::ClearBOM()
+{
+    if (m_pBOMView != nullptr)
+        m_pBOMView->ClearBOM();
+}
 
 void CMainFrame::Enable2DMenu(bool bEnable)
 {
@@ -262,12 +296,33 @@ void CMainFrame::Enable2DMenu(bool bEnable)
         m_p2DMenu->EnableNoteButton(bEnable ? TRUE : FALSE);
 }
 
-void CMainFrame::ShowOpenedOffice()
+void CMainFrame::ShowOpenedOffice(std::unique_ptr<CBOMData> pBillOfMaterials)
 {
     if (m_pViewPagePane == nullptr)
         return;
     m_pViewPagePane->SetStatusMode(1);
     m_pViewPagePane->EnableControls(TRUE);
+    if (!pBillOfMaterials)
+    {
+        if (m_pBOMView != nullptr)
+            m_pBOMView->ReplaceBOMData(nullptr);
+        m_pViewPagePane->SetValue(0.0);
+        m_pViewPagePane->SetLeadTimeCode("");
+        m_pViewPagePane->EnableControls(FALSE);
+        m_pViewPagePane->SendMessage(WM_COMMAND, IDC_TAB_VIEW_3D, 0);
+        return;
+    }
+    // A tab a previous document's unreadable bill disabled is there again.
+    m_pViewPagePane->EnableProductOrderTab(TRUE);
+    const CString leadTime = pBillOfMaterials->GetLongestLeadTime();
+    double total = 0.0;
+    if (m_pBOMView != nullptr)
+    {
+        m_pBOMView->ReplaceBOMData(std::move(pBillOfMaterials));
+        total = m_pBOMView->SetBOMData({});
+    }
+    m_pViewPagePane->SetValue(total);
+    m_pViewPagePane->SetLeadTimeCode(leadTime);
 }
 
 bool CMainFrame::HasOfficeView()
@@ -368,9 +423,73 @@ void CMainFrame::OnToolsDefaults()
     (void)dialog.DoModal();
 }
 
+CKestrinPrintView* CMainFrame::GetPrintView()
+{
+    if (!m_pPrintView)
+    {
+        if (!m_pPrintSections)
+            m_pPrintSections = std::make_unique<CMainFramePrintSections>();
+        CPrntDlg& printDlg = CPrntDlg::GetInstance();
+        printDlg.SetSectionSource(m_pPrintSections.get());
+        CDocument* pDocument = m_p2DView != nullptr ? m_p2DView->GetDocument() : nullptr;
+        if (pDocument == nullptr)
+            pDocument = GetActiveDocument();
+        m_pPrintView = std::make_unique<CKestrinPrintView>(&printDlg, &CPageSetupDlg::GetInstance(),
+                                                           pDocument);
+    }
+    return m_pPrintView.get();
+}
+
+void CMainFrame::OnFilePageSetup()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePageSetup();
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePrint();
+}
+
+void CMainFrame::OnFilePrintDirect()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePrintDirect();
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    if (!IsInPreviewMode())
+        GetPrintView()->OnFilePrintPreview(this);
+}
+
 void CMainFrame::OnUpdatePrintCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(IsInPreviewMode() ? FALSE : TRUE);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == AFX_ID_PREVIEW_PRINT && IsInPreviewMode())
+    {
+        if (CView* pView = GetActiveView(); pView != nullptr)
+            pView->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        OnFilePrint();
+        return TRUE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnClose()
+{
+    if (IsInPreviewMode())
+    {
+        if (CView* pView = GetActiveView(); pView != nullptr)
+            pView->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        return;
+    }
+    CFrameWnd::OnClose();
 }
 
 void CMainFrame::OnHelpFinder()

@@ -19,6 +19,7 @@
 #include "framework/Controls.h"
 #include "framework/FrameWnd.h"
 #include "framework/Handles.h"
+#include "framework/List.h"
 #include "framework/ReBar.h"
 #include "framework/StatusBar.h"
 #include "framework/String.h"
@@ -34,9 +35,13 @@ class C3DOfficeView;
 class CAnnotatePane;
 class CCatalog2DMenu;
 class CCatalog3DMenu;
+class CBOMData;
+class CBOMView;
 class CCatalogBomMenu;
 class CCatalogPane;
 class CCmdUI;
+class CKestrinPrintView;
+class CMainFramePrintSections;
 class CView;
 class CViewPagePane;
 class CWksurf;
@@ -106,7 +111,7 @@ public:
     void SetWorkSurface(std::unique_ptr<CWksurf> pLayout) override;
     void ClearBOM() override;
     void Enable2DMenu(bool bEnable) override;
-    void ShowOpenedOffice() override;
+    void ShowOpenedOffice(std::unique_ptr<CBOMData> pBillOfMaterials) override;
     [[nodiscard]] bool HasOfficeView() override;
     void SetOfficeLook(COLORREF background, const CPoint3& firstLights, const CPoint3& secondLights,
                        const CPoint3& ambient) override;
@@ -115,7 +120,7 @@ public:
     // The frame's windows; null (or empty) until the client area exists.
     [[nodiscard]] C2DView* Get2DView() const noexcept { return m_p2DView; }
     [[nodiscard]] C3DOfficeView* Get3DView() const noexcept { return m_p3DView; }
-    [[nodiscard]] CView* GetBOMView() const noexcept { return m_pBOMView; }
+    [[nodiscard]] CBOMView* GetBOMView() const noexcept { return m_pBOMView; }
     [[nodiscard]] CViewPagePane* GetViewPagePane() const noexcept { return m_pViewPagePane; }
     [[nodiscard]] CCatalogPane* GetCatalogPane() const noexcept { return m_pCatalogPane; }
     [[nodiscard]] CAnnotatePane* GetAnnotatePane() const noexcept { return m_pAnnotatePane; }
@@ -162,6 +167,13 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     // Dropped files are refused while the preview shows.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // The preview tool bar's Print closes the preview first, then prints.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // The program's print view, made on the first print, page set-up or
+    // preview command over the print dialog, the page set-up dialog and the
+    // document; it lives until the frame goes.
+    [[nodiscard]] CKestrinPrintView* GetPrintView();
 
 protected:
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
@@ -185,8 +197,15 @@ protected:
     void OnViewZoomIn();
     void OnUpdateViewZoomIn(CCmdUI* pCmdUI);
     void OnToolsDefaults();
-    // Page set-up, print and print preview wait for the print view.
+    // Page set-up, print and print preview, through the print view; none
+    // of them while the preview shows.
+    void OnFilePageSetup();
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
     void OnUpdatePrintCommand(CCmdUI* pCmdUI);
+    // While the preview shows, closing the window closes the preview.
+    void OnClose();
     void OnHelpFinder();
     void OnHelp();
 
@@ -198,14 +217,14 @@ protected:
     // Into the scene (a new one when asked or when there is none), which
     // frees the previous layout once the views have let go of it.
     void ShowLayout(std::unique_ptr<CWksurf> pLayout, bool bNewScene);
-    // The layout's selection changed.
-    void OnSelectionChanged(const CWksurf& layout);
+    // The layout's selection changed to the ids.
+    void OnSelectionChanged(const CWksurf& layout, const CList<UINT, UINT>& ids);
 
     int m_nViewMode = modeOffice;
     CDummySplitterWnd m_wndSplitter{CDummySplitterWnd::layoutMain};
     CDummySplitterWnd m_wndRightSplitter{CDummySplitterWnd::layoutRightColumn};
-    // The product order's view; none yet.
-    CView* m_pBOMView = nullptr;
+    // The product order's view.
+    CBOMView* m_pBOMView = nullptr;
     CCatalogPane* m_pCatalogPane = nullptr;
     CViewPagePane* m_pViewPagePane = nullptr;
     CCatalog3DMenu* m_p3DMenu = nullptr;
@@ -222,8 +241,11 @@ protected:
     CStatic m_wndLogo;
     kst::UniqueGdiObject<HBITMAP> m_logoBitmap;
     C2DView* m_p2DView = nullptr;
+    std::unique_ptr<CMainFramePrintSections> m_pPrintSections;
+    std::unique_ptr<CKestrinPrintView> m_pPrintView;
 };
 
 // The main frame's views, null without a main frame.
 [[nodiscard]] C2DView* GetMain2DView();
 [[nodiscard]] C3DOfficeView* GetMain3DView();
+[[nodiscard]] CBOMView* GetMainBOMView();

@@ -2,7 +2,13 @@
 // and panes of its client area.
 #include "app/MainFrame.h"
 
+#include "app/KestrinPrintView.h"
+#include "app/PrintSections.h"
+#include "print/PageSetupDlg.h"
+#include "print/PrntDlg.h"
+
 #include "app/AnnotatePane.h"
+#include "app/BOMView.h"
 #include "app/Catalog2DMenu.h"
 #include "app/Catalog3DMenu.h"
 #include "app/CatalogBomMenu.h"
@@ -74,6 +80,11 @@ BOOL CMainFrame::DestroyWindow()
     if (m_hWnd != nullptr)
         SaveWindowPlacement(m_hWnd);
     SetActiveView(nullptr);
+    // The printing objects go with the views they print, and the page
+    // margins reach the profile.
+    m_pPrintView.reset();
+    CPrntDlg::DestroyInstance();
+    CPageSetupDlg::DestroyInstance();
     return CFrameWnd::DestroyWindow();
 }
 
@@ -214,13 +225,15 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     m_p3DMenu = CreateChild<CCatalog3DMenu>(RUNTIME_CLASS(CCatalog3DMenu), this, pContext);
     m_p2DMenu = CreateChild<CCatalog2DMenu>(RUNTIME_CLASS(CCatalog2DMenu), this, pContext);
     m_pBOMMenu = CreateChild<CCatalogBomMenu>(RUNTIME_CLASS(CCatalogBomMenu), this, pContext);
+    m_pBOMView = CreateChild<CBOMView>(RUNTIME_CLASS(CBOMView), this, pContext);
     if (m_p2DView == nullptr || m_p3DView == nullptr || m_pCatalogPane == nullptr ||
         m_pViewPagePane == nullptr || m_pAnnotatePane == nullptr || m_p3DMenu == nullptr ||
-        m_p2DMenu == nullptr || m_pBOMMenu == nullptr)
+        m_p2DMenu == nullptr || m_pBOMMenu == nullptr || m_pBOMView == nullptr)
         return FALSE;
 
     // Only the shown view and menu are visible; the others wait hidden.
     m_p2DView->ShowWindow(SW_HIDE);
+    m_pBOMView->ShowWindow(SW_HIDE);
     for (CWnd* pMenu : {static_cast<CWnd*>(m_p3DMenu), static_cast<CWnd*>(m_p2DMenu),
                         static_cast<CWnd*>(m_pBOMMenu)})
     {

@@ -2,6 +2,7 @@
 
 #include "foundation/ProgramSettings.h"
 #include "framework/MessageBox.h"
+#include "framework/PrintInfo.h"
 #include "render/GLCapabilities.h"
 #include "render/GLDiagnostics.h"
 #include "render/IScene.h"
@@ -27,8 +28,12 @@ bool IsPreviewDC(const CDC& dc) noexcept
     return dc.m_hAttribDC != nullptr && dc.m_hDC != dc.m_hAttribDC;
 }
 
-CRect PrintableRect(const CDC& dc) noexcept
+// The page's drawing rectangle (inside the header and footer of a printout),
+// else the whole printable area.
+CRect PrintableRect(const CDC& dc, const CPrintInfo* pInfo) noexcept
 {
+    if (pInfo != nullptr && !pInfo->m_rectDraw.IsRectEmpty())
+        return pInfo->m_rectDraw;
     return CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
 }
 
@@ -290,12 +295,12 @@ CRect C3DOfficeAbstractView::PrintedRect(const CRect& printable, CSize picture, 
     return CRect(left, top, left + width, top + height);
 }
 
-void C3DOfficeAbstractView::OnBeginPrinting(CDC* pDC, CPrintInfo*)
+void C3DOfficeAbstractView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     OnEndPrinting(pDC, nullptr);
     if (pDC == nullptr)
         return;
-    const CSize size = PrintPictureSize(PrintableRect(*pDC), pDC->GetDeviceCaps(LOGPIXELSX),
+    const CSize size = PrintPictureSize(PrintableRect(*pDC, pInfo), pDC->GetDeviceCaps(LOGPIXELSX),
                                         pDC->GetDeviceCaps(LOGPIXELSY));
     m_printWidth = size.cx;
     m_printHeight = size.cy;
@@ -305,12 +310,12 @@ void C3DOfficeAbstractView::OnBeginPrinting(CDC* pDC, CPrintInfo*)
                   true, UsePrintSoftwareRendering(), false);
 }
 
-void C3DOfficeAbstractView::OnPrint(CDC* pDC, CPrintInfo*)
+void C3DOfficeAbstractView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     if (pDC == nullptr || m_printDC.GetSafeHdc() == nullptr || m_printImage.IsEmpty())
         return;
     const CRect target =
-        PrintedRect(PrintableRect(*pDC), CSize(m_printWidth, m_printHeight),
+        PrintedRect(PrintableRect(*pDC, pInfo), CSize(m_printWidth, m_printHeight),
                     pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY));
     (void)pDC->StretchBlt(target.left, target.top, target.Width(), target.Height(), &m_printDC, 0,
                           0, m_printWidth, m_printHeight, SRCCOPY);

@@ -99,9 +99,9 @@ public:
     // drawn once when printing begins (fast in print preview), copied onto
     // each page and dropped at the end. The printable area is the printer's
     // whole printable page.
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
-    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     // Whether printing draws with a software renderer: "PrintForceSoftwareRender",
     // else "ForceSoftwareRenderer".
     [[nodiscard]] static bool UsePrintSoftwareRendering();

@@ -5,6 +5,7 @@
 #include "foundation/Matrix.h"
 #include "foundation/ProgramSettings.h"
 #include "framework/DC.h"
+#include "framework/PrintInfo.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/Wksurf.h"
 #include "render2d/GDIDraw.h"
@@ -224,19 +225,26 @@ CRegion2 C2DView::PrintWindow(const CRegion2& extents, double pageWidth, double 
     return CRegion2{CRange(left + t, left), CRange(top, top - o)};
 }
 
-void C2DView::OnPrint(CDC* pDC, CPrintInfo*)
+void C2DView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CWksurf* pLayout = GetWorkSurface();
     if (pDC == nullptr || pLayout == nullptr)
         return;
-    const int width = pDC->GetDeviceCaps(HORZRES);
-    const int height = pDC->GetDeviceCaps(VERTRES);
+    // The page's drawing rectangle (inside the header and footer of a
+    // printout), else the whole printable area.
+    const CRect printable =
+        pInfo != nullptr && !pInfo->m_rectDraw.IsRectEmpty()
+            ? pInfo->m_rectDraw
+            : CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    const int width = printable.Width();
+    const int height = printable.Height();
     const int pixelsPerInchX = pDC->GetDeviceCaps(LOGPIXELSX);
     const int pixelsPerInchY = pDC->GetDeviceCaps(LOGPIXELSY);
     if (width <= 0 || height <= 0 || pixelsPerInchX <= 0 || pixelsPerInchY <= 0)
         return;
     C2DViewport viewport;
-    viewport.m_deviceRect = CRegion2{CRange(width, 0.0), CRange(height, 0.0)};
+    viewport.m_deviceRect =
+        CRegion2{CRange(printable.right, printable.left), CRange(printable.bottom, printable.top)};
     viewport.m_worldWindow =
         PrintWindow(pLayout->GetDisplayExtents(), static_cast<double>(width) / pixelsPerInchX,
                     static_cast<double>(height) / pixelsPerInchY);

@@ -2,6 +2,7 @@
 
 #include "app/Catalog2DMenu.h"
 #include "app/MainFrame.h"
+#include "foundation/LocaleFormat.h"
 #include "framework/DataExchange.h"
 #include "resources/PaneIds.h"
 
@@ -12,21 +13,6 @@ IMPLEMENT_DYNCREATE(CViewPagePane, CPaneView)
 
 namespace
 {
-
-// The value with two decimals in the currency format of the system's
-// default locale; the plain number when the system cannot format it. The
-// bill of materials' currency code joins it once the product order reads
-// one.
-CString FormatMoney(double dValue)
-{
-    char number[64];
-    std::snprintf(number, sizeof(number), "%.2f", dValue);
-    char formatted[100];
-    if (::GetCurrencyFormatA(LOCALE_SYSTEM_DEFAULT, 0, number, nullptr, formatted,
-                             static_cast<int>(sizeof(formatted))) == 0)
-        return CString(number);
-    return CString(formatted);
-}
 
 struct LeadTimeText
 {
@@ -184,7 +170,7 @@ void CViewPagePane::SetValue(double dValue)
 {
     m_dValue = dValue;
     const bool bNone = dValue == 0.0 || dValue == kNoValue;
-    SetDlgItemText(IDC_STATUS_VALUE, bNone ? "" : LPCTSTR(FormatMoney(dValue)));
+    SetDlgItemText(IDC_STATUS_VALUE, bNone ? "" : LPCTSTR(FormatAmountWithCode(dValue)));
 }
 
 void CViewPagePane::SetLeadTimeCode(const CString& strCode)

@@ -90,7 +90,9 @@ int Run()
     object->Render(&renderer);
     Report("later replay", Seconds(start), copySeconds, 0.0);
 
-    CMemFile file(1 << 20);
+    // The stored form is 84 MB: a memory file that grew 1 MB at a time would
+    // time its own reallocations, not the store; this one grows once.
+    CMemFile file(128 << 20);
     start = Clock::now();
     {
         CArchive ar(&file, CArchive::store);

@@ -1,10 +1,15 @@
-// dxfread_bench.exe FILE: reads the DXF file into a drawing database and
+// dxfread_bench.exe [FILE]: reads the DXF file into a drawing database and
 // prints the file's size, the time taken, the speed in MB/s and the memory
-// the database took per MB of file. dxf_read_bench.py runs it beside ezdxf.
+// the database took per MB of file, and the speed's ratio to the goal of
+// 50 MB/s. Without a file (as scripts/bench runs it) it reads large_kit.dxf
+// of the current folder, written by the kit first when it is not there.
+// dxf_read_bench.py runs it on a file ezdxf wrote, beside ezdxf itself.
 
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbSymbolTable.h"
 #include "acad/DxfFile.h"
+
+#include <memory>
 
 #include <windows.h>
 
@@ -33,19 +38,69 @@ double PrivateMegabytes()
     SIZE_T bytes = counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
+constexpr double kGoalMegabytesPerSecond = 50.0;
+constexpr const char* kOwnFile = "large_kit.dxf";
+
+void Add(AcDbBlockTableRecord& space, const char* type, std::vector<DxfGroup> groups)
+{
+    std::unique_ptr<AcDbEntity> entity(NewEntityOfType(type, groups));
+    entity->dxfGroups() = std::move(groups);
+    if (space.appendAcDbEntity(entity.get()) == Acad::eOk)
+        entity.release();
+}
+
+// A drawing of 2018 of some 55 MB: lines, circles, polylines and texts.
+bool WriteOwnFile()
+{
+    AcDbDatabase db(true, false);
+    auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+    if (!space)
+        return false;
+    for (int i = 0; i < 165000; ++i)
+    {
+        const double x = (i % 1000) * 1.5, y = (i / 1000) * 1.5;
+        const std::vector<DxfGroup> common = {DxfGroup::Text(100, "AcDbEntity"),
+                                              DxfGroup::Text(8, i % 2 ? "Walls" : "Doors")};
+        auto with = [&](std::initializer_list<DxfGroup> own)
+        {
+            std::vector<DxfGroup> g = common;
+            g.insert(g.end(), own);
+            return g;
+        };
+        Add(*space, "LINE",
+            with({DxfGroup::Text(100, "AcDbLine"), DxfGroup::Real(10, x), DxfGroup::Real(20, y),
+                  DxfGroup::Real(30, 0), DxfGroup::Real(11, x + 1), DxfGroup::Real(21, y + 1),
+                  DxfGroup::Real(31, 0)}));
+        Add(*space, "CIRCLE",
+            with({DxfGroup::Text(100, "AcDbCircle"), DxfGroup::Real(10, x), DxfGroup::Real(20, y),
+                  DxfGroup::Real(30, 0), DxfGroup::Real(40, 0.4)}));
+        Add(*space, "TEXT",
+            with({DxfGroup::Text(100, "AcDbText"), DxfGroup::Real(10, x), DxfGroup::Real(20, y),
+                  DxfGroup::Real(30, 0), DxfGroup::Real(40, 0.2),
+                  DxfGroup::Text(1, "Item " + std::to_string(i)),
+                  DxfGroup::Text(100, "AcDbText")}));
+    }
+    return db.dxfOut(kOwnFile, 16, AcDb::kDHL_1032) == Acad::eOk;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc > 2)
     {
-        std::fputs("usage: dxfread_bench FILE\n", stderr);
+        std::fputs("usage: dxfread_bench [FILE]\n", stderr);
         return 2;
     }
+    const char* path = argc == 2 ? argv[1] : kOwnFile;
     std::string bytes;
-    if (ReadWholeFile(argv[1], bytes) != Acad::eOk)
+    if (argc == 1 && ReadWholeFile(path, bytes) != Acad::eOk && !WriteOwnFile())
     {
-        std::printf("ERROR cannot read %s\n", argv[1]);
+        std::printf("ERROR cannot write %s\n", path);
+        return 1;
+    }
+    if (ReadWholeFile(path, bytes) != Acad::eOk)
+    {
+        std::printf("ERROR cannot read %s\n", path);
         return 1;
     }
     const double megabytes = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
@@ -61,9 +116,12 @@ int main(int argc, char** argv)
         return 1;
     }
     auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+    const double speed = megabytes / elapsed;
     std::printf("file %.1f MB\nentities %zu\nkit seconds %.3f\nkit MB/s %.1f\n"
                 "kit memory per MB of file %.2f MB\n",
-                megabytes, space ? space->entityIds().size() : 0, elapsed, megabytes / elapsed,
+                megabytes, space ? space->entityIds().size() : 0, elapsed, speed,
                 (after - before) / megabytes);
+    std::printf("DXF read of %.1f MB at %.1f MB/s against %.0f MB/s: ratio %.2f (goal 1.00)\n",
+                megabytes, speed, kGoalMegabytesPerSecond, speed / kGoalMegabytesPerSecond);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads a large generated DXF file (50 MB or more) with the kit and with
-ezdxf in the same run and prints both speeds and their ratio.
+ezdxf in the same run and prints both speeds and their ratio. (scripts/bench
+runs dxfread_bench.exe alone, on a file the kit writes, against the goal.)
 
   benchmarks/dxf_read_bench.py BUILD_DIR
 

@@ -1,5 +1,6 @@
 #include "dwgimport/DWGHandle.h"
 
+#include "acad/AcDbPreview.h"
 #include "dwgimport/DWGModule.h"
 #include "dwgimport/DbDatabaseCache.h"
 #include "framework/Archive.h"
@@ -80,6 +81,46 @@ AcGePoint3d DWGHandle::GetInsertionBase() const
 AcGePoint3d DWGHandle::GetSymbolInsertionBase() const
 {
     return IsSymbolDrawing() ? GetInsertionBase() : AcGePoint3d();
+}
+
+kst::UniqueEnhMetaFile DWGHandle::CreatePreviewMetafile() const
+{
+    try
+    {
+        if (!IsLoaded())
+            return {};
+        const char* fileName = nullptr;
+        if (m_drawing->GetDatabase()->getFilename(fileName) != Acad::eOk)
+            return {};
+        HBITMAP rawBitmap = nullptr;
+        HPALETTE rawPalette = nullptr;
+        if (!acdbGetPreviewBitmapFromDwg(fileName, &rawBitmap, &rawPalette))
+            return {};
+        kst::UniqueGdiObject<HBITMAP> bitmap(rawBitmap);
+        kst::UniqueGdiObject<HPALETTE> palette(rawPalette);
+        BITMAP size{};
+        if (!GetObjectA(bitmap.get(), sizeof size, &size))
+            return {};
+        kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        kst::UniqueMemoryDC memory(CreateCompatibleDC(screen.get()));
+        if (!memory)
+            return {};
+        kst::GdiSelection selected(memory.get(), bitmap.get());
+        kst::UniqueEnhMetaFileDC recording(
+            CreateEnhMetaFileA(screen.get(), nullptr, nullptr, "DWG IMPORT Preview\0\0"));
+        if (!recording)
+            return {};
+        BitBlt(recording.get(), 0, 0, size.bmWidth, size.bmHeight, memory.get(), 0, 0, SRCCOPY);
+        return kst::UniqueEnhMetaFile(CloseEnhMetaFile(recording.release()));
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    return {};
 }
 
 void DWGHandle::Write(CArchive& ar) const

@@ -4,6 +4,7 @@
 // a drawing that cannot be opened leaves a handle without drawing.
 
 #include "dwgimport/DWGDbObject.h"
+#include "framework/Handles.h"
 #include "framework/List.h"
 #include "kstIO/IManageLayers.h"
 #include "kstIO/LayerInformation.h"
@@ -41,6 +42,9 @@ public:
     // others frozen.
     void ApplyVisibleLayerList(const CStringList& visible);
     [[nodiscard]] AcGePoint3d GetInsertionBase() const;
+    // The drawing file's stored preview as an enhanced metafile ("DWG IMPORT
+    // Preview"), the bitmap copied at the origin; null when there is none.
+    [[nodiscard]] kst::UniqueEnhMetaFile CreatePreviewMetafile() const;
     [[nodiscard]] AcGePoint3d GetSymbolInsertionBase() const;
 
     // Form 2: the form, the overrides, then the drawing as an object.

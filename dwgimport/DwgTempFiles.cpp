@@ -1,73 +1,40 @@
 #include "dwgimport/DwgTempFiles.h"
 
+#include "foundation/TempFileRegistry.h"
+#include "foundation/TempFiles.h"
+
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
-#include <vector>
 
 namespace
 {
-class TempFileRegistry
-{
-public:
-    ~TempFileRegistry()
-    {
-        for (const CString& path : m_paths)
-            DeleteFileA(path);
-    }
-    void Add(const CString& path)
-    {
-        std::lock_guard lock(m_lock);
-        m_paths.push_back(path);
-    }
-    void Remove(const CString& path)
-    {
-        std::lock_guard lock(m_lock);
-        std::erase_if(m_paths, [&](const CString& p) { return p.CompareNoCase(path) == 0; });
-    }
-    std::size_t Count()
-    {
-        std::lock_guard lock(m_lock);
-        return m_paths.size();
-    }
 
-private:
-    std::mutex m_lock;
-    std::vector<CString> m_paths;
-};
+constexpr char kPrefix[] = "XDWG-";
 
-TempFileRegistry& Registry()
+void DeleteIfMade(const CString& path)
 {
-    static TempFileRegistry registry;
-    return registry;
+    if (TempFileRegistry::GetInstance().Contains(path))
+        ::DeleteFileA(path);
 }
+
 } // namespace
 
 CString CreateDwgTempPath()
 {
-    char folder[MAX_PATH] = {};
-    DWORD n = GetTempPathA(MAX_PATH, folder);
-    if (n == 0 || n >= MAX_PATH)
-        return {};
-    char name[MAX_PATH] = {};
-    // The system keeps the first three characters of the prefix.
-    if (GetTempFileNameA(folder, "XDWG-", 0, name) == 0)
-        return {};
-    Registry().Add(name);
-    return CString(name);
+    const CFilePath path = CreateTempFilePath(kPrefix, 0);
+    // In the form the registry keeps it.
+    return path.IsEmpty() ? CString() : path.GetNormalizedPath(false);
 }
 
-void DeleteDwgTempFile(const CString& full)
+void DeleteDwgTempFile(const CString& path)
 {
-    if (full.IsEmpty())
+    if (path.IsEmpty())
         return;
-    DeleteFileA(full);
-    if (GetFileAttributesA(full) == INVALID_FILE_ATTRIBUTES)
-        Registry().Remove(full);
-}
-
-std::size_t CountRegisteredDwgTempFiles()
-{
-    return Registry().Count();
+    DeleteIfMade(path);
+    // The system's unique file that the prefixed name was made from.
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    const CString name = path.Mid(slash + 1);
+    if (name.Left(static_cast<int>(sizeof kPrefix - 1)) == kPrefix)
+        DeleteIfMade(path.Left(slash + 1) + name.Mid(static_cast<int>(sizeof kPrefix - 1)));
 }

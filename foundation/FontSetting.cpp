@@ -18,6 +18,7 @@ LOGFONTA FontSetting::MakeDefault(int pointSize, LONG weight, bool italic) noexc
     font.lfHeight = pointSize * 10;
     font.lfWeight = weight;
     font.lfItalic = italic ? TRUE : FALSE;
+    font.lfPitchAndFamily = 0x20;
     std::strcpy(font.lfFaceName, "Arial");
     return font;
 }

@@ -65,3 +65,19 @@
 #define AFX_IDP_ASK_TO_SAVE 0xF103
 #define AFX_IDP_FAILED_TO_CREATE_DOC 0xF104
 #define AFX_IDP_FAILED_TO_LAUNCH_HELP 0xF107
+
+// Prompts of printing: no printer to print on, a job the printer refused to
+// start, and a job that failed while printing (the program's string table
+// may give their texts; the framework has its own).
+#define AFX_IDP_FAILED_TO_START_PRINT 0xF10A
+#define AFX_IDP_NO_PRINTER 0xF10B
+#define AFX_IDP_PRINT_FAILED 0xF10C
+
+// The print preview's tool bar.
+#define AFX_ID_PREVIEW_CLOSE 0xE300
+#define AFX_ID_PREVIEW_NUMPAGE 0xE301
+#define AFX_ID_PREVIEW_NEXT 0xE302
+#define AFX_ID_PREVIEW_PREV 0xE303
+#define AFX_ID_PREVIEW_PRINT 0xE304
+#define AFX_ID_PREVIEW_ZOOMIN 0xE305
+#define AFX_ID_PREVIEW_ZOOMOUT 0xE306

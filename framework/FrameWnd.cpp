@@ -1,5 +1,7 @@
 #include "framework/FrameWnd.h"
 
+#include "framework/PreviewView.h"
+
 #include "framework/CreateObjectAs.h"
 #include "framework/Document.h"
 #include "framework/Menu.h"
@@ -413,9 +415,41 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
     }
 }
 
-void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*)
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
     m_bPreviewMode = bPreview;
+    if (pState == nullptr || m_hWnd == nullptr)
+        return;
+    if (bPreview)
+    {
+        // The preview covers the client area alone: the bars and the pane
+        // hide, and the pane lends its id to the preview.
+        pState->hiddenWindows.clear();
+        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr;
+             hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        {
+            // Shown as far as the child is concerned, whether the frame shows yet.
+            if (::GetWindowLongPtrA(hChild, GWL_STYLE) & WS_VISIBLE)
+                pState->hiddenWindows.push_back(hChild);
+        }
+        for (HWND hChild : pState->hiddenWindows)
+            ::ShowWindow(hChild, SW_HIDE);
+        pState->hWndPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+        if (pState->hWndPane != nullptr)
+            ::SetWindowLongPtrA(pState->hWndPane, GWLP_ID, AFX_IDW_PANE_LAST);
+    }
+    else
+    {
+        if (pState->hWndPane != nullptr && ::IsWindow(pState->hWndPane))
+            ::SetWindowLongPtrA(pState->hWndPane, GWLP_ID, AFX_IDW_PANE_FIRST);
+        for (HWND hChild : pState->hiddenWindows)
+        {
+            if (::IsWindow(hChild))
+                ::ShowWindow(hChild, SW_SHOWNA);
+        }
+        pState->hiddenWindows.clear();
+        pState->hWndPane = nullptr;
+    }
 }
 
 // Other messages -------------------------------------------------------------

@@ -175,6 +175,32 @@ using UniqueGLContext = UniqueHandle<HGLRC, DeleteGLContext>;
     return UniqueEnhMetaFile(h ? ::CloseEnhMetaFile(h) : nullptr);
 }
 
+// A lock on movable global memory (the device-mode and device-names blocks
+// of the print dialogs) for as long as it lives; Get is null when the block
+// could not be locked.
+template <typename T>
+class GlobalMemoryLock
+{
+public:
+    explicit GlobalMemoryLock(HGLOBAL memory) noexcept
+        : m_memory(memory), m_p(memory ? static_cast<T*>(::GlobalLock(memory)) : nullptr)
+    {
+    }
+    GlobalMemoryLock(const GlobalMemoryLock&) = delete;
+    GlobalMemoryLock& operator=(const GlobalMemoryLock&) = delete;
+    ~GlobalMemoryLock()
+    {
+        if (m_p)
+            ::GlobalUnlock(m_memory);
+    }
+    [[nodiscard]] T* Get() const noexcept { return m_p; }
+    T* operator->() const noexcept { return m_p; }
+
+private:
+    HGLOBAL m_memory;
+    T* m_p;
+};
+
 // Memory that COM hands out (names in STATSTG, strings from StringFromCLSID).
 struct CoTaskMemDeleter
 {

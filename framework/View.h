@@ -14,6 +14,7 @@
 class CDC;
 class CDocument;
 class CFrameWnd;
+class CPreviewView;
 struct CPrintInfo;
 
 class CView : public CWnd
@@ -32,6 +33,32 @@ public:
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     // A printed page; the base draws as on the screen.
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+
+    // The print loop. OnPreparePrinting sets the page range and answers
+    // whether to print: the base prints as DoPreparePrinting says. Then,
+    // with the printer's DC: OnBeginPrinting once; for each page OnPrepareDC
+    // and OnPrint; OnEndPrinting once at the end, also when the job failed.
+    // A print preview ends with OnEndPrintPreview, which ends printing.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+    // Finds the printer: for a preview or a direct print the program's
+    // printer without asking, else through the print dialog; the printer's
+    // DC is then in the print info's dialog. FALSE when cancelled or when
+    // there is no printer (the user is told).
+    [[nodiscard]] BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    // The print commands: print with the dialog, print on the program's
+    // printer without it (the shell's print command; a printer named on
+    // the command line is used), and show the print preview in the frame
+    // (the view's own frame when none is given). The view need not have a
+    // window of its own.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview(CFrameWnd* pFrame = nullptr);
+    // The print loop over a prepared job; FALSE when it failed.
+    BOOL PrintJob(CPrintInfo& info);
 
     // The document is new or was opened; the base calls OnUpdate(null, 0,
     // null).

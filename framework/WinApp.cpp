@@ -1,11 +1,14 @@
 #include "framework/WinApp.h"
 
+#include "framework/PrintDialog.h"
+
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/FrameWnd.h"
+#include "framework/MessageBox.h"
 #include "framework/RecentFileList.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
@@ -506,6 +509,34 @@ BOOL CWinApp::GetPrinterDeviceDefaults(tagPDA* pPrintDlg)
     return m_hDevNames ? TRUE : FALSE;
 }
 
+void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld)
+{
+    HGLOBAL hOldNames = m_hDevNames.release();
+    HGLOBAL hOldMode = m_hDevMode.release();
+    if (bFreeOld)
+    {
+        if (hOldNames != nullptr && hOldNames != hDevNames)
+            ::GlobalFree(hOldNames);
+        if (hOldMode != nullptr && hOldMode != hDevMode)
+            ::GlobalFree(hOldMode);
+    }
+    m_hDevNames.reset(hDevNames);
+    m_hDevMode.reset(hDevMode);
+}
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* pPD)
+{
+    if (pPD == nullptr)
+        return IDCANCEL;
+    // The dialog starts on the program's printer, or the system's default.
+    (void)GetPrinterDeviceDefaults(&pPD->m_pd);
+    const INT_PTR nResult = pPD->DoModal();
+    // The dialog may have replaced the handles (freeing the ones it was
+    // given) whatever the user answered: the program keeps what it returned.
+    SelectPrinter(pPD->m_pd.hDevNames, pPD->m_pd.hDevMode, FALSE);
+    return nResult;
+}
+
 void CWinApp::OnAppExit()
 {
     // Closing the main window asks about unsaved changes and ends the loop.
@@ -646,15 +677,26 @@ void CWinApp::HtmlHelp(DWORD_PTR dwData, UINT nCmd)
         m_bHtmlHelpLoaded = true;
         m_hHtmlHelp.reset(::LoadLibraryA("hhctrl.ocx"));
     }
-    if (!m_hHtmlHelp || m_pszHelpFilePath == nullptr)
-        return;
-    using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-    const auto pfnHtmlHelp = reinterpret_cast<HtmlHelpFn>(
-        reinterpret_cast<void*>(::GetProcAddress(m_hHtmlHelp.get(), "HtmlHelpA")));
-    if (pfnHtmlHelp == nullptr)
-        return;
-    HWND hOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
-    (void)pfnHtmlHelp(hOwner, m_pszHelpFilePath, nCmd, dwData);
+    HWND hShown = nullptr;
+    if (m_hHtmlHelp && m_pszHelpFilePath != nullptr)
+    {
+        using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+        const auto pfnHtmlHelp = reinterpret_cast<HtmlHelpFn>(
+            reinterpret_cast<void*>(::GetProcAddress(m_hHtmlHelp.get(), "HtmlHelpA")));
+        HWND hOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+        if (pfnHtmlHelp != nullptr)
+            hShown = pfnHtmlHelp(hOwner, m_pszHelpFilePath, nCmd, dwData);
+    }
+    // Closing the viewer shows nothing by design; any other request that
+    // shows no window has failed, and the user is told rather than left
+    // waiting for help that does not come.
+    if (hShown == nullptr && nCmd != HH_CLOSE_ALL)
+    {
+        CString text;
+        if (!text.LoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP))
+            text = "Failed to launch help.";
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)

@@ -28,6 +28,7 @@ class CCmdUI;
 class CDocTemplate;
 class CDocument;
 class CRecentFileList;
+class CPrintDialog;
 struct tagPDA;
 
 // How the help file is shown.
@@ -103,6 +104,13 @@ public:
     // hDevNames (the application keeps them): the one chosen in print set-up,
     // else the system's default printer. FALSE when there is no printer.
     [[nodiscard]] BOOL GetPrinterDeviceDefaults(tagPDA* pPrintDlg);
+    // The printer of these handles becomes the program's. With bFreeOld the
+    // handles held before are freed; without, whoever passed them on (a
+    // dialog that may have replaced them) has taken care of them.
+    void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
+    // Runs the print dialog on the program's printer; the printer chosen
+    // there becomes the program's. IDOK or IDCANCEL.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
 
     // Help.
     // Switches to HTML help; the help file becomes the .chm of the same

@@ -1,6 +1,7 @@
 #include "kstIO/CompoundFile.h"
 
 #include "framework/Handles.h"
+#include "kstIO/CompoundFileStructure.h"
 #include "kstIO/FileSetAside.h"
 #include "kstIO/FormatVersion.h"
 
@@ -63,6 +64,13 @@ CCompoundFile::CCompoundFile(const CString& strPath, int nMode, DWORD dwFlags)
         m_dwFlags = m_nMode == modeOpen ? kDefaultOpenFlags : kDefaultCreateFlags;
 }
 
+CCompoundFile::CCompoundFile(kst::ComRef<IStorage> storage, const CString& strPath, DWORD dwFlags)
+    : m_rootStorage(std::move(storage)), m_strPath(strPath), m_nMode(modeOpen), m_dwFlags(dwFlags)
+{
+    if (m_rootStorage)
+        m_nFormatVersion = ProbeStorageVersion(m_rootStorage.get()).version;
+}
+
 CCompoundFile::~CCompoundFile() = default;
 
 void CCompoundFile::Close()
@@ -79,6 +87,9 @@ IStorage* CCompoundFile::GetRootStorage()
     kst::ComRef<IStorage> storage;
     if (m_nMode == modeOpen)
     {
+        // A document from outside may hold chains that the storage would
+        // follow for ever; those are refused as a corrupt file first.
+        AfxCheckError(CheckCompoundFileStructure(path.GetString()));
         AfxCheckError(
             ::StgOpenStorage(path.GetString(), nullptr, m_dwFlags, nullptr, 0, storage.put()));
         m_rootStorage = std::move(storage);

@@ -36,6 +36,12 @@ public:
 
     // Nothing is opened yet; dwFlags are the STGM_ flags for the storage.
     CCompoundFile(const CString& strPath, int nMode, DWORD dwFlags = kDefaultFlags);
+    // Works on a root storage the caller has already opened (a compound file
+    // in memory, for example) as if this object had opened it in open mode:
+    // the format version is probed from it at once. strPath is the name that
+    // messages give the file.
+    CCompoundFile(kst::ComRef<IStorage> storage, const CString& strPath,
+                  DWORD dwFlags = kDefaultOpenFlags);
     // Releases the root storage and with it the file.
     virtual ~CCompoundFile();
     CCompoundFile(const CCompoundFile&) = delete;

@@ -49,7 +49,9 @@ bool UncompressBuffer(std::span<const BYTE> blob, CExpandedBlob& expanded)
     const LONG nSize = GetInt32(blob.data());
     const LONG nPacked = GetInt32(blob.data() + 4);
     if (nSize < 0 || static_cast<ULONG>(nSize) > kMaxBlobContentSize || nPacked < 0 ||
-        static_cast<ULONGLONG>(nPacked) > blob.size() - kBlobHeaderSize)
+        static_cast<ULONGLONG>(nPacked) > blob.size() - kBlobHeaderSize ||
+        static_cast<ULONGLONG>(nSize) >
+            static_cast<ULONGLONG>(nPacked) * kMaxExpansionRatio + kMaxExpansionSlack)
         return false;
 
     kst::UniqueGlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(nSize) + 1));

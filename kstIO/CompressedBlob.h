@@ -4,8 +4,8 @@
 // values, then P bytes of zlib's compress output.
 //
 // The sizes come from the file, so they are checked before anything is
-// allocated: N is at most kMaxBlobContentSize, P at most the bytes behind
-// the header, and neither is negative.
+// allocated: N is at most kMaxBlobContentSize and at most what P bytes can
+// expand to, P at most the bytes behind the header, and neither is negative.
 
 #include "framework/Handles.h"
 
@@ -19,6 +19,12 @@
 inline constexpr std::size_t kBlobHeaderSize = 8;
 // The largest content a document stream may expand to.
 inline constexpr UINT kMaxBlobContentSize = 256u << 20;
+// Deflate codes a run of 258 bytes in as little as two bits, so P packed
+// bytes never expand to more than about 1032 x P (plus a few bytes of
+// header): a blob whose N claims more is forged, and is refused before its N
+// bytes are allocated.
+inline constexpr UINT kMaxExpansionRatio = 1032;
+inline constexpr UINT kMaxExpansionSlack = 64;
 
 // The room given to zlib for N bytes: N x 1.001 + 13, always enough.
 [[nodiscard]] constexpr UINT CompressCapacity(UINT nSize) noexcept

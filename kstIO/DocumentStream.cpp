@@ -2,6 +2,7 @@
 
 #include "kstIO/CompressedBlob.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,8 @@ namespace
 {
 
 constexpr int kArchiveBufferSize = 4096;
+// How much of a stored stream is read at a time.
+constexpr ULONG kReadChunk = 1u << 20;
 
 // A stored blob that cannot be what its header says is a damaged document:
 // the status the storage itself gives a damaged file, so the user reads the
@@ -25,11 +28,20 @@ std::vector<BYTE> ReadWholeStream(IStream& stream)
     if (nLength < kBlobHeaderSize ||
         nLength > kBlobHeaderSize + CompressCapacity(kMaxBlobContentSize))
         AfxThrowOleException(kDamagedBlob);
-    std::vector<BYTE> bytes(static_cast<size_t>(nLength));
-    ULONG nRead = 0;
-    AfxCheckError(stream.Read(bytes.data(), static_cast<ULONG>(nLength), &nRead));
-    if (nRead != nLength)
-        AfxThrowOleException(kDamagedBlob);
+    // The stated size comes from the file: the bytes are read as they come,
+    // so a size beyond what the stream's sectors hold costs no more memory
+    // than they do.
+    std::vector<BYTE> bytes;
+    while (bytes.size() < nLength)
+    {
+        const std::size_t at = bytes.size();
+        const auto nWanted = static_cast<ULONG>(std::min<ULONGLONG>(kReadChunk, nLength - at));
+        bytes.resize(at + nWanted);
+        ULONG nRead = 0;
+        AfxCheckError(stream.Read(bytes.data() + at, nWanted, &nRead));
+        if (nRead != nWanted)
+            AfxThrowOleException(kDamagedBlob);
+    }
     return bytes;
 }
 

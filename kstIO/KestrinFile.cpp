@@ -13,6 +13,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <utility>
 
 namespace
 {
@@ -118,6 +119,11 @@ void SerializeDrawingRecord(CArchive& ar, IDrawing*& pDrawing)
 CKestrinFile::CKestrinFile(const CString& strPath, int nMode, DWORD dwFlags)
     : XCommonFile(strPath, nMode,
                   dwFlags == kDefaultFlags && nMode == modeOpen ? kDefaultDocumentFlags : dwFlags)
+{
+}
+
+CKestrinFile::CKestrinFile(kst::ComRef<IStorage> storage, const CString& strPath)
+    : XCommonFile(std::move(storage), strPath, kDefaultDocumentFlags)
 {
 }
 

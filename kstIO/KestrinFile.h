@@ -35,6 +35,8 @@ public:
     // Read mode; kDefaultFlags in open mode means kDefaultDocumentFlags.
     explicit CKestrinFile(const CString& strPath, int nMode = modeOpen,
                           DWORD dwFlags = kDefaultFlags);
+    // Over a root storage the caller has opened (see CCompoundFile).
+    CKestrinFile(kst::ComRef<IStorage> storage, const CString& strPath);
 
     // TRUE: the operations read; FALSE: they write.
     void SetLoading(BOOL bLoading) noexcept { m_bLoading = bLoading; }
@@ -81,6 +83,15 @@ public:
     // failure goes further: a logo that cannot be read is no logo, and one
     // that cannot be written leaves the stream as it was.
     void SerializeDealerLogo(const CString& strPath, std::vector<BYTE>& imageBytes);
+
+    // "KestrinBillOfMaterials": its archive goes to serialize, which reads or
+    // writes the bill of materials (a layer above this one holds it); a
+    // document without the stream is tolerated and gives FALSE.
+    template <typename Serialize>
+    [[nodiscard]] bool SerializeBillOfMaterialsStream(Serialize&& serialize)
+    {
+        return SerializeStream(DocumentStreamId::billOfMaterials, serialize);
+    }
 
 protected:
     // The common path of the stream operations: opens the stream compressed

@@ -4,8 +4,15 @@
 #include "kstIO/PlanViewReader.h"
 #include "kstIO/Wksurf.h"
 
+#include <utility>
+
 CKestrinFileIO::CKestrinFileIO(const CString& strPath, int nMode, DWORD dwFlags)
     : CKestrinFile(strPath, nMode, dwFlags)
+{
+}
+
+CKestrinFileIO::CKestrinFileIO(kst::ComRef<IStorage> storage, const CString& strPath)
+    : CKestrinFile(std::move(storage), strPath)
 {
 }
 

@@ -16,6 +16,8 @@ public:
     // In read mode, like every document file.
     explicit CKestrinFileIO(const CString& strPath, int nMode = modeOpen,
                             DWORD dwFlags = kDefaultFlags);
+    // Over a root storage the caller has opened (see CCompoundFile).
+    CKestrinFileIO(kst::ComRef<IStorage> storage, const CString& strPath);
 
     // "KestrinPlanView": the plan's view clusters into the model, with their
     // extents. A document without the stream leaves the model without

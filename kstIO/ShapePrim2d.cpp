@@ -76,8 +76,10 @@ bool CTri2d::HitTest(const CPoint2& point) const
 
 void CPoly2d::CheckPointCount(int count)
 {
+    // A count out of range is a damaged record, reported as a corrupt file
+    // whichever reader meets it.
     if (!IsValidPointCount(count))
-        AfxThrowArchiveException(CArchiveException::generic);
+        AfxThrowArchiveException(CArchiveException::badSchema);
 }
 
 CPoly2d::CPoly2d(const CPoint2* points, int count)
@@ -92,7 +94,7 @@ CPoly2d::CPoly2d(const CPoint2* points, int count)
 CPoly2d::CPoly2d(std::vector<CPoint2> points)
 {
     if (points.size() > static_cast<std::size_t>(kMaxPoints))
-        AfxThrowArchiveException(CArchiveException::generic);
+        AfxThrowArchiveException(CArchiveException::badSchema);
     m_points = std::move(points);
 }
 

@@ -42,8 +42,9 @@ void CTextColor2d::Draw(I2DRenderer& renderer, bool fill) const
 
 CLineWidth2d::CLineWidth2d(int width)
 {
+    // A width out of range is a damaged record: a corrupt file.
     if (!IsValidWidth(width))
-        AfxThrowArchiveException(CArchiveException::generic);
+        AfxThrowArchiveException(CArchiveException::badSchema);
     m_value = width;
 }
 

@@ -2,12 +2,17 @@
 
 #include "framework/Collections.h"
 #include "framework/RuntimeClass.h"
+#include "kstIO/BasicLNKParamSet.h"
+#include "kstIO/CMTStore.h"
 #include "kstIO/Delta.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/InPlaceEditStub.h"
+#include "kstIO/LNKStore.h"
+#include "kstIO/LNKStoreRoot.h"
 #include "kstIO/LightSettings.h"
 #include "kstIO/Mesh.h"
 #include "kstIO/Minimal3DDrawInfo.h"
+#include "kstIO/QINDrawing.h"
 #include "kstIO/StoredDrawing.h"
 #include "render/RenderClasses.h"
 
@@ -21,7 +26,8 @@ void RegisterStoredClasses()
     // Every stored class of the program is listed here, as it comes; with
     // XACADSymbol also
     //     CRuntimeClass::RegisterAlias(kOldSymbolClassName, RUNTIME_CLASS(XACADSymbol));
-    CRuntimeClass::Register({RUNTIME_CLASS(IDrawing), RUNTIME_CLASS(XStoredDrawing)});
+    CRuntimeClass::Register(
+        {RUNTIME_CLASS(IDrawing), RUNTIME_CLASS(XStoredDrawing), RUNTIME_CLASS(XQINDrawing)});
     // The in-place annotations of "InPlaceAnnotations".
     CRuntimeClass::Register(RUNTIME_CLASS(XInPlaceEditStub));
     // The lighting of "KestrinLighting".
@@ -29,4 +35,8 @@ void RegisterStoredClasses()
     // The 3D model of "Kestrin3D".
     CRuntimeClass::Register(
         {RUNTIME_CLASS(CDelta), RUNTIME_CLASS(CMesh), RUNTIME_CLASS(CMinimal3DDrawInfo)});
+    // The suite's link and comment data.
+    CRuntimeClass::Register({RUNTIME_CLASS(XLNKStoreRoot), RUNTIME_CLASS(XLNKStore),
+                             RUNTIME_CLASS(CAttachPoint), RUNTIME_CLASS(XCMTStore),
+                             RUNTIME_CLASS(XBasicLNKParamSet)});
 }

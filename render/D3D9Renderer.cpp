@@ -165,25 +165,28 @@ D3DPRESENT_PARAMETERS CD3D9Renderer::GetPresentParameters() const
 
 void CD3D9Renderer::BindRenderTarget()
 {
+    m_targetBound = false;
     if (!m_device)
         return;
     if (IsPickMode())
     {
         if (m_pickTarget)
-            m_device->SetRenderTarget(m_pickTarget.get(), m_pickDepth.get());
+            m_targetBound =
+                SUCCEEDED(m_device->SetRenderTarget(m_pickTarget.get(), m_pickDepth.get()));
         return;
     }
     if (m_offscreen)
     {
         if (m_offscreenTarget)
-            m_device->SetRenderTarget(m_offscreenTarget.get(), m_offscreenDepth.get());
+            m_targetBound = SUCCEEDED(
+                m_device->SetRenderTarget(m_offscreenTarget.get(), m_offscreenDepth.get()));
         return;
     }
     if (!m_swapChain || !m_windowDepth)
         return;
     kst::ComRef<IDirect3DSurface8> backBuffer;
     if (SUCCEEDED(m_swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, backBuffer.put())))
-        m_device->SetRenderTarget(backBuffer.get(), m_windowDepth.get());
+        m_targetBound = SUCCEEDED(m_device->SetRenderTarget(backBuffer.get(), m_windowDepth.get()));
 }
 
 void CD3D9Renderer::MakeCurrent()
@@ -311,6 +314,7 @@ void CD3D9Renderer::CreateWhiteTexture()
     {
         m_device->SetRenderTarget(surface.get(), nullptr);
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+        m_targetBound = false;
     }
 }
 
@@ -327,6 +331,9 @@ void CD3D9Renderer::InitDeviceState()
     d.SetRenderState(D3DRS_ALPHAREF, 0);
     d.SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     d.SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    // Items are placed through scaling transforms; their normals must not
+    // scale the light with them.
+    d.SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
     d.SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL);
     d.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
     d.SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);
@@ -387,8 +394,10 @@ void CD3D9Renderer::BeginFrame(std::function<void()> callable)
     BindRenderTarget();
     if (callable)
         callable();
-    m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, PackColour(m_clearColor), 1.0f,
-                    0);
+    // Another renderer's target stays as it is.
+    if (m_targetBound)
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, PackColour(m_clearColor),
+                        1.0f, 0);
 }
 
 void CD3D9Renderer::EndFrame(std::function<void()> callable)
@@ -431,7 +440,7 @@ void CD3D9Renderer::EndFrame(std::function<void()> callable)
         }
     }
     m_inFrame = false;
-    if (m_offscreen && m_referenceDC)
+    if (m_offscreen && m_referenceDC && m_offscreenTarget)
     {
         const auto bitmap = static_cast<HBITMAP>(::GetCurrentObject(m_referenceDC, OBJ_BITMAP));
         BITMAP info{};

@@ -231,7 +231,10 @@ public:
 
 private:
     [[nodiscard]] bool IsPickMode() const noexcept;
+    // Binds the target of the mode in force; without one nothing is bound
+    // and the drawing operations draw nothing until the next binding.
     void BindRenderTarget();
+    [[nodiscard]] bool CanDraw() const noexcept { return m_device && m_targetBound; }
     void CreateWindowResources();
     void ReleaseWindowResources();
     void CreateSwapChain(D3DPRESENT_PARAMETERS parameters);
@@ -257,11 +260,14 @@ private:
     void DrawUserPrimitives(const void* vertices, UINT stride, DWORD format, D3DPRIMITIVETYPE type,
                             UINT n);
     void DrawOrientedMesh(const CPoint3& position, const CPoint3& direction, ID3DXMesh* mesh);
-    [[nodiscard]] bool IsFrustumVisible(const CPoint3* points, int n, bool strict) const;
+    // False as soon as one frustum plane has none of the points strictly inside.
+    [[nodiscard]] bool IsFrustumVisible(const CPoint3* points, int n) const;
 
     HWND m_window = nullptr;
     kst::ComRef<IDirect3DDevice8> m_device;
     bool m_acquired = false;
+    // Whether the last BindRenderTarget bound one of this renderer's targets.
+    bool m_targetBound = false;
     kst::ComRef<IDirect3DTexture8> m_whiteTexture;
     kst::ComRef<IDirect3DSwapChain8> m_swapChain;
     kst::ComRef<IDirect3DSurface8> m_windowDepth;

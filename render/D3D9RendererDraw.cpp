@@ -100,7 +100,7 @@ void CD3D9Renderer::DrawUserPrimitives(const void* vertices, UINT stride, DWORD 
                                        D3DPRIMITIVETYPE type, UINT n)
 {
     const UINT count = PrimitiveCount(type, n);
-    if (!m_device || count == 0)
+    if (!CanDraw() || count == 0)
         return;
     const ConstantColorScope scope(*this);
     m_device->SetVertexShader(format);
@@ -377,7 +377,7 @@ void CD3D9Renderer::DrawMesh(IMesh* mesh)
 
 void CD3D9Renderer::DrawD3DXMesh(ID3DXMesh* mesh)
 {
-    if (!m_device || !mesh)
+    if (!CanDraw() || !mesh)
         return;
     const ConstantColorScope scope(*this);
     (void)mesh->DrawSubset(0);
@@ -485,7 +485,8 @@ void CD3D9Renderer::DrawCircle(const CPoint3& center, const CPoint3& axisPoint, 
         m_device->SetStreamSource(0, buffer.get(), kD3DXMeshStride);
         m_device->SetVertexShader(kD3DXMeshFormat);
         const ConstantColorScope scope(*this);
-        m_device->DrawPrimitive(D3DPT_LINESTRIP, 0, count - 1);
+        if (CanDraw())
+            m_device->DrawPrimitive(D3DPT_LINESTRIP, 0, count - 1);
     }
     PopMatrix();
 }

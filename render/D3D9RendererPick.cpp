@@ -79,7 +79,7 @@ void CD3D9Renderer::DrawPrimitiveSetNow(const XPrimitiveSet& set)
                           set.deviceVertexCount, set.deviceVertexStride, set.deviceVertexFormat,
                           static_cast<D3DPRIMITIVETYPE>(set.devicePrimitiveType),
                           set.devicePrimitiveCount, set.deviceIndices);
-    if (m_stream.primitiveCount == 0)
+    if (m_stream.primitiveCount == 0 || !CanDraw())
         return;
     const ConstantColorScope scope(*this);
     m_device->DrawIndexedPrimitiveUP(m_stream.type, 0, m_stream.vertexCount,

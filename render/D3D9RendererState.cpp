@@ -339,7 +339,7 @@ bool CD3D9Renderer::IsPointVisible(const CPoint3& p)
     return true;
 }
 
-bool CD3D9Renderer::IsFrustumVisible(const CPoint3* points, int n, bool) const
+bool CD3D9Renderer::IsFrustumVisible(const CPoint3* points, int n) const
 {
     if (n <= 0)
         return false;
@@ -358,7 +358,7 @@ bool CD3D9Renderer::IsFrustumVisible(const CPoint3* points, int n, bool) const
 
 bool CD3D9Renderer::ArePointsVisible(int n, const CPoint3* points)
 {
-    return points && IsFrustumVisible(points, n, true);
+    return points && IsFrustumVisible(points, n);
 }
 
 bool CD3D9Renderer::IsBoxVisible(const CRegion3& box)
@@ -370,7 +370,7 @@ bool CD3D9Renderer::IsBoxVisible(const CRegion3& box)
         corners[i] =
             CPoint3(i & 1 ? box.x.largest : box.x.smallest, i & 2 ? box.y.largest : box.y.smallest,
                     i & 4 ? box.z.largest : box.z.smallest);
-    return IsFrustumVisible(corners, 8, true);
+    return IsFrustumVisible(corners, 8);
 }
 
 // Render state.

@@ -25,6 +25,10 @@ bool Passed(HRESULT hr) noexcept
 
 void FindFormats(IDirect3D8& d3d, D3DDEVTYPE type, D3DFORMAT display, XD3DProbeResults& probe)
 {
+    // Nothing of an earlier probe stays when no combination is found.
+    probe.renderTargetFormat = D3DFMT_UNKNOWN;
+    probe.depthFormat = D3DFMT_UNKNOWN;
+    probe.windowBackBufferFormat = D3DFMT_UNKNOWN;
     for (const D3DFORMAT target : kBackBufferFormats)
     {
         if (!Passed(d3d.CheckDeviceFormat(0, type, display, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE,

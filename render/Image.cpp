@@ -6,6 +6,7 @@
 #include "render/OlePicture.h"
 #include "render/TgaReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -40,6 +41,57 @@ private:
     HGLOBAL m_memory;
     const BYTE* m_bytes;
 };
+
+std::uint32_t Read32(const BYTE* p) noexcept
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Whether the bytes begin as a picture file that the system's picture
+// readers take, and, for the forms whose directory of sizes and offsets the
+// system follows without checking (bitmaps, icons and cursors), whether that
+// directory stays inside the bytes. Anything else is not handed to them: a
+// damaged file from a document must not take them past its end.
+bool IsPictureFileForTheSystem(const BYTE* bytes, SIZE_T size) noexcept
+{
+    if (bytes == nullptr || size < 8)
+        return false;
+    if (bytes[0] == 'B' && bytes[1] == 'M')
+    {
+        // File header, then an information header whose size is its first
+        // field; the pixels start inside the file.
+        constexpr SIZE_T kFileHeader = 14;
+        if (size < kFileHeader + 4)
+            return false;
+        const std::uint32_t infoSize = Read32(bytes + kFileHeader);
+        const std::uint32_t pixels = Read32(bytes + 10);
+        return infoSize >= 12 && infoSize <= size - kFileHeader && pixels <= size;
+    }
+    if (bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2) && bytes[3] == 0)
+    {
+        // An icon or cursor directory: every image inside the bytes.
+        const SIZE_T count = bytes[4] | (bytes[5] << 8);
+        if (count == 0 || 6 + 16 * count > size)
+            return false;
+        for (SIZE_T i = 0; i < count; ++i)
+        {
+            const BYTE* entry = bytes + 6 + 16 * i;
+            const std::uint32_t length = Read32(entry + 8);
+            const std::uint32_t offset = Read32(entry + 12);
+            if (length < 40 || offset > size || length > size - offset ||
+                Read32(bytes + offset) > length)
+                return false;
+        }
+        return true;
+    }
+    const bool jpeg = bytes[0] == 0xFF && bytes[1] == 0xD8;
+    const bool gif = std::memcmp(bytes, "GIF8", 4) == 0;
+    const bool png = std::memcmp(bytes, "\x89PNG", 4) == 0;
+    const bool placeable = Read32(bytes) == 0x9AC6CDD7;
+    const bool enhanced =
+        Read32(bytes) == EMR_HEADER && size > 44 && Read32(bytes + 40) == ENHMETA_SIGNATURE;
+    return jpeg || gif || png || placeable || enhanced;
+}
 
 } // namespace
 
@@ -89,7 +141,13 @@ HRESULT XImage::LoadFromHGlobal(HGLOBAL memory, bool tga)
 {
     if (!memory)
         return E_FAIL;
+    bool bPicture = false;
     if (!tga)
+    {
+        GlobalMemoryLock lock(memory);
+        bPicture = IsPictureFileForTheSystem(lock.Bytes(), ::GlobalSize(memory));
+    }
+    if (bPicture)
     {
         kst::ComRef<IStream> stream;
         if (SUCCEEDED(::CreateStreamOnHGlobal(memory, FALSE, stream.put())) &&

@@ -39,6 +39,63 @@ bool ReadWholeFile(LPCSTR path, std::vector<BYTE>& bytes)
                              read == bytes.size());
 }
 
+// A Windows metafile's records, walked as the system walks them: from the
+// header to the size the header gives (in 16-bit words), each record by its
+// own size in words. A record of size 0 would keep the system on the spot,
+// one that runs past the bytes would take it beyond them, and a record's
+// point or character count beyond its own size would have it read past the
+// record; all are refused, as is a metafile without its end record.
+bool IsWellFormedWindowsMetafile(const BYTE* bytes, size_t length)
+{
+    constexpr size_t kHeaderBytes = 18;
+    constexpr size_t kRecordHeaderWords = 3;
+    if (length < kHeaderBytes)
+        return false;
+    const size_t headerWords = bytes[2] | (bytes[3] << 8);
+    const size_t totalBytes = static_cast<size_t>(ReadDword(bytes + 6)) * 2;
+    if (headerWords * 2 != kHeaderBytes || totalBytes > length || totalBytes < kHeaderBytes)
+        return false;
+    bool bEnded = false;
+    for (size_t offset = kHeaderBytes; offset < totalBytes;)
+    {
+        if (totalBytes - offset < kRecordHeaderWords * 2)
+            return false;
+        const size_t words = ReadDword(bytes + offset);
+        if (words < kRecordHeaderWords || words > (totalBytes - offset) / 2)
+            return false;
+        const WORD function = static_cast<WORD>(bytes[offset + 4] | (bytes[offset + 5] << 8));
+        const size_t parameterWords = words - kRecordHeaderWords;
+        const BYTE* parameters = bytes + offset + kRecordHeaderWords * 2;
+        // The records whose first parameter counts what follows.
+        size_t neededWords = 0;
+        if (function == META_POLYGON || function == META_POLYLINE)
+            neededWords = parameterWords >= 1
+                              ? 1 + 2 * static_cast<size_t>(parameters[0] | (parameters[1] << 8))
+                              : 1;
+        else if (function == META_TEXTOUT)
+            neededWords =
+                parameterWords >= 1
+                    ? 1 + (static_cast<size_t>(parameters[0] | (parameters[1] << 8)) + 1) / 2 + 2
+                    : 1;
+        else if (function == META_POLYPOLYGON)
+        {
+            const size_t polygons = parameterWords >= 1 ? parameters[0] | (parameters[1] << 8) : 0;
+            neededWords = 1 + polygons;
+            if (parameterWords >= neededWords)
+            {
+                for (size_t i = 0; i < polygons; ++i)
+                    neededWords += 2 * static_cast<size_t>(parameters[2 + 2 * i] |
+                                                           (parameters[3 + 2 * i] << 8));
+            }
+        }
+        if (neededWords > parameterWords)
+            return false;
+        bEnded = bEnded || function == 0;
+        offset += words * 2;
+    }
+    return bEnded;
+}
+
 } // namespace
 
 HRESULT LoadPlaceableMetafile(XImageBase& image, LPCSTR path, int width, int height)
@@ -74,6 +131,8 @@ HRESULT LoadPlaceableMetafile(XImageBase& image, const BYTE* bytes, size_t lengt
         picture.xExt = MulDiv(boxWidth, 2540, unitsPerInch);
         picture.yExt = MulDiv(boxHeight, 2540, unitsPerInch);
     }
+    if (!IsWellFormedWindowsMetafile(bytes + kPlaceableHeaderBytes, length - kPlaceableHeaderBytes))
+        return E_FAIL;
     kst::UniqueEnhMetaFile metafile(::SetWinMetaFileBits(
         static_cast<UINT>(length - kPlaceableHeaderBytes), bytes + kPlaceableHeaderBytes, nullptr,
         unitsPerInch > 0 ? &picture : nullptr));

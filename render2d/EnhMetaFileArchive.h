@@ -12,3 +12,11 @@
 // CArchiveException* (generic), a count beyond the data is endOfFile; the
 // handle is unchanged then.
 void SerializeEnhMetaFile(CArchive& ar, HENHMETAFILE& metafile);
+
+// A metafile made from the bytes of a metafile file; null when they make
+// none. The record chain is checked before the system sees it: the system
+// walks the records by their sizes, so a record of size 0 would keep it
+// walking on the spot and one that runs past the bytes would take it beyond
+// them. A header must come first, and every record up to the end record
+// must fit whole in the size the header gives, which fits in the bytes.
+[[nodiscard]] HENHMETAFILE EnhMetaFileFromBytes(const BYTE* bytes, UINT size);

@@ -3,6 +3,8 @@
 
 #include "FrameIds.h"
 #include "PaneIds.h"
+#include "ShellIds.h"
+#include "PrintIds.h"
 #include "ViewIds.h"
 
 // Document template: the seven-part document string, menu, accelerators and icon.

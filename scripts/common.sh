@@ -78,3 +78,26 @@ kst_window_management() {
   "$KST_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f \
     </dev/null >/dev/null 2>&1 || true
 }
+
+# Wine prints only to CUPS printers: starts cupsd when none runs and makes a
+# PDF queue ("PDF", the cups-pdf driver) the default printer. Printed jobs
+# land as PDF files in the user's ~/PDF (the "Out" setting of cups-pdf).
+kst_start_cups() {
+  command -v cupsd >/dev/null 2>&1 || { kst_log "cups is not installed"; return 0; }
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  if ! lpstat -r >/dev/null 2>&1 || lpstat -r 2>&1 | grep -q "not running"; then
+    $sudo cupsd >/dev/null 2>&1 || true
+    local i
+    for i in $(seq 1 50); do
+      lpstat -r 2>/dev/null | grep -q "is running" && break
+      sleep 0.1
+    done
+  fi
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    local ppd
+    ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -1)
+    $sudo lpadmin -p PDF -v cups-pdf:/ -E -P "$ppd" >/dev/null 2>&1 || true
+  fi
+  $sudo lpadmin -d PDF >/dev/null 2>&1 || true
+}

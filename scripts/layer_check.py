@@ -16,7 +16,8 @@ import re
 import sys
 
 # Bottom first: a folder includes only folders before it here.
-LAYERS = ["framework", "resources", "log", "foundation", "d3dx", "acad", "qtngdata", "render", "render2d", "kstIO", "dwgimport", "app", "catalog"]
+LAYERS = ["framework", "resources", "log", "foundation", "d3dx", "acad", "qtngdata", "render", "render2d", "kstIO",
+          "bom", "dwgimport", "metamodel", "print", "app", "catalog"]
 
 # Folders outside the product: they may include any product folder, and no
 # product folder includes them.

@@ -54,7 +54,8 @@ std::string SummaryOf(const std::string& dump)
     std::istringstream in(dump);
     std::string line, out;
     while (std::getline(in, line))
-        if (line.rfind("HANDLE ", 0) != 0 && line.rfind("VAR ", 0) != 0)
+        if (line.rfind("HANDLE ", 0) != 0 && line.rfind("VAR ", 0) != 0 &&
+            line.rfind("RECORD ", 0) != 0)
             out += line + "\n";
     return out;
 }
@@ -101,6 +102,24 @@ std::string Difference(const std::vector<std::string>& ours, const std::vector<s
     return out;
 }
 
+// Every table's records by name, as "RECORD <table> <name>".
+std::vector<std::string> OurRecords(const AcDbDatabase& db)
+{
+    std::vector<std::string> out;
+    for (AcDbObjectId tableId : db.symbolTableIds())
+    {
+        auto* table = AcDbSymbolTable::cast(tableId.object());
+        if (!table ||
+            (table->tableName() == "BLOCK_RECORD" && db.originalFileVersion() <= AcDb::kDHL_1009))
+            continue;
+        for (AcDbObjectId id : table->recordIds())
+            if (auto* record = AcDbSymbolTableRecord::cast(id.object()); record && !id.isErased())
+                out.push_back("RECORD " + table->tableName() + " " + record->getName());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::string BaseName(const std::string& path)
 {
     auto slash = path.find_last_of("/\\");
@@ -137,6 +156,18 @@ TEST_F(DxfFixtures, ReadAsEzdxfReadsThem)
         {
             EXPECT_EQ(Difference(OurHandles(db), handles), "");
         }
+        // ezdxf keeps one record of a name (the unnamed text styles of shape
+        // files are several), and adds the linetypes ByBlock and ByLayer to
+        // release 12 files that lack them.
+        std::vector<std::string> theirs = LinesStarting(dump, "RECORD ");
+        std::vector<std::string> ours = OurRecords(db);
+        ours.erase(std::unique(ours.begin(), ours.end()), ours.end());
+        if (db.originalFileVersion() <= AcDb::kDHL_1009)
+            for (auto* list : {&ours, &theirs})
+                std::erase_if(
+                    *list, [](const std::string& line)
+                    { return line == "RECORD LTYPE ByBlock" || line == "RECORD LTYPE ByLayer"; });
+        EXPECT_EQ(Difference(ours, theirs), "");
         EXPECT_EQ(db.insbase(), AcGePoint3d()) << "every fixture has its base at the origin";
     }
 }
@@ -158,6 +189,7 @@ TEST_F(DxfFixtures, WrittenInTheirOwnVersionAndFormTheyReadBackTheSame)
         ASSERT_EQ(back.dxfIn(written.c_str()), Acad::eOk);
         EXPECT_EQ(DumpDrawing(back), DumpDrawing(db));
         EXPECT_EQ(Difference(OurHandles(back), OurHandles(db)), "");
+        EXPECT_EQ(Difference(OurRecords(back), OurRecords(db)), "");
         EXPECT_EQ(back.originalFileVersion(), db.originalFileVersion());
         std::string again;
         ASSERT_EQ(ReadWholeFile(written.c_str(), again), Acad::eOk);

@@ -205,6 +205,18 @@ def dump(path):
         print(line)
     for e in doc.modelspace():
         print(f"HANDLE {e.dxftype()} {e.dxf.handle}")
+    tables = (("VPORT", doc.viewports), ("LTYPE", doc.linetypes), ("LAYER", doc.layers),
+              ("STYLE", doc.styles), ("VIEW", doc.views), ("UCS", doc.ucs),
+              ("APPID", doc.appids), ("DIMSTYLE", doc.dimstyles))
+    records = []
+    for table_name, table in tables:
+        for entry in table:
+            records.append(f"RECORD {table_name} {entry.dxf.name}")
+    if doc.dxfversion > "AC1009":
+        for entry in doc.block_records:
+            records.append(f"RECORD BLOCK_RECORD {entry.dxf.name}")
+    for line in sorted(records):
+        print(line)
     for name in ("$INSBASE", "$EXTMIN", "$EXTMAX", "$TILEMODE", "$PDMODE", "$CLAYER"):
         if name in doc.header:
             value = doc.header[name]
@@ -239,7 +251,11 @@ def prepare(folder, samples):
     if samples and os.path.isdir(samples):
         drawings += sorted(os.path.join(samples, n) for n in os.listdir(samples)
                            if n.lower().endswith(".dxf"))
-    os.makedirs(os.path.join(folder, "written"), exist_ok=True)
+    # What an earlier run wrote is not checked again.
+    written = os.path.join(folder, "written")
+    os.makedirs(written, exist_ok=True)
+    for name in os.listdir(written):
+        os.remove(os.path.join(written, name))
     lines = []
     for drawing in drawings:
         out = os.path.join(folder, os.path.basename(drawing) + ".ezdxf.txt")
@@ -259,10 +275,19 @@ def check_written(folder):
     names = sorted(n for n in os.listdir(written) if n.lower().endswith(".dxf"))
     failed = 0
     for name in names:
-        expected = open(os.path.join(folder, name + ".ezdxf.txt"), encoding="utf-8").read()
         got_path = os.path.join(written, name + ".ezdxf.txt")
         dump_to_file(os.path.join(written, name), got_path)
         got = open(got_path, encoding="utf-8").read()
+        source_dump = os.path.join(folder, name + ".ezdxf.txt")
+        if os.path.exists(source_dump):
+            expected = open(source_dump, encoding="utf-8").read()
+        else:
+            # A drawing the kit made itself: its own summary says what it holds
+            # (ezdxf adds the layer Defpoints to a drawing that has none).
+            expected = open(os.path.join(written, name + ".kit.txt"), encoding="utf-8").read()
+            got = "".join(l + "\n" for l in got.splitlines()
+                          if not l.startswith(("HANDLE ", "VAR ", "RECORD "))
+                          and (l != "LAYER Defpoints 7 on thawed unlocked" or l in expected))
         if got != expected:
             failed += 1
             print(f"FAILED {name}: ezdxf reads our file differently")
@@ -284,7 +309,7 @@ def check_tool(folder, emulator, tool):
     for line in listing:
         drawing, dump_path = line.split("\t")
         expected = [l for l in open(dump_path, encoding="utf-8").read().splitlines()
-                    if not l.startswith(("HANDLE ", "VAR "))]
+                    if not l.startswith(("HANDLE ", "VAR ", "RECORD "))]
         run = subprocess.run([emulator, tool, drawing], capture_output=True, timeout=300)
         got = run.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
         if run.returncode != 0 or got != expected:

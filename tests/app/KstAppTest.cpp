@@ -32,8 +32,8 @@ TEST(KstAppTest, HelpIsTheHtmlHelpFileInTheProgramsFolder)
 TEST(KstAppTest, TheApplicationAnswersItsOwnAndTheFrameworksFileCommands)
 {
     CKstApp app;
-    for (const UINT nID : {UINT{ID_HELP_TOPICS}, UINT{ID_FILE_NEW}, UINT{ID_FILE_OPEN},
-                           UINT{ID_FILE_PRINT_SETUP}, UINT{ID_APP_EXIT}})
+    for (const UINT nID : {UINT{ID_HELP_TOPICS}, UINT{ID_APP_ABOUT}, UINT{ID_FILE_NEW},
+                           UINT{ID_FILE_OPEN}, UINT{ID_FILE_PRINT_SETUP}, UINT{ID_APP_EXIT}})
     {
         AFX_CMDHANDLERINFO info;
         EXPECT_TRUE(app.OnCmdMsg(nID, CN_COMMAND, nullptr, &info)) << nID;

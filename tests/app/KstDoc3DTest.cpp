@@ -101,7 +101,7 @@ TEST_F(KstDoc3DTest, DocumentWithoutTheStreamOpensWithAnEmptyModel)
     EXPECT_EQ(doc.GetWorkSurface()->GetClusterCount(), 0);
 }
 
-TEST_F(KstDoc3DTest, DamagedStreamFailsAsCorruptAndKeepsWhatWasRead)
+TEST_F(KstDoc3DTest, DamagedStreamFailsAsCorruptAndLeavesAnEmptyModel)
 {
     kst::testdoc::Model3DRecords records = Desk();
     // The triangle's last corner names a fourth vertex.
@@ -114,8 +114,10 @@ TEST_F(KstDoc3DTest, DamagedStreamFailsAsCorruptAndKeepsWhatWasRead)
     ASSERT_TRUE(closing.LoadString(IDS_CFE_CLOSING));
     EXPECT_EQ(boxes.Texts(), Strings{"Operation failed.  The file " + path +
                                      " is corrupt or invalid." + closing.GetString()});
+    // The floor read before the damage is not kept either.
     ASSERT_NE(doc.GetWorkSurface(), nullptr);
-    EXPECT_EQ(doc.GetWorkSurface()->GetFloorRect().x2, 100);
+    EXPECT_EQ(doc.GetWorkSurface()->GetFloorRect().x2, CWksurf().GetFloorRect().x2);
+    EXPECT_NE(doc.GetWorkSurface()->GetFloorRect().x2, 100);
     EXPECT_EQ(doc.GetWorkSurface()->Get3DModel(), nullptr);
 }
 

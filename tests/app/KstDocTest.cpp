@@ -6,6 +6,8 @@
 
 #include "app/KstDocFrame.h"
 #include "app/UndoableCommand.h"
+#include "bom/BOMData.h"
+#include "foundation/LocaleFormat.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Handles.h"
@@ -17,6 +19,7 @@
 #include "resources/resource.h"
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/render/LoggingCacheObjectRenderer.h"
+#include "tests/support/BillOfMaterialsRecords.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/FloorAndWallRecordWriter.h"
 #include "tests/support/MessageBoxWatcher.h"
@@ -285,13 +288,16 @@ TEST_F(KstDocTest, UnknownVersionWordIsRefusedBeforeAnythingIsRead)
         CKstDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(Path("future.kst").c_str()));
         EXPECT_EQ(boxes.Texts(), Strings{ResourceString(IDS_UNSUPPORTED_FORMAT)}) << stored;
-        EXPECT_EQ(doc.GetWorkSurface(), nullptr);
+        // Nothing of the refused file is kept: an empty model goes to the
+        // views, and the document is left modified so that it becomes a new
+        // one.
+        ASSERT_NE(doc.GetWorkSurface(), nullptr);
+        EXPECT_EQ(NotesOf(doc.GetWorkSurface()), Strings{});
         EXPECT_FALSE(doc.IsLoaded());
-        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(SaveCommandStates(doc), kDisabled);
-        // The file stays with the document until it opens another.
-        EXPECT_NE(doc.GetKestrinFile(), nullptr);
-        EXPECT_FALSE(CanOpenExclusively(path));
+        EXPECT_EQ(doc.GetKestrinFile(), nullptr);
+        EXPECT_TRUE(CanOpenExclusively(path));
     }
 }
 
@@ -303,8 +309,8 @@ TEST_F(KstDocTest, FilesThatCannotBeReadLeaveAnEmptyModifiedDocument)
         writer.WriteBlobStream(L"KestrinAnnotations2", NotesRecord({"a"}));
     }
     {
-        // Two notes announced, one there: the archive ends early. The old
-        // stream is read first and stays in the model.
+        // Two notes announced, one there: the archive ends early, after the
+        // old stream was read.
         TestDocumentWriter writer(WidePath("truncated.kst"));
         writer.WriteKestrinVersion(73);
         writer.WriteBlobStream(L"KestrinAnnotations", OldNotes({"old"}));
@@ -327,7 +333,11 @@ TEST_F(KstDocTest, FilesThatCannotBeReadLeaveAnEmptyModifiedDocument)
     };
     const std::string prior = ResourceString(IDS_PRIOR_VERSION_DATA);
     const Case cases[] = {
-        {"missing.kst", FailureText(kCorrupt, Path("missing.kst")), {}, false},
+        // A file that is not there is not found, not corrupt.
+        {"missing.kst",
+         FailureText("The file %s was not found at the path specified.", Path("missing.kst")),
+         {},
+         false},
         {"nofolder\\doc.kst",
          FailureText("The file %s was not found at the path specified.", Path("nofolder\\doc.kst")),
          {},
@@ -349,9 +359,9 @@ TEST_F(KstDocTest, FilesThatCannotBeReadLeaveAnEmptyModifiedDocument)
         EXPECT_FALSE(doc.IsLoaded()) << c.name;
         EXPECT_EQ(doc.GetKestrinFile(), nullptr) << c.name;
         EXPECT_EQ(SaveCommandStates(doc), kDisabled) << c.name;
-        // The model read so far is kept, as it goes to the views.
+        // Nothing read so far is kept: the views get an empty model.
         ASSERT_NE(doc.GetWorkSurface(), nullptr) << c.name;
-        EXPECT_EQ(NotesOf(doc.GetWorkSurface()), c.notes) << c.name;
+        EXPECT_EQ(NotesOf(doc.GetWorkSurface()), Strings{}) << c.name;
         if (c.exists)
         {
             EXPECT_TRUE(IsFree(WidePath(c.name))) << c.name;
@@ -594,7 +604,11 @@ public:
     {
         calls.push_back(bEnable ? "Enable2DMenu on" : "Enable2DMenu off");
     }
-    void ShowOpenedOffice() override { calls.push_back("ShowOpenedOffice"); }
+    void ShowOpenedOffice(std::unique_ptr<CBOMData> pBill) override
+    {
+        calls.push_back(pBill ? "ShowOpenedOffice with bill" : "ShowOpenedOffice");
+        bill = std::move(pBill);
+    }
     bool HasOfficeView() override { return hasOfficeView; }
     void SetOfficeLook(COLORREF colour, const CPoint3& first, const CPoint3& second,
                        const CPoint3& ambientColour) override
@@ -612,6 +626,7 @@ public:
 
     Strings calls;
     std::unique_ptr<CWksurf> model;
+    std::unique_ptr<CBOMData> bill;
     bool hasOfficeView = true;
     IRenderer* officeRenderer = nullptr;
     int officeRendererAsked = 0;
@@ -631,7 +646,6 @@ TEST_F(KstDocTest, MainFrameGetsTheModelOfEveryOpenThatReadTheFile)
     thread.m_pMainWnd = &frame;
     const CWinThreadScope scope(&thread);
 
-    const Strings emptied{"ResetPanes", "CreateScene"};
     const Strings handed{"ResetPanes", "CreateScene", "SetWorkSurface", "ClearBOM"};
     auto with = [](Strings calls, const std::string& last)
     {
@@ -656,21 +670,62 @@ TEST_F(KstDocTest, MainFrameGetsTheModelOfEveryOpenThatReadTheFile)
 
     frame.calls.clear();
     {
-        // What was read of a document that failed goes to the views as well.
+        // A document that failed leaves an empty model in the views.
         CKstDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(Path("missing.kst").c_str()));
         EXPECT_EQ(frame.calls, with(handed, "Enable2DMenu off"));
         EXPECT_EQ(doc.GetWorkSurface(), frame.model.get());
+        EXPECT_EQ(NotesOf(frame.model.get()), Strings{});
     }
 
     frame.calls.clear();
     {
-        // A refused format is not read, and nothing goes to the frame.
+        // A refused format is not read, and its views show an empty model
+        // as after any open that failed, not the previous document's.
         CKstDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(Path("future.kst").c_str()));
-        EXPECT_EQ(frame.calls, emptied);
-        EXPECT_EQ(doc.GetWorkSurface(), nullptr);
+        EXPECT_EQ(frame.calls, with(handed, "Enable2DMenu off"));
+        EXPECT_EQ(doc.GetWorkSurface(), frame.model.get());
+        EXPECT_EQ(NotesOf(frame.model.get()), Strings{});
     }
+}
+
+TEST_F(KstDocTest, TheBillOfMaterialsGoesToTheFrameAtItsStep)
+{
+    using namespace kst::testdoc::bom;
+    BillSpec bill;
+    bill.totals = Columns({{4, "(20)"}});
+    ItemSpec desk;
+    desk.columns = Columns({{3, "DSK-6030"}, {11, "100.00"}});
+    desk.totalQuantity = 2;
+    bill.main.items = {desk};
+    for (SectionSpec* section : {&bill.main, &bill.pendra, &bill.props, &bill.imported})
+        section->totals = Columns({});
+    ByteWriter stream = BillRecord(bill, 6);
+    stream.AnsiString("Order");
+    {
+        TestDocumentWriter writer(WidePath("priced.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        writer.WriteBlobStream(L"KestrinBillOfMaterials", stream.Data());
+        writer.Close();
+    }
+    CRecordingFrame frame;
+    CWinThread thread;
+    thread.m_pMainWnd = &frame;
+    const CWinThreadScope scope(&thread);
+    {
+        CKstDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(Path("priced.kst").c_str()));
+        EXPECT_EQ(frame.calls,
+                  (Strings{"ResetPanes", "CreateScene", "ShowOpenedOffice with bill",
+                           "SetOfficeLook", "SetWorkSurface", "ClearBOM", "Enable2DMenu on"}));
+        ASSERT_NE(frame.bill, nullptr);
+        EXPECT_EQ(frame.bill->GetLongestLeadTime(), "(20)");
+        ASSERT_EQ(frame.bill->MainSection().GetItemCount(), 1);
+        EXPECT_EQ(frame.bill->MainSection().GetItems()[0].columns[3], "DSK-6030");
+    }
+    SetCurrencyIndex(0);
 }
 
 TEST_F(KstDocTest, TheOfficeViewTakesTheDocumentsBackgroundAndLights)

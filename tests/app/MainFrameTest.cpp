@@ -6,6 +6,7 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/AnnotatePane.h"
+#include "app/BOMView.h"
 #include "app/Catalog2DMenu.h"
 #include "app/Catalog3DMenu.h"
 #include "app/CatalogBomMenu.h"
@@ -240,12 +241,12 @@ TEST_F(MainFrameTest, ClickedTabsSwitchTheViewAndTheMenu)
     const Case cases[] = {
         {IDC_TAB_SELECT_2D, CMainFrame::modePlan, pFrame->Get2DView(), pFrame->Get2DMenu(),
          "main_frame_plan"},
-        {IDC_TAB_PRODUCT_ORDER, CMainFrame::modeProductOrder, nullptr, pFrame->GetBOMMenu(),
-         "main_frame_product_order"},
+        {IDC_TAB_PRODUCT_ORDER, CMainFrame::modeProductOrder, pFrame->GetBOMView(),
+         pFrame->GetBOMMenu(), "main_frame_product_order"},
         {IDC_TAB_VIEW_3D, CMainFrame::modeOffice, pFrame->Get3DView(), pFrame->Get3DMenu(),
          "main_frame_office"},
     };
-    const std::vector<CWnd*> views{pFrame->Get2DView(), pFrame->Get3DView()};
+    const std::vector<CWnd*> views{pFrame->Get2DView(), pFrame->Get3DView(), pFrame->GetBOMView()};
     const std::vector<CWnd*> menus{pFrame->Get2DMenu(), pFrame->Get3DMenu(), pFrame->GetBOMMenu()};
     for (const Case& c : cases)
     {
@@ -459,9 +460,9 @@ TEST_F(MainFrameTest, ZoomCommandsFollowThePlan)
     ::SendMessageA(hFrame, WM_COMMAND, ID_VIEW_ZOOM_ALL, 0);
     EXPECT_FALSE(pFrame->Get2DView()->IsZoomWindowMode());
     EXPECT_EQ(UpdateOf(ID_VIEW_ZOOM_IN).checked, 0);
-    // Printing waits for the print view.
+    // Printing is there while no preview shows.
     for (UINT nID : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP})
-        EXPECT_EQ(UpdateOf(nID).enabled, FALSE) << nID;
+        EXPECT_EQ(UpdateOf(nID).enabled, TRUE) << nID;
 }
 
 TEST_F(MainFrameTest, OfSeveralDroppedFilesOnlyTheFirstOpens)

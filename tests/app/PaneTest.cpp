@@ -12,6 +12,7 @@
 #include "app/OfficeView.h"
 #include "app/PlanView.h"
 #include "app/ViewPagePane.h"
+#include "foundation/LocaleFormat.h"
 #include "foundation/ProgramSettings.h"
 #include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/NoteTextSize.h"
@@ -83,12 +84,22 @@ TEST_F(PaneTest, TheViewPagePaneShowsTheTotalTheLeadTimeAndTheStatus)
         double value;
         std::string text;
     } values[] = {{1234.5, Money("1234.50")}, {0.0, ""}, {19.999, Money("20.00")}, {-99.99, ""}};
+    // Without a bill of materials' currency there is no code.
+    SetCurrencyIndex(0);
     for (const auto& v : values)
     {
         Page().SetValue(v.value);
         EXPECT_EQ(Page().GetValue(), v.value);
         EXPECT_EQ(PageText(IDC_STATUS_VALUE), v.text) << v.value;
     }
+    // The document's currency code follows the amount.
+    SetCurrencyIndex(3);
+    Page().SetValue(1234.5);
+    EXPECT_EQ(PageText(IDC_STATUS_VALUE), Money("1234.50") + " USD");
+    SetCurrencyIndex(1);
+    Page().SetValue(20.0);
+    EXPECT_EQ(PageText(IDC_STATUS_VALUE), Money("20.00") + " CAD");
+    SetCurrencyIndex(0);
 
     const struct
     {

@@ -136,16 +136,13 @@ TEST_F(ProgramViewTabsTest, EveryViewShowsItsPictureAsSoonAsItsTabIsClicked)
     const auto planPicture = [&] { return PlanPicture(ClientOnScreen(hPlan), office.floor); };
     EXPECT_EQ(WaitForPicture(planPicture, "tabs-plan-first"), "");
 
-    // The product order has no view of its own yet: the room shows the
-    // pane's own background, not the plan left behind.
+    // The product order shows its report: the view's white margin at the
+    // top left, and the grey caption bars of the sections down its left side.
     const auto productOrderPicture = [&]
     {
-        const unsigned pane = Rgb(::GetSysColor(COLOR_BTNFACE));
+        const unsigned window = Rgb(::GetSysColor(COLOR_WINDOW));
         return std::vector<Expected>{
-            {POINT{room.left + 40, room.top + 40}, pane, 0, "the pane"},
-            {POINT{(room.left + room.right) / 2, (room.top + room.bottom) / 2}, pane, 0,
-             "the pane"},
-            {POINT{room.right - 40, room.bottom - 40}, pane, 0, "the pane"},
+            {POINT{room.left + 3, room.top + 3}, window, 0, "the report's margin"},
         };
     };
     RunningProgram::ClickWithMouse(hProductOrder);

@@ -11,6 +11,7 @@
 #include "dwgimport/DwgImportClasses.h"
 #include "dwgimport/DwgTempFiles.h"
 #include "dwgimport/LayerManager.h"
+#include "framework/Handles.h"
 #include "tests/dwgimport/DrawingFiles.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ByteWriter.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
@@ -30,6 +33,23 @@ using kst::testdoc::StoreWith;
 
 [[maybe_unused]] testing::Environment* const g_tempFolder =
     testing::AddGlobalTestEnvironment(new kst::testdoc::PrivateTempFolder("dwgimport-tests"));
+
+// The "XDWG-" files in the temporary folder now.
+std::size_t CountDwgTempFilesOnDisk()
+{
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, folder);
+    std::size_t count = 0;
+    WIN32_FIND_DATAA found{};
+    const kst::UniqueFindHandle search(
+        ::FindFirstFileA((std::string(folder) + "XDWG-*").c_str(), &found));
+    if (!search)
+        return 0;
+    do
+        ++count;
+    while (::FindNextFileA(search.get(), &found));
+    return count;
+}
 
 class DwgImport : public ::testing::Test
 {
@@ -167,15 +187,15 @@ TEST_F(DwgImport, ASymbolIsOneInsertedBlockAndItsLockedLayersStayLocked)
 TEST_F(DwgImport, AStoredSymbolReopensFromItsImageAsOneInsertedBlock)
 {
     const std::string path = WriteTempDrawing("stored.dxf", SmallDrawing());
-    const std::size_t tempBefore = CountRegisteredDwgTempFiles();
+    const std::size_t tempBefore = CountDwgTempFilesOnDisk();
     auto stored = std::make_unique<DWGDbObject>(path.c_str(), true);
     const auto bytes = StoreWith([&](CArchive& ar) { stored->Serialize(ar); });
-    EXPECT_EQ(CountRegisteredDwgTempFiles(), tempBefore) << "the temporary file is gone";
+    EXPECT_EQ(CountDwgTempFilesOnDisk(), tempBefore) << "the temporary file is gone";
     // The source file may go: the document holds the drawing.
     DeleteFileA(path.c_str());
     DWGDbObject read;
     LoadWith(bytes, [&](CArchive& ar) { read.Serialize(ar); });
-    EXPECT_EQ(CountRegisteredDwgTempFiles(), tempBefore);
+    EXPECT_EQ(CountDwgTempFilesOnDisk(), tempBefore);
     ASSERT_NE(read.GetDatabase(), nullptr);
     EXPECT_TRUE(read.IsSymbolDrawing());
     EXPECT_STREQ(read.GetPath().GetString(), path.c_str());
@@ -185,6 +205,25 @@ TEST_F(DwgImport, AStoredSymbolReopensFromItsImageAsOneInsertedBlock)
               (std::vector<std::string>{"LINE", "CIRCLE"}));
     EXPECT_EQ(read.GetLayerInformation().GetCount(), 3u);
     EXPECT_EQ(XDWGModule::GetInstance().GetFileResolver(), nullptr);
+}
+
+TEST(DwgTempFiles, AreXdwgFilesMadeAndGoneAgain)
+{
+    const CString path = CreateDwgTempPath();
+    ASSERT_FALSE(path.IsEmpty());
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    const CString name = path.Mid(slash + 1);
+    EXPECT_EQ(name.Left(5), CString("XDWG-"));
+    EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << "made at once";
+    // The system's unique file behind the name is made too.
+    const CString system = path.Left(slash + 1) + name.Mid(5);
+    EXPECT_NE(GetFileAttributesA(system), INVALID_FILE_ATTRIBUTES);
+    const CString other = CreateDwgTempPath();
+    EXPECT_NE(other.CompareNoCase(path), 0);
+    DeleteDwgTempFile(path);
+    DeleteDwgTempFile(other);
+    for (const CString& gone : {path, system, other})
+        EXPECT_EQ(GetFileAttributesA(gone), INVALID_FILE_ATTRIBUTES) << gone.GetString();
 }
 
 TEST_F(DwgImport, AnUnusedInsertedBlockIsErasedAllTheSame)
@@ -586,5 +625,95 @@ TEST_F(DwgImport, ASymbolOfAFileOf2018StoredInADocumentKeepsItsAttributes)
                       "CH-01");
         }
     EXPECT_EQ(chairs, 1);
+}
+} // namespace
+
+namespace
+{
+// A 2 x 2 24-bit bitmap (blue, green / red, white from the bottom row up) as
+// the THUMBNAILIMAGE section of a drawing, in 310 groups of hexadecimal bytes.
+std::string DrawingWithThumbnail()
+{
+    ByteWriter dib;
+    dib.U32(40).I32(2).I32(2).U16(1).U16(24).U32(BI_RGB).U32(16).I32(0).I32(0).U32(0).U32(0);
+    dib.U8(255).U8(0).U8(0).U8(0).U8(255).U8(0).U8(0).U8(0);     // blue, green, padding
+    dib.U8(0).U8(0).U8(255).U8(255).U8(255).U8(255).U8(0).U8(0); // red, white, padding
+    std::string hex;
+    for (std::uint8_t b : dib.Data())
+    {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", b);
+        hex += two;
+    }
+    std::string text = SmallDrawing();
+    text.resize(text.rfind("0\nEOF\n"));
+    text += DxfText({{0, "SECTION"},
+                     {2, "THUMBNAILIMAGE"},
+                     {90, std::to_string(dib.Size())},
+                     {310, hex.substr(0, 60)},
+                     {310, hex.substr(60)},
+                     {0, "ENDSEC"},
+                     {0, "EOF"}});
+    return text;
+}
+
+TEST_F(DwgImport, TheStoredPreviewBecomesAMetafileOfItsBitmap)
+{
+    const std::string path = WriteTempDrawing("preview.dxf", DrawingWithThumbnail());
+    auto handle = DWGHandle::Open(path.c_str(), false);
+    ASSERT_TRUE(handle->IsLoaded());
+    kst::UniqueEnhMetaFile preview = handle->CreatePreviewMetafile();
+    ASSERT_TRUE(preview);
+    char description[64] = {};
+    ASSERT_GT(GetEnhMetaFileDescriptionA(preview.get(), sizeof description, description), 0u);
+    EXPECT_STREQ(description, "DWG IMPORT Preview");
+    // Played into a bitmap, the top-left pixel is the red of the top row.
+    kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    kst::UniqueMemoryDC memory(CreateCompatibleDC(screen.get()));
+    kst::UniqueGdiObject<HBITMAP> target(CreateCompatibleBitmap(screen.get(), 2, 2));
+    kst::GdiSelection selected(memory.get(), target.get());
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(preview.get(), sizeof header, &header);
+    RECT frame{0, 0, 2, 2};
+    ASSERT_TRUE(PlayEnhMetaFile(memory.get(), preview.get(), &frame));
+    EXPECT_EQ(GetPixel(memory.get(), 0, 0) & 0xFFFFFF, RGB(255, 0, 0));
+    // The picture is the bitmap's own size (inclusive bounds).
+    EXPECT_EQ(header.rclBounds.right - header.rclBounds.left + 1, 2);
+    EXPECT_EQ(header.rclBounds.bottom - header.rclBounds.top + 1, 2);
+}
+
+TEST_F(DwgImport, ADrawingWithoutPreviewOrWithADamagedOneHasNone)
+{
+    auto plain = DWGHandle::Open(WriteTempDrawing("nopreview.dxf", SmallDrawing()).c_str(), false);
+    EXPECT_FALSE(plain->CreatePreviewMetafile());
+    std::string damaged = DrawingWithThumbnail();
+    damaged.replace(damaged.find("2800000002"), 10, "28000000FF"); // a width beyond the bytes
+    auto handle = DWGHandle::Open(WriteTempDrawing("badpreview.dxf", damaged).c_str(), false);
+    ASSERT_TRUE(handle->IsLoaded());
+    EXPECT_FALSE(handle->CreatePreviewMetafile());
+}
+} // namespace
+
+namespace
+{
+TEST_F(DwgImport, AHandleStoresItsLayerStatesWithItsDrawing)
+{
+    const std::string path = WriteTempDrawing("states_stored.dxf", SmallDrawing());
+    auto handle = DWGHandle::Open(path.c_str(), false);
+    ASSERT_TRUE(handle->IsLoaded());
+    handle->HideLayer("Walls");
+    handle->SetLayerColor("0", RGB(10, 20, 30));
+    const auto bytes = StoreWith([&](CArchive& ar) { handle->Write(ar); });
+    // Stored form 2: the form, then the overrides' map.
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[4], 3) << "three layers";
+    DWGHandle read;
+    LoadWith(bytes, [&](CArchive& ar) { read.Read(ar); });
+    ASSERT_TRUE(read.IsLoaded());
+    EXPECT_EQ(read.GetDrawing(), handle->GetDrawing()) << "the live drawing is shared";
+    EXPECT_TRUE(read.GetLayerInfo("Walls")->flags[1]);
+    EXPECT_EQ(read.GetLayerColor("0"), ColorRGBA(RGB(10, 20, 30)));
+    EXPECT_FALSE(read.GetLayerInfo("Locked")->flags[1]);
 }
 } // namespace

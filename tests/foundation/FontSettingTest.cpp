@@ -120,6 +120,7 @@ TEST_F(FontSettingTest, MissingFontsGiveTheDefaultRecords)
         expected.lfHeight = c.points * 10;
         expected.lfWeight = c.weight;
         expected.lfItalic = c.italic;
+        expected.lfPitchAndFamily = 0x20;
         std::memcpy(expected.lfFaceName, "Arial", 6);
         EXPECT_EQ(BytesOf(font), BytesOf(expected)) << c.name;
     }

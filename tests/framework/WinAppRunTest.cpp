@@ -5,6 +5,8 @@
 #include "framework/RecentFileList.h"
 #include "framework/WinApp.h"
 
+#include "tests/support/MessageBoxWatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -212,13 +214,16 @@ TEST(WinAppHelpTest, HelpCommandsOpenTheTableOfContents)
     EXPECT_EQ(app.requests, std::vector<CHelpApp::Request>{topic});
 }
 
-TEST(WinAppHelpTest, MissingHelpFileShowsNothingAndReturns)
+TEST(WinAppHelpTest, AMissingHelpFileIsToldAndLeavesNoViewerBehind)
 {
     CWinApp app("Kestrin");
     app.EnableHtmlHelp();
     std::free(const_cast<char*>(app.m_pszHelpFilePath));
     app.m_pszHelpFilePath = _strdup("C:\\nowhere\\missing.chm");
+    kst::testdoc::MessageBoxWatcher boxes;
     app.HtmlHelp(0, HH_DISPLAY_TOC);
+    // The user is told that no help came.
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Failed to launch help."});
     // No viewer window stays behind for a file that is not there.
     bool bVisible = false;
     ::EnumThreadWindows(
@@ -230,7 +235,10 @@ TEST(WinAppHelpTest, MissingHelpFileShowsNothingAndReturns)
         },
         reinterpret_cast<LPARAM>(&bVisible));
     EXPECT_FALSE(bVisible);
+    // Closing the viewer tells nothing.
+    boxes.Clear();
     app.HtmlHelp(0, HH_CLOSE_ALL);
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "kstIO/CompoundFile.h"
 
 #include "framework/Handles.h"
+#include "kstIO/CompoundFileStructure.h"
+#include "kstIO/DocumentStream.h"
 #include "kstIO/FileSetAside.h"
 #include "kstIO/KestrinFile.h"
 #include "tests/kstIO/ScratchFolder.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <fstream>
@@ -160,6 +163,205 @@ TEST(CompoundFileTest, OpeningSetsTheFormatVersionFromTheStorage)
     CCompoundFile unnamed("", CCompoundFile::modeOpen);
     EXPECT_EQ(unnamed.GetRootStorage(), nullptr);
     EXPECT_EQ(unnamed.ProbeFormatVersion(), -1);
+}
+
+TEST(CompoundFileTest, StorageOpenedByTheCallerIsUsedAsTheDocument)
+{
+    kst::ComRef<ILockBytes> bytes;
+    kst::ComRef<IStorage> storage;
+    ASSERT_HRESULT_SUCCEEDED(::CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.put()));
+    ASSERT_HRESULT_SUCCEEDED(::StgCreateDocfileOnILockBytes(
+        bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.put()));
+    ASSERT_HRESULT_SUCCEEDED(storage->SetClass(kst::testdoc::ClassIdOfVersion(31)));
+    IStorage* const pOpened = storage.get();
+
+    CKestrinFile file(storage, "memory.kst");
+    EXPECT_EQ(file.GetRootStorage(), pOpened);
+    EXPECT_EQ(file.GetFormatVersion(), 31);
+    EXPECT_EQ(file.GetPath(), "memory.kst");
+    EXPECT_EQ(file.GetMode(), CCompoundFile::modeOpen);
+    // Its streams are the document's: one written is read back.
+    COLORREF color = RGB(1, 2, 3);
+    file.SetLoading(FALSE);
+    file.SerializeFloorColor(color);
+    file.SetLoading(TRUE);
+    color = 0;
+    file.SerializeFloorColor(color);
+    EXPECT_EQ(color, RGB(1, 2, 3));
+}
+
+// Offsets into a compound file of 512-byte sectors, for damaging its links.
+struct CompoundFileLayout
+{
+    explicit CompoundFileLayout(const Bytes& file)
+    {
+        directory = (Int32At(file, 0x30) + 1) * 512;
+        firstFatSector = (Int32At(file, 0x4C) + 1) * 512;
+    }
+    static std::size_t Int32At(const Bytes& file, std::size_t at)
+    {
+        return static_cast<std::size_t>(file[at]) | static_cast<std::size_t>(file[at + 1]) << 8 |
+               static_cast<std::size_t>(file[at + 2]) << 16 |
+               static_cast<std::size_t>(file[at + 3]) << 24;
+    }
+    static void PutInt32(Bytes& file, std::size_t at, std::uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    // The directory entry id's field at offset within the entry.
+    [[nodiscard]] std::size_t Entry(std::uint32_t id, std::size_t field) const
+    {
+        return directory + id * 128 + field;
+    }
+
+    std::size_t directory = 0;
+    std::size_t firstFatSector = 0;
+};
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The fuzzer's hangs of the document open: the storage followed a directory
+// tree or a sector chain that loops back on itself for ever. Such files are
+// refused as corrupt before the storage opens them; sound ones open.
+TEST(CompoundFileTest, LinksThatLoopOrLeaveTheFileAreACorruptFile)
+{
+    ScratchFolder folder;
+    const std::string sound = folder.Path("sound.kst");
+    {
+        kst::testdoc::TestDocumentWriter writer(folder.WidePath("sound.kst"));
+        writer.SetClassOfVersion(74);
+        writer.WriteKestrinVersion(74);
+        // A stream of the large kind: its sectors are chained in the
+        // allocation table itself.
+        writer.WriteStream(L"Large", Bytes(9000, 0x5A));
+        writer.Close();
+    }
+    const Bytes file = ReadAll(sound);
+    const CompoundFileLayout layout(file);
+    // Entry 0 is the root, whose child is some entry; the large stream's
+    // first sector.
+    const auto child = static_cast<std::uint32_t>(layout.Int32At(file, layout.Entry(0, 76)));
+    std::uint32_t large = 0;
+    for (std::uint32_t id = 1; id < 4; ++id)
+    {
+        if (file[layout.Entry(id, 0)] == 'L' && file[layout.Entry(id, 66)] == 2)
+            large = id;
+    }
+    ASSERT_NE(large, 0u);
+    const auto largeStart =
+        static_cast<std::uint32_t>(layout.Int32At(file, layout.Entry(large, 116)));
+
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+    };
+    std::vector<Case> cases;
+    auto damaged = [&](const char* name, std::size_t at, std::uint32_t value)
+    {
+        Bytes changed = file;
+        CompoundFileLayout::PutInt32(changed, at, value);
+        cases.push_back({name, std::move(changed)});
+    };
+    damaged("a sibling that is the entry itself", layout.Entry(child, 68), child);
+    damaged("a child that is the root", layout.Entry(0, 76), 0);
+    // A root whose type is damaged is still the root to the storage, which
+    // follows its child beyond the directory.
+    {
+        Bytes changed = file;
+        changed[layout.Entry(0, 66)] = 0xFF;
+        CompoundFileLayout::PutInt32(changed, layout.Entry(0, 76), 0x4E2F20F3);
+        cases.push_back({"a root of no type whose child is beyond the directory", changed});
+    }
+    damaged("a sibling beyond the directory", layout.Entry(child, 72), 0x00FFFFFF);
+    damaged("a stream chain that loops", layout.firstFatSector + 4 * largeStart, largeStart);
+    damaged("a stream chain that leaves the file", layout.firstFatSector + 4 * largeStart,
+            0x00100000);
+    damaged("a directory chain that loops", layout.firstFatSector + 4 * layout.Int32At(file, 0x30),
+            static_cast<std::uint32_t>(layout.Int32At(file, 0x30)));
+
+    EXPECT_EQ(CheckCompoundFileStructure(folder.WidePath("sound.kst").c_str()), S_OK);
+    EXPECT_EQ(CheckCompoundFileStructure(CStringW(KST_SAMPLE_DOCUMENT).GetString()), S_OK);
+    for (const Case& c : cases)
+    {
+        const std::string path = folder.Path("damaged.kst");
+        WriteAll(path, c.file);
+        EXPECT_EQ(CheckCompoundFileStructure(folder.WidePath("damaged.kst").c_str()),
+                  STG_E_DOCFILECORRUPT)
+            << c.name;
+        CKestrinFile document(path.c_str());
+        EXPECT_EQ(OleStatusOf([&] { (void)document.GetRootStorage(); }), STG_E_DOCFILECORRUPT)
+            << c.name;
+    }
+    CKestrinFile document(sound.c_str());
+    EXPECT_NE(document.GetRootStorage(), nullptr);
+}
+
+// Counts of table sectors that the file cannot hold (found by the fuzzer,
+// where the storage walked an extension chain of millions of sectors).
+TEST(CompoundFileTest, TableCountsBeyondTheFilesSectorsAreACorruptFile)
+{
+    ScratchFolder folder;
+    WriteDocument(folder.WidePath("sound.kst"));
+    const Bytes file = ReadAll(folder.Path("sound.kst"));
+    for (const std::size_t field : {std::size_t{0x2C}, std::size_t{0x40}, std::size_t{0x48}})
+    {
+        Bytes changed = file;
+        CompoundFileLayout::PutInt32(changed, field, 8945841);
+        WriteAll(folder.Path("damaged.kst"), changed);
+        EXPECT_EQ(CheckCompoundFileStructure(folder.WidePath("damaged.kst").c_str()),
+                  STG_E_DOCFILECORRUPT)
+            << field;
+    }
+}
+
+// A stream whose stated size is far beyond what its sectors hold (found by
+// the fuzzer as a runaway allocation of the document open) fails as a
+// damaged blob without that size ever being allocated.
+TEST(CompoundFileTest, AStreamClaimingMoreThanItsSectorsHoldFailsWithoutTakingThatMemory)
+{
+    ScratchFolder folder;
+    {
+        kst::testdoc::TestDocumentWriter writer(folder.WidePath("stream.kst"));
+        writer.WriteStream(L"Large", Bytes(9000, 0x5A));
+        writer.Close();
+    }
+    Bytes file = ReadAll(folder.Path("stream.kst"));
+    const CompoundFileLayout layout(file);
+    std::uint32_t large = 0;
+    for (std::uint32_t id = 1; id < 4; ++id)
+    {
+        if (file[layout.Entry(id, 0)] == 'L' && file[layout.Entry(id, 66)] == 2)
+            large = id;
+    }
+    ASSERT_NE(large, 0u);
+    CompoundFileLayout::PutInt32(file, layout.Entry(large, 120), 200u << 20);
+    WriteAll(folder.Path("stream.kst"), file);
+
+    kst::ComRef<IStorage> storage;
+    ASSERT_HRESULT_SUCCEEDED(::StgOpenStorage(folder.WidePath("stream.kst").c_str(), nullptr,
+                                              STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                              storage.put()));
+    PROCESS_MEMORY_COUNTERS before{};
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &before, sizeof(before)));
+    CDocumentStream stream;
+    EXPECT_EQ(OleStatusOf([&] { stream.Open(storage.get(), L"Large", TRUE, TRUE); }),
+              STG_E_DOCFILECORRUPT);
+    PROCESS_MEMORY_COUNTERS after{};
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &after, sizeof(after)));
+    EXPECT_LT(after.PeakPagefileUsage, before.PeakPagefileUsage + (SIZE_T{64} << 20));
 }
 
 TEST(CompoundFileTest, CreatingMarksTheStorageAsTheCurrentVersion)

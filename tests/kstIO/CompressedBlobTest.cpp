@@ -6,6 +6,8 @@
 #include "tests/support/CompressedBlob.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
+#include <windows.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -130,6 +132,43 @@ TEST(CompressedBlobTest, DamagedOrForgedHeadersAreRefused)
         EXPECT_FALSE(UncompressBuffer(c.blob, expanded)) << c.what;
         EXPECT_FALSE(expanded.block) << c.what;
     }
+}
+
+// A header whose N is more than its packed bytes can ever expand to (a
+// stream of a few bytes claiming hundreds of megabytes) is refused before
+// N bytes are allocated: the fuzzer's runaway allocation on the stream of a
+// document's version.
+TEST(CompressedBlobTest, SizeBeyondWhatThePackedBytesCanHoldIsRefusedBeforeAllocating)
+{
+    const Bytes content = Content(100);
+    const std::int32_t packed = Int32At(kst::testdoc::MakeBlob(content), 4);
+    const auto claimed = static_cast<std::int32_t>(kMaxBlobContentSize);
+    ASSERT_GT(static_cast<long long>(claimed),
+              static_cast<long long>(packed) * kMaxExpansionRatio + kMaxExpansionSlack);
+    const Bytes forged = kst::testdoc::MakeBlob(content, {.uncompressedSize = claimed});
+
+    PROCESS_MEMORY_COUNTERS before{};
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &before, sizeof(before)));
+    CExpandedBlob expanded;
+    EXPECT_FALSE(UncompressBuffer(forged, expanded));
+    EXPECT_FALSE(expanded.block);
+    PROCESS_MEMORY_COUNTERS after{};
+    ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &after, sizeof(after)));
+    EXPECT_LT(after.PeakPagefileUsage, before.PeakPagefileUsage + (SIZE_T{64} << 20));
+}
+
+// Content that deflate packs as tightly as it can still expands: the bound
+// leaves room for the best ratio zlib reaches.
+TEST(CompressedBlobTest, MostTightlyPackedContentStillExpands)
+{
+    const Bytes zeros(4u << 20, 0);
+    const Bytes blob = kst::testdoc::MakeBlob(zeros);
+    ASSERT_GT(static_cast<long long>(zeros.size()),
+              static_cast<long long>(Int32At(blob, 4)) * 1000);
+    CExpandedBlob expanded;
+    ASSERT_TRUE(UncompressBuffer(blob, expanded));
+    EXPECT_EQ(expanded.nSize, zeros.size());
+    EXPECT_EQ(ExpandedBytes(expanded, zeros.size()), zeros);
 }
 
 } // namespace

@@ -325,19 +325,21 @@ TEST(Prim2dDraw, EachKindMakesItsRendererCalls)
 
 // ---- counts and sizes from the plan records ----
 
-TEST(Prim2dLimits, BadCountsAndWidthsAreArchiveErrors)
+TEST(Prim2dLimits, BadCountsAndWidthsAreCorruptRecords)
 {
     using kstiotest::ArchiveCauseOf;
     const CPoint2 points[] = {{0, 0}, {1, 0}, {1, 1}};
-    EXPECT_EQ(ArchiveCauseOf([&] { CPoly2d poly(points, -1); }), CArchiveException::generic);
+    // Whichever reader meets them, damaged counts and widths give the cause
+    // that the document reports as a corrupt file.
+    EXPECT_EQ(ArchiveCauseOf([&] { CPoly2d poly(points, -1); }), CArchiveException::badSchema);
     EXPECT_EQ(ArchiveCauseOf([] { CPoly2d poly(nullptr, 3); }), CArchiveException::generic);
     EXPECT_EQ(ArchiveCauseOf([] { CPoly2d::CheckPointCount(CPoly2d::kMaxPoints + 1); }),
-              CArchiveException::generic);
-    EXPECT_EQ(ArchiveCauseOf([] { CPoly2d::CheckPointCount(-5); }), CArchiveException::generic);
+              CArchiveException::badSchema);
+    EXPECT_EQ(ArchiveCauseOf([] { CPoly2d::CheckPointCount(-5); }), CArchiveException::badSchema);
     EXPECT_EQ(ArchiveCauseOf([] { CPoly2d::CheckPointCount(CPoly2d::kMaxPoints); }), -1);
-    EXPECT_EQ(ArchiveCauseOf([] { CLineWidth2d width(-1); }), CArchiveException::generic);
+    EXPECT_EQ(ArchiveCauseOf([] { CLineWidth2d width(-1); }), CArchiveException::badSchema);
     EXPECT_EQ(ArchiveCauseOf([] { CLineWidth2d width(CLineWidth2d::kMaxWidth + 1); }),
-              CArchiveException::generic);
+              CArchiveException::badSchema);
     EXPECT_EQ(ArchiveCauseOf([] { CLineWidth2d width(CLineWidth2d::kMaxWidth); }), -1);
 
     const CPoly2d poly(points, 3);

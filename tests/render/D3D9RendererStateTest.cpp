@@ -260,3 +260,56 @@ TEST_F(D3D9RendererStateTest, RendererOnAMemoryDCCopiesEachFrameIntoItsBitmap)
     EXPECT_EQ(bitmap.At(4, 8), kRed);
     EXPECT_EQ(bitmap.At(28, 8), 0x0000FFu);
 }
+
+TEST_F(D3D9RendererStateTest, PolylineDrawsOnlyItsVisiblePointsAndClosesOnTheFirstOfThem)
+{
+    // Four corners of a square; the second is hidden, so the strip runs
+    // p0, p2, p3 and back to p0: a triangle's outline.
+    const CPoint3 points[4] = {{8.5, 8.5, 0}, {56.5, 8.5, 0}, {56.5, 56.5, 0}, {8.5, 56.5, 0}};
+    const BYTE visible[4] = {1, 0, 1, 1};
+    const d3dtest::Picture picture =
+        d3dtest::DrawFrame(target,
+                           [&]
+                           {
+                               renderer.SetRenderFlags(0);
+                               renderer.SetOrtho(0, 64, 0, 64);
+                               renderer.SetColor(1, 0, 0, 1);
+                               renderer.DrawPolyline(4, points, nullptr, true, visible);
+                           });
+    EXPECT_EQ(picture.At(32, 8), kBlack) << "the edge p0 p1 is not drawn";
+    EXPECT_EQ(picture.At(56, 32), kBlack) << "nor p1 p2";
+    EXPECT_EQ(picture.At(32, 56), kRed) << "p2 p3";
+    EXPECT_EQ(picture.At(8, 32), kRed) << "p3 p0";
+    // The diagonal p0 p2 lights one of the pixels next to its middle.
+    int diagonal = 0;
+    for (int d = -1; d <= 1; ++d)
+        diagonal += picture.At(32 + d, 32) == kRed ? 1 : 0;
+    EXPECT_GE(diagonal, 1) << "p0 p2, the diagonal";
+}
+
+TEST_F(D3D9RendererStateTest, SegmentBatchIsSharedAndDrawsAgainUntilEmptied)
+{
+    const CPoint3 segment[2] = {{4, 32.5, 0}, {60, 32.5, 0}};
+    renderer.BeginSegments();
+    renderer.DrawSegment(segment, true);
+    const CPoint3 hidden[2] = {{32.5, 4, 0}, {32.5, 60, 0}};
+    renderer.DrawSegment(hidden, false);
+    const auto frame = [&](CD3D9Renderer& into)
+    {
+        return d3dtest::DrawFrame(target,
+                                  [&]
+                                  {
+                                      into.SetRenderFlags(0);
+                                      into.SetOrtho(0, 64, 0, 64);
+                                      into.SetColor(1, 0, 0, 1);
+                                      into.EndSegments();
+                                  });
+    };
+    const d3dtest::Picture first = frame(renderer);
+    EXPECT_EQ(first.At(10, 32), kRed);
+    EXPECT_EQ(first.At(32, 10), kBlack);
+    // Drawn again without a new batch.
+    EXPECT_EQ(frame(renderer).At(50, 32), kRed);
+    renderer.BeginSegments();
+    EXPECT_EQ(frame(renderer).At(50, 32), kBlack);
+}

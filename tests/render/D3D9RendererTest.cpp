@@ -9,6 +9,7 @@
 #include "render/D3DRuntime.h"
 #include "render/HitTestRecord.h"
 #include "render/IMesh.h"
+#include "render/Light.h"
 #include "render/PrimitiveSet.h"
 #include "render/RenderCamera.h"
 #include "render/RenderMaterial.h"
@@ -69,7 +70,38 @@ std::function<HRESULT(HRESULT)> FailTimes(int count, HRESULT failure)
     };
 }
 
+int g_compositionCalls = 0;
+UINT g_compositionValue = 99;
+
+HRESULT WINAPI CountComposition(UINT enable)
+{
+    ++g_compositionCalls;
+    g_compositionValue = enable;
+    return S_OK;
+}
+
 } // namespace
+
+TEST_F(D3D9RendererTest, EveryAcquisitionWhileAnotherIsOutstandingSwitchesCompositionOff)
+{
+    // The fixture's renderer, the first, did not call it; the switch is
+    // counted from here on.
+    EXPECT_EQ(D3DRuntime().compositionEntry, nullptr);
+    D3DRuntime().compositionEntry = &CountComposition;
+    g_compositionCalls = 0;
+    {
+        d3dtest::D3DRendererOnWindow second{32, 32};
+        ASSERT_TRUE(second.Ready());
+        EXPECT_EQ(g_compositionCalls, 1);
+        EXPECT_EQ(g_compositionValue, 0u);
+        d3dtest::D3DRendererOnWindow third{32, 32};
+        ASSERT_TRUE(third.Ready());
+        EXPECT_EQ(g_compositionCalls, 2);
+    }
+    // Nothing switches it back on.
+    EXPECT_EQ(g_compositionCalls, 2);
+    D3DRuntime().compositionEntry = nullptr;
+}
 
 TEST_F(D3D9RendererTest, RenderersShareOneDeviceAndCompositionGoesOffFromTheSecond)
 {
@@ -301,6 +333,12 @@ TEST_F(D3D9RendererTest, LostDeviceIsResetAndEveryRendererBuildsItsResourcesAgai
     ASSERT_NE(texture, nullptr);
     IDirect3DTexture8* systemCopy = texture->GetSystemMemoryTexture();
     ASSERT_NE(texture->GetDeviceTexture(), nullptr);
+    // A light and the ambient light, set outside pick mode, to come back.
+    // The device's state is shared: after the reset it is that of the
+    // renderer rebuilt last, the newest.
+    auto light = std::make_shared<CLight>();
+    second.renderer.SetLight(1, light);
+    second.renderer.SetAmbientLight(0.2f, 0.4f, 0.6f, 1.0f);
 
     // The next present is lost; the device then asks to be reset.
     D3DDeviceFaults().present = FailTimes(1, D3DERR_DEVICELOST);
@@ -316,6 +354,13 @@ TEST_F(D3D9RendererTest, LostDeviceIsResetAndEveryRendererBuildsItsResourcesAgai
     EXPECT_EQ(texture->GetSystemMemoryTexture(), systemCopy);
     EXPECT_NE(texture->GetDeviceTexture(), nullptr);
     EXPECT_EQ(D3DRuntime().sharedDevice->TestCooperativeLevel(), D3D_OK);
+    BOOL enabled = FALSE;
+    second.renderer.GetDevice()->GetLightEnable(1, &enabled);
+    EXPECT_TRUE(enabled);
+    float r = 0, g = 0, b = 0, a = 0;
+    second.renderer.GetAmbientLight(&r, &g, &b, &a);
+    EXPECT_FLOAT_EQ(g, 102 / 255.0f);
+    second.renderer.SetLight(1, nullptr);
     // The next frames are right, on both renderers.
     EXPECT_EQ(d3dtest::DrawFrame(target, draw).At(32, 32), kRed);
     const d3dtest::Picture other = d3dtest::DrawFrame(second,
@@ -353,12 +398,23 @@ TEST_F(D3D9RendererTest, FrameWithoutASwapChainIsSkippedAndLogged)
     renderer.SetViewport(0, 0, 48, 48);
     defaults.SwapEffect = effect;
     EXPECT_FALSE(renderer.HasSwapChain());
+    // Another renderer's target, bound last, gets nothing of this frame.
+    d3dtest::D3DRendererOnWindow other{64, 64};
+    ASSERT_TRUE(other.Ready());
+    (void)d3dtest::DrawFrame(other, {});
+    other.renderer.MakeCurrent();
     const gltest::LogWatch watch;
     renderer.BeginFrame({});
+    renderer.SetRenderFlags(0);
+    PixelOrtho(renderer);
+    renderer.SetColor(1, 0, 0, 1);
+    Square(renderer, 0, 0, 64, 64);
     std::vector<BYTE> pixels(3 * 4 * 4);
     renderer.ReadPixels(pixels.data(), 4, 4, 12, 0, 0);
     renderer.EndFrame({});
     EXPECT_TRUE(watch.HasError("Direct3D: a frame without a swap chain was skipped"));
+    other.renderer.MakeCurrent();
+    EXPECT_EQ(d3dtest::ReadBack(other.renderer, 64, 64).Count(kRed), 0);
     // The next good size brings the swap chain back.
     renderer.SetViewport(0, 0, 64, 64);
     EXPECT_TRUE(renderer.HasSwapChain());

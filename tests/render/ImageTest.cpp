@@ -250,6 +250,36 @@ TEST(ImageMemory, StreamsAndMemoryBlocksLoadPicturesAndTgaFiles)
     EXPECT_TRUE(none.IsEmpty());
 }
 
+// A block whose first bytes say "cursor" (as a TGA file's do) but whose
+// directory points past the bytes (found by the fuzzer in a 3D model's
+// texture, where the system's picture reader crashed on it) is not handed to
+// the picture reader: it is read as the TGA file it is, and damaged bitmap
+// and icon directories fail.
+TEST(ImageMemory, PictureDirectoriesThatLeaveTheBlockAreNotReadAsPictures)
+{
+    const std::vector<BYTE> tga = {0, 0, 2, 0, 0, 0,  0, 0,    0,    0,   0,
+                                   0, 1, 0, 1, 0, 24, 0, 0x00, 0xFF, 0x00};
+    auto tgaBlock = imagetest::GlobalFromBytes(tga);
+    XImage fromTga;
+    ASSERT_EQ(fromTga.LoadFromHGlobal(tgaBlock.get(), false), S_OK);
+    EXPECT_EQ(DrawnPixel(fromTga, 0, 0), RGB(0, 255, 0));
+
+    // An icon whose one image lies beyond the block.
+    std::vector<BYTE> icon = {0, 0,  1, 0,    1, 0, 16, 16,   0,    0, 1,
+                              0, 32, 0, 0x28, 0, 0, 0,  0xFF, 0xFF, 0, 0};
+    icon.resize(64, 0);
+    // A bitmap whose information header claims more than the block holds.
+    std::vector<BYTE> bitmap = {'B', 'M', 64, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+    bitmap.resize(64, 0);
+    for (const auto& bytes : {icon, bitmap})
+    {
+        auto block = imagetest::GlobalFromBytes(bytes);
+        XImage image;
+        EXPECT_EQ(image.LoadFromHGlobal(block.get(), false), E_FAIL);
+        EXPECT_TRUE(image.IsEmpty());
+    }
+}
+
 TEST(ImageCopies, CloneCopiesEveryPixelIntoANewBitmap)
 {
     for (const int bits : {24, 32})

@@ -170,3 +170,56 @@ TEST(MetafileImage, MalformedFilesFail)
     XImage missing;
     EXPECT_EQ(missing.Load(folder.Path("missing.wmf").c_str(), 0, 0), E_FAIL);
 }
+
+// Records the system walks by their sizes (found by the fuzzer: a record of
+// size 0 kept the system's conversion on the spot for ever, and a polygon
+// counting more points than its record holds had it read past the data):
+// refused before the system sees them, while the whole metafile loads.
+TEST(MetafileImage, RecordsThatDoNotFitFail)
+{
+    const auto metafile = FilledMetafile(40, 20);
+    ASSERT_GT(metafile.size(), 18u + 6u);
+    auto put32 = [](std::vector<BYTE>& bytes, size_t at, DWORD v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = BYTE(v >> (8 * i));
+    };
+    // The first record after the 18-byte header.
+    auto zeroSized = metafile;
+    put32(zeroSized, 18, 0);
+    auto pastTheEnd = metafile;
+    put32(pastTheEnd, 18, static_cast<DWORD>(metafile.size()));
+    // A polygon of 1000 points in a record of 4 parameter words, before
+    // the end record.
+    auto polygon = std::vector<BYTE>(metafile.begin(), metafile.begin() + 18);
+    for (const BYTE b : {8, 0, 0, 0, 0x24, 0x03, 0xE8, 0x03, 0, 0, 0, 0, 0, 0, 0, 0})
+        polygon.push_back(b);
+    for (const BYTE b : {3, 0, 0, 0, 0, 0})
+        polygon.push_back(b);
+    put32(polygon, 6, static_cast<DWORD>(polygon.size() / 2));
+    auto noEnd = metafile;
+    noEnd.resize(metafile.size() - 6);
+    put32(noEnd, 6, static_cast<DWORD>(noEnd.size() / 2));
+
+    const struct
+    {
+        const char* name;
+        std::vector<BYTE> metafile;
+    } cases[] = {
+        {"a record of size 0", zeroSized},
+        {"a record past the end", pastTheEnd},
+        {"a polygon counting more points than it holds", polygon},
+        {"no end record", noEnd},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto bytes = Placeable(0, 0, 40, 20, c.metafile);
+        XImage image;
+        EXPECT_EQ(LoadPlaceableMetafile(image, bytes.data(), bytes.size(), 0, 0), E_FAIL);
+        EXPECT_TRUE(image.IsEmpty());
+    }
+    const auto whole = Placeable(0, 0, 40, 20, metafile);
+    XImage image;
+    EXPECT_EQ(LoadPlaceableMetafile(image, whole.data(), whole.size(), 0, 0), S_OK);
+}

@@ -211,6 +211,28 @@ TEST_P(RendererPixelTable, TexturedQuadShowsItsPictureUpright)
     EXPECT_DOUBLE_EQ(channel.GetPixelsPerUnitV(), 4.0);
 }
 
+TEST_P(RendererPixelTable, TextureRotationTurnsThePictureAQuarterTurn)
+{
+    IRenderer& r = renderer();
+    const QuarteredBitmap bitmap;
+    ASSERT_NE(bitmap.Get(), nullptr);
+    CRenderMaterial material = TexturedMaterial(bitmap.Get(), 0.2, 0.6, 0.4);
+    material.SetTextureRotation(90);
+    const d3dtest::Picture picture = target->Frame(
+        [&]
+        {
+            PixelOrtho(r);
+            r.SetMaterial(&material);
+            Quad(r, 8, 8, 56, 56);
+        });
+    // (u, v) is scaled to (u, -v), then turned a quarter counter-clockwise
+    // to (v, u): the picture appears mirrored along its diagonal.
+    EXPECT_EQ(picture.At(20, 44), kGreen) << gltest::RGBText(picture.At(20, 44));
+    EXPECT_EQ(picture.At(44, 44), kWhite) << gltest::RGBText(picture.At(44, 44));
+    EXPECT_EQ(picture.At(20, 20), kRed) << gltest::RGBText(picture.At(20, 20));
+    EXPECT_EQ(picture.At(44, 20), kBlue) << gltest::RGBText(picture.At(44, 20));
+}
+
 TEST_P(RendererPixelTable, TexturingFlagSwitchesBetweenPictureAndDiffuseColour)
 {
     IRenderer& r = renderer();
@@ -282,6 +304,51 @@ TEST_P(RendererPixelTable, LightingFlagsDecideWhetherTheLightShadesTheSurface)
         const unsigned pixel = picture.At(32, 32);
         EXPECT_TRUE(gltest::IsNearRGB(pixel, c.expected, 2))
             << c.name << ": " << gltest::RGBText(pixel);
+    }
+}
+
+// Items are placed through scaling transforms: a surface is lit alike at
+// any scale.
+TEST_P(RendererPixelTable, ScaledSurfacesAreLitAsUnscaledOnes)
+{
+    IRenderer& r = renderer();
+    auto light = std::make_shared<CLight>();
+    light->space = GetParam() == "OpenGL" ? 1 : 0;
+    light->position = CPoint3(std::sqrt(3.0), 0.0, 1.0);
+    light->ambient[0] = light->ambient[1] = light->ambient[2] = 0.0;
+    light->specular[0] = light->specular[1] = light->specular[2] = 0.0;
+    CRenderMaterial material(0.5f, 0.5f, 0.5f, 1.0f);
+    r.SetLight(0, light);
+    const auto draw = [&](float scale)
+    {
+        return target
+            ->Frame(
+                [&]
+                {
+                    r.SetAmbientLight(0, 0, 0, 1);
+                    r.SetRenderFlags(RenderFlag::Lighting);
+                    PixelOrtho(r);
+                    r.ApplyViewAndLights();
+                    PixelOrtho(r);
+                    r.SetMaterial(&material);
+                    r.PushMatrix();
+                    r.Translate(32.0f, 32.0f, 0.0f);
+                    r.Scale(scale, scale, scale);
+                    r.Translate(-32.0f, -32.0f, 0.0f);
+                    Quad(r, 16, 16, 48, 48);
+                    r.PopMatrix();
+                })
+            .At(32, 32);
+    };
+    const unsigned unscaled = draw(1.0f);
+    EXPECT_TRUE(gltest::IsNearRGB(unscaled, gltest::PackRGB(0.25, 0.25, 0.25), 2))
+        << gltest::RGBText(unscaled);
+    for (float scale : {0.75f, 0.5f, 2.0f})
+    {
+        const unsigned pixel = draw(scale);
+        EXPECT_TRUE(gltest::IsNearRGB(pixel, unscaled, 2))
+            << "scale " << scale << ": " << gltest::RGBText(pixel) << " instead of "
+            << gltest::RGBText(unscaled);
     }
 }
 

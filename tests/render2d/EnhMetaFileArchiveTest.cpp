@@ -121,4 +121,63 @@ TEST(EnhMetaFileArchiveTest, DamagedInputFailsAndLeavesTheHandle)
     }
 }
 
+// Records the system walks by their sizes: a record whose size is 0 (found
+// by the fuzzer, which made the system's enumeration walk on the spot for
+// ever), one that runs past the metafile's size, and a metafile whose end
+// record is missing are refused before the system sees them.
+TEST(EnhMetaFileArchiveTest, RecordChainsThatDoNotEndAreRefused)
+{
+    const std::vector<BYTE> bits = BitsOf(MakeLineMetafile(10).get());
+    const std::uint32_t headerSize = bits[4] | bits[5] << 8 | bits[6] << 16 | bits[7] << 24;
+    ASSERT_LT(headerSize + 8, bits.size());
+    auto withSecondRecordSize = [&](std::uint32_t size)
+    {
+        std::vector<BYTE> changed = bits;
+        for (int i = 0; i < 4; ++i)
+            changed[headerSize + 4 + i] = static_cast<BYTE>(size >> (8 * i));
+        return changed;
+    };
+    std::vector<BYTE> noEnd = bits;
+    noEnd.resize(bits.size() - 20);
+    // The header's size of the whole metafile follows the cut.
+    const auto cut = static_cast<std::uint32_t>(noEnd.size());
+    for (int i = 0; i < 4; ++i)
+        noEnd[48 + i] = static_cast<BYTE>(cut >> (8 * i));
+
+    // Eight bytes after the end record, inside the header's size: a record
+    // of size 0 (found by the fuzzer in an old document's floor).
+    std::vector<BYTE> afterEnd = bits;
+    afterEnd.insert(afterEnd.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+    const auto longer = static_cast<std::uint32_t>(afterEnd.size());
+    for (int i = 0; i < 4; ++i)
+        afterEnd[48 + i] = static_cast<BYTE>(longer >> (8 * i));
+
+    const struct
+    {
+        const char* name;
+        std::vector<BYTE> bits;
+    } cases[] = {
+        {"a record of size 0", withSecondRecordSize(0)},
+        {"a record past the end", withSecondRecordSize(static_cast<std::uint32_t>(bits.size()))},
+        {"a record size that is no multiple of 4", withSecondRecordSize(14)},
+        {"no end record", noEnd},
+        // The system walks on past the end record to the header's size.
+        {"a record of size 0 after the end record", afterEnd},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(EnhMetaFileFromBytes(c.bits.data(), static_cast<UINT>(c.bits.size())), nullptr)
+            << c.name;
+        std::vector<BYTE> stored = Count(static_cast<std::int32_t>(c.bits.size()));
+        stored.insert(stored.end(), c.bits.begin(), c.bits.end());
+        HENHMETAFILE handle = nullptr;
+        EXPECT_EQ(Load(stored, handle), CArchiveException::generic) << c.name;
+        EXPECT_EQ(handle, nullptr) << c.name;
+    }
+    const kst::UniqueEnhMetaFile whole(
+        EnhMetaFileFromBytes(bits.data(), static_cast<UINT>(bits.size())));
+    ASSERT_NE(whole.get(), nullptr);
+    EXPECT_EQ(BitsOf(whole.get()), bits);
+}
+
 } // namespace

@@ -3,12 +3,14 @@
 // the plan view with a marked storage cabinet kept from the old office, the notes, the 3D
 // background and floor colours, and a slightly warm lighting; in 3D the floor and the walls in
 // their three variants and the furniture placed where the plan draws it, with the wood grain
-// texture written beside the document. The document is written record by record through the
-// test-document writer, not by the program's own serializer.
+// texture written beside the document; the priced bill of materials of that furniture and a
+// dealer logo. The document is written record by record through the test-document writer, not
+// by the program's own serializer.
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PlanRecordWriter.h"
 #include "tests/support/TestDocumentError.h"
 #include "tests/support/TestDocumentWriter.h"
+#include "tools/kstsample/OfficeBillOfMaterials.h"
 #include "tools/kstsample/OfficeFloorAndWalls.h"
 #include "tools/kstsample/OfficeLayout.h"
 #include "tools/kstsample/OfficeModel3D.h"
@@ -191,6 +193,8 @@ int wmain(int argc, wchar_t** argv)
         writer.WriteBlobStream(L"KestrinPlanView", PlanView());
         writer.WriteFloorAndWallItems(kstsample::OfficeFloorAndWalls(kFormatVersion));
         writer.WriteModel3D(kstsample::OfficeModel3D(), kFormatVersion);
+        writer.WriteBlobStream(L"KestrinBillOfMaterials", kstsample::OfficeBillOfMaterials());
+        writer.WriteBlobStream(L"KestrinDealerLogo", kstsample::OfficeDealerLogo());
         writer.Close();
         kstsample::WriteWoodGrainBeside(argv[1]);
     }

@@ -1,0 +1,287 @@
+// Printing for real: kst.exe prints the sample office to the CUPS PDF queue
+// (the test run starts it), and the PDF it leaves is read back with the
+// poppler tools, which Wine starts as the Unix programs they are.
+
+#include "ProgramTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using kst::programtest::ProfileGuard;
+using kst::programtest::RunningProgram;
+using kst::programtest::SampleDocumentPath;
+using kst::programtest::WaitUntil;
+
+namespace
+{
+
+// Runs a command of the Unix shell and answers what it wrote. Wine starts a
+// Unix program with Wine's own standard streams and cannot wait for its end,
+// so the output goes to a file that is renamed once complete, and is read
+// back through the drive that maps the Unix root.
+std::string RunUnix(const std::string& command)
+{
+    static int s_nRun = 0;
+    const std::string output = "/tmp/kst-print-test-" + std::to_string(::GetCurrentProcessId()) +
+                               "-" + std::to_string(++s_nRun) + ".out";
+    std::string line = "Z:\\usr\\bin\\sh -c \"PATH=/usr/local/bin:/usr/bin:/bin; export PATH; "
+                       "HOME=$(getent passwd $(id -u) | cut -d: -f6); export HOME; (" +
+                       command + ") > " + output + ".part 2>&1; mv " + output + ".part " + output +
+                       "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return {};
+    kst::UniqueKernelHandle hProcess(process.hProcess);
+    kst::UniqueKernelHandle hThread(process.hThread);
+    std::string windowsPath = "Z:" + output;
+    for (char& c : windowsPath)
+        if (c == '/')
+            c = '\\';
+    WaitUntil([&] { return ::GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    std::string text;
+    if (FILE* file = std::fopen(windowsPath.c_str(), "rb"); file != nullptr)
+    {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) != 0;)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    ::DeleteFileA(windowsPath.c_str());
+    return text;
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string PdfFolder()
+{
+    return Trimmed(RunUnix("echo $HOME")) + "/PDF";
+}
+
+// The PDF files written after the marker file was touched.
+std::vector<std::string> PdfFilesNewerThan(const std::string& marker)
+{
+    std::vector<std::string> files;
+    std::istringstream lines(
+        RunUnix("find " + PdfFolder() + " -name '*.pdf' -newer " + marker + " 2>/dev/null"));
+    for (std::string file; std::getline(lines, file);)
+        if (!file.empty())
+            files.push_back(file);
+    return files;
+}
+
+bool HasPdfQueue()
+{
+    return RunUnix("lpstat -d 2>&1").find("PDF") != std::string::npos;
+}
+
+// A grey picture of one page, read from pdftoppm's portable grey map.
+struct PagePicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> grey;
+    [[nodiscard]] int At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 255;
+        return grey[static_cast<size_t>(y) * width + x];
+    }
+    // The share of pixels darker than a light grey in the box.
+    [[nodiscard]] double InkIn(int left, int top, int right, int bottom, int threshold = 200) const
+    {
+        long ink = 0;
+        long all = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x, ++all)
+                ink += At(x, y) < threshold ? 1 : 0;
+        return all != 0 ? static_cast<double>(ink) / all : 0.0;
+    }
+};
+
+PagePicture RenderPage(const std::string& pdf, int nPage, int dpi)
+{
+    const std::string ppm =
+        RunUnix("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(nPage) +
+                " -l " + std::to_string(nPage) + " '" + pdf + "'");
+    PagePicture picture;
+    std::istringstream in(ppm);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> picture.width >> picture.height >> maxValue;
+    if (magic != "P5" || picture.width <= 0 || picture.height <= 0)
+        return {};
+    in.get();
+    const size_t size = static_cast<size_t>(picture.width) * picture.height;
+    const size_t start = static_cast<size_t>(in.tellg());
+    if (ppm.size() < start + size)
+        return {};
+    picture.grey.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
+                        ppm.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return picture;
+}
+
+// How much redder than blue the box of a page is on average (the office's
+// wooden floor is), from pdftoppm's colour picture.
+double RedOverBlue(const std::string& pdf, int nPage, int dpi, double left, double top,
+                   double right, double bottom)
+{
+    const std::string ppm =
+        RunUnix("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(nPage) + " -l " +
+                std::to_string(nPage) + " '" + pdf + "'");
+    std::istringstream in(ppm);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    if (magic != "P6" || width <= 0 || height <= 0)
+        return 0.0;
+    in.get();
+    const size_t start = static_cast<size_t>(in.tellg());
+    if (ppm.size() < start + static_cast<size_t>(width) * height * 3)
+        return 0.0;
+    double sum = 0.0;
+    long count = 0;
+    for (int y = static_cast<int>(height * top); y < static_cast<int>(height * bottom); ++y)
+        for (int x = static_cast<int>(width * left); x < static_cast<int>(width * right); ++x)
+        {
+            const size_t at = start + (static_cast<size_t>(y) * width + x) * 3;
+            const auto red = static_cast<unsigned char>(ppm[at]);
+            const auto blue = static_cast<unsigned char>(ppm[at + 2]);
+            sum += static_cast<double>(red) - blue;
+            ++count;
+        }
+    return count != 0 ? sum / count : 0.0;
+}
+
+// The column of the frame's left edge on the middle row: the first dark
+// pixel from the page's left.
+int FrameLeft(const PagePicture& page)
+{
+    const int y = page.height / 2;
+    for (int x = 0; x < page.width / 3; ++x)
+        if (page.At(x, y) < 160)
+            return x;
+    return -1;
+}
+
+// Prints the sample with the program's shell command and answers the new PDF.
+std::string PrintSample()
+{
+    // cups-pdf names the file after the job and replaces one of the same
+    // name: the new print-out is the file written after this marker.
+    const std::string marker = "/tmp/kst-print-test-" + std::to_string(::GetCurrentProcessId());
+    (void)RunUnix("touch " + marker);
+    RunningProgram program(L"/p \"" + SampleDocumentPath() + L"\"");
+    EXPECT_TRUE(program.Started());
+    if (!program.Started())
+        return {};
+    // A print from the shell asks nothing and ends the program.
+    EXPECT_TRUE(WaitUntil([&] { return !program.Running(); }));
+    std::string pdf;
+    WaitUntil(
+        [&]
+        {
+            const std::vector<std::string> files = PdfFilesNewerThan(marker);
+            if (!files.empty())
+                pdf = files.front();
+            return !pdf.empty();
+        });
+    // cups-pdf writes the file in place: wait until pdfinfo reads it whole.
+    WaitUntil(
+        [&] { return RunUnix("pdfinfo '" + pdf + "' 2>&1").find("Pages:") != std::string::npos; });
+    return pdf;
+}
+
+} // namespace
+
+TEST(ProgramPrint, ShellPrintGivesTheOfficeAndTheLayoutWithHeadersFootersAndFrames)
+{
+    if (!HasPdfQueue())
+        GTEST_SKIP() << "no CUPS PDF queue";
+    ProfileGuard profile;
+    const std::string pdf = PrintSample();
+    ASSERT_FALSE(pdf.empty());
+    const std::string info = RunUnix("pdfinfo '" + pdf + "'");
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
+
+    const std::string first = RunUnix("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
+    EXPECT_NE(first.find("Tessary, Inc."), std::string::npos) << first;
+    EXPECT_NE(first.find("3D View"), std::string::npos) << first;
+    EXPECT_NE(first.find("Office Printed"), std::string::npos) << first;
+    // One page per section: no page numbers.
+    EXPECT_EQ(first.find("Page 1/"), std::string::npos) << first;
+    const std::string second = RunUnix("pdftotext -layout -f 2 -l 2 '" + pdf + "' -");
+    EXPECT_NE(second.find("Overall Layout"), std::string::npos) << second;
+    EXPECT_NE(second.find("Office Printed"), std::string::npos) << second;
+
+    constexpr int dpi = 100;
+    const PagePicture office = RenderPage(pdf, 1, dpi);
+    const PagePicture layout = RenderPage(pdf, 2, dpi);
+    ASSERT_GT(office.width, 0);
+    ASSERT_GT(layout.width, 0);
+    // The frame: half an inch from the paper's edge with the default margins.
+    EXPECT_NEAR(FrameLeft(office), dpi / 2, 2);
+    EXPECT_NEAR(FrameLeft(layout), dpi / 2, 2);
+    // The office picture fills the middle of its page: drawn, not black.
+    const int w = office.width;
+    const int h = office.height;
+    const double officeInk = office.InkIn(w / 4, h * 2 / 5, w * 3 / 4, h * 3 / 5);
+    EXPECT_GT(officeInk, 0.05);
+    EXPECT_LT(office.InkIn(w / 4, h * 2 / 5, w * 3 / 4, h * 3 / 5, 20), 0.9);
+    // The plan's items show inside the frame.
+    EXPECT_GT(layout.InkIn(w / 6, h / 6, w * 5 / 6, h * 5 / 6), 0.001);
+}
+
+TEST(ProgramPrint, MarginsOfTheProfileMoveTheFrame)
+{
+    if (!HasPdfQueue())
+        GTEST_SKIP() << "no CUPS PDF queue";
+    ProfileGuard profile;
+    // An inch and a half on the left.
+    ProfileGuard::WriteInt("Settings", "PrintMarginLeft", 1500);
+    const std::string pdf = PrintSample();
+    ASSERT_FALSE(pdf.empty());
+    constexpr int dpi = 100;
+    const PagePicture page = RenderPage(pdf, 2, dpi);
+    EXPECT_NEAR(FrameLeft(page), dpi * 3 / 2, 2);
+    // The program keeps the margins in its profile.
+    EXPECT_EQ(ProfileGuard::ReadInt("Settings", "PrintMarginLeft").value_or(0), 1500U);
+    EXPECT_EQ(ProfileGuard::ReadInt("Settings", "PrintMarginTop").value_or(0), 500U);
+}
+
+TEST(ProgramPrint, TheSoftwareRendererPrintsTheOfficeInItsColours)
+{
+    if (!HasPdfQueue())
+        GTEST_SKIP() << "no CUPS PDF queue";
+    ProfileGuard profile;
+    ProfileGuard::WriteInt("Settings", "ForceSoftwareRenderer", 1);
+    const std::string pdf = PrintSample();
+    ASSERT_FALSE(pdf.empty());
+    constexpr int dpi = 60;
+    const PagePicture office = RenderPage(pdf, 1, dpi);
+    ASSERT_GT(office.width, 0);
+    const int w = office.width;
+    const int h = office.height;
+    EXPECT_GT(office.InkIn(w / 4, h * 2 / 5, w * 3 / 4, h * 3 / 5), 0.05);
+    EXPECT_LT(office.InkIn(w / 4, h * 2 / 5, w * 3 / 4, h * 3 / 5, 20), 0.9);
+    // The floor is wood: red over blue, not blue over red.
+    EXPECT_GT(RedOverBlue(pdf, 1, dpi, 0.35, 0.55, 0.65, 0.62), 10.0);
+}

@@ -1,0 +1,291 @@
+#include "tools/kstfuzz/FuzzSupervisor.h"
+
+#include "framework/Handles.h"
+#include "tools/kstfuzz/FuzzTargets.h"
+#include "tools/kstfuzz/SeedCorpus.h"
+#include "tools/kstfuzz/SharedRunState.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace kstfuzz
+{
+
+namespace
+{
+
+struct Tally
+{
+    std::uint64_t runs = 0;
+    std::uint64_t crashes = 0;
+    std::uint64_t hangs = 0;
+    std::uint64_t runaways = 0;
+};
+
+enum class Finding
+{
+    crash,
+    hang,
+    runaway,
+};
+
+const char* FindingName(Finding finding)
+{
+    switch (finding)
+    {
+    case Finding::crash:
+        return "crash";
+    case Finding::hang:
+        return "hang";
+    case Finding::runaway:
+        return "runaway allocation";
+    }
+    return "";
+}
+
+const wchar_t* FindingFileName(Finding finding)
+{
+    switch (finding)
+    {
+    case Finding::crash:
+        return L"crash";
+    case Finding::hang:
+        return L"hang";
+    case Finding::runaway:
+        return L"runaway";
+    }
+    return L"";
+}
+
+class Supervisor
+{
+public:
+    Supervisor(const FuzzOptions& options, const SeedCorpus& corpus)
+        : m_options(options), m_corpus(corpus)
+    {
+        SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+        HANDLE nul =
+            ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          &inherited, OPEN_EXISTING, 0, nullptr);
+        if (nul != INVALID_HANDLE_VALUE)
+            m_nul.reset(nul);
+    }
+
+    // False when a worker could not run the pass at all.
+    [[nodiscard]] bool RunTarget(const FuzzTarget& target, std::size_t targetIndex, Tally& tally);
+
+private:
+    void Record(const FuzzTarget& target, std::size_t targetIndex,
+                const std::vector<FuzzInput>& seeds, std::uint64_t run, Finding finding,
+                DWORD detail, Tally& tally);
+
+    const FuzzOptions& m_options;
+    const SeedCorpus& m_corpus;
+    unsigned m_workers = 0;
+    kst::UniqueKernelHandle m_nul;
+};
+
+void Supervisor::Record(const FuzzTarget& target, std::size_t targetIndex,
+                        const std::vector<FuzzInput>& seeds, std::uint64_t run, Finding finding,
+                        DWORD detail, Tally& tally)
+{
+    switch (finding)
+    {
+    case Finding::crash:
+        ++tally.crashes;
+        break;
+    case Finding::hang:
+        ++tally.hangs;
+        break;
+    case Finding::runaway:
+        ++tally.runaways;
+        break;
+    }
+    std::wstring saved;
+    if (!m_options.saveDir.empty())
+    {
+        (void)::CreateDirectoryW(m_options.saveDir.c_str(), nullptr);
+        const std::string name = target.name;
+        std::wstring path = m_options.saveDir + L"\\" + std::wstring(name.begin(), name.end()) +
+                            L"-seed" + std::to_wstring(m_options.seed) + L"-run" +
+                            std::to_wstring(run) + L"-" + FindingFileName(finding);
+        const FuzzInput input = MakeInput(target, seeds, m_options.seed, targetIndex, run);
+        if (SaveInput(target, input, path))
+            saved = path;
+    }
+    std::printf("kstfuzz: %s in %s at run %llu (seed %llu, status 0x%08lX)%s%ls\n",
+                FindingName(finding), target.name, static_cast<unsigned long long>(run),
+                static_cast<unsigned long long>(m_options.seed), static_cast<unsigned long>(detail),
+                saved.empty() ? "" : ", input saved as ", saved.c_str());
+    std::fflush(stdout);
+}
+
+bool Supervisor::RunTarget(const FuzzTarget& target, std::size_t targetIndex, Tally& tally)
+{
+    const std::vector<FuzzInput> seeds = CollectSeeds(target, m_corpus);
+    if (seeds.empty())
+    {
+        std::printf("kstfuzz: %s: no seeds among the paths given\n", target.name);
+        return true;
+    }
+    const ULONGLONG started = ::GetTickCount64();
+    Tally own;
+    std::uint64_t next = 0;
+    while (next < m_options.runs)
+    {
+        const std::wstring stateName = L"kstfuzz-" + std::to_wstring(::GetCurrentProcessId()) +
+                                       L"-" + std::to_wstring(++m_workers);
+        const kst::UniqueKernelHandle mapping(
+            ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                 sizeof(SharedRunState), stateName.c_str()));
+        if (!mapping)
+            return false;
+        auto* state = static_cast<SharedRunState*>(::MapViewOfFile(
+            mapping.get(), FILE_MAP_WRITE | FILE_MAP_READ, 0, 0, sizeof(SharedRunState)));
+        if (state == nullptr)
+            return false;
+        state->state = static_cast<LONG>(WorkerState::starting);
+        state->exceptionCode = 0;
+        state->run = static_cast<LONG64>(next);
+
+        std::wstring commandLine = WorkerCommandLine(m_options, target.name, stateName, next);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        // What the readers say about the damage they meet (the error log's
+        // echo) is no news here: the workers' output goes nowhere.
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = m_nul.get();
+        startup.hStdOutput = m_nul.get();
+        startup.hStdError = m_nul.get();
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                              nullptr, &startup, &process))
+        {
+            (void)::UnmapViewOfFile(state);
+            std::fprintf(stderr, "kstfuzz: cannot start a worker (error %lu)\n", ::GetLastError());
+            return false;
+        }
+        const kst::UniqueKernelHandle processHandle(process.hProcess);
+        const kst::UniqueKernelHandle threadHandle(process.hThread);
+
+        LONG64 lastRun = -1;
+        ULONGLONG lastChange = ::GetTickCount64();
+        std::uint64_t found = 0;
+        bool finding = false;
+        bool failed = false;
+        for (;;)
+        {
+            const DWORD wait = ::WaitForSingleObject(process.hProcess, 5);
+            const auto now = ::GetTickCount64();
+            const auto current = static_cast<WorkerState>(state->state);
+            const LONG64 run = state->run;
+            if (wait == WAIT_OBJECT_0)
+            {
+                DWORD exitCode = 0;
+                (void)::GetExitCodeProcess(process.hProcess, &exitCode);
+                const auto ended = static_cast<WorkerState>(state->state);
+                if (ended == WorkerState::finished)
+                {
+                    own.runs += m_options.runs - next;
+                    next = m_options.runs;
+                }
+                else if (ended == WorkerState::running || ended == WorkerState::runaway)
+                {
+                    found = static_cast<std::uint64_t>(state->run);
+                    finding = true;
+                    const bool runaway = ended == WorkerState::runaway;
+                    const DWORD detail = runaway ? 0
+                                         : state->exceptionCode != 0
+                                             ? static_cast<DWORD>(state->exceptionCode)
+                                             : exitCode;
+                    Record(target, targetIndex, seeds, found,
+                           runaway ? Finding::runaway : Finding::crash, detail, own);
+                }
+                else
+                {
+                    failed = true;
+                }
+                break;
+            }
+            if (current != WorkerState::running)
+                continue;
+            if (run != lastRun)
+            {
+                lastRun = run;
+                lastChange = now;
+            }
+            else if (now - lastChange > m_options.timeLimitMs)
+            {
+                (void)::TerminateProcess(process.hProcess, 0xDEAD);
+                (void)::WaitForSingleObject(process.hProcess, INFINITE);
+                found = static_cast<std::uint64_t>(run);
+                finding = true;
+                Record(target, targetIndex, seeds, found, Finding::hang,
+                       static_cast<DWORD>(now - lastChange), own);
+                break;
+            }
+        }
+        (void)::UnmapViewOfFile(state);
+        if (failed)
+        {
+            std::fprintf(stderr, "kstfuzz: the worker of %s could not run its pass\n", target.name);
+            return false;
+        }
+        if (finding)
+        {
+            own.runs += found + 1 - next;
+            next = found + 1;
+        }
+    }
+    const double seconds = static_cast<double>(::GetTickCount64() - started) / 1000.0;
+    std::printf("kstfuzz: %s: %llu runs, %llu crashes, %llu hangs, %llu runaway allocations "
+                "(%.1f s)\n",
+                target.name, static_cast<unsigned long long>(own.runs),
+                static_cast<unsigned long long>(own.crashes),
+                static_cast<unsigned long long>(own.hangs),
+                static_cast<unsigned long long>(own.runaways), seconds);
+    std::fflush(stdout);
+    tally.runs += own.runs;
+    tally.crashes += own.crashes;
+    tally.hangs += own.hangs;
+    tally.runaways += own.runaways;
+    return true;
+}
+
+} // namespace
+
+int RunSupervisor(const FuzzOptions& options)
+{
+    SeedCorpus corpus;
+    bool ok = corpus.Load(options.paths);
+    Tally tally;
+    if (ok)
+    {
+        Supervisor supervisor(options, corpus);
+        const std::vector<FuzzTarget>& targets = FuzzTargets();
+        for (std::size_t i = 0; ok && i < targets.size(); ++i)
+        {
+            if (options.target.empty() || options.target == targets[i].name)
+                ok = supervisor.RunTarget(targets[i], i, tally);
+        }
+        if (!options.target.empty() && FindFuzzTarget(options.target) == nullptr)
+        {
+            std::fprintf(stderr, "kstfuzz: no target %s (--list names them)\n",
+                         options.target.c_str());
+            ok = false;
+        }
+    }
+    std::printf("kstfuzz: %llu runs, %llu crashes, %llu hangs, %llu runaway allocations\n",
+                static_cast<unsigned long long>(tally.runs),
+                static_cast<unsigned long long>(tally.crashes),
+                static_cast<unsigned long long>(tally.hangs),
+                static_cast<unsigned long long>(tally.runaways));
+    std::fflush(stdout);
+    if (!ok)
+        return 2;
+    return tally.crashes == 0 && tally.hangs == 0 && tally.runaways == 0 ? 0 : 1;
+}
+
+} // namespace kstfuzz

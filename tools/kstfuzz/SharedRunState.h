@@ -1,0 +1,34 @@
+#pragma once
+// What a worker tells its supervisor, in a block of shared memory: which run
+// it is on and how it ended. The worker writes, the supervisor reads; each
+// field is one aligned 32- or 64-bit value written whole.
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace kstfuzz
+{
+
+enum class WorkerState : LONG
+{
+    // Reading the seeds: not timed.
+    starting = 0,
+    // On run `run`, which started when `run` was written.
+    running = 1,
+    // Every run of the worker is done.
+    finished = 2,
+    // Run `run` allocated more than its limit; the worker has ended.
+    runaway = 3,
+    // The worker could not start its pass (no such target, no seeds).
+    failed = 4,
+};
+
+struct SharedRunState
+{
+    volatile LONG state;
+    volatile LONG exceptionCode;
+    volatile LONG64 run;
+};
+
+} // namespace kstfuzz
