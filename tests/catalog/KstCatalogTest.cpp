@@ -277,6 +277,21 @@ TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
     EXPECT_EQ(RectIn(furniture, view).top, wallRect.top);
     EXPECT_GT(wallRect.top, 4) << "below the heading's row";
     EXPECT_EQ(catalog.TitleTexts(), std::vector<std::string>{"Sample catalog"});
+    // The dialog control's form across the view, with its template's controls.
+    HWND form = nullptr;
+    for (HWND child : Children(view))
+        if (ClassOf(child) == "#32770")
+            form = child;
+    ASSERT_NE(form, nullptr) << Describe(view);
+    RECT viewClient{};
+    ::GetClientRect(view, &viewClient);
+    // As wide as the view's client area when it was made, which a scroll bar
+    // may have narrowed then.
+    EXPECT_EQ(RectIn(form, view).left, 4);
+    EXPECT_GE(RectIn(form, view).right - RectIn(form, view).left,
+              viewClient.right - ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_NE(ChildWithText(form, "Length"), nullptr) << Describe(form);
+    EXPECT_NE(::GetDlgItem(form, 101), nullptr);
     EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-sample"));
 
     ClickWithMouse(wall);

@@ -5,6 +5,7 @@
 // which button ran what.
 #include "app/Command.h"
 #include "catalog/CatControlFactory.h"
+#include "catalog/CatDialog.h"
 #include "catalog/CatMenu.h"
 #include "catalog/CatTitleView.h"
 #include "catalog/CatalogModel.h"
@@ -62,6 +63,16 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CDemoCommand, CCommand)
+
+// The form of the sample catalog's dialog control: a length to type in.
+class CDemoForm : public CCatDialog
+{
+    DECLARE_DYNCREATE(CDemoForm)
+
+public:
+    CDemoForm() : CCatDialog("DEMO_FORM") {}
+};
+IMPLEMENT_DYNCREATE(CDemoForm, CCatDialog)
 
 namespace
 {
@@ -157,7 +168,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
         return 2;
     }
     RegisterCatalogClasses();
-    CRuntimeClass::Register(RUNTIME_CLASS(CDemoCommand));
+    CRuntimeClass::Register({RUNTIME_CLASS(CDemoCommand), RUNTIME_CLASS(CDemoForm)});
 
     char full[MAX_PATH] = {};
     if (::GetFullPathNameA(__argv[1], MAX_PATH, full, nullptr) == 0)
