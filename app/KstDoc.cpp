@@ -2,9 +2,9 @@
 
 #include "app/InPlaceEditController.h"
 #include "app/KstDocFrame.h"
-#include "dwgimport/DwgImportClasses.h"
 #include "bom/BOMData.h"
 #include "bom/BOMDocumentStream.h"
+#include "dwgimport/DwgImportClasses.h"
 #include "framework/CmdUI.h"
 #include "framework/CommandIds.h"
 #include "framework/Exception.h"
@@ -13,6 +13,7 @@
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
 #include "kstIO/CompoundFileException.h"
+#include "kstIO/CompoundFileSave.h"
 #include "kstIO/Drawing.h"
 #include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/FormatVersion.h"
@@ -308,18 +309,18 @@ BOOL CKstDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CKstDoc::WriteDocument(const CString& path)
 {
-    // Another name for the same file is no Save As.
-    if (!CCompoundFile::IsSameFile(CStringW(path).GetString(), CStringW(m_strPath).GetString()))
-    {
-        m_pFile->SwitchToFile(path);
-        m_strPath = path;
-    }
+    // The notes go into a copy of the document, which takes the file's place
+    // only once everything is written and committed: whatever fails on the
+    // way leaves the file, and any file of the new name, as it was, and the
+    // document open on its own file.
+    CCompoundFileSave save(*m_pFile, path);
     m_pFile->SetLoading(FALSE);
     m_pFile->SerializeAnnotations(*m_pModel);
     m_pFile->SerializeInPlaceAnnotations(XInPlaceEditStubManager::GetInstance());
-
-    // What the user is told is saved is on the disk.
-    AfxCheckError(m_pFile->GetRootStorage()->Commit(STGC_DEFAULT));
+    save.Commit();
+    // Another name for the same file is no Save As.
+    if (!CCompoundFile::IsSameFile(CStringW(path).GetString(), CStringW(m_strPath).GetString()))
+        m_strPath = path;
 }
 
 void CKstDoc::GetSelectedItemIds(CList<UINT, UINT>& ids) const

@@ -3,9 +3,11 @@
 #include "framework/Handles.h"
 #include "kstIO/CompoundFileStructure.h"
 #include "kstIO/FileSetAside.h"
+#include "kstIO/FileStatus.h"
 #include "kstIO/FormatVersion.h"
 
 #include <memory>
+#include <stdlib.h>
 
 namespace
 {
@@ -22,37 +24,16 @@ CStringW FullPath(LPCWSTR lpszPath)
     return full.IsEmpty() ? CStringW(lpszPath) : full;
 }
 
-// Save As where the storage cannot switch itself: the storage is copied into
-// a new file, which is then opened with the storage's flags. The old file
-// stays open until the new one is, so a failure at any step leaves the
-// document where it was; a half-made copy is removed.
-HRESULT CopyStorageToFile(IStorage& source, LPCWSTR lpszNewPath, DWORD dwOpenFlags,
-                          kst::ComRef<IStorage>& reopened)
+// A free name beside the file: the path followed by six characters that make
+// it unique. Empty when there is none.
+CStringW NameBeside(const CStringW& path)
 {
-    HRESULT hr = S_OK;
-    {
-        kst::ComRef<IStorage> copy;
-        // Never over a file that is still there (one that could not be set
-        // aside): the copy would destroy it, and a failure would then delete it.
-        hr = ::StgCreateDocfile(
-            lpszNewPath, STGM_FAILIFTHERE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, copy.put());
-        if (FAILED(hr))
-            return hr;
-        hr = source.CopyTo(0, nullptr, nullptr, copy.get());
-        STATSTG stat{};
-        if (SUCCEEDED(hr))
-            hr = source.Stat(&stat, STATFLAG_NONAME);
-        // The class id marks the format version.
-        if (SUCCEEDED(hr))
-            hr = copy->SetClass(stat.clsid);
-        if (SUCCEEDED(hr))
-            hr = copy->Commit(STGC_DEFAULT);
-    }
-    if (SUCCEEDED(hr))
-        hr = ::StgOpenStorage(lpszNewPath, nullptr, dwOpenFlags, nullptr, 0, reopened.put());
-    if (FAILED(hr))
-        (void)::DeleteFileW(lpszNewPath);
-    return hr;
+    CStringW name;
+    name.Format(L"%lsXXXXXX", path.GetString());
+    const int nLength = name.GetLength();
+    const errno_t error = _wmktemp_s(name.GetBuffer(nLength), static_cast<size_t>(nLength) + 1);
+    name.ReleaseBuffer(nLength);
+    return error == 0 ? name : CStringW();
 }
 
 } // namespace
@@ -71,7 +52,10 @@ CCompoundFile::CCompoundFile(kst::ComRef<IStorage> storage, const CString& strPa
         m_nFormatVersion = ProbeStorageVersion(m_rootStorage.get()).version;
 }
 
-CCompoundFile::~CCompoundFile() = default;
+CCompoundFile::~CCompoundFile()
+{
+    CancelSave();
+}
 
 void CCompoundFile::Close()
 {
@@ -128,6 +112,167 @@ CStringW CCompoundFile::StorageFilePath() const
     return CStringW(m_strPath);
 }
 
+HRESULT CCompoundFile::BeforeStep(FileStep step, LPCWSTR lpszPath) const noexcept
+{
+    return m_pHook != nullptr ? m_pHook->BeforeStep(step, lpszPath) : S_OK;
+}
+
+void CCompoundFile::BeginSave(const CString& strTargetPath)
+{
+    if (IsSaveStaged())
+        AfxThrowOleException(E_UNEXPECTED);
+    if (strTargetPath.IsEmpty())
+        AfxThrowOleException(STG_E_INVALIDNAME);
+    IStorage* pRoot = GetRootStorage();
+    if (pRoot == nullptr)
+        AfxThrowOleException(E_UNEXPECTED);
+    const CStringW ownPath = StorageFilePath();
+    const bool bOwnFile = IsSameFile(ownPath.GetString(), CStringW(strTargetPath).GetString());
+    // The open file is replaced under the name it has.
+    const CStringW target = bOwnFile ? ownPath : CStringW(strTargetPath);
+    const CStringW staged = NameBeside(target);
+    if (staged.IsEmpty())
+        AfxThrowOleException(STG_E_TOOMANYOPENFILES);
+
+    // The copy is made in the target's folder, so that putting it in place
+    // is a rename within one volume.
+    kst::ComRef<IStorage> copy;
+    HRESULT hr = BeforeStep(FileStep::createCopy, staged.GetString());
+    if (SUCCEEDED(hr))
+        hr = ::StgCreateDocfile(staged.GetString(),
+                                STGM_FAILIFTHERE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                copy.put());
+    // A failed creation made nothing of ours to remove.
+    AfxCheckError(hr);
+    hr = BeforeStep(FileStep::copyStorage, staged.GetString());
+    if (SUCCEEDED(hr))
+        hr = pRoot->CopyTo(0, nullptr, nullptr, copy.get());
+    // The class id marks the format version.
+    STATSTG stat{};
+    if (SUCCEEDED(hr))
+        hr = BeforeStep(FileStep::setClass, staged.GetString());
+    if (SUCCEEDED(hr))
+        hr = pRoot->Stat(&stat, STATFLAG_NONAME);
+    if (SUCCEEDED(hr))
+        hr = copy->SetClass(stat.clsid);
+    if (FAILED(hr))
+    {
+        copy.reset();
+        (void)::DeleteFileW(staged.GetString());
+        AfxThrowOleException(hr);
+    }
+
+    m_heldStorage = std::move(m_rootStorage);
+    m_rootStorage = m_pHook != nullptr ? m_pHook->Writing(std::move(copy)) : std::move(copy);
+    m_strStagedPath = staged;
+    m_strSaveTarget = target;
+    m_bSaveOverOwnFile = bOwnFile;
+}
+
+void CCompoundFile::CommitSave()
+{
+    if (!IsSaveStaged() || !m_rootStorage)
+        AfxThrowOleException(E_UNEXPECTED);
+    HRESULT hr = m_rootStorage->Commit(STGC_DEFAULT);
+    // The copy is complete once it is closed.
+    m_rootStorage.reset();
+    if (SUCCEEDED(hr))
+        hr = BeforeStep(FileStep::closeFile, m_strStagedPath.GetString());
+    if (SUCCEEDED(hr))
+    {
+        Close();
+        hr = InstallStagedCopy();
+    }
+    if (FAILED(hr))
+    {
+        DropStagedCopy();
+        AfxThrowOleException(hr);
+    }
+}
+
+HRESULT CCompoundFile::InstallStagedCopy() noexcept
+{
+    const DWORD dwOpenFlags = m_dwFlags & ~STGM_CREATE;
+    // An open file cannot be renamed or replaced: the document's own file
+    // is let go for the moment of the exchange. A Save As keeps it open,
+    // locked, until the new file is.
+    if (m_bSaveOverOwnFile)
+        m_heldStorage.reset();
+
+    HRESULT hr = S_OK;
+    bool bMoved = false;
+    kst::ComRef<IStorage> saved;
+    {
+        // An existing file of that name waits under a temporary name until
+        // the copy is open in its place. When it cannot be moved away the
+        // save stops: nothing would bring it back if a later step failed.
+        CFileSetAside aside(CString(m_strSaveTarget).GetString(), m_pHook);
+        hr = aside.GetStatus();
+        if (SUCCEEDED(hr))
+            hr = BeforeStep(FileStep::moveCopyIntoPlace, m_strSaveTarget.GetString());
+        if (SUCCEEDED(hr))
+        {
+            if (::MoveFileW(m_strStagedPath.GetString(), m_strSaveTarget.GetString()))
+                bMoved = true;
+            else
+                hr = LastFileStatus();
+        }
+        if (SUCCEEDED(hr))
+            hr = BeforeStep(FileStep::openSaved, m_strSaveTarget.GetString());
+        if (SUCCEEDED(hr))
+            hr = ::StgOpenStorage(m_strSaveTarget.GetString(), nullptr, dwOpenFlags, nullptr, 0,
+                                  saved.put());
+        if (SUCCEEDED(hr))
+            hr = aside.Remove();
+        if (FAILED(hr))
+        {
+            saved.reset();
+            if (bMoved && !aside.IsSetAside())
+                (void)::DeleteFileW(m_strSaveTarget.GetString());
+            // Puts the previous file back over the copy.
+            aside.Restore();
+        }
+    }
+    if (FAILED(hr))
+    {
+        if (bMoved)
+            m_strStagedPath.Empty(); // the copy is gone with the restore
+        if (m_bSaveOverOwnFile)
+        {
+            // Under its lock again. Should even that fail, the next stream
+            // operation tries to open the file once more.
+            if (SUCCEEDED(BeforeStep(FileStep::reopenOriginal, m_strSaveTarget.GetString())))
+                (void)::StgOpenStorage(m_strSaveTarget.GetString(), nullptr, dwOpenFlags, nullptr,
+                                       0, m_heldStorage.put());
+        }
+        return hr;
+    }
+    // The old file is let go only now.
+    m_heldStorage.reset();
+    m_rootStorage = std::move(saved);
+    m_strStagedPath.Empty();
+    m_strSaveTarget.Empty();
+    m_bSaveOverOwnFile = false;
+    return S_OK;
+}
+
+void CCompoundFile::DropStagedCopy() noexcept
+{
+    m_rootStorage.reset();
+    if (!m_strStagedPath.IsEmpty())
+        (void)::DeleteFileW(m_strStagedPath.GetString());
+    m_rootStorage = std::move(m_heldStorage);
+    m_strStagedPath.Empty();
+    m_strSaveTarget.Empty();
+    m_bSaveOverOwnFile = false;
+}
+
+void CCompoundFile::CancelSave() noexcept
+{
+    if (IsSaveStaged())
+        DropStagedCopy();
+}
+
 void CCompoundFile::SwitchToFile(const CString& strNewPath)
 {
     if (strNewPath.IsEmpty())
@@ -135,33 +280,10 @@ void CCompoundFile::SwitchToFile(const CString& strNewPath)
     IStorage* pRoot = GetRootStorage();
     if (pRoot == nullptr)
         AfxThrowOleException(E_UNEXPECTED);
-    const CStringW newPath(strNewPath);
-    // Setting the open file itself aside would pull it from under the
-    // storage, and a storage cannot be copied onto its own file.
-    if (IsSameFile(StorageFilePath().GetString(), newPath.GetString()))
+    if (IsSameFile(StorageFilePath().GetString(), CStringW(strNewPath).GetString()))
         return;
-
-    kst::ComRef<IRootStorage> rootStorage;
-    HRESULT hr = m_rootStorage.As(rootStorage, IID_IRootStorage);
-    const bool bCopy = hr == E_NOINTERFACE;
-    if (FAILED(hr) && !bCopy)
-        AfxCheckError(hr);
-
-    Close();
-    CFileSetAside aside(strNewPath.GetString());
-    kst::ComRef<IStorage> reopened;
-    if (bCopy)
-        hr = CopyStorageToFile(*pRoot, newPath.GetString(), m_dwFlags & ~STGM_CREATE, reopened);
-    else
-        hr = rootStorage->SwitchToFile(const_cast<LPOLESTR>(newPath.GetString()));
-    if (FAILED(hr))
-    {
-        aside.Restore();
-        AfxCheckError(hr);
-    }
-    aside.Discard();
-    if (bCopy)
-        m_rootStorage = std::move(reopened);
+    BeginSave(strNewPath);
+    CommitSave();
 }
 
 bool CCompoundFile::SwallowMissingStream(CException* e, BOOL bLoading) noexcept

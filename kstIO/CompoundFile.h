@@ -14,6 +14,7 @@
 #include "framework/Exception.h"
 #include "framework/Handles.h"
 #include "framework/String.h"
+#include "kstIO/FileStepHook.h"
 
 #include <objidl.h>
 #include <windows.h>
@@ -70,15 +71,30 @@ public:
     [[nodiscard]] int GetMode() const noexcept { return m_nMode; }
     [[nodiscard]] DWORD GetStorageFlags() const noexcept { return m_dwFlags; }
 
+    // A save that loses nothing: from BeginSave on, the stream operations
+    // write into a copy of the document, made in a new file beside
+    // strTargetPath, while the document's own file stays open, locked and
+    // untouched. CommitSave then puts the copy in place (under the target's
+    // name, an existing file there being set aside until the copy is open
+    // there) and opens it as the document's storage; a target that names the
+    // open file (in any letter case) is that file, replaced by its copy.
+    // Until it succeeds nothing is changed on disk: a failure at any step
+    // throws the COleException of its status, the copy is removed, a file
+    // set aside is restored, and the storage is the document's own file
+    // again. CancelSave, also run by destruction, abandons a staged save.
+    void BeginSave(const CString& strTargetPath);
+    void CommitSave();
+    void CancelSave() noexcept;
+    [[nodiscard]] bool IsSaveStaged() const noexcept { return !m_strStagedPath.IsEmpty(); }
+
     // Save As: from now on the storage, with everything it holds, lives in
-    // the file at strNewPath. An existing file there is set aside while the
-    // storage is copied and restored when that fails. Naming the file that
-    // already backs the storage (in any letter case) changes nothing. Where
-    // the storage cannot switch itself (IRootStorage is missing), it is copied
-    // into the new file, which is then opened with the same flags in its
-    // place. Failures throw the COleException of their status code and leave
-    // the storage on its old file.
+    // the file at strNewPath; a save with nothing written. Naming the file
+    // that already backs the storage (in any letter case) changes nothing.
     void SwitchToFile(const CString& strNewPath);
+
+    // Where the steps of a save are reported; null (the program's case) for
+    // none. The hook is not owned and must outlive its use.
+    void SetStepHook(IFileStepHook* pHook) noexcept { m_pHook = pHook; }
 
     // The rule for an optional stream: a COleException of STG_E_FILENOTFOUND
     // while reading is deleted and TRUE returned (the stream is simply not
@@ -94,7 +110,21 @@ private:
     // The file that now backs the open storage.
     [[nodiscard]] CStringW StorageFilePath() const;
 
+    // The status of the step after asking the hook.
+    [[nodiscard]] HRESULT BeforeStep(FileStep step, LPCWSTR lpszPath) const noexcept;
+    // Puts the committed copy in place; on failure everything is as before.
+    [[nodiscard]] HRESULT InstallStagedCopy() noexcept;
+    // Forgets the staged save, the copy's file removed.
+    void DropStagedCopy() noexcept;
+
     kst::ComRef<IStorage> m_rootStorage;
+    // While a save is staged: the document's own storage, still open.
+    kst::ComRef<IStorage> m_heldStorage;
+    // While a save is staged: the copy's file, and the file it becomes.
+    CStringW m_strStagedPath;
+    CStringW m_strSaveTarget;
+    bool m_bSaveOverOwnFile = false;
+    IFileStepHook* m_pHook = nullptr;
     int m_nFormatVersion = -1;
     CString m_strPath;
     int m_nMode;

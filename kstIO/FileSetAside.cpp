@@ -1,9 +1,22 @@
 #include "kstIO/FileSetAside.h"
 
-#include <io.h>
-#include <windows.h>
+#include "kstIO/FileStatus.h"
+#include "kstIO/FileStepHook.h"
 
-CFileSetAside::CFileSetAside(LPCSTR lpszPath) : m_strPath(lpszPath)
+#include <io.h>
+
+namespace
+{
+
+HRESULT Ask(IFileStepHook* pHook, FileStep step, const CString& path) noexcept
+{
+    return pHook != nullptr ? pHook->BeforeStep(step, CStringW(path).GetString()) : S_OK;
+}
+
+} // namespace
+
+CFileSetAside::CFileSetAside(LPCSTR lpszPath, IFileStepHook* pHook)
+    : m_strPath(lpszPath), m_pHook(pHook)
 {
     if (m_strPath.IsEmpty() || _access(m_strPath.GetString(), 0) != 0)
         return;
@@ -12,11 +25,16 @@ CFileSetAside::CFileSetAside(LPCSTR lpszPath) : m_strPath(lpszPath)
     const int nLength = temporary.GetLength();
     const errno_t error = _mktemp_s(temporary.GetBuffer(nLength), static_cast<size_t>(nLength) + 1);
     temporary.ReleaseBuffer(nLength);
-    // Without a free name, or when the file cannot be moved, the writing is
-    // tried all the same.
-    if (error != 0 || !::MoveFileA(m_strPath.GetString(), temporary.GetString()))
+    if (error != 0)
+    {
+        m_hrStatus = STG_E_TOOMANYOPENFILES;
         return;
-    m_strTemporaryPath = temporary;
+    }
+    m_hrStatus = Ask(m_pHook, FileStep::setTargetAside, m_strPath);
+    if (SUCCEEDED(m_hrStatus) && !::MoveFileA(m_strPath.GetString(), temporary.GetString()))
+        m_hrStatus = LastFileStatus();
+    if (SUCCEEDED(m_hrStatus))
+        m_strTemporaryPath = temporary;
 }
 
 CFileSetAside::~CFileSetAside()
@@ -28,15 +46,26 @@ void CFileSetAside::Restore() noexcept
 {
     if (!IsSetAside())
         return;
-    (void)::MoveFileExA(m_strTemporaryPath.GetString(), m_strPath.GetString(),
-                        MOVEFILE_REPLACE_EXISTING);
+    if (SUCCEEDED(Ask(m_pHook, FileStep::restoreSetAside, m_strPath)))
+        (void)::MoveFileExA(m_strTemporaryPath.GetString(), m_strPath.GetString(),
+                            MOVEFILE_REPLACE_EXISTING);
     m_strTemporaryPath.Empty();
 }
 
 void CFileSetAside::Discard() noexcept
 {
+    if (FAILED(Remove()))
+        m_strTemporaryPath.Empty();
+}
+
+HRESULT CFileSetAside::Remove() noexcept
+{
     if (!IsSetAside())
-        return;
-    (void)::DeleteFileA(m_strTemporaryPath.GetString());
-    m_strTemporaryPath.Empty();
+        return S_OK;
+    HRESULT hr = Ask(m_pHook, FileStep::removeSetAside, m_strTemporaryPath);
+    if (SUCCEEDED(hr) && !::DeleteFileA(m_strTemporaryPath.GetString()))
+        hr = LastFileStatus();
+    if (SUCCEEDED(hr))
+        m_strTemporaryPath.Empty();
+    return hr;
 }

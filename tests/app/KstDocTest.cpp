@@ -21,6 +21,7 @@
 #include "tests/render/LoggingCacheObjectRenderer.h"
 #include "tests/support/BillOfMaterialsRecords.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/FailingFileSteps.h"
 #include "tests/support/FloorAndWallRecordWriter.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/RecordedCommands.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -507,6 +509,105 @@ TEST_F(KstDocSaveTest, FailedSaveAsKeepsTheExistingFileAndTheChanges)
     ExpectSaved();
     doc.reset();
     EXPECT_EQ(Saved(WidePath("office.kst")), original);
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const ScratchFolder& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.Files())
+        files[name] = ReadFile(folder.Path(name));
+    return files;
+}
+
+// Where a save fails: each step on its way to the disk, with the status the
+// system would give it.
+struct SaveFault
+{
+    const char* label;
+    kst::testdoc::InjectedFailure failure;
+};
+
+std::vector<SaveFault> SaveFaults()
+{
+    using kst::testdoc::InjectedFailure;
+    using kst::testdoc::StorageCall;
+    constexpr HRESULT kFull = STG_E_MEDIUMFULL;
+    auto step = [](FileStep s) { return InjectedFailure{s, std::nullopt, L"", kFull}; };
+    auto call = [](StorageCall c, const wchar_t* name) {
+        return InjectedFailure{std::nullopt, c, name, kFull};
+    };
+    return {
+        {"create the copy", step(FileStep::createCopy)},
+        {"copy the storage", step(FileStep::copyStorage)},
+        {"set the class", step(FileStep::setClass)},
+        {"create the notes stream", call(StorageCall::createStream, L"KestrinAnnotations2")},
+        {"write the notes", call(StorageCall::write, L"KestrinAnnotations2")},
+        {"create the annotation stream", call(StorageCall::createStream, L"InPlaceAnnotations")},
+        {"write the annotations", call(StorageCall::write, L"InPlaceAnnotations")},
+        {"commit", call(StorageCall::commit, L"")},
+        {"close", step(FileStep::closeFile)},
+        {"set the target aside", step(FileStep::setTargetAside)},
+        {"move the copy into place", step(FileStep::moveCopyIntoPlace)},
+        {"open the saved file", step(FileStep::openSaved)},
+        {"remove the set-aside file", step(FileStep::removeSetAside)},
+    };
+}
+
+const std::string kMediumFull =
+    "The media you are trying to save to is full.\nPlease free up some space and try again.";
+
+TEST_F(KstDocSaveTest, ASaveThatFailsAtAnyStepLosesNothingAndTheNextSaveSucceeds)
+{
+    // Save under the document's own name, Save As to a new name, and Save
+    // As over an existing file.
+    for (const std::string target : {"office.kst", "copy.kst", "other.kst"})
+    {
+        for (const SaveFault& fault : SaveFaults())
+        {
+            const std::string label = target + ": " + fault.label;
+            const bool bExisting = target != "copy.kst";
+            // Without a file to set aside, those steps are never reached.
+            if (!bExisting && (fault.failure.step == FileStep::setTargetAside ||
+                               fault.failure.step == FileStep::removeSetAside))
+                continue;
+            if (target == "other.kst")
+                WriteFile(Path("other.kst"), "a file of that name");
+            const auto before = FolderBytes(folder);
+
+            kst::testdoc::FailingFileSteps steps({fault.failure});
+            doc->GetKestrinFile()->SetStepHook(&steps);
+            EXPECT_FALSE(doc->OnSaveDocument(Path(target).c_str())) << label;
+            EXPECT_TRUE(steps.AllFailed()) << label;
+            EXPECT_EQ(boxes.Texts(), Strings{FailureText(kMediumFull)}) << label;
+            // Nothing on disk changed, the document is still open on its
+            // own file, and its changes and their undo are still there.
+            EXPECT_EQ(FolderBytes(folder), before) << label;
+            EXPECT_FALSE(CanOpenExclusively(WidePath("office.kst"))) << label;
+            EXPECT_TRUE(doc->IsModified()) << label;
+            EXPECT_TRUE(doc->CanUndo()) << label;
+            EXPECT_TRUE(doc->GetKestrinFile()->IsLoading()) << label;
+            EXPECT_EQ(doc->GetStoragePath(), CString(Path("office.kst").c_str())) << label;
+
+            boxes.Clear();
+            doc->GetKestrinFile()->SetStepHook(nullptr);
+            EXPECT_TRUE(doc->OnSaveDocument(Path(target).c_str())) << label;
+            ExpectSaved();
+            EXPECT_FALSE(CanOpenExclusively(WidePath(target))) << label;
+            doc.reset();
+            EXPECT_EQ(Saved(WidePath(target)), original) << label;
+            if (target != "office.kst")
+            {
+                EXPECT_EQ(ReadDocument(WidePath("office.kst")), original) << label;
+                std::filesystem::remove(Path(target));
+            }
+
+            // The next row starts from the original document, open and
+            // edited.
+            doc = std::make_unique<CKstDoc>();
+            SetUp();
+        }
+    }
 }
 
 TEST_F(KstDocSaveTest, NewDocumentAfterAnOpenLeavesNothingToSaveOverTheFile)
