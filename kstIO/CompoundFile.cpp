@@ -67,7 +67,9 @@ IStorage* CCompoundFile::GetRootStorage()
     if (m_rootStorage || m_strPath.IsEmpty())
         return m_rootStorage.get();
 
-    const CStringW path(m_strPath);
+    // After a save the storage may live in another file than the one given
+    // at construction.
+    const CStringW path = m_strStorageFile.IsEmpty() ? CStringW(m_strPath) : m_strStorageFile;
     kst::ComRef<IStorage> storage;
     if (m_nMode == modeOpen)
     {
@@ -250,6 +252,7 @@ HRESULT CCompoundFile::InstallStagedCopy() noexcept
     // The old file is let go only now.
     m_heldStorage.reset();
     m_rootStorage = std::move(saved);
+    m_strStorageFile = m_strSaveTarget;
     m_strStagedPath.Empty();
     m_strSaveTarget.Empty();
     m_bSaveOverOwnFile = false;

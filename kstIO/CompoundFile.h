@@ -124,6 +124,8 @@ private:
     CStringW m_strStagedPath;
     CStringW m_strSaveTarget;
     bool m_bSaveOverOwnFile = false;
+    // The file a save put the storage in; empty until then.
+    CStringW m_strStorageFile;
     IFileStepHook* m_pHook = nullptr;
     int m_nFormatVersion = -1;
     CString m_strPath;

@@ -335,6 +335,22 @@ TEST_F(CompoundFileSaveTest, AFileThatCannotBeOpenedAgainAfterAFailedSaveIsOpene
     EXPECT_TRUE(IsLocked(folder.WidePath("office.kst")));
 }
 
+TEST_F(CompoundFileSaveTest, AfterASaveAsTheFileOpenedAgainIsTheNewOne)
+{
+    // Saved under another name, then a save there fails and the file cannot
+    // be opened again at once: the next read opens the file the document
+    // was saved in, not the one it was first opened from.
+    Open();
+    Save(*file, folder.Path("other.kst"), model);
+    FailingFileSteps steps({AtStep(FileStep::openSaved), AtStep(FileStep::reopenOriginal)});
+    file->SetStepHook(&steps);
+    EXPECT_EQ(OleStatusOf([&] { Save(*file, folder.Path("other.kst"), model); }), kInjected);
+    EXPECT_TRUE(steps.AllFailed());
+    EXPECT_EQ(NotesOf(*file), (std::vector<std::string>{"saved note"}));
+    EXPECT_TRUE(IsLocked(folder.WidePath("other.kst")));
+    EXPECT_EQ(ExclusiveOpenStatus(folder.WidePath("office.kst")), S_OK);
+}
+
 TEST_F(CompoundFileSaveTest, ASaveAsThatCannotSetTheTargetAsideTouchesNeitherFile)
 {
     // A file held open elsewhere cannot be moved: the save stops with the
