@@ -70,7 +70,6 @@ std::string FailureText(const std::string& causeText, const std::string& path = 
 }
 
 const std::string kCorrupt = "The file %s is corrupt or invalid.";
-const std::string kUnknown = "An unknown error has occurred while accessing the file %s.";
 const std::string kAccessDenied =
     "Access denied.\nEither you don't have the permission to complete the operation\nor the "
     "file is being used by another process.";
@@ -489,13 +488,9 @@ TEST_F(KstDocSaveTest, FailedSaveAsKeepsTheExistingFileAndTheChanges)
         ASSERT_TRUE(lock);
         EXPECT_FALSE(doc->OnSaveDocument(Path("locked.kst").c_str()));
     }
-    // Windows reports the file in use; Wine's storage has no status of its
-    // own for that and fails with E_FAIL, which has no cause of its own.
-    const Strings texts = boxes.Texts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0] == FailureText(kAccessDenied) ||
-                texts[0] == FailureText(kUnknown, Path("locked.kst")))
-        << texts[0];
+    // The file in use cannot be set aside, which is reported as the
+    // storage reports a file in use.
+    EXPECT_EQ(boxes.Texts(), Strings{FailureText(kAccessDenied)});
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->CanUndo());
     EXPECT_TRUE(doc->GetKestrinFile()->IsLoading());
