@@ -5,6 +5,7 @@
 #include "foundation/Point3.h"
 #include "kstIO/FloorAndWallVariant.h"
 #include "kstIO/KestrinFileIO.h"
+#include "kstIO/LncRef.h"
 #include "kstIO/StoredClasses.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
@@ -150,6 +151,27 @@ TEST_F(WksurfMergedFrameTest, AfterTheSelectionChangesTheMergedFrameShowsIt)
     layout.DisplayAll();
     const std::vector<unsigned char> again = ExpectSameFrames("everything again");
     EXPECT_EQ(Differences(everything, again), 0);
+}
+
+TEST_F(WksurfMergedFrameTest, TurnedItemsLookTheSameMerged)
+{
+    const std::vector<unsigned char> straight = ExpectSameFrames("as stored");
+    // Every link turned about its own place, by a different angle each.
+    double angleStep = 23.0;
+    for (int i = 0; i < layout.GetClusterCount(); ++i)
+    {
+        CViewCluster& cluster = *layout.GetCluster(i);
+        for (int l = 0; l < cluster.GetLinkRefCount(); ++l)
+        {
+            CLncRef& ref = *cluster.GetLinkRef(l);
+            double x = 0, y = 0, z = 0, angle = 0;
+            ref.GetPlacement(x, y, z, angle);
+            ref.SetPlacement(x, y, z, angle + angleStep);
+            angleStep += 31.0;
+        }
+    }
+    const std::vector<unsigned char> turned = ExpectSameFrames("turned");
+    EXPECT_GT(Differences(straight, turned), 0);
 }
 
 } // namespace
