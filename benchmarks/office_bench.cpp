@@ -29,6 +29,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -162,6 +163,14 @@ public:
 
 private:
     std::vector<Matrix4> m_stack{Identity4()};
+};
+
+// Counts the sets the scene draws for a renderer that keeps them on the
+// graphics card, where the scene merges its blocks.
+class MergedDrawCount : public NullCacheObjectRenderer
+{
+public:
+    bool DrawsSetsFromBufferObjects() override { return true; }
 };
 
 class BenchWindow
@@ -333,6 +342,9 @@ int Run()
     };
     const auto scene = [&] { model.Render3D(renderer); };
 
+    MergedDrawCount merged;
+    model.Render3D(merged);
+    const std::uint64_t mergedDraws = merged.drawCalls;
     const auto measure = [&](bool buffers, const char* how, const char* goal)
     {
         renderer.SetBufferObjectsEnabled(buffers);
@@ -348,7 +360,8 @@ int Run()
         std::printf("3D office frame of %d workstations %s (%llu draw calls, %zu triangles): "
                     "%.2f ms/frame against the same triangles in one vertex-buffer draw %.2f "
                     "ms/frame, ratio %.2f (goal %s)\n",
-                    workstations, how, static_cast<unsigned long long>(capture.drawCalls),
+                    workstations, how,
+                    static_cast<unsigned long long>(buffers ? mergedDraws : capture.drawCalls),
                     triangleCount, Median(sceneMs), Median(plainMs), Median(ratios), goal);
     };
     // The scene's own work, every block looked up and every set made, with a
@@ -366,6 +379,21 @@ int Run()
         }
         std::printf("3D office frame of %d workstations, the scene's own work with a renderer "
                     "that draws nothing: %.2f ms/frame\n",
+                    workstations, Median(walkMs));
+    }
+    // The same with the blocks merged: the check that the merged sets still
+    // hold what the layout shows, and the few sets.
+    {
+        std::vector<double> walkMs;
+        for (int i = 0; i < kFramesTimed; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            model.Render3D(merged);
+            walkMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::printf("3D office frame of %d workstations, the scene's own work with its blocks "
+                    "merged, with a renderer that draws nothing: %.2f ms/frame\n",
                     workstations, Median(walkMs));
     }
     char goal[16];

@@ -86,7 +86,10 @@ CMesh::CMesh() = default;
 void CMesh::Serialize(CArchive& ar)
 {
     if (!ar.IsStoring())
+    {
         m_buffers = {};
+        m_indexCheck = {};
+    }
     if (ar.IsStoring())
     {
         m_CSPlanes.Serialize(ar);
@@ -145,6 +148,7 @@ void CMesh::Serialize(CArchive& ar)
 void CMesh::ReadLegacy(CArchive& ar)
 {
     m_buffers = {};
+    m_indexCheck = {};
     kst::model3d::SkipTag(ar);
     m_CSPlanes.Serialize(ar);
     m_CSPlanesTV.Serialize(ar);
@@ -530,18 +534,8 @@ CRegion3 CMesh::GetExtents() const
     return m_extents;
 }
 
-const char* CMesh::Draw(IRenderer& renderer, XPrimitiveSet& set) const
+const char* CMesh::CheckSet(const XPrimitiveSet& set) const
 {
-    struct Part
-    {
-        const CUIntArray* indices;
-        std::uint32_t type;
-    };
-    const Part parts[] = {{&m_PointIndices, PrimitiveType::Points},
-                          {&m_LineIndices, PrimitiveType::Lines},
-                          {&m_TriangleIndices, PrimitiveType::Triangles},
-                          {&m_QuadIndices, PrimitiveType::Quads}};
-
     // The set's arrays are the mesh's own or copies of them of the same size:
     // a set that claims more values reads past them.
     if (set.vertexValueCount < 0 || set.vertexValueCount > m_Vertices.GetSize() ||
@@ -554,17 +548,28 @@ const char* CMesh::Draw(IRenderer& renderer, XPrimitiveSet& set) const
     const std::uint64_t texCoords =
         set.texCoords != nullptr ? set.texValueCount / texSize : UINT64_MAX;
     const std::uint64_t limit = std::min({vertices, normals, texCoords});
-    for (const Part& part : parts)
+    std::uint32_t largest = 0;
+    const bool anyIndex = GetLargestIndex(largest);
+    if (m_indexCheck.tooLong)
+        return "an index array is too long to draw";
+    if (anyIndex && largest >= limit)
+        return "a vertex index lies outside the vertex, normal or texture arrays";
+    return nullptr;
+}
+
+const char* CMesh::Draw(IRenderer& renderer, XPrimitiveSet& set) const
+{
+    struct Part
     {
-        const CUIntArray& indices = *part.indices;
-        if (indices.GetSize() > INT_MAX)
-            return "an index array is too long to draw";
-        for (INT_PTR i = 0; i < indices.GetSize(); ++i)
-        {
-            if (indices.GetData()[i] >= limit)
-                return "a vertex index lies outside the vertex, normal or texture arrays";
-        }
-    }
+        const CUIntArray* indices;
+        std::uint32_t type;
+    };
+    const Part parts[] = {{&m_PointIndices, PrimitiveType::Points},
+                          {&m_LineIndices, PrimitiveType::Lines},
+                          {&m_TriangleIndices, PrimitiveType::Triangles},
+                          {&m_QuadIndices, PrimitiveType::Quads}};
+    if (const char* fault = CheckSet(set))
+        return fault;
 
     for (std::size_t p = 0; p < std::size(parts); ++p)
     {
@@ -595,6 +600,42 @@ XGLBufferObject& Named(XGLBufferObject& buffer, const CArray<float, float>& valu
 }
 
 } // namespace
+
+bool CMesh::GetLargestIndex(std::uint32_t& largest) const
+{
+    const CUIntArray* arrays[] = {&m_PointIndices, &m_LineIndices, &m_TriangleIndices,
+                                  &m_QuadIndices};
+    IndexCheck current;
+    for (std::size_t i = 0; i < std::size(arrays); ++i)
+    {
+        current.data[i] = arrays[i]->GetData();
+        current.sizes[i] = arrays[i]->GetSize();
+    }
+    if (!m_indexCheck.known || current.data != m_indexCheck.data ||
+        current.sizes != m_indexCheck.sizes)
+    {
+        for (const CUIntArray* indices : arrays)
+        {
+            if (indices->GetSize() > INT_MAX)
+                current.tooLong = true;
+            const UINT* values = indices->GetData();
+            for (INT_PTR i = 0; i < indices->GetSize(); ++i)
+                current.largest = std::max<std::uint32_t>(current.largest, values[i]);
+            current.any = current.any || indices->GetSize() > 0;
+        }
+        current.known = true;
+        m_indexCheck = current;
+    }
+    largest = m_indexCheck.largest;
+    return m_indexCheck.any && !m_indexCheck.tooLong;
+}
+
+void CMesh::IndicesChanged() noexcept
+{
+    m_indexCheck = {};
+    for (std::size_t i = 3; i < m_buffers.size(); ++i)
+        m_buffers[i].Release();
+}
 
 XGLBufferObject& CMesh::GetVertexBuffer() const noexcept
 {

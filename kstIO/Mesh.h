@@ -25,6 +25,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 class CDelta;
@@ -115,8 +116,19 @@ public:
     // set claims more values than the mesh's arrays hold; the result then
     // says what is wrong, for the caller to log and skip this mesh. Null
     // when the mesh was drawn. Each index array is drawn from its own buffer
-    // object where the renderer can.
+    // object where the renderer can. The largest index is found once and kept
+    // while the index arrays stay the same (address and size); each draw
+    // compares it with the set's arrays.
     [[nodiscard]] const char* Draw(IRenderer& renderer, XPrimitiveSet& set) const;
+    // Draw's check of the set against the mesh: null when it would draw, else
+    // what is wrong.
+    [[nodiscard]] const char* CheckSet(const XPrimitiveSet& set) const;
+    // The largest of all four index arrays' indices (kept as for Draw); false
+    // when the mesh has no index, or an index array too long to draw.
+    [[nodiscard]] bool GetLargestIndex(std::uint32_t& largest) const;
+    // An owner that changes index values in place (same address and size)
+    // calls this: the next draw looks through them and uploads them again.
+    void IndicesChanged() noexcept;
 
     // The buffer objects of the mesh's own vertices, normals and texture
     // coordinates, naming the arrays as they are now; reading the mesh
@@ -169,4 +181,16 @@ private:
     // vertices, normals, texture coordinates, then the point, line, triangle
     // and quad indices.
     mutable std::array<XGLBufferObject, 7> m_buffers;
+    // The index arrays (address and size) whose largest index was found, and
+    // that index; m_indexCheck.known is false until a draw looked.
+    struct IndexCheck
+    {
+        std::array<const void*, 4> data{};
+        std::array<INT_PTR, 4> sizes{};
+        std::uint32_t largest = 0;
+        bool any = false;
+        bool tooLong = false;
+        bool known = false;
+    };
+    mutable IndexCheck m_indexCheck;
 };

@@ -8,15 +8,18 @@
 
 #include "foundation/Point2.h"
 #include "foundation/Region.h"
+#include "framework/Array.h"
 #include "framework/List.h"
 #include "framework/String.h"
 #include "kstIO/Minimal3DDrawInfo.h"
 #include "kstIO/ViewCluster.h"
+#include "kstIO/WksurfItemBatches.h"
 #include "render/CacheObject.h"
 #include "render/RenderMaterial.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,10 +32,12 @@ class CArchive;
 class CCmtBlock;
 class CCoordset;
 class CDelta;
+class CMatrix;
 class CMesh;
 class I2DRenderer;
 class IDrawing;
 class IRenderer;
+class XPrimitiveSet;
 
 class CWksurf
 {
@@ -219,7 +224,12 @@ public:
     // block that cannot be drawn (its mesh or material missing from the 3D
     // model, stretch values that do not fit its mesh, indices outside its
     // arrays) is skipped, logged once for the life of the model, and the
-    // rest are drawn.
+    // rest are drawn. For a renderer that draws sets from buffer objects the
+    // opaque pass draws the clusters' 3D drawings, then every opaque block
+    // of the other shown clusters merged into a few placed sets (one per
+    // material, kind of primitive and treatment), kept until the model, the
+    // variant, a cluster's selected or marked state, show-selected mode or a
+    // link reference changes; the blended pass stays block by block.
     void Draw3DItems(IRenderer& renderer, int pass);
     // The mesh's coordinates stretched for the delta name, made from the mesh
     // and the delta on the first request and kept for later ones; a failure
@@ -238,6 +248,39 @@ private:
     void DrawCluster(IRenderer& renderer, int pass, const CViewCluster& cluster);
     void DrawBlock(IRenderer& renderer, int pass, const CViewCluster& cluster,
                    const CCmtBlock& block);
+    // A block's mesh, material and the arrays it is drawn from.
+    struct BlockParts
+    {
+        CMesh* pMesh = nullptr;
+        CRenderMaterial* pMaterial = nullptr;
+        const CArray<float, float>* pVertices = nullptr;
+        const CArray<float, float>* pTexCoords = nullptr;
+        const CRegion3* pBounds = nullptr;
+        CCoordset* pCoordset = nullptr;
+    };
+    // The block's mesh and material; false, logged, when either is missing.
+    [[nodiscard]] bool FindBlockMeshAndMaterial(const CViewCluster& cluster, const CCmtBlock& block,
+                                                BlockParts& parts);
+    // The stretched or the mesh's own arrays and their bounds; what is
+    // wrong, or null.
+    [[nodiscard]] const char* FindBlockArrays(const CCmtBlock& block, BlockParts& parts);
+    // The material a block of the cluster is drawn with, and its name: the
+    // ghost of a marked cluster in the transparent variant.
+    [[nodiscard]] static CString DrawnMaterialName(const CViewCluster& cluster,
+                                                   const CCmtBlock& block);
+    [[nodiscard]] CRenderMaterial* DrawnMaterial(const CViewCluster& cluster,
+                                                 const CCmtBlock& block, CRenderMaterial& material);
+    // The set of the block's arrays, without indices.
+    static void FillBlockSet(const BlockParts& parts, XPrimitiveSet& set);
+    // The merged opaque blocks, made again first when what they were made
+    // from changed.
+    void DrawItemBatches(IRenderer& renderer);
+    void BuildItemBatches();
+    void AddBlockToBatches(const CString& materialName, const BlockParts& parts,
+                           const XPrimitiveSet& set, const CCmtBlock& block,
+                           const CMatrix& placement, bool flat);
+    // What the merged blocks depend on, value by value.
+    void RecordItemSources(std::vector<std::uint64_t>& record) const;
     [[nodiscard]] CRenderMaterial* GetGhostMaterial(const CString& name,
                                                     const CRenderMaterial& material);
     [[nodiscard]] const CRegion3& MeshBounds(const CMesh& mesh);
@@ -278,4 +321,6 @@ private:
     std::unique_ptr<IDrawing> m_pFloorDrawing;
 
     SelectionChangedHandler m_onSelectionChanged;
+    // The opaque blocks merged, for renderers that keep them on the card.
+    CWksurfItemBatches m_itemBatches;
 };

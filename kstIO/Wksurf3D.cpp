@@ -96,6 +96,7 @@ void CWksurf::Set3DModel(std::unique_ptr<CMinimal3DDrawInfo> model)
     }
     // What was cached from the old model's meshes and materials goes with it.
     m_coordsets.clear();
+    m_itemBatches.Clear();
     m_meshBounds.clear();
     m_p3DModel = std::move(model);
     m_ownGhostMaterials.clear();

@@ -3,6 +3,7 @@
 // references.
 #include "kstIO/Wksurf.h"
 
+#include "foundation/Matrix.h"
 #include "foundation/Point3.h"
 #include "framework/Exception.h"
 #include "kstIO/Coordset.h"
@@ -16,6 +17,12 @@
 #include "render/PrimitiveSet.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -30,6 +37,20 @@ constexpr float kFlatScale = 0.001f;
 constexpr float kGhostAlpha = 0.25f;
 constexpr float kFloorOverlayAlpha = 0.3f;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// The rotation that IRenderer::Rotate makes about (0, 0, 1), in degrees.
+CMatrix RotationAboutZ(float degrees) noexcept
+{
+    const double radians = double{degrees} * std::numbers::pi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    CMatrix m = CMatrix::Identity();
+    m[0] = c;
+    m[1] = s;
+    m[4] = -s;
+    m[5] = c;
+    return m;
+}
 
 void Widen(CRange& range, double margin) noexcept
 {
@@ -168,6 +189,16 @@ void CWksurf::DrawFloor(IRenderer& renderer, int pass)
 
 void CWksurf::Draw3DItems(IRenderer& renderer, int pass)
 {
+    if (pass == 0 && renderer.DrawsSetsFromBufferObjects())
+    {
+        // The clusters' 3D drawings one by one, then the blocks of all the
+        // others merged.
+        for (const auto& cluster : m_clusters)
+            if (cluster->Get3DDrawing() != nullptr)
+                DrawCluster(renderer, pass, *cluster);
+        DrawItemBatches(renderer);
+        return;
+    }
     for (const auto& cluster : m_clusters)
         DrawCluster(renderer, pass, *cluster);
 }
@@ -214,65 +245,131 @@ void CWksurf::DrawCluster(IRenderer& renderer, int pass, const CViewCluster& clu
     }
 }
 
-void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& cluster,
-                        const CCmtBlock& block)
+bool CWksurf::FindBlockMeshAndMaterial(const CViewCluster& cluster, const CCmtBlock& block,
+                                       BlockParts& parts)
 {
     CMinimal3DDrawInfo* pModel = m_p3DModel.get();
-    CMesh* pMesh = nullptr;
-    CRenderMaterial* pMaterial = nullptr;
-    if (pModel == nullptr || !pModel->LookupMesh(block.GetMeshName(), pMesh) || pMesh == nullptr)
+    if (pModel == nullptr || !pModel->LookupMesh(block.GetMeshName(), parts.pMesh) ||
+        parts.pMesh == nullptr)
     {
         LogSkippedBlock(cluster, block, "its mesh is not in the 3D model");
-        return;
+        return false;
     }
-    if (!pModel->LookupMaterial(block.GetMaterialName(), pMaterial) || pMaterial == nullptr)
+    if (!pModel->LookupMaterial(block.GetMaterialName(), parts.pMaterial) ||
+        parts.pMaterial == nullptr)
     {
         LogSkippedBlock(cluster, block, "its material is not in the 3D model");
-        return;
+        return false;
     }
+    return true;
+}
 
-    const int flags = renderer.GetRenderFlags();
-    renderer.PushMatrix();
-    if (const CMatrix* pTransform = pModel->GetTransform(block.GetTransformIndex()))
-        renderer.MultMatrix(*pTransform);
-
-    const CArray<float, float>* pVertices = &pMesh->m_Vertices;
-    const CArray<float, float>* pTexCoords = &pMesh->m_TexCoords;
-    const CRegion3* pBounds = nullptr;
-    CCoordset* pCoordset = nullptr;
-    const char* fault = nullptr;
+const char* CWksurf::FindBlockArrays(const CCmtBlock& block, BlockParts& parts)
+{
+    CMesh& mesh = *parts.pMesh;
+    parts.pVertices = &mesh.m_Vertices;
+    parts.pTexCoords = &mesh.m_TexCoords;
     try
     {
         CDelta* pDelta = nullptr;
-        if (block.IsStretched() && pModel->LookupDelta(block.GetDeltaName(), pDelta) &&
+        if (block.IsStretched() && m_p3DModel->LookupDelta(block.GetDeltaName(), pDelta) &&
             pDelta != nullptr)
         {
-            CCoordset* pSet = GetStretchedCoordset(block.GetDeltaName(), *pMesh, *pDelta);
-            pVertices = &pSet->m_Vertices;
-            pTexCoords = &pSet->m_TexCoords;
-            pBounds = &pSet->GetExtents();
-            pCoordset = pSet;
+            CCoordset* pSet = GetStretchedCoordset(block.GetDeltaName(), mesh, *pDelta);
+            parts.pVertices = &pSet->m_Vertices;
+            parts.pTexCoords = &pSet->m_TexCoords;
+            parts.pBounds = &pSet->GetExtents();
+            parts.pCoordset = pSet;
         }
         else
         {
-            pBounds = &MeshBounds(*pMesh);
+            parts.pBounds = &MeshBounds(mesh);
         }
     }
     catch (CInvalidArgException* e)
     {
         e->Delete();
-        fault = "its stretch values do not fit its mesh";
+        return "its stretch values do not fit its mesh";
     }
-    catch (const CString& text)
+    catch (const CString&)
     {
-        fault = "its stretch values do not fit its mesh";
+        return "its stretch values do not fit its mesh";
     }
+    return nullptr;
+}
 
+CString CWksurf::DrawnMaterialName(const CViewCluster& cluster, const CCmtBlock& block)
+{
+    if (cluster.IsMarked() && GetFloorAndWallVariant() == kFloorAndWallTransparent)
+        return block.GetMaterialName() + "_COLOR";
+    return block.GetMaterialName();
+}
+
+CRenderMaterial* CWksurf::DrawnMaterial(const CViewCluster& cluster, const CCmtBlock& block,
+                                        CRenderMaterial& material)
+{
+    if (cluster.IsMarked() && GetFloorAndWallVariant() == kFloorAndWallTransparent)
+        return GetGhostMaterial(DrawnMaterialName(cluster, block), material);
+    return &material;
+}
+
+void CWksurf::FillBlockSet(const BlockParts& parts, XPrimitiveSet& set)
+{
+    const CMesh& mesh = *parts.pMesh;
+    const bool hasTexCoords = parts.pTexCoords->GetSize() > 0;
+    const int vertexCount = mesh.GetVertexCount() >= 0
+                                ? mesh.GetVertexCount()
+                                : static_cast<int>(mesh.m_Vertices.GetSize() / 3);
+    const bool hasNormals = mesh.m_Normals.GetSize() > 0;
+    // The set claims no more values than its arrays hold, so the mesh's index
+    // check keeps every read inside them.
+    const auto valueCount = [vertexCount](const CArray<float, float>& values, int perVertex)
+    {
+        return static_cast<std::int32_t>(
+            std::min<INT_PTR>(INT_PTR{perVertex} * vertexCount, values.GetSize()));
+    };
+    set.Init(PrimitiveType::Triangles, 0, nullptr, valueCount(*parts.pVertices, 3),
+             parts.pVertices->GetData(),
+             hasNormals ? static_cast<std::uint32_t>(valueCount(mesh.m_Normals, 3)) : 0u,
+             hasNormals ? mesh.m_Normals.GetData() : nullptr,
+             hasTexCoords ? static_cast<std::uint32_t>(valueCount(*parts.pTexCoords, 2)) : 0u,
+             hasTexCoords ? parts.pTexCoords->GetData() : nullptr, 2, false, 0);
+    set.material = parts.pMaterial;
+    set.bounds = parts.pBounds;
+    // The arrays stay the same frame after frame: the renderer keeps them on
+    // the graphics card.
+    const auto named = [](XGLBufferObject& buffer, const CArray<float, float>& values)
+    {
+        buffer.SetSource(values.GetData(),
+                         static_cast<std::size_t>(values.GetSize()) * sizeof(float));
+        return &buffer;
+    };
+    CCoordset* pCoordset = parts.pCoordset;
+    set.vertexBuffer =
+        pCoordset ? named(pCoordset->m_vertexBuffer, *parts.pVertices) : &mesh.GetVertexBuffer();
+    set.normalBuffer = hasNormals ? &mesh.GetNormalBuffer() : nullptr;
+    if (hasTexCoords)
+        set.texCoordBuffer = pCoordset ? named(pCoordset->m_texCoordBuffer, *parts.pTexCoords)
+                                       : &mesh.GetTexCoordBuffer();
+}
+
+void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& cluster,
+                        const CCmtBlock& block)
+{
+    BlockParts parts;
+    if (!FindBlockMeshAndMaterial(cluster, block, parts))
+        return;
+
+    const int flags = renderer.GetRenderFlags();
+    renderer.PushMatrix();
+    if (const CMatrix* pTransform = m_p3DModel->GetTransform(block.GetTransformIndex()))
+        renderer.MultMatrix(*pTransform);
+
+    const char* fault = FindBlockArrays(block, parts);
     if (fault == nullptr)
     {
-        if (cluster.IsMarked() && GetFloorAndWallVariant() == kFloorAndWallTransparent)
-            pMaterial = GetGhostMaterial(block.GetMaterialName() + "_COLOR", *pMaterial);
-        const bool transparent = pMaterial->IsTransparent();
+        parts.pMaterial = DrawnMaterial(cluster, block, *parts.pMaterial);
+        const bool transparent = parts.pMaterial->IsTransparent();
         if (transparent == (pass == 1))
         {
             if (transparent)
@@ -280,50 +377,167 @@ void CWksurf::DrawBlock(IRenderer& renderer, int pass, const CViewCluster& clust
                 renderer.EnableAlpha(true);
                 renderer.SetBlendFunc(BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha);
             }
-            const bool hasTexCoords = pTexCoords->GetSize() > 0;
-            if (!hasTexCoords)
+            if (parts.pTexCoords->GetSize() == 0)
                 renderer.SetRenderFlags(flags & ~RenderFlag::Texturing);
-            const int vertexCount = pMesh->GetVertexCount() >= 0
-                                        ? pMesh->GetVertexCount()
-                                        : static_cast<int>(pMesh->m_Vertices.GetSize() / 3);
-            const bool hasNormals = pMesh->m_Normals.GetSize() > 0;
-            // The set claims no more values than its arrays hold, so the
-            // mesh's index check keeps every read inside them.
-            const auto valueCount = [vertexCount](const CArray<float, float>& values, int perVertex)
-            {
-                return static_cast<std::int32_t>(
-                    std::min<INT_PTR>(INT_PTR{perVertex} * vertexCount, values.GetSize()));
-            };
             XPrimitiveSet set;
-            set.Init(PrimitiveType::Triangles, 0, nullptr, valueCount(*pVertices, 3),
-                     pVertices->GetData(),
-                     hasNormals ? static_cast<std::uint32_t>(valueCount(pMesh->m_Normals, 3)) : 0u,
-                     hasNormals ? pMesh->m_Normals.GetData() : nullptr,
-                     hasTexCoords ? static_cast<std::uint32_t>(valueCount(*pTexCoords, 2)) : 0u,
-                     hasTexCoords ? pTexCoords->GetData() : nullptr, 2, false, 0);
-            set.material = pMaterial;
-            set.bounds = pBounds;
-            // The arrays stay the same frame after frame: the renderer keeps
-            // them on the graphics card.
-            const auto named = [](XGLBufferObject& buffer, const CArray<float, float>& values)
-            {
-                buffer.SetSource(values.GetData(),
-                                 static_cast<std::size_t>(values.GetSize()) * sizeof(float));
-                return &buffer;
-            };
-            set.vertexBuffer = pCoordset ? named(pCoordset->m_vertexBuffer, *pVertices)
-                                         : &pMesh->GetVertexBuffer();
-            set.normalBuffer = hasNormals ? &pMesh->GetNormalBuffer() : nullptr;
-            if (hasTexCoords)
-                set.texCoordBuffer = pCoordset ? named(pCoordset->m_texCoordBuffer, *pTexCoords)
-                                               : &pMesh->GetTexCoordBuffer();
-            fault = pMesh->Draw(renderer, set);
+            FillBlockSet(parts, set);
+            fault = parts.pMesh->Draw(renderer, set);
         }
     }
     renderer.SetRenderFlags(flags);
     renderer.PopMatrix();
     if (fault != nullptr)
         LogSkippedBlock(cluster, block, fault);
+}
+
+void CWksurf::RecordItemSources(std::vector<std::uint64_t>& record) const
+{
+    const auto add = [&record](auto value) { record.push_back(static_cast<std::uint64_t>(value)); };
+    const auto addPointer = [&add](const void* pointer)
+    { add(reinterpret_cast<std::uintptr_t>(pointer)); };
+    const auto addDouble = [&add](double value) { add(std::bit_cast<std::uint64_t>(value)); };
+    record.clear();
+    const CMinimal3DDrawInfo* pModel = m_p3DModel.get();
+    addPointer(pModel);
+    if (pModel != nullptr)
+    {
+        add(pModel->GetMeshCount());
+        add(pModel->GetDeltaCount());
+        add(pModel->GetTransformCount());
+    }
+    add(GetFloorAndWallVariant());
+    add(m_bShowSelected);
+    add(m_clusters.size());
+    for (const auto& pCluster : m_clusters)
+    {
+        const CViewCluster& cluster = *pCluster;
+        addPointer(&cluster);
+        add((cluster.IsSelected() ? 1 : 0) | (cluster.IsMarked() ? 2 : 0));
+        addPointer(cluster.Get3DDrawing());
+        add(cluster.GetLinkRefCount());
+        for (int i = 0; i < cluster.GetLinkRefCount(); ++i)
+        {
+            const CLncRef& ref = *cluster.GetLinkRef(i);
+            double x = 0.0;
+            double y = 0.0;
+            double z = 0.0;
+            double angle = 0.0;
+            ref.GetPlacement(x, y, z, angle);
+            addPointer(&ref);
+            addDouble(x);
+            addDouble(y);
+            addDouble(z);
+            addDouble(angle);
+            add(ref.GetBlockCount());
+            // Blocks are never changed nor taken away, only added.
+            for (int b = 0; b < ref.GetBlockCount(); ++b)
+                addPointer(&ref.GetBlock(b));
+        }
+    }
+}
+
+void CWksurf::BuildItemBatches()
+{
+    m_itemBatches.Clear();
+    const bool flatVariant = GetFloorAndWallVariant() == kFloorAndWallFlat;
+    for (const auto& pCluster : m_clusters)
+    {
+        const CViewCluster& cluster = *pCluster;
+        if ((m_bShowSelected && !cluster.IsSelected()) || cluster.Get3DDrawing() != nullptr)
+            continue;
+        const bool flat = cluster.IsMarked() && flatVariant;
+        for (int i = 0; i < cluster.GetLinkRefCount(); ++i)
+        {
+            const CLncRef& ref = *cluster.GetLinkRef(i);
+            double x = 0.0;
+            double y = 0.0;
+            double z = 0.0;
+            double angle = 0.0;
+            ref.GetPlacement(x, y, z, angle);
+            // As the renderer would place it: the translation and the
+            // rotation are given to it as floats.
+            const CMatrix placed =
+                CMatrix::Product(RotationAboutZ(static_cast<float>(angle)),
+                                 CMatrix::Translation(static_cast<float>(x), static_cast<float>(y),
+                                                      static_cast<float>(z)));
+            for (int b = 0; b < ref.GetBlockCount(); ++b)
+            {
+                const CCmtBlock& block = ref.GetBlock(b);
+                BlockParts parts;
+                if (!FindBlockMeshAndMaterial(cluster, block, parts))
+                    continue;
+                const char* fault = FindBlockArrays(block, parts);
+                if (fault == nullptr)
+                {
+                    parts.pMaterial = DrawnMaterial(cluster, block, *parts.pMaterial);
+                    const CString materialName = DrawnMaterialName(cluster, block);
+                    // Blended blocks are drawn one by one in their pass.
+                    if (parts.pMaterial->IsTransparent())
+                        continue;
+                    XPrimitiveSet set;
+                    FillBlockSet(parts, set);
+                    fault = parts.pMesh->CheckSet(set);
+                    if (fault == nullptr)
+                        AddBlockToBatches(materialName, parts, set, block, placed, flat);
+                }
+                if (fault != nullptr)
+                    LogSkippedBlock(cluster, block, fault);
+            }
+        }
+    }
+    m_itemBatches.SetBuilt();
+}
+
+void CWksurf::AddBlockToBatches(const CString& materialName, const BlockParts& parts,
+                                const XPrimitiveSet& set, const CCmtBlock& block,
+                                const CMatrix& placement, bool flat)
+{
+    CWksurfItemBatches::BlockArrays arrays;
+    arrays.vertices = set.vertices;
+    arrays.normals = set.normals;
+    arrays.texCoords = set.texCoords;
+    std::int32_t count = set.vertexValueCount / 3;
+    if (set.normals != nullptr)
+        count = std::min(count, static_cast<std::int32_t>(set.normalValueCount / 3));
+    if (set.texCoords != nullptr)
+        count = std::min(count, static_cast<std::int32_t>(set.texValueCount / 2));
+    arrays.count = count;
+
+    CMatrix placed = placement;
+    if (const CMatrix* pTransform = m_p3DModel->GetTransform(block.GetTransformIndex()))
+        placed = CMatrix::Product(*pTransform, placement);
+    CWksurfItemBatches::Placement elements{};
+    std::copy(placed.Elements(), placed.Elements() + CMatrix::kElementCount, elements.begin());
+
+    const CMesh& mesh = *parts.pMesh;
+    const std::pair<const CUIntArray*, std::uint32_t> kinds[] = {
+        {&mesh.m_PointIndices, PrimitiveType::Points},
+        {&mesh.m_LineIndices, PrimitiveType::Lines},
+        {&mesh.m_TriangleIndices, PrimitiveType::Triangles},
+        {&mesh.m_QuadIndices, PrimitiveType::Quads}};
+    for (const auto& [indices, type] : kinds)
+        m_itemBatches.Add(materialName, *parts.pMaterial, type, flat, arrays, indices->GetData(),
+                          indices->GetSize(), elements, parts.pBounds);
+}
+
+void CWksurf::DrawItemBatches(IRenderer& renderer)
+{
+    std::vector<std::uint64_t> record;
+    RecordItemSources(record);
+    const auto lookup = [this](const CString& name) -> const CRenderMaterial*
+    {
+        CRenderMaterial* pMaterial = nullptr;
+        if (m_p3DModel == nullptr || !m_p3DModel->LookupMaterial(name, pMaterial))
+            return nullptr;
+        return pMaterial;
+    };
+    if (!m_itemBatches.IsBuilt() || record != m_itemBatches.Record() ||
+        !m_itemBatches.MaterialsMatch(lookup))
+    {
+        BuildItemBatches();
+        m_itemBatches.Record() = std::move(record);
+    }
+    m_itemBatches.Draw(renderer, kFlatScale);
 }
 
 CCoordset* CWksurf::GetStretchedCoordset(const CString& deltaName, const CMesh& mesh,

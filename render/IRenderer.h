@@ -255,6 +255,12 @@ public:
     virtual void GetCurrentMatrix(CMatrix& matrix) = 0;
     [[nodiscard]] virtual bool IsPointVisible(const CPoint3& point) = 0;
     [[nodiscard]] virtual bool ArePointsVisible(int n, const CPoint3* points) = 0;
+    // True when primitive sets that name buffer objects of their arrays are
+    // drawn now from copies on the graphics card: a caller may then merge
+    // many small sets that stay the same frame after frame into a few large
+    // ones, each drawn in one call. False where the sets' arrays are read on
+    // every draw, and while picking.
+    [[nodiscard]] virtual bool DrawsSetsFromBufferObjects() { return false; }
 
     // Each byte of the COLORREF divided by 255; alpha 1 for the clear colour.
     void SetClearColorRef(COLORREF color);

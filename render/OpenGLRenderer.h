@@ -216,6 +216,7 @@ public:
     [[nodiscard]] bool AreBufferObjectsEnabled() const noexcept { return m_bufferObjectsEnabled; }
     // True when a draw now would use buffer objects.
     [[nodiscard]] bool CanUseBufferObjects() const;
+    [[nodiscard]] bool DrawsSetsFromBufferObjects() override;
 
     [[nodiscard]] bool IsInFrame() const noexcept { return m_inFrame; }
     [[nodiscard]] int GetLightCount() const noexcept { return m_lightCount; }

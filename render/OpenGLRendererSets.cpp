@@ -84,6 +84,12 @@ bool COpenGLRenderer::CanUseBufferObjects() const
            XGLContextList::GetInstance().Contains(::wglGetCurrentContext());
 }
 
+bool COpenGLRenderer::DrawsSetsFromBufferObjects()
+{
+    // A pick pass names what it draws; merged sets would blur the names.
+    return !IsPickMode() && CanUseBufferObjects();
+}
+
 void COpenGLRenderer::DrawPrimitiveSet(const XPrimitiveSet& set)
 {
     if (!XQueuedPrimSetCollection::ShouldQueue(m_sorting, m_blending, m_renderFlags, set))

@@ -644,6 +644,78 @@ TEST_F(MeshTest, DrawOfAMeshBuiltWithAnIndexOutsideItsVerticesDrawsNothing)
     EXPECT_TRUE(renderer.drawn.empty());
 }
 
+TEST_F(MeshTest, AfterADrawAShorterCoordinateSetIsCheckedAgainstTheKeptIndices)
+{
+    const auto owned = DrawableMesh();
+    const CMesh& mesh = *owned;
+    {
+        XPrimitiveSet set = SetOver(mesh);
+        SetCapture renderer;
+        ASSERT_EQ(mesh.Draw(renderer, set), nullptr);
+        EXPECT_EQ(renderer.drawn.size(), 4u);
+    }
+    // A stretched copy of three vertices only, for indices up to 3.
+    const std::vector<float> shortVertices(9, 0.0f);
+    const std::vector<float> shortTexCoords(6, 0.0f);
+    XPrimitiveSet shorter = SetOver(mesh);
+    shorter.vertices = shortVertices.data();
+    shorter.vertexValueCount = 9;
+    shorter.texCoords = shortTexCoords.data();
+    shorter.texValueCount = 6;
+    SetCapture second;
+    EXPECT_NE(mesh.Draw(second, shorter), nullptr);
+    EXPECT_TRUE(second.drawn.empty());
+
+    // The mesh's own arrays draw again.
+    XPrimitiveSet full = SetOver(mesh);
+    SetCapture third;
+    EXPECT_EQ(mesh.Draw(third, full), nullptr);
+    EXPECT_EQ(third.drawn.size(), 4u);
+}
+
+TEST_F(MeshTest, ChangedIndexArraysAreLookedThroughAgain)
+{
+    const auto owned = DrawableMesh();
+    CMesh& mesh = *owned;
+    {
+        XPrimitiveSet set = SetOver(mesh);
+        SetCapture renderer;
+        ASSERT_EQ(mesh.Draw(renderer, set), nullptr);
+    }
+    // A longer array, at another address or with another size.
+    mesh.m_TriangleIndices.Add(4u);
+    {
+        XPrimitiveSet set = SetOver(mesh);
+        SetCapture renderer;
+        EXPECT_NE(mesh.Draw(renderer, set), nullptr);
+        EXPECT_TRUE(renderer.drawn.empty());
+    }
+    mesh.m_TriangleIndices.RemoveAt(mesh.m_TriangleIndices.GetSize() - 1);
+    {
+        XPrimitiveSet set = SetOver(mesh);
+        SetCapture renderer;
+        EXPECT_EQ(mesh.Draw(renderer, set), nullptr);
+    }
+    // Changed in place, told.
+    mesh.m_LineIndices[1] = 7;
+    mesh.IndicesChanged();
+    {
+        XPrimitiveSet set = SetOver(mesh);
+        SetCapture renderer;
+        EXPECT_NE(mesh.Draw(renderer, set), nullptr);
+    }
+    std::uint32_t largest = 0;
+    ASSERT_TRUE(mesh.GetLargestIndex(largest));
+    EXPECT_EQ(largest, 7u);
+    mesh.m_LineIndices[1] = 1;
+    mesh.IndicesChanged();
+    ASSERT_TRUE(mesh.GetLargestIndex(largest));
+    EXPECT_EQ(largest, 3u);
+
+    const CMesh empty;
+    EXPECT_FALSE(empty.GetLargestIndex(largest));
+}
+
 } // namespace
 
 namespace

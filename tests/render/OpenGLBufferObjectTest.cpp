@@ -438,3 +438,29 @@ TEST_F(OpenGLBufferObjectTest, TrianglesWhoseIndicesAreInOrderDrawTheSame)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(picture.At(x, y), expected.At(x, y)) << x << ", " << y;
 }
+
+TEST_F(OpenGLBufferObjectTest, SetsMayBeMergedOnlyWhereTheyAreDrawnFromBuffersAndNotWhilePicking)
+{
+    EXPECT_TRUE(renderer.DrawsSetsFromBufferObjects());
+
+    // A pick pass names what it draws.
+    bool whilePicking = true;
+    gltest::FunctionScene scene([&](IRenderer& r)
+                                { whilePicking = r.DrawsSetsFromBufferObjects(); });
+    std::vector<XHitTestRecord> hits;
+    (void)renderer.PickAll(32, 32, scene, hits);
+    EXPECT_FALSE(whilePicking);
+    EXPECT_TRUE(renderer.DrawsSetsFromBufferObjects()) << "after the pick pass";
+
+    renderer.SetBufferObjectsEnabled(false);
+    EXPECT_FALSE(renderer.DrawsSetsFromBufferObjects());
+    renderer.SetBufferObjectsEnabled(true);
+
+    // A bitmap's context shares no buffers.
+    const gltest::BitmapTarget bitmap(64, 64);
+    ASSERT_NE(bitmap.DC(), nullptr);
+    XGLTextureCache textures(nullptr);
+    COpenGLRenderer offscreen(&textures, false);
+    ASSERT_TRUE(offscreen.SetupGraphicsOnDC(nullptr, bitmap.DC(), true, true));
+    EXPECT_FALSE(offscreen.DrawsSetsFromBufferObjects());
+}
