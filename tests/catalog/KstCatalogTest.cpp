@@ -1,8 +1,8 @@
 // kstcatalog.exe driven from outside with the real mouse: the sample menu's
 // buttons sit at the layout's places, a command button runs its command (the
 // demonstration command writes the run into the window title), a submenu
-// button pushes its menu with a title of its own, and a click on the first
-// title goes back.
+// button pushes its menu with a title of its own, a click on the first
+// title goes back, and an entry of a title's drop-down opens that submenu.
 #include "framework/Handles.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/DibCanvas.h"
@@ -294,6 +294,32 @@ TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
     EXPECT_NE(ChildWithText(form, "Length"), nullptr) << Describe(form);
     EXPECT_NE(::GetDlgItem(form, 101), nullptr);
     EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-sample"));
+
+    // The caption below the wall's picture is written in light text straight
+    // on the black catalog, without a box of its own.
+    HWND wallCaption = nullptr;
+    for (HWND child : Children(view))
+        if (child != wall && TextOf(child) == "Wall")
+            wallCaption = child;
+    ASSERT_NE(wallCaption, nullptr) << Describe(view);
+    {
+        RECT caption{};
+        ::GetWindowRect(wallCaption, &caption);
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        EXPECT_EQ(::GetPixel(screen.get(), caption.left + 1, caption.bottom - 2), RGB(0, 0, 0))
+            << "the catalog's background under the caption";
+        int light = 0;
+        for (LONG y = caption.top; y < caption.bottom; ++y)
+            for (LONG x = caption.left; x < caption.right; ++x)
+            {
+                const COLORREF pixel = ::GetPixel(screen.get(), x, y);
+                if (GetRValue(pixel) > 200 && GetGValue(pixel) > 200 && GetBValue(pixel) > 200)
+                    ++light;
+            }
+        EXPECT_GT(light, 10) << "the caption's text";
+        EXPECT_LT(light, (caption.right - caption.left) * (caption.bottom - caption.top) / 3)
+            << "text, not a light box";
+    }
 
     ClickWithMouse(wall);
     EXPECT_TRUE(
