@@ -133,6 +133,41 @@ void ClickWithMouse(HWND hWnd)
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
+// Puts the pointer back where it was when the test began: a pointer left
+// over another test's window would give that window mouse messages of its
+// own.
+class PointerRestore
+{
+public:
+    PointerRestore() { m_saved = ::GetCursorPos(&m_position) != FALSE; }
+    ~PointerRestore()
+    {
+        if (!m_saved)
+            return;
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx =
+            static_cast<LONG>((m_position.x * 65536LL + 32768) / ::GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy =
+            static_cast<LONG>((m_position.y * 65536LL + 32768) / ::GetSystemMetrics(SM_CYSCREEN));
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(INPUT));
+        (void)WaitUntil(
+            [&]
+            {
+                POINT now{};
+                return ::GetCursorPos(&now) && now.x == m_position.x && now.y == m_position.y;
+            },
+            2000);
+    }
+    PointerRestore(const PointerRestore&) = delete;
+    PointerRestore& operator=(const PointerRestore&) = delete;
+
+private:
+    POINT m_position{};
+    bool m_saved = false;
+};
+
 bool SaveScreenshot(HWND hWnd, const std::string& name)
 {
     RECT rect{};
@@ -251,6 +286,7 @@ private:
 
 TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
 {
+    const PointerRestore pointer;
     RunningCatalog catalog(SampleMenuPath());
     ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
     const HWND view = catalog.FindChildOfClass("DNM Catalog View");
@@ -423,6 +459,7 @@ TEST(KstCatalogTest, AnEntryOfATitlesDropDownOpensThatSubmenu)
                   "<menu name=\"Second\"><command name=\"In second\" command=\"CDemoCommand\" "
                   "args=\"2\" displayName=\"Two\"/></menu>");
 
+    const PointerRestore pointer;
     RunningCatalog catalog(folder + L"top.xml");
     ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
     const HWND view = catalog.FindChildOfClass("DNM Catalog View");
