@@ -2,6 +2,12 @@
 
 #include "catalog/CatDialogControl.h"
 #include "framework/DC.h"
+#include "framework/ResourceHandle.h"
+#include "framework/ScreenDpi.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CCatDialog, CFormView)
 
@@ -21,12 +27,112 @@ const CMessageMap* CCatDialog::GetMessageMap() const
     return &map;
 }
 
-BOOL CCatDialog::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                        const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+namespace
+{
+
+// The screen resolution the templates' point sizes are made for.
+constexpr int kDesignPixelsPerInch = 96;
+
+// The bytes of the named dialog template of the resource module; empty when
+// there is none.
+std::vector<BYTE> TemplateBytes(LPCTSTR name)
+{
+    const HINSTANCE module = AfxGetResourceHandle();
+    const HRSRC resource = ::FindResourceA(module, name, RT_DIALOG);
+    if (resource == nullptr)
+        return {};
+    const DWORD size = ::SizeofResource(module, resource);
+    const HGLOBAL loaded = ::LoadResource(module, resource);
+    const auto* data =
+        loaded != nullptr ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+    if (data == nullptr || size == 0)
+        return {};
+    return std::vector<BYTE>(data, data + size);
+}
+
+// Steps over a menu or class field: 0x0000 (none), 0xFFFF and an ordinal, or
+// a zero-terminated UTF-16 name. False when the bytes end first.
+bool SkipNameOrOrdinal(const std::vector<BYTE>& bytes, std::size_t& offset)
+{
+    if (offset + sizeof(WORD) > bytes.size())
+        return false;
+    WORD first = 0;
+    std::memcpy(&first, bytes.data() + offset, sizeof first);
+    if (first == 0xFFFF)
+    {
+        offset += 2 * sizeof(WORD);
+        return offset <= bytes.size();
+    }
+    for (;;)
+    {
+        if (offset + sizeof(WORD) > bytes.size())
+            return false;
+        WORD unit = 0;
+        std::memcpy(&unit, bytes.data() + offset, sizeof unit);
+        offset += sizeof(WORD);
+        if (unit == 0)
+            return true;
+    }
+}
+
+} // namespace
+
+bool CCatDialog::RescaleTemplateFont(std::vector<BYTE>& bytes, int pixelsPerInchY)
+{
+    if (bytes.size() < 2 * sizeof(WORD))
+        return false;
+    WORD version = 0;
+    WORD signature = 0;
+    std::memcpy(&version, bytes.data(), sizeof version);
+    std::memcpy(&signature, bytes.data() + sizeof version, sizeof signature);
+    // An extended template: version 1, signature 0xFFFF, help id, extended
+    // style, style, item count, position and size; a plain one: style,
+    // extended style, item count, position and size.
+    const bool extended = version == 1 && signature == 0xFFFF;
+    const std::size_t styleOffset = extended ? 2 * sizeof(WORD) + 2 * sizeof(DWORD) : 0;
+    std::size_t offset = extended ? 2 * sizeof(WORD) + 3 * sizeof(DWORD) + 5 * sizeof(WORD)
+                                  : 2 * sizeof(DWORD) + 5 * sizeof(WORD);
+    if (bytes.size() < offset)
+        return false;
+    DWORD style = 0;
+    std::memcpy(&style, bytes.data() + styleOffset, sizeof style);
+    // Menu, window class, then the caption (always a name).
+    if (!SkipNameOrOrdinal(bytes, offset) || !SkipNameOrOrdinal(bytes, offset))
+        return false;
+    for (;;)
+    {
+        if (offset + sizeof(WORD) > bytes.size())
+            return false;
+        WORD unit = 0;
+        std::memcpy(&unit, bytes.data() + offset, sizeof unit);
+        offset += sizeof(WORD);
+        if (unit == 0)
+            break;
+    }
+    if ((style & DS_SETFONT) == 0)
+        return true;
+    if (offset + sizeof(WORD) > bytes.size())
+        return false;
+    WORD points = 0;
+    std::memcpy(&points, bytes.data() + offset, sizeof points);
+    const int pixels = pixelsPerInchY > 0 ? pixelsPerInchY : kDesignPixelsPerInch;
+    const int scaled = ::MulDiv(points, kDesignPixelsPerInch, pixels);
+    // A tiny font on a fine screen keeps a size: 0 would ask for no size.
+    const auto newPoints = static_cast<WORD>(std::clamp(scaled, 1, 0xFFFF));
+    std::memcpy(bytes.data() + offset, &newPoints, sizeof newPoints);
+    return true;
+}
+
+BOOL CCatDialog::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                        UINT nID, CCreateContext* pContext)
 {
     const DWORD style =
         dwStyle != 0 ? dwStyle | WS_TABSTOP : WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
-    if (!CFormView::Create(lpszClassName, lpszWindowName, style, rect, pParentWnd, nID, pContext))
+    // The form keeps the pixel size it has at 96 pixels per inch.
+    std::vector<BYTE> bytes = TemplateBytes(m_lpszTemplateName);
+    const bool usable = !bytes.empty() && RescaleTemplateFont(bytes, kst::ScreenPixelsPerInchY());
+    if (!CreateFromTemplate(usable ? reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()) : nullptr,
+                            style, rect, pParentWnd, nID, pContext))
         return FALSE;
     if ((style & WS_CAPTION) != WS_CAPTION)
         ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);

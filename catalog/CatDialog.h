@@ -6,6 +6,8 @@
 #include "framework/FormView.h"
 #include "framework/Handles.h"
 
+#include <vector>
+
 class CCatDialogControl;
 
 class CCatDialog : public CFormView
@@ -29,6 +31,13 @@ public:
     virtual void OnControlResize() {}
     virtual void OnCancelCommand() {}
     virtual void OnOKCommand() {}
+
+    // Rewrites the font size of a dialog template made for the screen's
+    // pixelsPerInchY so that its text keeps the pixels it has at 96 pixels
+    // per inch: size * 96 / pixelsPerInchY, at least 1. A template without
+    // a font is left as it is. False when the bytes end before the font
+    // size (nothing is changed then).
+    [[nodiscard]] static bool RescaleTemplateFont(std::vector<BYTE>& bytes, int pixelsPerInchY);
 
     // The form's own height in pixels: its template's, in the form's font.
     [[nodiscard]] int GetFormHeight() const;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CCatalogView, CView)
+IMPLEMENT_DYNCREATE(CCatalogView, CScrollView)
 
 namespace
 {
@@ -14,25 +14,29 @@ namespace
 // What a click answers on activation: not MA_ACTIVATE's 1, so the click
 // does not make the catalog its frame's active view.
 constexpr int kMouseActivateAnswer = 6;
-constexpr int kLineStep = 20;
 
 } // namespace
+
+CCatalogView::CCatalogView()
+{
+    // The controls are windows laid out over the whole menu.
+    SetScrollChildren(true);
+}
 
 const CMessageMap* CCatalogView::GetMessageMap() const
 {
     static constexpr CMsgEntry entries[] = {
         CMsgEntry::On<WM_SIZE, &CCatalogView::OnSize>(),
-        CMsgEntry::On<WM_VSCROLL, &CCatalogView::OnVScroll>(),
         CMsgEntry::On<WM_MOUSEWHEEL, &CCatalogView::OnMouseWheel>(),
         CMsgEntry::On<WM_MOUSEACTIVATE, &CCatalogView::OnMouseActivate>(),
     };
-    static const CMessageMap map{CView::GetMessageMap(), entries};
+    static const CMessageMap map{CScrollView::GetMessageMap(), entries};
     return &map;
 }
 
 BOOL CCatalogView::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!CView::PreCreateWindow(cs))
+    if (!CScrollView::PreCreateWindow(cs))
         return FALSE;
     // One class for every catalog view, made from the class asked for with
     // the catalog's background.
@@ -57,7 +61,6 @@ BOOL CCatalogView::PreCreateWindow(CREATESTRUCT& cs)
         registered = true;
     }
     cs.lpszClass = kClassName;
-    cs.style |= WS_VSCROLL;
     return TRUE;
 }
 
@@ -72,7 +75,7 @@ void CCatalogView::OnMenuShown(const std::shared_ptr<CCatMenu>& menu, bool newMe
 {
     if (newMenu && m_menu)
     {
-        ScrollTo(0);
+        ScrollToPosition(CPoint(0, 0));
         m_menu->ShowControls(false);
         Invalidate();
     }
@@ -90,7 +93,7 @@ void CCatalogView::OnModelChanged(int what, int detail)
         m_menu.reset();
         SetScrollHeight(0);
     }
-    CCatalogObserver<CView>::OnModelChanged(what, detail);
+    CCatalogObserver<CScrollView>::OnModelChanged(what, detail);
 }
 
 BOOL CCatalogView::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -102,12 +105,12 @@ BOOL CCatalogView::OnCommand(WPARAM wParam, LPARAM lParam)
         if (const std::shared_ptr<CCatControl> control = menu->GetControl(LOWORD(wParam)))
             control->OnCommand(HIWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
     }
-    return CView::OnCommand(wParam, lParam);
+    return CScrollView::OnCommand(wParam, lParam);
 }
 
-void CCatalogView::OnSize(UINT, int, int)
+void CCatalogView::OnSize(UINT type, int cx, int cy)
 {
-    Default();
+    CScrollView::OnSize(type, cx, cy);
     if (!m_menu)
         return;
     const std::shared_ptr<CCatMenu> menu = m_menu;
@@ -118,79 +121,12 @@ void CCatalogView::OnSize(UINT, int, int)
 
 void CCatalogView::SetScrollHeight(int height)
 {
-    m_scrollHeight = std::max(height, 0);
-    if (GetSafeHwnd() == nullptr)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    SCROLLINFO info{sizeof(info)};
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMin = 0;
-    info.nMax = std::max(m_scrollHeight - 1, 0);
-    info.nPage = static_cast<UINT>(std::max(client.Height(), 0));
-    ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
-    ScrollTo(m_scrollY);
-}
-
-void CCatalogView::ScrollTo(int y)
-{
-    int limit = 0;
-    if (GetSafeHwnd() != nullptr)
-    {
-        CRect client;
-        GetClientRect(&client);
-        limit = std::max(m_scrollHeight - client.Height(), 0);
-    }
-    const int target = std::clamp(y, 0, limit);
-    if (target == m_scrollY)
-        return;
-    const int delta = m_scrollY - target;
-    m_scrollY = target;
-    if (GetSafeHwnd() == nullptr)
-        return;
-    // The controls' windows move with the content.
-    ::ScrollWindowEx(m_hWnd, 0, delta, nullptr, nullptr, nullptr, nullptr,
-                     SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-    ::SetScrollPos(m_hWnd, SB_VERT, m_scrollY, TRUE);
-}
-
-void CCatalogView::OnVScroll(UINT code, UINT position, CWnd*)
-{
-    CRect client;
-    GetClientRect(&client);
-    const int page = std::max(client.Height(), 1);
-    switch (code)
-    {
-    case SB_LINEUP:
-        ScrollTo(m_scrollY - kLineStep);
-        break;
-    case SB_LINEDOWN:
-        ScrollTo(m_scrollY + kLineStep);
-        break;
-    case SB_PAGEUP:
-        ScrollTo(m_scrollY - page);
-        break;
-    case SB_PAGEDOWN:
-        ScrollTo(m_scrollY + page);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        ScrollTo(static_cast<int>(position));
-        break;
-    case SB_TOP:
-        ScrollTo(0);
-        break;
-    case SB_BOTTOM:
-        ScrollTo(m_scrollHeight);
-        break;
-    default:
-        break;
-    }
+    SetScrollSizes(MM_TEXT, CSize(0, std::max(height, 0)));
 }
 
 BOOL CCatalogView::OnMouseWheel(UINT, short delta, CPoint)
 {
-    // A notch scrolls a page.
+    // A notch scrolls a page, not the scroll view's three lines as well.
     if (delta > 0)
         OnVScroll(SB_PAGEUP, 0, nullptr);
     else if (delta < 0)
@@ -220,5 +156,5 @@ BOOL CCatalogView::PreTranslateMessage(MSG* pMsg)
                 return ::IsDialogMessageA(m_hWnd, pMsg);
         }
     }
-    return CView::PreTranslateMessage(pMsg);
+    return CScrollView::PreTranslateMessage(pMsg);
 }

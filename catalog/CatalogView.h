@@ -1,15 +1,15 @@
 #pragma once
-// CCatalogView: the scrolling view that shows the controls of the catalog
+// CCatalogView: the scroll view that shows the controls of the catalog
 // model's current menu and hands their commands to them.
 
 #include "catalog/CatalogObserverT.h"
-#include "framework/View.h"
+#include "framework/ScrollView.h"
 
 #include <memory>
 
 class CCatMenu;
 
-class CCatalogView : public CCatalogObserver<CView>
+class CCatalogView : public CCatalogObserver<CScrollView>
 {
     DECLARE_DYNCREATE(CCatalogView)
 
@@ -17,7 +17,7 @@ public:
     // The window class the view registers and is created with.
     static constexpr const char* kClassName = "DNM Catalog View";
 
-    CCatalogView() = default;
+    CCatalogView();
 
     void OnMenuShown(const std::shared_ptr<CCatMenu>& menu, bool newMenu) override;
     void OnModelChanged(int what, int detail) override;
@@ -27,23 +27,19 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     [[nodiscard]] const std::shared_ptr<CCatMenu>& GetMenu() const noexcept { return m_menu; }
-    [[nodiscard]] int GetScrollHeight() const noexcept { return m_scrollHeight; }
-    [[nodiscard]] int GetScrollY() const noexcept { return m_scrollY; }
+    [[nodiscard]] int GetScrollHeight() const noexcept { return GetTotalSize().cy; }
+    [[nodiscard]] int GetScrollY() const noexcept { return GetScrollPosition().y; }
 
 protected:
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy);
-    void OnVScroll(UINT code, UINT position, CWnd* pScrollBar);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT hitTest, UINT message);
 
 private:
-    // The height the view scrolls over; the scroll bar follows it.
+    // The height the view scrolls over, the menu's; nothing across.
     void SetScrollHeight(int height);
-    void ScrollTo(int y);
 
     std::shared_ptr<CCatMenu> m_menu;
-    int m_scrollHeight = 0;
-    int m_scrollY = 0;
 };

@@ -44,8 +44,9 @@ HBRUSH CSimpleLabel::CtlColor(CDC* pDC, UINT nCtlColor)
     ::SelectObject(pDC->GetSafeHdc(), m_pFontStyle->GetFont());
     ::SetTextColor(pDC->GetSafeHdc(), m_pFontStyle->GetTextColor());
     ::SetBkMode(pDC->GetSafeHdc(), TRANSPARENT);
-    // The style's own brush once it was given a colour, else its stock one.
-    const HBRUSH fill = m_pFontStyle->GetFillBrush();
+    // A style given a colour (a title's) fills with it; any other leaves
+    // the catalog's background under the text (its hollow brush).
+    const HBRUSH fill = m_pFontStyle->HasBrushColor() ? m_pFontStyle->GetFillBrush() : nullptr;
     return fill != nullptr ? fill : m_pFontStyle->GetBackgroundBrush();
 }
 

@@ -26,7 +26,13 @@ const CMessageMap* CFormView::GetMessageMap() const
 BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                        UINT nID, CCreateContext* pContext)
 {
-    LPCDLGTEMPLATE lpTemplate = kst::detail::FindDialogTemplate(m_lpszTemplateName);
+    return CreateFromTemplate(kst::detail::FindDialogTemplate(m_lpszTemplateName), dwStyle, rect,
+                              pParentWnd, nID, pContext);
+}
+
+BOOL CFormView::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, DWORD dwStyle, const RECT& rect,
+                                   CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
     if (lpTemplate == nullptr || m_hWnd != nullptr)
     {
         PostNcDestroy();

@@ -36,6 +36,10 @@ protected:
     explicit CFormView(LPCTSTR lpszTemplateName) noexcept;
 
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
+    // Create with a template of the caller's instead of the named one (a
+    // copy the caller has adjusted); it must stay valid during the call.
+    BOOL CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, DWORD dwStyle, const RECT& rect,
+                            CWnd* pParentWnd, UINT nID, CCreateContext* pContext);
     // The creation context of Create, which a dialog cannot carry into
     // WM_CREATE itself.
     int OnCreate(LPCREATESTRUCT lpcs);

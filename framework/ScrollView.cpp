@@ -58,7 +58,14 @@ void CScrollView::UpdateBars()
     info.nPos = static_cast<int>(m_position.y);
     ::SetScrollInfo(GetSafeHwnd(), SB_VERT, &info, TRUE);
     if (old.x != m_position.x || old.y != m_position.y)
+    {
+        // Children placed at content positions follow the clamped position.
+        if (m_bScrollChildren)
+            ::ScrollWindowEx(GetSafeHwnd(), static_cast<int>(old.x - m_position.x),
+                             static_cast<int>(old.y - m_position.y), nullptr, nullptr, nullptr,
+                             nullptr, SW_SCROLLCHILDREN);
         ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+    }
 }
 
 void CScrollView::ScrollToPosition(POINT pt)
@@ -74,7 +81,7 @@ void CScrollView::ScrollToPosition(POINT pt)
     ::SetScrollPos(GetSafeHwnd(), SB_HORZ, static_cast<int>(x), TRUE);
     ::SetScrollPos(GetSafeHwnd(), SB_VERT, static_cast<int>(y), TRUE);
     ::ScrollWindowEx(GetSafeHwnd(), dx, dy, nullptr, nullptr, nullptr, nullptr,
-                     SW_INVALIDATE | SW_ERASE);
+                     SW_INVALIDATE | SW_ERASE | (m_bScrollChildren ? SW_SCROLLCHILDREN : 0));
     ::UpdateWindow(GetSafeHwnd());
 }
 

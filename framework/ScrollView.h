@@ -28,6 +28,10 @@ public:
 protected:
     CScrollView() noexcept = default;
 
+    // Whether the child windows move with the content when it scrolls, as
+    // the controls of a view that lays out windows over its whole size do.
+    void SetScrollChildren(bool bScrollChildren) noexcept { m_bScrollChildren = bScrollChildren; }
+
     [[nodiscard]] const CMessageMap* GetMessageMap() const override;
     void OnSize(UINT nType, int cx, int cy);
     // nPos is the thumb position of SB_THUMBTRACK and SB_THUMBPOSITION.
@@ -46,4 +50,5 @@ private:
     CSize m_pageSize{0, 0};
     CSize m_lineSize{0, 0};
     CPoint m_position{0, 0};
+    bool m_bScrollChildren = false;
 };

@@ -22,6 +22,7 @@ void CFontStyle::SetBrushColor(COLORREF color)
 {
     m_fillBrush.reset();
     m_fillBrush.reset(::CreateSolidBrush(color));
+    m_hasBrushColor = true;
 }
 
 void CFontStyle::SetBold(bool bold)

@@ -21,6 +21,9 @@ public:
     // Stock brush: controls that ask for their background get this.
     [[nodiscard]] HBRUSH GetBackgroundBrush() const noexcept { return m_backgroundBrush; }
     [[nodiscard]] HBRUSH GetFillBrush() const noexcept { return m_fillBrush.get(); }
+    // Whether the fill brush has a colour given by SetBrushColor, not only
+    // the button face it starts with.
+    [[nodiscard]] bool HasBrushColor() const noexcept { return m_hasBrushColor; }
     // Null when GDI could not make the font from the description.
     [[nodiscard]] HFONT GetFont() const noexcept { return m_font.get(); }
 
@@ -42,5 +45,6 @@ private:
     LOGFONTA m_logFont{};
     HBRUSH m_backgroundBrush;
     kst::UniqueGdiObject<HBRUSH> m_fillBrush;
+    bool m_hasBrushColor = false;
     kst::UniqueGdiObject<HFONT> m_font;
 };

@@ -4,6 +4,7 @@
 #include "catalog/CatDialog.h"
 #include "catalog/CatDialogControl.h"
 #include "catalog/CatMenu.h"
+#include "framework/ScreenDpi.h"
 #include "framework/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,22 @@ TEST_F(CatDialogTest, TheFormIsEmbeddedAcrossTheViewAtTheControlsPlace)
     // The form goes with its window before the control: the control forgets it.
     parent.DestroyWindow();
     EXPECT_EQ(dialog->GetView(), nullptr);
+}
+
+TEST_F(CatDialogTest, TheFormIsMadeInItsTemplatesFontForThisScreen)
+{
+    const auto menu = DialogMenu("class=\"CCatTestForm\"");
+    menu->CreateWindows(&parent);
+    CCatDialog* const view = DialogOf(*menu)->GetView();
+    ASSERT_NE(view, nullptr);
+    const auto font = reinterpret_cast<HFONT>(view->SendMessage(WM_GETFONT));
+    ASSERT_NE(font, nullptr) << "the template's font";
+    LOGFONTA logFont{};
+    ASSERT_EQ(::GetObjectA(font, sizeof(logFont), &logFont), static_cast<int>(sizeof(logFont)));
+    EXPECT_STREQ(logFont.lfFaceName, "MS Shell Dlg");
+    // 8 points rescaled for the screen, then made at the screen's resolution.
+    const int perInch = kst::ScreenPixelsPerInchY();
+    EXPECT_EQ(logFont.lfHeight, -::MulDiv(::MulDiv(8, 96, perInch), perInch, 72));
 }
 
 TEST_F(CatDialogTest, TheFormGoesWithItsControl)

@@ -216,4 +216,50 @@ TEST_F(CatalogViewTest, AWheelNotchScrollsAPage)
     EXPECT_EQ(view->GetScrollY(), 0);
 }
 
+TEST_F(CatalogViewTest, TheControlsFollowWhenALargerViewPullsTheScrollPositionBack)
+{
+    model->Push(top, true);
+    const auto b = Submenu(*top, "B");
+    const auto buttonTop = [&]
+    {
+        CRect button;
+        b->GetButton().GetWindowRect(&button);
+        view->ScreenToClient(&button);
+        return button.top;
+    };
+    (void)::SendMessageA(view->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    (void)::SendMessageA(view->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_EQ(view->GetScrollY(), view->GetScrollHeight() - client.Height()) << "at the bottom";
+    const int before = view->GetScrollY();
+    EXPECT_EQ(buttonTop(), b->GetY() - before);
+
+    // A taller view has less to scroll: the position moves back, and the
+    // controls with it.
+    view->MoveWindow(0, 0, 260, 300);
+    view->GetClientRect(&client);
+    EXPECT_EQ(view->GetScrollY(), view->GetScrollHeight() - client.Height());
+    EXPECT_LT(view->GetScrollY(), before);
+    EXPECT_EQ(buttonTop(), b->GetY() - view->GetScrollY());
+
+    // A new menu starts at its top, its controls at their places.
+    model->Push(top->GetSubmenuByName("B"), true);
+    EXPECT_EQ(view->GetScrollY(), 0);
+    const auto c = Submenu(*model->GetStack().back(), "C");
+    ASSERT_TRUE(c);
+    CRect button;
+    c->GetButton().GetWindowRect(&button);
+    view->ScreenToClient(&button);
+    EXPECT_EQ(button.top, c->GetY());
+}
+
+TEST_F(CatalogViewTest, AClickDoesNotActivateTheView)
+{
+    EXPECT_EQ(::SendMessageA(view->GetSafeHwnd(), WM_MOUSEACTIVATE,
+                             reinterpret_cast<WPARAM>(host.GetSafeHwnd()),
+                             MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              6);
+}
+
 } // namespace

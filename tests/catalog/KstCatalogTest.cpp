@@ -1,8 +1,8 @@
 // kstcatalog.exe driven from outside with the real mouse: the sample menu's
 // buttons sit at the layout's places, a command button runs its command (the
 // demonstration command writes the run into the window title), a submenu
-// button pushes its menu with a title of its own, and a click on the first
-// title goes back.
+// button pushes its menu with a title of its own, a click on the first
+// title goes back, and an entry of a title's drop-down opens that submenu.
 #include "framework/Handles.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/DibCanvas.h"
@@ -133,6 +133,41 @@ void ClickWithMouse(HWND hWnd)
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
+// Puts the pointer back where it was when the test began: a pointer left
+// over another test's window would give that window mouse messages of its
+// own.
+class PointerRestore
+{
+public:
+    PointerRestore() { m_saved = ::GetCursorPos(&m_position) != FALSE; }
+    ~PointerRestore()
+    {
+        if (!m_saved)
+            return;
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx =
+            static_cast<LONG>((m_position.x * 65536LL + 32768) / ::GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy =
+            static_cast<LONG>((m_position.y * 65536LL + 32768) / ::GetSystemMetrics(SM_CYSCREEN));
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(INPUT));
+        (void)WaitUntil(
+            [&]
+            {
+                POINT now{};
+                return ::GetCursorPos(&now) && now.x == m_position.x && now.y == m_position.y;
+            },
+            2000);
+    }
+    PointerRestore(const PointerRestore&) = delete;
+    PointerRestore& operator=(const PointerRestore&) = delete;
+
+private:
+    POINT m_position{};
+    bool m_saved = false;
+};
+
 bool SaveScreenshot(HWND hWnd, const std::string& name)
 {
     RECT rect{};
@@ -187,6 +222,7 @@ public:
     }
 
     [[nodiscard]] HWND Main() const { return m_main; }
+    [[nodiscard]] DWORD ProcessId() const { return m_processId; }
     [[nodiscard]] HWND FindChildOfClass(const std::string& name) const
     {
         if (m_main == nullptr)
@@ -250,6 +286,7 @@ private:
 
 TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
 {
+    const PointerRestore pointer;
     RunningCatalog catalog(SampleMenuPath());
     ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
     const HWND view = catalog.FindChildOfClass("DNM Catalog View");
@@ -294,6 +331,32 @@ TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
     EXPECT_NE(::GetDlgItem(form, 101), nullptr);
     EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-sample"));
 
+    // The caption below the wall's picture is written in light text straight
+    // on the black catalog, without a box of its own.
+    HWND wallCaption = nullptr;
+    for (HWND child : Children(view))
+        if (child != wall && TextOf(child) == "Wall")
+            wallCaption = child;
+    ASSERT_NE(wallCaption, nullptr) << Describe(view);
+    {
+        RECT caption{};
+        ::GetWindowRect(wallCaption, &caption);
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        EXPECT_EQ(::GetPixel(screen.get(), caption.left + 1, caption.bottom - 2), RGB(0, 0, 0))
+            << "the catalog's background under the caption";
+        int light = 0;
+        for (LONG y = caption.top; y < caption.bottom; ++y)
+            for (LONG x = caption.left; x < caption.right; ++x)
+            {
+                const COLORREF pixel = ::GetPixel(screen.get(), x, y);
+                if (GetRValue(pixel) > 200 && GetGValue(pixel) > 200 && GetBValue(pixel) > 200)
+                    ++light;
+            }
+        EXPECT_GT(light, 10) << "the caption's text";
+        EXPECT_LT(light, (caption.right - caption.left) * (caption.bottom - caption.top) / 3)
+            << "text, not a light box";
+    }
+
     ClickWithMouse(wall);
     EXPECT_TRUE(
         WaitUntil([&] { return TextOf(catalog.Main()) == "kstcatalog - Ran Wall [wall] (1)"; }))
@@ -323,6 +386,133 @@ TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
     EXPECT_TRUE(WaitUntil(
         [&] { return catalog.TitleTexts() == std::vector<std::string>{"Sample catalog"}; }));
     EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-back"));
+}
+
+void WriteTextFile(const std::wstring& path, const std::string& text)
+{
+    const kst::UniqueFileHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(
+        ::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+}
+
+// The visible pop-up menu window of the process, null while there is none.
+HWND PopupMenuOf(DWORD processId)
+{
+    struct Search
+    {
+        DWORD id;
+        HWND found;
+    } search{processId, nullptr};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hWnd, &owner);
+            if (owner == s.id && ::IsWindowVisible(hWnd) && ClassOf(hWnd) == "#32768")
+            {
+                s.found = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A click at the middle of the given one of a pop-up menu's equally high
+// items.
+void ClickMenuItem(HWND popup, int item, int count)
+{
+    RECT rect{};
+    ::GetWindowRect(popup, &rect);
+    const auto absolute = [](LONG at, int metric)
+    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
+    const LONG y = rect.top + (rect.bottom - rect.top) * (2 * item + 1) / (2 * count);
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs)
+        input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
+    inputs[0].mi.dy = absolute(y, SM_CYSCREEN);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+TEST(KstCatalogTest, AnEntryOfATitlesDropDownOpensThatSubmenu)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"kstcatalog-dropdown\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    WriteTextFile(folder + L"top.xml", "<menu name=\"Top\">"
+                                       "<submenu name=\"First\" menuname=\"first.xml\"/>"
+                                       "<submenu name=\"Second\" menuname=\"second.xml\"/>"
+                                       "</menu>");
+    WriteTextFile(folder + L"first.xml",
+                  "<menu name=\"First\"><command name=\"In first\" command=\"CDemoCommand\" "
+                  "args=\"1\" displayName=\"One\"/></menu>");
+    WriteTextFile(folder + L"second.xml",
+                  "<menu name=\"Second\"><command name=\"In second\" command=\"CDemoCommand\" "
+                  "args=\"2\" displayName=\"Two\"/></menu>");
+
+    const PointerRestore pointer;
+    RunningCatalog catalog(folder + L"top.xml");
+    ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
+    const HWND view = catalog.FindChildOfClass("DNM Catalog View");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "Second") != nullptr; }))
+        << Describe(view);
+    ClickWithMouse(ChildWithText(view, "First"));
+    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "In first") != nullptr; }))
+        << Describe(view);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return catalog.TitleTexts() == std::vector<std::string>{"Top", "First"};
+        }));
+
+    // The first title has a drop-down of its two submenus at its right; the
+    // second title has none (its menu has no submenus).
+    std::vector<HWND> dropDowns;
+    for (HWND child : Children(catalog.Titles()))
+        if (ClassOf(child) == "Button")
+            dropDowns.push_back(child);
+    ASSERT_EQ(dropDowns.size(), 1u) << Describe(catalog.Titles());
+    RECT titlesClient{};
+    ::GetClientRect(catalog.Titles(), &titlesClient);
+    const RECT dropDown = RectIn(dropDowns[0], catalog.Titles());
+    EXPECT_EQ(dropDown.right, titlesClient.right);
+    EXPECT_EQ(dropDown.right - dropDown.left, 30);
+    EXPECT_EQ(dropDown.top, 0) << "on the first title";
+
+    ClickWithMouse(dropDowns[0]);
+    HWND popup = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            popup = PopupMenuOf(catalog.ProcessId());
+            return popup != nullptr;
+        }))
+        << "the drop-down shows its entries";
+    EXPECT_TRUE(SaveScreenshot(popup, "kstcatalog-dropdown"));
+    ClickMenuItem(popup, 1, 2);
+
+    // The chosen submenu replaces the one that was open.
+    EXPECT_TRUE(WaitUntil([&] { return ChildWithText(view, "In second") != nullptr; }))
+        << Describe(view);
+    EXPECT_EQ(ChildWithText(view, "In first"), nullptr) << "the first submenu's button is hidden";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return catalog.TitleTexts() == std::vector<std::string>{"Top", "Second"};
+        }));
+    EXPECT_TRUE(WaitUntil([&] { return PopupMenuOf(catalog.ProcessId()) == nullptr; }))
+        << "the drop-down is closed";
+    ClickWithMouse(ChildWithText(view, "In second"));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(catalog.Main()) == "kstcatalog - Ran Two [2] (1)"; }))
+        << TextOf(catalog.Main());
 }
 
 TEST(KstCatalogTest, AMenuThatCannotBeLoadedEndsTheToolWithAnError)

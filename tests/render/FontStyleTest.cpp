@@ -45,6 +45,7 @@ TEST(FontStyle, StartsFromTheGuiFontWithArialAndSystemColours)
     EXPECT_EQ(style.GetTextColor(), ::GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_EQ(style.GetBackgroundBrush(), ::GetStockObject(NULL_BRUSH));
     EXPECT_EQ(BrushColor(style.GetFillBrush()), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_FALSE(style.HasBrushColor()) << "the button face is no colour of its own";
 }
 
 TEST(FontStyle, SettersRebuildTheFontFromTheDescription)
@@ -71,6 +72,7 @@ TEST(FontStyle, SettersRebuildTheFontFromTheDescription)
 
     style.SetBrushColor(RGB(12, 34, 56));
     EXPECT_EQ(BrushColor(style.GetFillBrush()), RGB(12, 34, 56));
+    EXPECT_TRUE(style.HasBrushColor());
 }
 
 TEST(FontStyle, FaceNamesAreCutToTheFaceField)

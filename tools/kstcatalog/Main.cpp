@@ -13,6 +13,7 @@
 #include "framework/Controls.h"
 #include "framework/MessageMap.h"
 #include "framework/Wnd.h"
+#include "render/FontStyleManager.h"
 
 #include <windows.h>
 
@@ -168,6 +169,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
         return 2;
     }
     RegisterCatalogClasses();
+    // The buttons' captions are written in this style over the black catalog.
+    CFontStyleManager::GetInstance().GetStyle(1).SetTextColor(RGB(255, 255, 255));
     CRuntimeClass::Register({RUNTIME_CLASS(CDemoCommand), RUNTIME_CLASS(CDemoForm)});
 
     char full[MAX_PATH] = {};

@@ -1,0 +1,3 @@
+#include "catalog/MenuComboBox.h"
+
+IMPLEMENT_DYNAMIC(CMenuComboBox, CComboBox)
