@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,26 +93,55 @@ std::wstring DocumentPath()
     return std::wstring(folder) + L"kst-document-bench.kst";
 }
 
-// The time to open the document the way CKstDoc reads its streams.
-double OpenDocument(const std::wstring& path, int& clusters)
+double MsSince(Clock::time_point start)
 {
-    const Clock::time_point start = Clock::now();
-    const std::string narrow(path.begin(), path.end());
-    CWksurf model;
-    NullCacheObjectRenderer renderer;
-    RCXCacheObject solid, transparent, flat;
-    {
-        CKestrinFileIO file{CString(narrow.c_str())};
-        file.ReadPlanView(model);
-        file.Read3D(model, nullptr);
-        file.ReadFloorAndWallItems(model, &renderer, solid, transparent, flat);
-    }
-    clusters = model.GetClusterCount();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The time to read every stream of the file and inflate it with zlib.
-double InflateStreams(const std::wstring& path, std::size_t& bytes)
+// Where an open's time goes, in milliseconds.
+struct OpenPhases
+{
+    double planView = 0.0;
+    double model3D = 0.0;
+    double floorAndWalls = 0.0;
+    // The model's destruction, which the open's caller pays for when the
+    // document is replaced.
+    double release = 0.0;
+};
+
+// The time to open the document the way CKstDoc reads its streams.
+double OpenDocument(const std::wstring& path, int& clusters, OpenPhases& phases)
+{
+    const Clock::time_point start = Clock::now();
+    const std::string narrow(path.begin(), path.end());
+    Clock::time_point releaseStart;
+    {
+        CWksurf model;
+        NullCacheObjectRenderer renderer;
+        RCXCacheObject solid, transparent, flat;
+        {
+            CKestrinFileIO file{CString(narrow.c_str())};
+            Clock::time_point phase = Clock::now();
+            file.ReadPlanView(model);
+            phases.planView = MsSince(phase);
+            phase = Clock::now();
+            file.Read3D(model, nullptr);
+            phases.model3D = MsSince(phase);
+            phase = Clock::now();
+            file.ReadFloorAndWallItems(model, &renderer, solid, transparent, flat);
+            phases.floorAndWalls = MsSince(phase);
+        }
+        clusters = model.GetClusterCount();
+        releaseStart = Clock::now();
+    }
+    phases.release = MsSince(releaseStart);
+    return std::chrono::duration<double, std::milli>(releaseStart - start).count();
+}
+
+// The time to read every stream of the file and inflate it with zlib; each
+// stream's own time by its name.
+double InflateStreams(const std::wstring& path, std::size_t& bytes,
+                      std::map<std::wstring, double>& perStream)
 {
     const Clock::time_point start = Clock::now();
     bytes = 0;
@@ -136,6 +166,7 @@ double InflateStreams(const std::wstring& path, std::size_t& bytes)
                                     &rawStream)))
             continue;
         const auto stream = kst::ComRef<IStream>::Attach(rawStream);
+        const Clock::time_point streamStart = Clock::now();
         std::vector<std::uint8_t> raw(static_cast<std::size_t>(stat.cbSize.QuadPart));
         ULONG read = 0;
         if (!raw.empty())
@@ -143,6 +174,7 @@ double InflateStreams(const std::wstring& path, std::size_t& bytes)
         raw.resize(read);
         if (auto content = kst::testdoc::ExpandBlob(raw))
             bytes += content->size();
+        perStream[name] = MsSince(streamStart);
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -169,17 +201,32 @@ int Run()
     }
     int clusters = 0;
     std::size_t bytes = 0;
+    OpenPhases phases;
+    std::map<std::wstring, double> perStream;
     // A first run of each brings the file into the cache.
-    if (OpenDocument(path, clusters) < 0.0 || InflateStreams(path, bytes) < 0.0)
+    if (OpenDocument(path, clusters, phases) < 0.0 || InflateStreams(path, bytes, perStream) < 0.0)
         return 2;
-    std::vector<double> open, inflate, ratios;
+    std::vector<double> open, inflate, ratios, planView, model3D, floorAndWalls, release,
+        planInflate, model3DInflate;
     for (int i = 0; i < kRuns; ++i)
     {
-        open.push_back(OpenDocument(path, clusters));
-        inflate.push_back(InflateStreams(path, bytes));
+        open.push_back(OpenDocument(path, clusters, phases));
+        inflate.push_back(InflateStreams(path, bytes, perStream));
+        planInflate.push_back(perStream[L"KestrinPlanView"]);
+        model3DInflate.push_back(perStream[L"Kestrin3D"]);
         ratios.push_back(open.back() / inflate.back());
+        planView.push_back(phases.planView);
+        model3D.push_back(phases.model3D);
+        floorAndWalls.push_back(phases.floorAndWalls);
+        release.push_back(phases.release);
     }
     ::DeleteFileW(path.c_str());
+    std::printf("document open, where the time goes: plan view %.0f ms (reading and "
+                "inflating its stream alone %.0f ms), 3D model %.0f ms (%.0f ms), "
+                "floor-and-wall lists %.0f ms (the model's release afterwards, not counted: "
+                "%.0f ms)\n",
+                Median(planView), Median(planInflate), Median(model3D), Median(model3DInflate),
+                Median(floorAndWalls), Median(release));
     std::printf("document open (%d clusters, %d plan primitives, %d triangles in meshes, "
                 "floor-and-wall lists; %zu bytes inflated): %.0f ms against inflating its "
                 "streams with zlib %.0f ms, ratio %.2f (goal %.1f)\n",

@@ -2,8 +2,9 @@
 // and drawn by the plan's drawing code (CWksurf::Draw2D, as the plan view
 // calls it) through the GDI 2D renderer and through the OpenGL 2D renderer
 // into a bitmap, against the same lines and rectangles drawn by plain GDI
-// calls into the same bitmap with the same mapping. The draws in turns; the
-// medians.
+// calls into the same bitmap with the same mapping (the renderer's GDI
+// picture and the plain one are compared pixel for pixel first). The draws
+// in turns; the medians.
 
 #include "benchmarks/GeneratedPlan.h"
 #include "framework/DC.h"
@@ -12,6 +13,7 @@
 #include "kstIO/KestrinFileIO.h"
 #include "kstIO/StoredClasses.h"
 #include "kstIO/Wksurf.h"
+#include "render/I2DRenderer.h"
 #include "render/MemoryDC.h"
 #include "render/RenderClasses.h"
 #include "render2d/GDI2DRenderer.h"
@@ -64,18 +66,22 @@ CRegion2 World()
     return CRegion2{CRange{kWorldWidth, 0.0}, CRange{kWorldHeight, 0.0}};
 }
 
-// The same primitives with GDI's own calls: one pen of the plan's colour,
-// lines from point to point, rectangles as outlines.
+// The same primitives with GDI's own calls, as the plan draws them: one pen
+// and one solid brush of the plan's colour made once; lines from point to
+// point; rectangles filled with no outline over the pixels the renderer's
+// solid fill covers (right and bottom edges outside), one PatBlt each. The
+// points go through the renderer's own rounding, so the two pictures are
+// the same pixels.
 void DrawPlainGdi(HDC dc)
 {
-    const auto deviceX = [](double x)
-    { return static_cast<int>(std::lround(x * kWidth / kWorldWidth)); };
+    const auto deviceX = [](double x) { return RoundToPixel(x * kWidth / kWorldWidth); };
     const auto deviceY = [](double y)
-    { return static_cast<int>(std::lround(kHeight - y * kHeight / kWorldHeight)); };
-    const kst::UniqueGdiObject<HPEN> pen(
-        ::CreatePen(PS_SOLID, 1, static_cast<COLORREF>(kstbench::kPlanColor)));
+    { return RoundToPixel(kHeight - y * kHeight / kWorldHeight); };
+    const auto color = static_cast<COLORREF>(kstbench::kPlanColor);
+    const kst::UniqueGdiObject<HPEN> pen(::CreatePen(PS_SOLID, 1, color));
+    const kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(color));
     const kst::GdiSelection penSelection(dc, pen.get());
-    const kst::GdiSelection brushSelection(dc, ::GetStockObject(NULL_BRUSH));
+    const kst::GdiSelection brushSelection(dc, brush.get());
     for (int c = 0; c < kstbench::kPlanClusters; ++c)
     {
         kstbench::ForEachPlanPrimitive(
@@ -86,9 +92,32 @@ void DrawPlainGdi(HDC dc)
                 ::LineTo(dc, deviceX(x1), deviceY(y1));
             },
             [&](double x0, double y0, double x1, double y1)
-            { ::Rectangle(dc, deviceX(x0), deviceY(y1), deviceX(x1) + 1, deviceY(y0) + 1); });
+            {
+                const int left = deviceX(x0);
+                const int top = deviceY(y1);
+                ::PatBlt(dc, left, top, deviceX(x1) - left, deviceY(y0) - top, PATCOPY);
+            });
     }
     ::GdiFlush();
+}
+
+// How many pixels the two drawings leave differently on a white canvas.
+int PixelsDiffering(kst::testdoc::DibCanvas& canvas, const std::function<void()>& first,
+                    const std::function<void()>& second)
+{
+    canvas.Clear(RGB(255, 255, 255));
+    first();
+    std::vector<COLORREF> firstPixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            firstPixels.push_back(canvas.At(x, y));
+    canvas.Clear(RGB(255, 255, 255));
+    second();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += canvas.At(x, y) != firstPixels[static_cast<std::size_t>(y) * kWidth + x];
+    return differing;
 }
 
 int Run()
@@ -149,6 +178,8 @@ int Run()
     throughGdi();
     throughGl();
     plain();
+    // The baseline is only fair if it draws what the plan draws.
+    const int differing = PixelsDiffering(canvas, throughGdi, plain);
     std::vector<double> gdiMs, glMs, plainMs, gdiRatios, glRatios;
     for (int i = 0; i < kRuns; ++i)
     {
@@ -159,6 +190,9 @@ int Run()
         glRatios.push_back(glMs.back() / plainMs.back());
     }
     const int primitives = kstbench::kPlanClusters * kstbench::kPrimitivesPerCluster;
+    std::printf("plan redraw: the GDI 2D renderer's picture and the plain GDI calls' differ in "
+                "%d pixels\n",
+                differing);
     std::printf("plan redraw of %d primitives in %d clusters through the GDI 2D renderer: %.1f "
                 "ms against plain GDI calls %.1f ms, ratio %.2f (goal %.1f)\n",
                 primitives, model.GetClusterCount(), Median(gdiMs), Median(plainMs),

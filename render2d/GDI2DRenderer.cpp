@@ -82,6 +82,27 @@ bool SameFont(const LOGFONTA& a, const LOGFONTA& b) noexcept
            std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
+// Whether the DC draws pixels of 24 bits or more of its own: a solid brush
+// is then exactly its colour, as an opaque text box's background is. A
+// metafile records calls instead, and fewer bits may dither a brush.
+bool DrawsTrueColour(HDC dc) noexcept
+{
+    switch (::GetObjectType(dc))
+    {
+    case OBJ_MEMDC:
+    {
+        BITMAP bitmap{};
+        const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+        return selected && ::GetObjectW(selected, sizeof bitmap, &bitmap) == sizeof bitmap &&
+               bitmap.bmBitsPixel * bitmap.bmPlanes >= 24;
+    }
+    case OBJ_DC:
+        return ::GetDeviceCaps(dc, BITSPIXEL) * ::GetDeviceCaps(dc, PLANES) >= 24;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 X2DGDIRenderer::X2DGDIRenderer()
@@ -170,6 +191,7 @@ void X2DGDIRenderer::BeginFrame(std::function<void()> callable)
     m_target->SelectObject(static_cast<HGDIOBJ>(m_penObject));
     m_target->SelectObject(static_cast<HGDIOBJ>(m_brushObject));
     m_target->SelectObject(static_cast<HGDIOBJ>(m_fontObject));
+    m_fillsWithBrush = DrawsTrueColour(m_target->m_hDC);
 
     if (callable)
         callable();
@@ -775,9 +797,30 @@ void X2DGDIRenderer::FillRect(const CPoint2& corner, const CPoint2& oppositeCorn
                              WHITENESS);
             return;
         }
-        // The fill is the background colour of an opaque text box: no pen is
-        // drawn, so none is selected.
-        m_target->FillSolidRect(&fill, m_brush.lbColor);
+        const HDC dc = m_target->m_hDC;
+        // Where the renderer's own solid brush of the fill colour is in the
+        // DC, the fill is that brush's pattern: one call, no pen, and the
+        // pixels of the opaque box below on a DC that does not dither.
+        if (m_fillsWithBrush &&
+            SameBrush(m_brushMadeFrom, LOGBRUSH{BS_SOLID, m_brush.lbColor, 0}) &&
+            ::GetCurrentObject(dc, OBJ_BRUSH) == m_brushObject.m_hObject)
+        {
+            ::PatBlt(dc, fill.left, fill.top, fill.Width(), fill.Height(), PATCOPY);
+            // The DC is left with the stored background colour, as after the
+            // opaque box.
+            const HDC attributes = m_target->m_hAttribDC;
+            if (::GetBkColor(dc) != m_bkColor ||
+                (attributes && attributes != dc && ::GetBkColor(attributes) != m_bkColor))
+                m_target->SetBkColor(m_bkColor);
+            return;
+        }
+        // Otherwise the fill is the background colour of an opaque text box:
+        // no pen is drawn, so none is selected. The box is drawn on the
+        // output handle alone, and the DC is then left with the stored
+        // background colour whatever it held before, so the colour the fill
+        // replaces need not be put back first.
+        ::SetBkColor(dc, m_brush.lbColor);
+        ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &fill, nullptr, 0, nullptr);
         m_target->SetBkColor(m_bkColor);
         return;
     }

@@ -211,6 +211,9 @@ private:
     CRegion2 m_deviceRect;
     CRegion2 m_worldWindow;
     COLORREF m_bkColor = RGB(255, 255, 255);
+    // Whether the frame's target takes solid fills as brush patterns (see
+    // FillRect).
+    bool m_fillsWithBrush = false;
     int m_savedDC = 0;
     LOGPEN m_pen{};
     LOGBRUSH m_brush{};

@@ -80,6 +80,7 @@ void OpenGL2DRenderer::Accept(I2DRenderable& item, IRenderServices* services)
 bool OpenGL2DRenderer::SetupGraphics(HWND window, XCMemDC* memoryDC, bool drawIntoBitmap,
                                      bool softwareRequested)
 {
+    FlushBatch();
     HDC dc = memoryDC ? memoryDC->GetSafeHdc() : nullptr;
     if (!dc && window)
         dc = AcquireWindowDC(window);
@@ -95,12 +96,14 @@ void OpenGL2DRenderer::MakeCurrent()
 
 int OpenGL2DRenderer::RunWithContext(std::function<int()> callable)
 {
+    FlushBatch();
     MakeCurrent();
     return callable();
 }
 
 void OpenGL2DRenderer::SetViewport(int x, int y, int width, int height)
 {
+    FlushBatch();
     m_transformCached.back() = false;
     MakeCurrent();
     m_viewport = RECT{x, y, x + width, y + height};
@@ -114,6 +117,7 @@ void OpenGL2DRenderer::SetViewport(int x, int y, int width, int height)
 
 void OpenGL2DRenderer::SetWorldWindow(const CRegion2& window)
 {
+    FlushBatch();
     m_transformCached.back() = false;
     m_worldWindow = window;
     MakeCurrent();
@@ -140,6 +144,7 @@ void OpenGL2DRenderer::UpdateVisibleWorld()
 
 void OpenGL2DRenderer::BeginFrame(std::function<void()> callable)
 {
+    FlushBatch();
     if (GetDC())
         ::GetClipBox(GetDC(), &m_clipBox);
     if (HWND window = GetWindow())
@@ -162,6 +167,7 @@ void OpenGL2DRenderer::BeginFrame(std::function<void()> callable)
 
 void OpenGL2DRenderer::InitGLState()
 {
+    FlushBatch();
     glDisable(GL_LIGHTING);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
@@ -200,6 +206,7 @@ void OpenGL2DRenderer::InitGLState()
 
 void OpenGL2DRenderer::EndFrame(std::function<void()> callable)
 {
+    FlushBatch();
     if (callable)
         callable();
     glFlush();
@@ -214,6 +221,7 @@ void OpenGL2DRenderer::EndFrame(std::function<void()> callable)
 
 void OpenGL2DRenderer::ApplyColor(COLORREF color, float alpha)
 {
+    m_batchColorIsCurrent = false;
     glColor4f(GetRValue(color) * kColorStep, GetGValue(color) * kColorStep,
               GetBValue(color) * kColorStep, alpha);
 }
@@ -273,6 +281,7 @@ int OpenGL2DRenderer::SetLineWidthInInches(const double& inches)
 
 int OpenGL2DRenderer::SetLineWidth(int pixels)
 {
+    FlushBatch();
     GLint previous = 0;
     glGetIntegerv(GL_LINE_WIDTH, &previous);
     glLineWidth(static_cast<GLfloat>(std::max(pixels, 1)));
@@ -281,6 +290,8 @@ int OpenGL2DRenderer::SetLineWidth(int pixels)
 
 int OpenGL2DRenderer::SetLineStyle(int style)
 {
+    if (style != m_lineStyle)
+        FlushBatch();
     if (style == LineStyle::Solid)
     {
         glDisable(GL_LINE_STIPPLE);
@@ -333,6 +344,7 @@ UINT OpenGL2DRenderer::SetTextAlign(UINT alignment)
 
 LOGFONTA& OpenGL2DRenderer::SetFont(LOGFONTA& previous, const LOGFONTA& font)
 {
+    FlushBatch();
     // previous may be font itself.
     const LOGFONTA wanted = font;
     previous = m_font;
@@ -372,6 +384,7 @@ LOGFONTA& OpenGL2DRenderer::GetFont(LOGFONTA& font)
 
 void OpenGL2DRenderer::MultiplyTransform(const CMatrix& m, bool post)
 {
+    FlushBatch();
     m_transformCached.back() = false;
     CMatrix& top = m_transforms.back();
     top = post ? CMatrix::Product(top, m) : CMatrix::Product(m, top);
@@ -380,6 +393,7 @@ void OpenGL2DRenderer::MultiplyTransform(const CMatrix& m, bool post)
 
 void OpenGL2DRenderer::PushMatrix()
 {
+    FlushBatch();
     m_transformCached.push_back(m_transformCached.back());
     glPushMatrix();
     m_transforms.push_back(m_transforms.back());
@@ -387,6 +401,7 @@ void OpenGL2DRenderer::PushMatrix()
 
 void OpenGL2DRenderer::PopMatrix()
 {
+    FlushBatch();
     // GL's stack would underflow where ours has only its base left.
     if (m_transforms.size() < 2)
         return;
@@ -397,6 +412,7 @@ void OpenGL2DRenderer::PopMatrix()
 
 void OpenGL2DRenderer::SetTransform(const CMatrix& transform)
 {
+    FlushBatch();
     m_transformCached.back() = false;
     glLoadMatrixd(transform.Elements());
     m_transforms.back() = transform;
@@ -437,18 +453,21 @@ CPoint2 OpenGL2DRenderer::TransformPoint(const CMatrix& m, const CPoint2& p)
 
 void OpenGL2DRenderer::MoveBy(double x, double y)
 {
+    FlushBatch();
     glTranslated(x, y, 0.0);
     m_transformCached.back() = false;
 }
 
 void OpenGL2DRenderer::TurnBy(double degrees)
 {
+    FlushBatch();
     glRotated(degrees, 0.0, 0.0, 1.0);
     m_transformCached.back() = false;
 }
 
 void OpenGL2DRenderer::ScaleBy(double x, double y)
 {
+    FlushBatch();
     glScaled(x, y, 1.0);
     m_transformCached.back() = false;
 }
@@ -468,6 +487,7 @@ double OpenGL2DRenderer::WorldHeight() const noexcept
 
 CRegion2 OpenGL2DRenderer::SetClipRect(const CRegion2& rect)
 {
+    FlushBatch();
     const CRegion2 previous = m_clipRect;
     if (rect.x.IsEmpty() || rect.y.IsEmpty())
     {
@@ -489,6 +509,7 @@ CRegion2 OpenGL2DRenderer::SetClipRect(const CRegion2& rect)
 
 void OpenGL2DRenderer::ResetClip()
 {
+    FlushBatch();
     m_clipRect = CRegion2{};
     for (int i = 0; i < 4; ++i)
         glDisable(GL_CLIP_PLANE0 + i);
@@ -525,6 +546,7 @@ void OpenGL2DRenderer::FillPass(unsigned primitive, int count, int fillStyle, CO
 void OpenGL2DRenderer::DrawPolygonCore(const void* points, unsigned vertexType, int count,
                                        bool closed, int fillStyle)
 {
+    FlushBatch();
     if (!points || count <= 0)
         return;
     fillStyle = ResolveFillStyle(fillStyle);
@@ -611,6 +633,7 @@ void OpenGL2DRenderer::DrawCirclePass(const CPoint2& center, float radius, int f
 
 void OpenGL2DRenderer::DrawCircle(const CPoint2& center, float radius, int fillStyle)
 {
+    FlushBatch();
     fillStyle = ResolveFillStyle(fillStyle);
     if (fillStyle != FillStyle::Hollow)
         DrawCirclePass(center, radius, fillStyle, false);
@@ -620,6 +643,7 @@ void OpenGL2DRenderer::DrawCircle(const CPoint2& center, float radius, int fillS
 void OpenGL2DRenderer::DrawArc(const CPoint2& center, float radius, float startAngle,
                                float endAngle, float rotation)
 {
+    FlushBatch();
     const int n = ArcSegments(radius, WorldHeight());
     double sweep = std::fmod(static_cast<double>(endAngle) - startAngle, 360.0);
     // To a multiple of 1e-10, so that a sweep computed as 359.99999999999
@@ -693,15 +717,15 @@ void OpenGL2DRenderer::DrawEllipse(const CRegion2& box, int fillStyle)
 
 void OpenGL2DRenderer::DrawLine(const CPoint2& a, const CPoint2& b)
 {
-    ApplyColor(m_penColor);
-    glBegin(GL_LINES);
-    glVertex2d(a.x, a.y);
-    glVertex2d(b.x, b.y);
-    glEnd();
+    if (!m_batch.Accepts(m_penColor))
+        DrawBatch();
+    m_batch.AddLine(m_penColor, a, b);
+    m_batchColorIsCurrent = true;
 }
 
 void OpenGL2DRenderer::DrawPoint(const CPoint2& point)
 {
+    FlushBatch();
     ApplyColor(m_penColor);
     glBegin(GL_POINTS);
     glVertex2d(point.x, point.y);
@@ -717,6 +741,7 @@ void OpenGL2DRenderer::DrawSegments(const CPoint2* points, unsigned segmentCount
 void OpenGL2DRenderer::DrawIndexedSegments(const CPoint2* points, const int* indexPairs,
                                            unsigned pairCount)
 {
+    FlushBatch();
     if (!points || !indexPairs || pairCount == 0)
         return;
     ApplyColor(m_penColor);
@@ -728,6 +753,7 @@ void OpenGL2DRenderer::DrawIndexedSegments(const CPoint2* points, const int* ind
 
 void OpenGL2DRenderer::DrawTriangles(const CPoint2* points, unsigned triangleCount, int fillStyle)
 {
+    FlushBatch();
     if (!points || triangleCount == 0)
         return;
     fillStyle = ResolveFillStyle(fillStyle);
@@ -755,6 +781,7 @@ void OpenGL2DRenderer::DrawTriangles(const CPoint2* points, unsigned triangleCou
 
 void OpenGL2DRenderer::OutlineRect(const CPoint2& a, const CPoint2& b)
 {
+    FlushBatch();
     const int previousStyle = SetFillStyle(FillStyle::Hollow);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     ApplyColor(m_penColor);
@@ -765,6 +792,7 @@ void OpenGL2DRenderer::OutlineRect(const CPoint2& a, const CPoint2& b)
 
 void OpenGL2DRenderer::DrawRectGL(const CPoint2& a, const CPoint2& b, int fillStyle)
 {
+    FlushBatch();
     fillStyle = ResolveFillStyle(fillStyle);
     const int previousStyle = m_fillStyle;
     if (IsHatch(fillStyle) && m_bkMode != TRANSPARENT)
@@ -786,7 +814,38 @@ void OpenGL2DRenderer::DrawRectGL(const CPoint2& a, const CPoint2& b, int fillSt
 
 void OpenGL2DRenderer::FillRect(const CPoint2& corner, const CPoint2& oppositeCorner, int fillStyle)
 {
-    DrawRectGL(CPoint2(corner.x, oppositeCorner.y), CPoint2(oppositeCorner.x, corner.y), fillStyle);
+    const CPoint2 a(corner.x, oppositeCorner.y);
+    const CPoint2 b(oppositeCorner.x, corner.y);
+    // A solid rectangle is one fill in the fill colour with no outline.
+    if (ResolveFillStyle(fillStyle) != FillStyle::Solid)
+    {
+        DrawRectGL(a, b, fillStyle);
+        return;
+    }
+    if (!m_batch.Accepts(m_fillColor))
+        DrawBatch();
+    m_batch.AddRect(m_fillColor, a, b);
+    m_batchColorIsCurrent = true;
+}
+
+void OpenGL2DRenderer::DrawBatch()
+{
+    MakeCurrent();
+    const bool putColorBack = !m_batchColorIsCurrent;
+    GLfloat saved[4] = {};
+    if (putColorBack)
+        glGetFloatv(GL_CURRENT_COLOR, saved);
+    ApplyColor(m_batch.GetColor());
+    // The rectangles are solid whatever fill style is current.
+    const bool stippled = IsHatch(m_fillStyle);
+    if (stippled)
+        glDisable(GL_POLYGON_STIPPLE);
+    m_batch.Draw();
+    if (stippled)
+        glEnable(GL_POLYGON_STIPPLE);
+    if (putColorBack)
+        glColor4fv(saved);
+    m_batchColorIsCurrent = false;
 }
 
 void OpenGL2DRenderer::DrawRotatedRect(const CPoint2& center, double width, double height,
@@ -801,6 +860,7 @@ void OpenGL2DRenderer::DrawRotatedRect(const CPoint2& center, double width, doub
 
 void OpenGL2DRenderer::FillRectBlended(const CRegion2& rect, COLORREF color, float opacity)
 {
+    FlushBatch();
     GLfloat saved[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, saved);
     ApplyColor(color, opacity);

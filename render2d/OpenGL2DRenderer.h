@@ -16,6 +16,7 @@
 #include "foundation/Region.h"
 #include "render/I2DRenderer.h"
 #include "render/OpenGLRendererBase.h"
+#include "render2d/GL2DPrimitiveBatch.h"
 
 #include <windows.h>
 
@@ -157,7 +158,16 @@ private:
     // One step of a COLORREF channel in GL's colour range.
     static constexpr float kColorStep = 0.003921569f;
     // Makes the colour GL's current one.
-    static void ApplyColor(COLORREF color, float alpha = 1.0f);
+    void ApplyColor(COLORREF color, float alpha = 1.0f);
+    // Lines and solid rectangles wait in the batch until anything else is
+    // drawn or any state they depend on changes; every other drawing
+    // operation and state change that matters to them calls this first.
+    void FlushBatch()
+    {
+        if (!m_batch.IsEmpty())
+            DrawBatch();
+    }
+    void DrawBatch();
     // A world point through a world-to-device matrix (no perspective).
     [[nodiscard]] static CPoint2 TransformPoint(const CMatrix& m, const CPoint2& p);
     // Moves of GL's model-view that the stored matrix does not follow; used
@@ -215,4 +225,9 @@ private:
     int m_fillStyle = FillStyle::Solid;
     UINT m_textAlign = 0;
     int m_bkMode = OPAQUE;
+    GL2DPrimitiveBatch m_batch;
+    // Whether GL's current colour is to be the batch's once it is drawn, as
+    // the immediate calls would have left it; false once a colour was made
+    // current after the batch's last primitive.
+    bool m_batchColorIsCurrent = false;
 };

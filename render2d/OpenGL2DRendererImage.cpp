@@ -73,6 +73,7 @@ void OpenGL2DRenderer::DrawTexturedQuad(const CRegion2& rect, const RECT& source
 
 void OpenGL2DRenderer::DrawImage(HBITMAP image, const CRegion2& rect, COLORREF transparent)
 {
+    FlushBatch();
     MakeCurrent();
     // The texture upload reads DIB rows, whatever kind of bitmap it was.
     const std::unique_ptr<XImage> copy = CopyBitmapImage(image, BitmapAlpha::OpaqueWhenUnset);
@@ -91,6 +92,7 @@ void OpenGL2DRenderer::DrawImage(HBITMAP image, const CRegion2& rect, COLORREF t
 void OpenGL2DRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, float opacity,
                                         const RECT& source)
 {
+    FlushBatch();
     MakeCurrent();
     const std::unique_ptr<XImage> copy = CopyBitmapImage(image, BitmapAlpha::OpaqueWhenUnset);
     if (!copy)
@@ -111,6 +113,7 @@ void OpenGL2DRenderer::DrawImageBlended(HBITMAP image, const CRegion2& rect, flo
 void OpenGL2DRenderer::DrawMetafile(HENHMETAFILE metafile, const CPoint2& origin, double angle,
                                     const CRegion2& rect)
 {
+    FlushBatch();
     ENHMETAHEADER header{};
     if (!metafile || ::GetEnhMetaFileHeader(metafile, sizeof header, &header) == 0)
         return;

@@ -89,6 +89,7 @@ template <class S>
 void OpenGL2DRenderer::DrawTextHere(S text, const double* rectangle, UINT format,
                                     int backgroundMode)
 {
+    FlushBatch();
     ApplyColor(m_textColor);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const int previousStyle = SetFillStyle(FillStyle::Solid);
