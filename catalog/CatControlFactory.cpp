@@ -4,6 +4,7 @@
 #include "catalog/CatControl.h"
 #include "catalog/CatDialog.h"
 #include "catalog/CatDialogControl.h"
+#include "catalog/CatGenericFlyoutControl.h"
 #include "catalog/CatMenu.h"
 #include "catalog/CatSimpleControls.h"
 #include "catalog/CatSubmenuControl.h"
@@ -28,6 +29,7 @@ void RegisterCatalogClasses()
                            RUNTIME_CLASS(CCatDialogControl),
                            RUNTIME_CLASS(CCatCommandControl),
                            RUNTIME_CLASS(CCatSubmenuControl),
+                           RUNTIME_CLASS(CCatGenericFlyoutControl),
                            RUNTIME_CLASS(CCatDialog),
                        });
                    });
@@ -44,6 +46,7 @@ CCatControlFactory::CCatControlFactory()
     m_classes.SetAt("dialog", "CCatDialogControl");
     m_classes.SetAt("command", "CCatCommandControl");
     m_classes.SetAt("submenu", "CCatSubmenuControl");
+    m_classes.SetAt("flyout", "CCatGenericFlyoutControl");
 }
 
 std::shared_ptr<CCatControl> CCatControlFactory::CreateControl(const CString& elementName,

@@ -8,6 +8,8 @@
 #include <unknwn.h>
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include <memory>
 #include <utility>
 
@@ -107,6 +109,12 @@ inline void FreeLocalMemory(HLOCAL h) noexcept
 {
     ::LocalFree(h);
 }
+// A multimedia timer made with TIME_KILL_SYNCHRONOUS: killing it also waits
+// for a tick that is running on the timer's thread.
+inline void KillMultimediaTimer(UINT id) noexcept
+{
+    ::timeKillEvent(id);
+}
 inline void DeleteEnhMetaFileHandle(HENHMETAFILE h) noexcept
 {
     ::DeleteEnhMetaFile(h);
@@ -164,6 +172,7 @@ using UniqueGlobalMemory = UniqueHandle<HGLOBAL, FreeGlobalMemory>;
 // buffer, CommandLineToArgvW's array), held as the pointer it is read as.
 template <typename P = HLOCAL>
 using UniqueLocalMemory = UniqueHandle<P, FreeLocalMemory>;
+using UniqueMultimediaTimer = UniqueHandle<UINT, KillMultimediaTimer>;
 using UniqueEnhMetaFile = UniqueHandle<HENHMETAFILE, DeleteEnhMetaFileHandle>;
 using UniqueEnhMetaFileDC = UniqueHandle<HDC, DiscardEnhMetaFileDC>;
 using UniqueGLContext = UniqueHandle<HGLRC, DeleteGLContext>;

@@ -2,8 +2,11 @@
 // buttons sit at the layout's places, a command button runs its command (the
 // demonstration command writes the run into the window title), a submenu
 // button pushes its menu with a title of its own, a click on the first
-// title goes back, and an entry of a title's drop-down opens that submenu.
+// title goes back, and an entry of a title's drop-down opens that submenu;
+// the roof flyout unfolds its palette, runs the chosen roof's command and
+// folds, and folds on a click outside or when another window is activated.
 #include "framework/Handles.h"
+#include "framework/Types.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/DibCanvas.h"
 
@@ -512,6 +515,184 @@ TEST(KstCatalogTest, AnEntryOfATitlesDropDownOpensThatSubmenu)
         << "the drop-down is closed";
     ClickWithMouse(ChildWithText(view, "In second"));
     EXPECT_TRUE(WaitUntil([&] { return TextOf(catalog.Main()) == "kstcatalog - Ran Two [2] (1)"; }))
+        << TextOf(catalog.Main());
+}
+
+// The top-level windows of the process of the class, visible or not.
+std::vector<HWND> TopLevelOfClass(DWORD processId, const std::string& className)
+{
+    struct Search
+    {
+        DWORD id;
+        const std::string* name;
+        std::vector<HWND> found;
+    } search{processId, &className, {}};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hWnd, &owner);
+            if (owner == s.id && ClassOf(hWnd) == *s.name)
+                s.found.push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits as WaitUntil does, dispatching this thread's messages meanwhile.
+bool WaitPumping(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        if (condition())
+            return true;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return condition();
+}
+
+CRect ScreenRectOf(HWND hWnd)
+{
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    return rect;
+}
+
+TEST(KstCatalogTest, TheRoofFlyoutUnfoldsRunsTheChosenRoofAndFolds)
+{
+    const PointerRestore pointer;
+    RunningCatalog catalog(SampleMenuPath());
+    ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
+    const HWND view = catalog.FindChildOfClass("DNM Catalog View");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "A caption at the right") != nullptr; }))
+        << Describe(view);
+    DWORD_PTR settled = 0;
+    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
+
+    // The flyout's button of 79 x 79 above its caption.
+    const HWND caption = ChildWithText(view, "Roof");
+    ASSERT_NE(caption, nullptr) << Describe(view);
+    const RECT captionRect = RectIn(caption, view);
+    HWND button = nullptr;
+    for (HWND child : Children(view))
+    {
+        const RECT r = RectIn(child, view);
+        if (child != caption && r.left == captionRect.left && r.bottom == captionRect.top)
+            button = child;
+    }
+    ASSERT_NE(button, nullptr) << Describe(view);
+    EXPECT_EQ(RectIn(button, view).right - RectIn(button, view).left, 79);
+    EXPECT_EQ(RectIn(button, view).bottom - RectIn(button, view).top, 79);
+    EXPECT_EQ(captionRect.bottom - captionRect.top, 15);
+    EXPECT_EQ(RectIn(button, view).left, 4) << "first in its row";
+
+    // The palette: a hidden popup of the tool's until the button is pressed.
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(catalog.Main(), &processId);
+    HWND palette = nullptr;
+    for (HWND candidate : TopLevelOfClass(processId, "Static"))
+        if ((::GetWindowLongA(candidate, GWL_STYLE) & (WS_POPUP | WS_BORDER)) ==
+            (WS_POPUP | WS_BORDER))
+            palette = candidate;
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(palette));
+
+    // Four roofs of 48 in three columns.
+    const CSize full(3 * 48 + 22, 2 * 48 + 22);
+    const auto unfold = [&](std::vector<CSize>& sizes)
+    {
+        sizes.clear();
+        ClickWithMouse(button);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (::IsWindowVisible(palette))
+            {
+                const CSize size = ScreenRectOf(palette).Size();
+                if (sizes.empty() || sizes.back() != size)
+                    sizes.push_back(size);
+                if (size == full && ::IsWindowEnabled(::GetDlgItem(palette, 0)))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    std::vector<CSize> sizes;
+    ASSERT_TRUE(unfold(sizes)) << "the palette opens to its whole size";
+    ASSERT_GE(sizes.size(), 2u) << "it grows over time";
+    EXPECT_LT(sizes.front().cx, full.cx);
+    EXPECT_LT(sizes.front().cy, full.cy);
+    for (std::size_t i = 1; i < sizes.size(); ++i)
+    {
+        EXPECT_GE(sizes[i].cx, sizes[i - 1].cx);
+        EXPECT_GE(sizes[i].cy, sizes[i - 1].cy);
+    }
+    const CRect buttonOnScreen = ScreenRectOf(button);
+    EXPECT_EQ(ScreenRectOf(palette).left, buttonOnScreen.right) << "at the button's right";
+    EXPECT_EQ(ScreenRectOf(palette).top, buttonOnScreen.top - 11);
+    EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-flyout-open"));
+
+    // A choice runs its roof and folds the palette.
+    const HWND hip = ::GetDlgItem(palette, 2);
+    ASSERT_NE(hip, nullptr);
+    ClickWithMouse(hip);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return TextOf(catalog.Main()) == "kstcatalog - Ran CDemoCommand [hip] (1)"; }))
+        << TextOf(catalog.Main());
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(palette); })) << "folded";
+    EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-flyout-chosen"));
+
+    // A click outside folds it and runs nothing, not even the button it
+    // lands on.
+    ASSERT_TRUE(unfold(sizes));
+    const HWND wall = ChildWithText(view, "Wall");
+    ASSERT_NE(wall, nullptr);
+    ClickWithMouse(wall);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(palette); })) << "folded";
+    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
+    EXPECT_EQ(TextOf(catalog.Main()), "kstcatalog - Ran CDemoCommand [hip] (1)");
+
+    // Another window that becomes the active one folds it.
+    ASSERT_TRUE(unfold(sizes));
+    EXPECT_TRUE(SaveScreenshot(catalog.Main(), "kstcatalog-flyout-reopened"));
+    const RECT mainRect = ScreenRectOf(catalog.Main());
+    kst::UniqueWindow other(::CreateWindowExW(
+        0, L"Static", L"Another program", WS_POPUP | WS_VISIBLE | WS_BORDER, mainRect.right + 20,
+        mainRect.top, 120, 80, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(other);
+    // Not a click: that would be a click outside, which the palette sees
+    // while it holds the mouse.
+    ::SetForegroundWindow(other.get());
+    EXPECT_TRUE(WaitPumping([&] { return !::IsWindowVisible(palette); })) << "folded";
+    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
+    EXPECT_EQ(TextOf(catalog.Main()), "kstcatalog - Ran CDemoCommand [hip] (1)");
+
+    // And, once the tool's window is the active one again, it opens for the
+    // next choice.
+    other.reset();
+    HWND status = nullptr;
+    for (HWND child : Children(catalog.Main()))
+        if (TextOf(child) == "Ran CDemoCommand [hip] (1)")
+            status = child;
+    ASSERT_NE(status, nullptr) << Describe(catalog.Main());
+    ClickWithMouse(status);
+    EXPECT_TRUE(WaitPumping([&] { return ::GetForegroundWindow() == catalog.Main(); }));
+    (void)WaitPumping([] { return false; }, 300);
+    ASSERT_TRUE(unfold(sizes));
+    ClickWithMouse(::GetDlgItem(palette, 0));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return TextOf(catalog.Main()) == "kstcatalog - Ran CDemoCommand [flat] (2)"; }))
         << TextOf(catalog.Main());
 }
 

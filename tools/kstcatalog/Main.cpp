@@ -2,7 +2,8 @@
 // title strip of the open menus above, the menu's controls below, and a
 // status line. The demonstration command "CDemoCommand" records each run in
 // the status line and the window title, so that a person (or a test) sees
-// which button ran what.
+// which button ran what. The window is the thread's main window: a flyout's
+// choice comes to it with "WM_EXECUTE_COMMAND" and it runs the command.
 #include "app/Command.h"
 #include "catalog/CatControlFactory.h"
 #include "catalog/CatDialog.h"
@@ -10,8 +11,11 @@
 #include "catalog/CatTitleView.h"
 #include "catalog/CatalogModel.h"
 #include "catalog/CatalogView.h"
+#include "catalog/CommandTable.h"
+#include "catalog/ExecuteCommandQueue.h"
 #include "framework/Controls.h"
 #include "framework/MessageMap.h"
+#include "framework/WinThread.h"
 #include "framework/Wnd.h"
 #include "render/FontStyleManager.h"
 
@@ -90,6 +94,7 @@ private:
 };
 
 UINT g_resizeMessage = CatalogResizeSplittersMessage();
+UINT g_executeMessage = CExecuteCommandQueue::Message();
 
 // The top-level window: titles above, the catalog below, the status line at
 // the bottom.
@@ -124,6 +129,7 @@ protected:
             CMsgEntry::On<WM_SIZE, &CCatalogHost::OnSize>(),
             CMsgEntry::On<WM_DESTROY, &CCatalogHost::OnDestroy>(),
             CMsgEntry::Registered<&CCatalogHost::OnResizeSplitters>(g_resizeMessage),
+            CMsgEntry::Registered<&CCatalogHost::OnExecuteCommand>(g_executeMessage),
         };
         static const CMessageMap map{CWnd::GetMessageMap(), entries};
         return &map;
@@ -132,6 +138,8 @@ protected:
     void OnDestroy()
     {
         g_pStatus = nullptr;
+        // Choices still on their way are not run any more.
+        CExecuteCommandQueue::GetInstance().Drop(m_hWnd);
         Default();
         ::PostQuitMessage(0);
     }
@@ -139,6 +147,24 @@ protected:
     {
         Layout();
         return 0;
+    }
+    LRESULT OnExecuteCommand(WPARAM wParam, LPARAM lParam)
+    {
+        if (const auto request = CExecuteCommandQueue::GetInstance().Take(m_hWnd, wParam, lParam))
+            (void)CCommandTable::GetInstance().ExecuteWithArguments(request->command,
+                                                                    request->argument, "");
+        return 0;
+    }
+    // The title strip's drop-down menus are owned by the main window: their
+    // choices go on to the titles.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (lParam == 0 && m_pTitles != nullptr && m_pTitles->GetSafeHwnd() != nullptr)
+        {
+            m_pTitles->SendMessage(WM_COMMAND, wParam, lParam);
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
     }
 
 private:
@@ -192,6 +218,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
     if (!host.Create(model))
         return 1;
     g_pHost = &host;
+    CWinThread thread;
+    thread.m_bAutoDelete = FALSE;
+    thread.m_pMainWnd = &host;
+    const CWinThreadScope current(&thread);
     host.ShowWindow(showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
     model.Push(menu, true);
 
