@@ -15,6 +15,24 @@ namespace
 // does not make the catalog its frame's active view.
 constexpr int kMouseActivateAnswer = 6;
 
+// The brush of the catalog's background, shared by the view's window class
+// and its controls' colours.
+HBRUSH CatalogBackgroundBrush()
+{
+    static kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(kCatalogBackgroundColor));
+    return brush.get();
+}
+
+// Text that reads on the background: white on a dark one, black on a light
+// one.
+COLORREF TextColourOn(COLORREF background) noexcept
+{
+    const int luminance =
+        (GetRValue(background) * 299 + GetGValue(background) * 587 + GetBValue(background) * 114) /
+        1000;
+    return luminance < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
 } // namespace
 
 CCatalogView::CCatalogView()
@@ -29,6 +47,7 @@ const CMessageMap* CCatalogView::GetMessageMap() const
         CMsgEntry::On<WM_SIZE, &CCatalogView::OnSize>(),
         CMsgEntry::On<WM_MOUSEWHEEL, &CCatalogView::OnMouseWheel>(),
         CMsgEntry::On<WM_MOUSEACTIVATE, &CCatalogView::OnMouseActivate>(),
+        CMsgEntry::On<WM_CTLCOLOR, &CCatalogView::OnCtlColor>(),
     };
     static const CMessageMap map{CScrollView::GetMessageMap(), entries};
     return &map;
@@ -40,7 +59,6 @@ BOOL CCatalogView::PreCreateWindow(CREATESTRUCT& cs)
         return FALSE;
     // One class for every catalog view, made from the class asked for with
     // the catalog's background.
-    static kst::UniqueGdiObject<HBRUSH> brush(::CreateSolidBrush(kCatalogBackgroundColor));
     static bool registered = false;
     const HINSTANCE instance = ::GetModuleHandleA(nullptr);
     if (!registered)
@@ -54,7 +72,7 @@ BOOL CCatalogView::PreCreateWindow(CREATESTRUCT& cs)
                 return FALSE;
             wc.hInstance = instance;
             wc.lpszClassName = kClassName;
-            wc.hbrBackground = brush.get();
+            wc.hbrBackground = CatalogBackgroundBrush();
             if (::RegisterClassA(&wc) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
                 return FALSE;
         }
@@ -65,6 +83,18 @@ BOOL CCatalogView::PreCreateWindow(CREATESTRUCT& cs)
 }
 
 void CCatalogView::OnDraw(CDC*) {}
+
+HBRUSH CCatalogView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // Statics that bring no colours of their own (a group box's caption, a
+    // label without a style) write on the catalog's background in a colour
+    // that reads on it; the system's colours would be dark on a light box.
+    if (nCtlColor != CTLCOLOR_STATIC)
+        return CScrollView::OnCtlColor(pDC, pWnd, nCtlColor);
+    pDC->SetTextColor(TextColourOn(kCatalogBackgroundColor));
+    pDC->SetBkColor(kCatalogBackgroundColor);
+    return CatalogBackgroundBrush();
+}
 
 void CCatalogView::OnInitialUpdate()
 {

@@ -36,6 +36,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT hitTest, UINT message);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
 private:
     // The height the view scrolls over, the menu's; nothing across.

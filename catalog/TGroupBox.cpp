@@ -57,6 +57,12 @@ void CTGroupBox::OnPaint()
     ::GetWindowTextA(m_hWnd, text, sizeof text);
     CString caption;
     caption.Format(" %s ", text);
+    // The caption is written in the colours the parent answers for its
+    // controls, as the system's own group box asks for them; a parent that
+    // does not answer leaves the system's static colours.
+    if (const HWND parent = ::GetParent(m_hWnd); parent != nullptr)
+        (void)::SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(m_hWnd));
     const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
     const kst::GdiSelection fontSelection(dc, font != nullptr ? font
                                                               : ::GetStockObject(DEFAULT_GUI_FONT));

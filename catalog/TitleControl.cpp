@@ -1,5 +1,22 @@
 #include "catalog/TitleControl.h"
 
+#include "framework/ResourceHandle.h"
+#include "resources/PaneIds.h"
+
+namespace
+{
+
+// The program's drop-down icon at the small size, which fits the strip's
+// height; shared, so never destroyed. Null when the resources lack it.
+HICON DropDownIcon()
+{
+    return static_cast<HICON>(
+        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CATALOG_DROP_DOWN), IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+}
+
+} // namespace
+
 CTitleControl::CTitleControl(int controlId)
     : m_label(std::make_unique<CStaticButton>()), m_fontStyle(std::make_unique<CFontStyle>()),
       m_menuButton(std::make_unique<CPopupMenuButton>()), m_controlId(controlId)
@@ -25,8 +42,12 @@ bool CTitleControl::Create(const CString& text, const RECT& rect, CWnd* pParent)
     m_label->SetText(text);
     m_label->SetFontStyle(m_fontStyle.get());
     const RECT buttonRect{rect.right - kMenuButtonWidth, rect.top, rect.right, rect.bottom};
-    (void)m_menuButton->Create("v", WS_CHILD, buttonRect, pParent, static_cast<UINT>(m_controlId));
+    (void)m_menuButton->Create("", WS_CHILD | BS_ICON, buttonRect, pParent,
+                               static_cast<UINT>(m_controlId));
     m_menuButton->SetTitle(text);
+    if (m_menuButton->GetSafeHwnd() != nullptr)
+        m_menuButton->SendMessage(BM_SETIMAGE, IMAGE_ICON,
+                                  reinterpret_cast<LPARAM>(DropDownIcon()));
     return true;
 }
 

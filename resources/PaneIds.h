@@ -79,6 +79,8 @@
 #define IDB_NOTE_DISABLED 45
 // The "not allowed" sign laid over a catalog button that cannot be used.
 #define IDB_NOT_ALLOWED 10072
+// The drop-down button of a catalog title that offers its menu's submenus.
+#define IDI_CATALOG_DROP_DOWN 10084
 
 // Texts of the panes.
 #define IDS_ANNOTATION_NEEDS_FILE 108

@@ -1,8 +1,11 @@
 // The small windows the catalog's controls are made of: the combo box with a
-// text of its own, and the labels that draw in their shared font style.
+// text of its own, the labels that draw in their shared font style, and the
+// group box that writes its caption in its parent's colours.
 #include "catalog/MenuComboBox.h"
 #include "catalog/SimpleLabel.h"
+#include "catalog/TGroupBox.h"
 #include "framework/Handles.h"
+#include "framework/MessageMap.h"
 #include "framework/Wnd.h"
 #include "render/FontStyle.h"
 #include "render/FontStyleManager.h"
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -92,6 +97,83 @@ TEST(CatWindowControlsTest, ALabelWritesInItsStyleAndLeavesTheBackgroundShowing)
     EXPECT_EQ(title.brush, titleStyle.GetFillBrush());
     EXPECT_EQ(title.text, RGB(255, 255, 0));
     EXPECT_EQ(title.font, titleStyle.GetFont());
+    parent.DestroyWindow();
+}
+
+// A window that answers its statics' colour question with a text colour
+// of its choice, on black.
+class ColouringParent : public CWnd
+{
+public:
+    COLORREF text = RGB(255, 0, 0);
+    int asked = 0;
+
+protected:
+    const CMessageMap* GetMessageMap() const override
+    {
+        static constexpr CMsgEntry entries[] = {
+            CMsgEntry::On<WM_CTLCOLOR, &ColouringParent::OnCtlColor>(),
+            CMsgEntry::On<WM_ERASEBKGND, &ColouringParent::OnEraseBkgnd>(),
+        };
+        static const CMessageMap map{CWnd::GetMessageMap(), entries};
+        return &map;
+    }
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        if (nCtlColor != CTLCOLOR_STATIC)
+            return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+        ++asked;
+        pDC->SetTextColor(text);
+        return static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+    }
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        ::FillRect(pDC->GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        return TRUE;
+    }
+};
+
+// How many pixels of the window's client rectangle are near the colour.
+int PixelsNear(HWND hWnd, const RECT& rect, COLORREF colour)
+{
+    const kst::UniqueWindowDC dc(hWnd);
+    int count = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+        {
+            const COLORREF pixel = ::GetPixel(dc.get(), x, y);
+            if (std::abs(GetRValue(pixel) - GetRValue(colour)) < 40 &&
+                std::abs(GetGValue(pixel) - GetGValue(colour)) < 40 &&
+                std::abs(GetBValue(pixel) - GetBValue(colour)) < 40)
+                ++count;
+        }
+    return count;
+}
+
+TEST(CatWindowControlsTest, AGroupBoxWritesItsCaptionInTheColourItsParentAnswers)
+{
+    ColouringParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "Catalog", WS_POPUP | WS_VISIBLE, 0, 0, 240, 160,
+                                nullptr, nullptr));
+    CTGroupBox box;
+    ASSERT_TRUE(box.Create("Text buttons", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                           CRect(5, 5, 205, 105), &parent, 0));
+    parent.RedrawWindow(nullptr, nullptr,
+                        RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_GT(parent.asked, 0) << "the box asks its parent for the caption's colours";
+    // The caption lies in the gap of the top line, from 10 pixels in.
+    const RECT caption{12, 0, 80, 14};
+    EXPECT_GT(PixelsNear(box.GetSafeHwnd(), caption, RGB(255, 0, 0)), 10);
+
+    // Another answer, another caption colour.
+    parent.text = RGB(0, 255, 0);
+    box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    parent.RedrawWindow(nullptr, nullptr,
+                        RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_GT(PixelsNear(box.GetSafeHwnd(), caption, RGB(0, 255, 0)), 10);
+    EXPECT_EQ(PixelsNear(box.GetSafeHwnd(), caption, RGB(255, 0, 0)), 0);
     parent.DestroyWindow();
 }
 

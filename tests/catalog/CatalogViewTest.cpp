@@ -3,13 +3,18 @@
 // the model's stack and goes back to a menu when its title is clicked.
 #include "catalog/CatalogView.h"
 #include "catalog/CatCommandControl.h"
+#include "catalog/CatControl.h"
 #include "catalog/CatMenu.h"
 #include "catalog/CatSubmenuControl.h"
 #include "catalog/CatTitleView.h"
 #include "catalog/CatalogModel.h"
+#include "catalog/SimpleLabel.h"
 #include "catalog/TitleControl.h"
+#include "framework/Handles.h"
 #include "framework/MessageMap.h"
+#include "framework/ResourceHandle.h"
 #include "framework/Wnd.h"
+#include "resources/PaneIds.h"
 #include "tests/catalog/CatalogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +257,67 @@ TEST_F(CatalogViewTest, TheControlsFollowWhenALargerViewPullsTheScrollPositionBa
     c->GetButton().GetWindowRect(&button);
     view->ScreenToClient(&button);
     EXPECT_EQ(button.top, c->GetY());
+}
+
+TEST_F(CatalogViewTest, ATitlesDropDownShowsTheProgramsDropDownIcon)
+{
+    model->Push(top, true);
+    ASSERT_EQ(titles->GetTitles().size(), 1u);
+    CPopupMenuButton& dropDown = titles->GetTitles()[0].title->GetMenuButton();
+    ASSERT_NE(dropDown.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(dropDown.IsWindowVisible()) << "menu A has a submenu";
+    EXPECT_NE(dropDown.GetStyle() & BS_ICON, 0u);
+    const auto icon = reinterpret_cast<HICON>(dropDown.SendMessage(BM_GETIMAGE, IMAGE_ICON));
+    ASSERT_NE(icon, nullptr);
+    const HICON programs = static_cast<HICON>(
+        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_CATALOG_DROP_DOWN), IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    EXPECT_EQ(icon, programs);
+    // Small enough for the 17-pixel strip.
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(icon, &info));
+    const kst::UniqueGdiObject<HBITMAP> colour(info.hbmColor);
+    const kst::UniqueGdiObject<HBITMAP> mask(info.hbmMask);
+    BITMAP bitmap{};
+    ASSERT_NE(::GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap), 0);
+    EXPECT_LE(bitmap.bmWidth, 17);
+}
+
+TEST_F(CatalogViewTest, StaticsWithoutColoursOfTheirOwnWriteLightOnTheCatalog)
+{
+    const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    const kst::UniqueMemoryDC dc(::CreateCompatibleDC(screen.get()));
+    CStatic plain;
+    ASSERT_TRUE(plain.Create("Plain", WS_CHILD | WS_VISIBLE, CRect(4, 4, 80, 20), view, 7));
+    const auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageA(view->GetSafeHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                       reinterpret_cast<LPARAM>(plain.GetSafeHwnd())));
+    ASSERT_NE(brush, nullptr);
+    LOGBRUSH fill{};
+    ASSERT_NE(::GetObjectA(brush, sizeof(fill), &fill), 0);
+    EXPECT_EQ(fill.lbColor, kCatalogBackgroundColor);
+    EXPECT_EQ(::GetBkColor(dc.get()), kCatalogBackgroundColor);
+    EXPECT_EQ(::GetTextColor(dc.get()), RGB(255, 255, 255)) << "light on the black catalog";
+
+    // A label keeps its style's own answer.
+    CSimpleLabel label(1);
+    ASSERT_TRUE(
+        label.Create("Wall", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, CRect(4, 30, 40, 50), view, 8));
+    const HBRUSH labels = reinterpret_cast<HBRUSH>(
+        ::SendMessageA(view->GetSafeHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                       reinterpret_cast<LPARAM>(label.GetSafeHwnd())));
+    EXPECT_EQ(labels, ::GetStockObject(NULL_BRUSH));
+    EXPECT_EQ(::GetTextColor(dc.get()), label.GetFontStyle()->GetTextColor());
+
+    // Other controls keep the system's colours.
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(4, 60, 80, 80), view, 9));
+    (void)::SendMessageA(view->GetSafeHwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()),
+                         reinterpret_cast<LPARAM>(edit.GetSafeHwnd()));
+    EXPECT_EQ(::GetTextColor(dc.get()), ::GetSysColor(COLOR_WINDOWTEXT));
+    plain.DestroyWindow();
+    label.DestroyWindow();
+    edit.DestroyWindow();
 }
 
 TEST_F(CatalogViewTest, AClickDoesNotActivateTheView)

@@ -171,6 +171,62 @@ private:
     bool m_saved = false;
 };
 
+// How many pixels of the screen rectangle are light (near white).
+int LightPixels(HDC screen, const RECT& rect)
+{
+    int light = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+        {
+            const COLORREF pixel = ::GetPixel(screen, x, y);
+            if (GetRValue(pixel) > 200 && GetGValue(pixel) > 200 && GetBValue(pixel) > 200)
+                ++light;
+        }
+    return light;
+}
+
+// Whether the screen rectangle shows a dark triangle pointing down: a row
+// of at least 7 dark pixels, each row below it two shorter about the same
+// middle, down to a tip of one. A letter "v" has no such rows.
+bool ShowsADownTriangle(HDC screen, const RECT& rect)
+{
+    const auto darkRun = [&](LONG y, LONG& first, LONG& last)
+    {
+        first = -1;
+        last = -1;
+        for (LONG x = rect.left; x < rect.right; ++x)
+        {
+            const COLORREF pixel = ::GetPixel(screen, x, y);
+            if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) >= 150)
+                continue;
+            if (first < 0)
+                first = x;
+            else if (x != last + 1)
+                return false; // two runs on the row
+            last = x;
+        }
+        return first >= 0;
+    };
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+    {
+        LONG first = 0;
+        LONG last = 0;
+        if (!darkRun(y, first, last) || last - first + 1 < 7)
+            continue;
+        LONG width = last - first + 1;
+        const LONG middle2 = first + last;
+        for (LONG below = y + 1; below < rect.bottom && width > 1; ++below)
+        {
+            if (!darkRun(below, first, last) || last - first + 1 != width - 2 ||
+                first + last != middle2)
+                return false;
+            width -= 2;
+        }
+        return width == 1;
+    }
+    return false;
+}
+
 bool SaveScreenshot(HWND hWnd, const std::string& name)
 {
     RECT rect{};
@@ -347,17 +403,41 @@ TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
         const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
         EXPECT_EQ(::GetPixel(screen.get(), caption.left + 1, caption.bottom - 2), RGB(0, 0, 0))
             << "the catalog's background under the caption";
-        int light = 0;
-        for (LONG y = caption.top; y < caption.bottom; ++y)
-            for (LONG x = caption.left; x < caption.right; ++x)
-            {
-                const COLORREF pixel = ::GetPixel(screen.get(), x, y);
-                if (GetRValue(pixel) > 200 && GetGValue(pixel) > 200 && GetBValue(pixel) > 200)
-                    ++light;
-            }
+        const int light = LightPixels(screen.get(), caption);
         EXPECT_GT(light, 10) << "the caption's text";
         EXPECT_LT(light, (caption.right - caption.left) * (caption.bottom - caption.top) / 3)
             << "text, not a light box";
+    }
+
+    // The group box's caption is written in light text in the gap of the
+    // box's top line, left of the frame's right part.
+    const HWND box = ChildWithText(view, "Text buttons");
+    ASSERT_NE(box, nullptr) << Describe(view);
+    {
+        RECT boxRect{};
+        ::GetWindowRect(box, &boxRect);
+        const RECT caption{boxRect.left + 12, boxRect.top, boxRect.left + 60, boxRect.top + 13};
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        const int light = LightPixels(screen.get(), caption);
+        EXPECT_GT(light, 10) << "the box's caption reads on the black catalog";
+        EXPECT_LT(light, (caption.right - caption.left) * (caption.bottom - caption.top) / 3)
+            << "text, not a light box";
+    }
+
+    // The first title's drop-down (its menu has a submenu) shows the
+    // program's drop-down icon, a triangle pointing down.
+    HWND dropDown = nullptr;
+    for (HWND child : Children(catalog.Titles()))
+        if (ClassOf(child) == "Button")
+            dropDown = child;
+    ASSERT_NE(dropDown, nullptr) << Describe(catalog.Titles());
+    EXPECT_NE(::GetWindowLongA(dropDown, GWL_STYLE) & BS_ICON, 0);
+    {
+        RECT button{};
+        ::GetWindowRect(dropDown, &button);
+        ::InflateRect(&button, -3, -3); // inside the button's edges
+        const kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+        EXPECT_TRUE(ShowsADownTriangle(screen.get(), button));
     }
 
     ClickWithMouse(wall);
