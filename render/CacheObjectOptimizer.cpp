@@ -14,6 +14,11 @@ CacheObjectOptimizer::~CacheObjectOptimizer() = default;
 void CacheObjectOptimizer::MergeCommands(XCacheObject& object)
 {
     CacheObjectOptimizer optimizer;
+    XMergedSize size;
+    for (const IRenderCommand* pCommand : object.GetCommands())
+        pCommand->AddMergedSize(size);
+    optimizer.m_table->Reserve(size.vertices, size.indices, size.normalVertices,
+                               size.texCoordVertices);
     for (IRenderCommand* pCommand : object.GetCommands())
         optimizer.AddCommand(pCommand);
     optimizer.Finish(object);
