@@ -85,6 +85,63 @@ std::uint32_t OptimizedCommandInfo::AddVertex(const CPoint3& point)
     return vertex;
 }
 
+std::uint32_t OptimizedCommandInfo::AddVertices(int count, const CPoint3* points,
+                                                const CPoint3* normals, const double* texCoords)
+{
+    const std::size_t first = GetVertexCount();
+    const auto n = static_cast<std::size_t>(count > 0 ? count : 0);
+    // Each array grows first, left unset, and is then written in full.
+    m_vertices.resize(3 * (first + n));
+    float* vertex = m_vertices.data() + 3 * first;
+    for (std::size_t i = 0; i < n; ++i, vertex += 3)
+    {
+        vertex[0] = static_cast<float>(points[i].x);
+        vertex[1] = static_cast<float>(points[i].y);
+        vertex[2] = static_cast<float>(points[i].z);
+    }
+    if (normals != nullptr)
+    {
+        // Vertices before these without a normal get zeros.
+        if (m_normals.size() < 3 * first)
+            m_normals.resize(3 * first, 0.0f);
+        const std::size_t at = m_normals.size();
+        m_normals.resize(3 * (first + n));
+        float* normal = m_normals.data() + at;
+        for (std::size_t i = 0; i < n; ++i, normal += 3)
+        {
+            normal[0] = static_cast<float>(normals[i].x);
+            normal[1] = static_cast<float>(normals[i].y);
+            normal[2] = static_cast<float>(normals[i].z);
+        }
+    }
+    if (texCoords != nullptr)
+    {
+        if (m_texCoords.size() < 2 * first)
+            m_texCoords.resize(2 * first, 0.0f);
+        const std::size_t at = m_texCoords.size();
+        m_texCoords.resize(2 * (first + n));
+        float* coordinate = m_texCoords.data() + at;
+        for (std::size_t i = 0; i < 2 * n; ++i)
+            coordinate[i] = static_cast<float>(texCoords[i]);
+    }
+    return static_cast<std::uint32_t>(first);
+}
+
+void OptimizedCommandInfo::AddFanIndices(std::uint32_t first, int count)
+{
+    if (count < 3)
+        return;
+    const std::size_t at = m_indices.size();
+    m_indices.resize(at + 3 * static_cast<std::size_t>(count - 2));
+    std::uint32_t* index = m_indices.data() + at;
+    for (std::uint32_t i = 2; i < static_cast<std::uint32_t>(count); ++i, index += 3)
+    {
+        index[0] = first;
+        index[1] = first + i - 1;
+        index[2] = first + i;
+    }
+}
+
 void OptimizedCommandInfo::SetNormal(const CPoint3& normal, std::uint32_t vertex)
 {
     if (m_normals.size() < m_vertices.size())

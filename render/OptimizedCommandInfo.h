@@ -94,6 +94,14 @@ public:
     void SetNormal(const CPoint3& normal, std::uint32_t vertex);
     void SetTexCoord(double u, double v, std::uint32_t vertex);
     void AddIndex(std::uint32_t vertex) { m_indices.push_back(vertex); }
+    // Appends count vertices at once, each with its normal and two texture
+    // coordinates when given, as AddVertex, SetNormal and SetTexCoord one
+    // vertex after the other would; returns the first new vertex's index.
+    std::uint32_t AddVertices(int count, const CPoint3* points, const CPoint3* normals,
+                              const double* texCoords);
+    // The triangles of a fan over count consecutive vertices from first:
+    // (first, first + i - 1, first + i) for i from 2.
+    void AddFanIndices(std::uint32_t first, int count);
     // The index of the first material with the same key, else of a copy
     // appended.
     int FindOrAddMaterial(const CRenderMaterial& material);
