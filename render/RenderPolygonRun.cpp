@@ -18,8 +18,9 @@ IMPLEMENT_DYNAMIC(XRenderPolygonRun, IRenderCommand)
 namespace
 {
 
-// 384 KB of points a chunk: few allocations, and little spare room in the
-// last chunk.
+// Chunks double from a small first one, so that a short run holds little
+// spare room, up to 384 KB of points: few allocations for long runs.
+constexpr std::size_t kFirstChunkVertices = 64;
 constexpr std::size_t kChunkVertices = 16384;
 constexpr std::size_t kTripleBytes = 3 * sizeof(double);
 constexpr std::size_t kTexCoordBytes = 2 * sizeof(double);
@@ -40,7 +41,10 @@ bool XRenderPolygonRun::Accepts(int count, const double* colors, const double* t
 
 void XRenderPolygonRun::StartChunk(std::size_t vertices)
 {
-    const std::size_t capacity = std::max(kChunkVertices, vertices);
+    const std::size_t next = m_chunks.empty()
+                                 ? kFirstChunkVertices
+                                 : std::min(kChunkVertices, 2 * m_chunks.back().points.capacity());
+    const std::size_t capacity = std::max(next, vertices);
     Chunk chunk;
     chunk.points.reserve(capacity);
     if (m_normalsGiven)
@@ -49,6 +53,14 @@ void XRenderPolygonRun::StartChunk(std::size_t vertices)
         chunk.texCoords.reserve(2 * capacity);
     chunk.counts.reserve(capacity / kMinCount);
     m_chunks.push_back(std::move(chunk));
+}
+
+std::size_t XRenderPolygonRun::GetVertexCapacity() const noexcept
+{
+    std::size_t capacity = 0;
+    for (const Chunk& chunk : m_chunks)
+        capacity += chunk.points.capacity();
+    return capacity;
 }
 
 void XRenderPolygonRun::Append(int count, const CPoint3* points, const CPoint3* normals,

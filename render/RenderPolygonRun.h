@@ -48,6 +48,8 @@ public:
 
     [[nodiscard]] std::size_t GetPolygonCount() const noexcept { return m_polygonCount; }
     [[nodiscard]] std::size_t GetVertexCount() const noexcept { return m_vertexCount; }
+    // The vertices the store has room for.
+    [[nodiscard]] std::size_t GetVertexCapacity() const noexcept;
     [[nodiscard]] bool AreNormalsGiven() const noexcept { return m_normalsGiven; }
     [[nodiscard]] bool HasTexCoords() const noexcept { return m_hasTexCoords; }
 

@@ -5,8 +5,8 @@
 #include "render/CacheObject.h"
 #include "render/CacheObjectRecorder.h"
 #include "render/RenderPolygon.h"
-#include "render/RenderStateCommands.h"
 #include "render/RenderPolygonRun.h"
+#include "render/RenderStateCommands.h"
 #include "tests/render/MaterialLoggingRenderer.h"
 #include "tests/render/RenderArchiveHelpers.h"
 #include "tests/render/RenderFixtures.h"
@@ -242,6 +242,25 @@ TEST_F(PolygonRunTest, ARecordingLoadsBackAsSeparatePolygonsWithTheSameReplay)
     // Stored again, the loaded object gives the bytes it was read from.
     EXPECT_EQ(kst::rendertest::StoreObject(loaded.get()), stored);
     EXPECT_EQ(Render(*loaded), Render(*both.recorded));
+}
+
+TEST_F(PolygonRunTest, AShortRunHoldsLittleSpareRoomAndALongOneLittleMoreThanItsVertices)
+{
+    XCacheObjectRecorder recorder;
+    recorder.DrawPolygon(3, kTriangle, nullptr, nullptr);
+    recorder.DrawPolygon(4, kSquare, nullptr, nullptr);
+    const RCXCacheObject shortRun = recorder.GetCacheObject();
+    const auto* run = dynamic_cast<const XRenderPolygonRun*>(shortRun->GetCommands().GetAt(0));
+    ASSERT_NE(run, nullptr);
+    EXPECT_LE(run->GetVertexCapacity(), 64u);
+
+    for (int i = 0; i < 100000; ++i)
+        recorder.DrawPolygon(3, kTriangle, nullptr, nullptr);
+    const RCXCacheObject longRun = recorder.GetCacheObject();
+    run = dynamic_cast<const XRenderPolygonRun*>(longRun->GetCommands().GetAt(0));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetVertexCount(), 300000u);
+    EXPECT_LE(run->GetVertexCapacity(), 300000u + 16384u);
 }
 
 TEST_F(PolygonRunTest, ARunFillsMoreThanOneChunkWithoutLosingAPolygon)
