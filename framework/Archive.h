@@ -92,6 +92,11 @@ public:
     // Gives pOb the next index as if it had been written or read, so that
     // later records can refer to it.
     void MapObject(const CObject* pOb);
+    // Storing: begins the record of a new object of the class whose data the
+    // caller then writes, for records written from values held together
+    // rather than from an object of their own. The record takes a fresh index
+    // that no later record refers to.
+    void BeginNewObject(const CRuntimeClass* pClassRef);
 
     // Loading: the bytes still to be read, buffered or in the file.
     [[nodiscard]] ULONGLONG GetBytesLeft() const;

@@ -133,6 +133,13 @@ void CArchive::WriteObject(const CObject* pOb)
     const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
+void CArchive::BeginNewObject(const CRuntimeClass* pClassRef)
+{
+    RequireStoring();
+    WriteClass(pClassRef);
+    NextIndex();
+}
+
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema,
                                    DWORD* pObTag)
 {

@@ -46,6 +46,13 @@ public:
         m_commands.Append(std::move(command));
     }
     [[nodiscard]] const XRenderCommandList& GetCommands() const noexcept { return m_commands; }
+    // The recorder folds a call into the last command or puts a command
+    // holding both in its place.
+    [[nodiscard]] IRenderCommand* GetLastCommand() const noexcept { return m_commands.GetLast(); }
+    void ReplaceLastCommand(std::unique_ptr<IRenderCommand> command) noexcept
+    {
+        static_cast<void>(m_commands.ReplaceLast(std::move(command)));
+    }
 
     // Merges the commands into runs once; the list is changed for good.
     void Optimize();

@@ -14,6 +14,11 @@ CacheObjectOptimizer::~CacheObjectOptimizer() = default;
 void CacheObjectOptimizer::MergeCommands(XCacheObject& object)
 {
     CacheObjectOptimizer optimizer;
+    XMergedSize size;
+    for (const IRenderCommand* pCommand : object.GetCommands())
+        pCommand->AddMergedSize(size);
+    optimizer.m_table->Reserve(size.vertices, size.indices, size.normalVertices,
+                               size.texCoordVertices);
     for (IRenderCommand* pCommand : object.GetCommands())
         optimizer.AddCommand(pCommand);
     optimizer.Finish(object);
@@ -195,23 +200,10 @@ bool CacheObjectOptimizer::AddPolygon(int n, const CPoint3* points, const double
         EndRun();
         m_runHasNormals = normals != nullptr;
     }
-    const auto vertexOf = [&](int i)
-    {
-        return AddVertex(points[i], normals != nullptr ? &normals[i] : nullptr,
-                         texCoords != nullptr ? &texCoords[2 * i] : nullptr);
-    };
-    // A fan around the first point; every vertex is added once.
-    const std::uint32_t first = vertexOf(0);
-    std::uint32_t previous = vertexOf(1);
-    for (int i = 2; i < n; ++i)
-    {
-        const std::uint32_t current = vertexOf(i);
-        m_table->AddIndex(first);
-        m_table->AddIndex(previous);
-        m_table->AddIndex(current);
-        m_runLength += 3;
-        previous = current;
-    }
+    // A fan around the first point; every vertex is added once, in order.
+    const std::uint32_t first = m_table->AddVertices(n, points, normals, texCoords);
+    m_table->AddFanIndices(first, n);
+    m_runLength += 3 * (n - 2);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "render/RenderBatchCommands.h"
 #include "render/RenderMaterialCommand.h"
 #include "render/RenderPolygon.h"
+#include "render/RenderPolygonRun.h"
 #include "render/RenderPolyline.h"
 #include "render/RenderQuad.h"
 #include "render/RenderSegment.h"
@@ -313,17 +314,55 @@ void XCacheObjectRecorder::EndSegments()
     Record(std::make_unique<XRenderEndSegments>());
 }
 
+bool XCacheObjectRecorder::AppendToPolygonRun(int n, const CPoint3* points, const CPoint3* normals,
+                                              const double* colors, const double* texCoords)
+{
+    if (!m_cacheObject || colors != nullptr || n < XRenderPolygonRun::kMinCount)
+        return false;
+    IRenderCommand* pLast = m_cacheObject->GetLastCommand();
+    if (pLast == nullptr)
+        return false;
+    const CRuntimeClass* pClass = pLast->GetRuntimeClass();
+    if (pClass == RUNTIME_CLASS(XRenderPolygonRun))
+    {
+        auto* pRun = static_cast<XRenderPolygonRun*>(pLast);
+        if (!pRun->Accepts(n, colors, texCoords, normals))
+            return false;
+        pRun->Append(n, points, normals, texCoords);
+        return true;
+    }
+    // A second polygon like the one before starts a run holding both; a
+    // polygon alone stays a polygon command.
+    if (pClass != RUNTIME_CLASS(XRenderPolygon))
+        return false;
+    const auto* pPolygon = static_cast<const XRenderPolygon*>(pLast);
+    auto run = std::make_unique<XRenderPolygonRun>(pPolygon->AreNormalsGiven(),
+                                                   pPolygon->GetTexCoords() != nullptr);
+    if (!run->Accepts(pPolygon->GetCount(), pPolygon->GetColors(), pPolygon->GetTexCoords(),
+                      pPolygon->AreNormalsGiven() ? pPolygon->GetNormals() : nullptr) ||
+        !run->Accepts(n, colors, texCoords, normals))
+        return false;
+    run->Append(pPolygon->GetCount(), pPolygon->GetPoints(),
+                pPolygon->AreNormalsGiven() ? pPolygon->GetNormals() : nullptr,
+                pPolygon->GetTexCoords());
+    run->Append(n, points, normals, texCoords);
+    m_cacheObject->ReplaceLastCommand(std::move(run));
+    return true;
+}
+
 void XCacheObjectRecorder::DrawPolygon(int n, const CPoint3* points, const double* colors,
                                        const double* texCoords)
 {
-    Record(std::make_unique<XRenderPolygon>(n, points, colors, texCoords, nullptr));
+    if (!AppendToPolygonRun(n, points, nullptr, colors, texCoords))
+        Record(std::make_unique<XRenderPolygon>(n, points, colors, texCoords, nullptr));
 }
 
 void XCacheObjectRecorder::DrawPolygonWithNormals(int n, const CPoint3* points,
                                                   const CPoint3* normals, const double* colors,
                                                   const double* texCoords)
 {
-    Record(std::make_unique<XRenderPolygon>(n, points, colors, texCoords, normals));
+    if (!AppendToPolygonRun(n, points, normals, colors, texCoords))
+        Record(std::make_unique<XRenderPolygon>(n, points, colors, texCoords, normals));
 }
 
 void XCacheObjectRecorder::DrawComplexPolygon(int n, const CPoint3* points, const double* colors,

@@ -168,6 +168,10 @@ private:
     // The renderer that owns the cache object, or null.
     [[nodiscard]] IRenderer* Owner() const noexcept;
     void Record(std::unique_ptr<IRenderCommand> command);
+    // Folds a polygon without colours into a run of polygons like it at the
+    // end of the recording; false when it has to be a command of its own.
+    bool AppendToPolygonRun(int n, const CPoint3* points, const CPoint3* normals,
+                            const double* colors, const double* texCoords);
 
     RCXCacheObject m_cacheObject;
 };

@@ -1,5 +1,7 @@
 #include "render/RenderCommand.h"
 
+#include "framework/Archive.h"
+
 IMPLEMENT_DYNAMIC(IRenderCommand, CObject)
 
 bool IRenderCommand::MergeInto(IRenderOptimizer* pOptimizer)
@@ -10,4 +12,9 @@ bool IRenderCommand::MergeInto(IRenderOptimizer* pOptimizer)
 IRenderCommand* IRenderCommand::ResolveOverride(XRenderColor* pOverride)
 {
     return this;
+}
+
+void IRenderCommand::StoreRecords(CArchive& ar) const
+{
+    ar.WriteObject(this);
 }

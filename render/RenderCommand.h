@@ -7,9 +7,23 @@
 
 #include "framework/Object.h"
 
+#include <cstddef>
+
+class CArchive;
 class IRenderer;
 class IRenderOptimizer;
 class XRenderColor;
+
+// What merging commands adds to a merged table at most, so that the table's
+// arrays are made once at their size.
+struct XMergedSize
+{
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    // Vertices that may carry a normal or texture coordinates.
+    std::size_t normalVertices = 0;
+    std::size_t texCoordVertices = 0;
+};
 
 class IRenderCommand : public CObject
 {
@@ -24,6 +38,14 @@ public:
     // The command to execute in this one's place while the cache object has a
     // colour override (null for none).
     virtual IRenderCommand* ResolveOverride(XRenderColor* pOverride);
+    // Adds what merging the command would add to a merged table, at most.
+    // Commands that are not merged add nothing.
+    virtual void AddMergedSize(XMergedSize& size) const noexcept {}
+
+    // The archive object records the command is stored as: one of its own,
+    // or one per recorded call for a command that holds many calls together.
+    [[nodiscard]] virtual std::size_t GetStoredRecordCount() const noexcept { return 1; }
+    virtual void StoreRecords(CArchive& ar) const;
 
     // Commands have nothing to check or describe.
     void AssertValid() const override {}

@@ -29,6 +29,14 @@ void XRenderCommandList::Append(std::unique_ptr<IRenderCommand> command)
     m_commands.back()->SetHasOwner(true);
 }
 
+std::unique_ptr<IRenderCommand>
+XRenderCommandList::ReplaceLast(std::unique_ptr<IRenderCommand> command) noexcept
+{
+    command->SetHasOwner(true);
+    std::swap(m_commands.back(), command);
+    return command;
+}
+
 XRenderCommandList::Commands XRenderCommandList::Replace(Commands&& commands) noexcept
 {
     Commands old = std::move(m_commands);
@@ -42,9 +50,12 @@ void XRenderCommandList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
     {
-        ar.WriteCount(m_commands.size());
+        std::size_t records = 0;
         for (const std::unique_ptr<IRenderCommand>& command : m_commands)
-            ar.WriteObject(command.get());
+            records += command->GetStoredRecordCount();
+        ar.WriteCount(records);
+        for (const std::unique_ptr<IRenderCommand>& command : m_commands)
+            command->StoreRecords(ar);
         return;
     }
     for (std::size_t n = kst::render::ReadBoundedCount(ar, kMinObjectRecordBytes); n > 0; --n)

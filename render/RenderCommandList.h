@@ -1,7 +1,7 @@
 #pragma once
 // The command list of a cache object: commands in call order, owned by the
 // list, which deletes them when emptied or destroyed. Stored as a count and
-// each command as an archive object.
+// each command's archive object records.
 
 #include "render/RenderCommand.h"
 
@@ -56,6 +56,15 @@ public:
     // Takes the command over; it is deleted even when appending fails.
     void Append(std::unique_ptr<IRenderCommand> command);
     void DeleteAll() noexcept { m_commands.clear(); }
+    // The last command, or null for an empty list.
+    [[nodiscard]] IRenderCommand* GetLast() const noexcept
+    {
+        return m_commands.empty() ? nullptr : m_commands.back().get();
+    }
+    // Puts the command in place of the last one (the list must not be empty)
+    // and hands that one back.
+    [[nodiscard]] std::unique_ptr<IRenderCommand>
+    ReplaceLast(std::unique_ptr<IRenderCommand> command) noexcept;
     // Puts commands in place of the list's own and hands the old ones back.
     [[nodiscard]] Commands Replace(Commands&& commands) noexcept;
 

@@ -11,6 +11,7 @@
 #include "render/RenderRecordIO.h"
 #include "render/RenderStateCommands.h"
 
+#include <algorithm>
 #include <atomic>
 
 IMPLEMENT_SERIAL(XRenderOptimizedCommand, IRenderCommand, VERSIONABLE_SCHEMA | 2)
@@ -55,8 +56,8 @@ void XRenderOptimizedCommand::Execute(IRenderer* pRenderer)
     if (!m_pSet)
     {
         const OptimizedCommandInfo& table = *m_table.Get();
-        const std::vector<float>& normals = table.GetNormals();
-        const std::vector<float>& texCoords = table.GetTexCoords();
+        const XTableArray<float>& normals = table.GetNormals();
+        const XTableArray<float>& texCoords = table.GetTexCoords();
         // The range must lie inside the table's indices: a command built in
         // memory is checked here as a loaded one is on reading.
         const long long first = m_firstIndex;
@@ -148,28 +149,53 @@ void XRenderOptimizedCommand::Serialize(CArchive& ar)
 
 void XRenderOptimizedCommand::CheckAgainstTable(bool flagsStored)
 {
-    const std::vector<std::uint32_t>& indices = m_table->GetIndices();
+    const XTableArray<std::uint32_t>& indices = m_table->GetIndices();
     if (m_firstIndex < 0 || m_indexCount < 0 ||
         static_cast<std::size_t>(m_firstIndex) > indices.size() ||
         static_cast<std::size_t>(m_indexCount) > indices.size() - m_firstIndex ||
         m_primitiveType < 0 || m_primitiveType > static_cast<int>(PrimitiveType::Points))
         kst::render::ThrowMalformedRecord();
 
-    // Each iteration only clears flags, so the chunks need no lock.
+    // A flag's array covers the range when it reaches the highest vertex the
+    // range draws.
     const std::size_t normalValues = m_table->GetNormals().size();
     const std::size_t texValues = m_table->GetTexCoords().size();
-    std::atomic<bool> normalsCovered = true;
-    std::atomic<bool> texCoordsCovered = true;
-    kst::ParallelFor(m_firstIndex, static_cast<std::ptrdiff_t>(m_firstIndex) + m_indexCount,
-                     IsConcurrencyEnabled,
-                     [&](std::ptrdiff_t i)
-                     {
-                         const std::size_t vertex = indices[static_cast<std::size_t>(i)];
-                         if (normalValues < 3 * (vertex + 1))
-                             normalsCovered.store(false, std::memory_order_relaxed);
-                         if (texValues < 2 * (vertex + 1))
-                             texCoordsCovered.store(false, std::memory_order_relaxed);
-                     });
+    const std::ptrdiff_t first = m_firstIndex;
+    const std::ptrdiff_t end = first + m_indexCount;
+    const auto highestOf = [&indices](std::ptrdiff_t from, std::ptrdiff_t to)
+    {
+        std::uint32_t highest = 0;
+        for (std::ptrdiff_t i = from; i < to; ++i)
+            highest = std::max(highest, indices[static_cast<std::size_t>(i)]);
+        return highest;
+    };
+    std::uint32_t highest = 0;
+    if (flagsStored)
+    {
+        // Only a check: one pass on this thread costs less than starting
+        // threads.
+        highest = highestOf(first, end);
+    }
+    else
+    {
+        // Each chunk raises the shared highest vertex once.
+        std::atomic<std::uint32_t> shared = 0;
+        kst::ParallelForChunks(
+            first, end, IsConcurrencyEnabled,
+            [&](std::ptrdiff_t from, std::ptrdiff_t to)
+            {
+                const std::uint32_t local = highestOf(from, to);
+                std::uint32_t seen = shared.load(std::memory_order_relaxed);
+                while (local > seen &&
+                       !shared.compare_exchange_weak(seen, local, std::memory_order_relaxed))
+                {
+                }
+            });
+        highest = shared.load();
+    }
+    const std::size_t reached = m_indexCount > 0 ? std::size_t{highest} + 1 : 0;
+    const bool normalsCovered = normalValues >= 3 * reached;
+    const bool texCoordsCovered = texValues >= 2 * reached;
     if (!flagsStored)
     {
         m_hasNormals = normalsCovered;

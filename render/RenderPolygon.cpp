@@ -184,6 +184,20 @@ bool XRenderPolygon::MergeInto(IRenderOptimizer* pOptimizer)
     return pOptimizer->AddPolygon(m_count, GetPoints(), m_pColors, m_pTexCoords, m_pNormals);
 }
 
+void XRenderPolygon::AddMergedSize(XMergedSize& size) const noexcept
+{
+    // Coloured polygons stay in the list; fewer than three points add
+    // nothing.
+    if (m_pColors != nullptr || m_count < 3)
+        return;
+    const auto count = static_cast<std::size_t>(m_count);
+    size.vertices += count;
+    size.indices += 3 * (count - 2);
+    size.normalVertices += count;
+    if (m_pTexCoords != nullptr)
+        size.texCoordVertices += count;
+}
+
 void XRenderComplexPolygon::Execute(IRenderer* pRenderer)
 {
     pRenderer->DrawComplexPolygon(GetCount(), GetPoints(), GetColors(), GetTexCoords());

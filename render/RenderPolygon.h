@@ -31,6 +31,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Execute(IRenderer* pRenderer) override;
     bool MergeInto(IRenderOptimizer* pOptimizer) override;
+    void AddMergedSize(XMergedSize& size) const noexcept override;
 
     [[nodiscard]] int GetCount() const noexcept { return m_count; }
     [[nodiscard]] bool AreNormalsGiven() const noexcept { return m_normalsGiven; }

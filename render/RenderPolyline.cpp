@@ -146,3 +146,14 @@ bool XRenderPolyline::MergeInto(IRenderOptimizer* pOptimizer)
 {
     return pOptimizer->AddPolyline(m_count, GetPoints(), m_pColors, m_closed, m_pVisible);
 }
+
+void XRenderPolyline::AddMergedSize(XMergedSize& size) const noexcept
+{
+    // Coloured polylines stay in the list; hidden segments make this an
+    // upper bound.
+    if (m_pColors != nullptr || m_count <= 0)
+        return;
+    const std::size_t segments = static_cast<std::size_t>(m_count - 1) + (m_closed ? 1 : 0);
+    size.vertices += 2 * segments;
+    size.indices += 2 * segments;
+}

@@ -29,6 +29,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Execute(IRenderer* pRenderer) override;
     bool MergeInto(IRenderOptimizer* pOptimizer) override;
+    void AddMergedSize(XMergedSize& size) const noexcept override;
 
     [[nodiscard]] int GetCount() const noexcept { return m_count; }
     [[nodiscard]] const CPoint3* GetPoints() const noexcept;

@@ -53,3 +53,13 @@ bool XRenderQuad::MergeInto(IRenderOptimizer* pOptimizer)
 {
     return pOptimizer->AddQuad(m_points, GetColors(), m_normals);
 }
+
+void XRenderQuad::AddMergedSize(XMergedSize& size) const noexcept
+{
+    // Coloured quadrilaterals stay in the list.
+    if (m_hasColors)
+        return;
+    size.vertices += 4;
+    size.indices += 6;
+    size.normalVertices += 4;
+}

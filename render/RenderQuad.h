@@ -17,6 +17,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Execute(IRenderer* pRenderer) override;
     bool MergeInto(IRenderOptimizer* pOptimizer) override;
+    void AddMergedSize(XMergedSize& size) const noexcept override;
 
     [[nodiscard]] const CPoint3* GetPoints() const noexcept { return m_points; }
     // Null when the quadrilateral has none.

@@ -29,3 +29,11 @@ bool XRenderSegment::MergeInto(IRenderOptimizer* pOptimizer)
 {
     return pOptimizer->AddSegment(m_points, m_visible);
 }
+
+void XRenderSegment::AddMergedSize(XMergedSize& size) const noexcept
+{
+    if (!m_visible)
+        return;
+    size.vertices += 2;
+    size.indices += 2;
+}

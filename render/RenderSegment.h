@@ -16,6 +16,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Execute(IRenderer* pRenderer) override;
     bool MergeInto(IRenderOptimizer* pOptimizer) override;
+    void AddMergedSize(XMergedSize& size) const noexcept override;
 
     [[nodiscard]] const CPoint3* GetPoints() const noexcept { return m_points; }
     [[nodiscard]] bool IsVisible() const noexcept { return m_visible; }
