@@ -50,6 +50,21 @@ std::vector<BYTE> TemplateBytes(LPCTSTR name)
     return std::vector<BYTE>(data, data + size);
 }
 
+// Steps over a zero-terminated UTF-16 string. False when the bytes end first.
+bool SkipString(const std::vector<BYTE>& bytes, std::size_t& offset)
+{
+    for (;;)
+    {
+        if (offset + sizeof(WORD) > bytes.size())
+            return false;
+        WORD unit = 0;
+        std::memcpy(&unit, bytes.data() + offset, sizeof unit);
+        offset += sizeof(WORD);
+        if (unit == 0)
+            return true;
+    }
+}
+
 // Steps over a menu or class field: 0x0000 (none), 0xFFFF and an ordinal, or
 // a zero-terminated UTF-16 name. False when the bytes end first.
 bool SkipNameOrOrdinal(const std::vector<BYTE>& bytes, std::size_t& offset)
@@ -63,16 +78,7 @@ bool SkipNameOrOrdinal(const std::vector<BYTE>& bytes, std::size_t& offset)
         offset += 2 * sizeof(WORD);
         return offset <= bytes.size();
     }
-    for (;;)
-    {
-        if (offset + sizeof(WORD) > bytes.size())
-            return false;
-        WORD unit = 0;
-        std::memcpy(&unit, bytes.data() + offset, sizeof unit);
-        offset += sizeof(WORD);
-        if (unit == 0)
-            return true;
-    }
+    return SkipString(bytes, offset);
 }
 
 } // namespace
@@ -97,18 +103,9 @@ bool CCatDialog::RescaleTemplateFont(std::vector<BYTE>& bytes, int pixelsPerInch
     DWORD style = 0;
     std::memcpy(&style, bytes.data() + styleOffset, sizeof style);
     // Menu, window class, then the caption (always a name).
-    if (!SkipNameOrOrdinal(bytes, offset) || !SkipNameOrOrdinal(bytes, offset))
+    if (!SkipNameOrOrdinal(bytes, offset) || !SkipNameOrOrdinal(bytes, offset) ||
+        !SkipString(bytes, offset))
         return false;
-    for (;;)
-    {
-        if (offset + sizeof(WORD) > bytes.size())
-            return false;
-        WORD unit = 0;
-        std::memcpy(&unit, bytes.data() + offset, sizeof unit);
-        offset += sizeof(WORD);
-        if (unit == 0)
-            break;
-    }
     if ((style & DS_SETFONT) == 0)
         return true;
     if (offset + sizeof(WORD) > bytes.size())

@@ -82,50 +82,6 @@ struct CommandReset
     }
 };
 
-// A 24-bit bottom-up BMP file of one colour.
-std::string Bitmap(int width, int height, std::uint8_t red)
-{
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes * height);
-    std::string bytes;
-    const auto u16 = [&](std::uint16_t v)
-    {
-        bytes += static_cast<char>(v & 0xFF);
-        bytes += static_cast<char>(v >> 8);
-    };
-    const auto u32 = [&](std::uint32_t v)
-    {
-        u16(static_cast<std::uint16_t>(v & 0xFFFF));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    };
-    bytes += "BM";
-    u32(54 + imageBytes);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(static_cast<std::uint32_t>(width));
-    u32(static_cast<std::uint32_t>(height));
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(imageBytes);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            bytes += static_cast<char>(0x20);
-            bytes += static_cast<char>(0x40);
-            bytes += static_cast<char>(red);
-        }
-        bytes.append(static_cast<std::size_t>(rowBytes - width * 3), '\0');
-    }
-    return bytes;
-}
-
 class TestModel : public CCatalogModel
 {
 public:
@@ -213,7 +169,7 @@ TEST(CatButtonTest, ACommandButtonReadsItsCommandAndFlags)
 TEST(CatButtonTest, AButtonIsAsLargeAsItsImageAndCaption)
 {
     const auto folder = cattest::Folder("kst-catbutton-size");
-    cattest::WriteFile(folder / "a.bmp", Bitmap(32, 32, 0xFF));
+    cattest::WriteFile(folder / "a.bmp", cattest::OneColourBitmap(32, 32, 0xFF));
     const auto menu =
         MenuFile(folder / "main.xml", "<command name=\"A\" image=\"a.bmp\" caption=\"Go\"/>"
                                       "<command name=\"B\" image=\"a.bmp\" imageWidth=\"16\" "
@@ -240,7 +196,7 @@ TEST(CatButtonTest, AButtonIsAsLargeAsItsImageAndCaption)
 TEST(CatButtonTest, ACaptionAtTheRightStartsARowOfItsOwn)
 {
     const auto folder = cattest::Folder("kst-catbutton-right");
-    cattest::WriteFile(folder / "a.bmp", Bitmap(32, 32, 0x80));
+    cattest::WriteFile(folder / "a.bmp", cattest::OneColourBitmap(32, 32, 0x80));
     const auto menu =
         MenuFile(folder / "main.xml", "<tab width=\"20\" height=\"12\"/>"
                                       "<command name=\"R\" image=\"a.bmp\" caption=\"Right\" "
@@ -275,8 +231,8 @@ TEST(CatButtonTest, ImagesAreLookedForBesideTheMenuThenInTheImageFolder)
     const auto folder = cattest::Folder("kst-catbutton-paths");
     std::filesystem::create_directories(folder / "base" / "image");
     std::filesystem::create_directories(folder / "menus");
-    cattest::WriteFile(folder / "base" / "image" / "shared.bmp", Bitmap(8, 8, 1));
-    cattest::WriteFile(folder / "menus" / "own.bmp", Bitmap(8, 8, 2));
+    cattest::WriteFile(folder / "base" / "image" / "shared.bmp", cattest::OneColourBitmap(8, 8, 1));
+    cattest::WriteFile(folder / "menus" / "own.bmp", cattest::OneColourBitmap(8, 8, 2));
     TestModel model(folder / "base");
     const auto menu = MenuFile(folder / "menus" / "main.xml",
                                "<command name=\"A\" image=\"own.bmp\"/>"
@@ -534,7 +490,7 @@ TEST(CatButtonTest, TheModelPushesPopsAndNavigatesItsStack)
 TEST(CatButtonTest, ButtonWindowsSitAtTheLayoutsPlaces)
 {
     const auto folder = cattest::Folder("kst-catbutton-windows");
-    cattest::WriteFile(folder / "a.bmp", Bitmap(32, 32, 0x40));
+    cattest::WriteFile(folder / "a.bmp", cattest::OneColourBitmap(32, 32, 0x40));
     const auto menu =
         MenuFile(folder / "main.xml", "<command name=\"A\" image=\"a.bmp\" caption=\"Below\"/>"
                                       "<command name=\"B\" image=\"a.bmp\" caption=\"Above\" "

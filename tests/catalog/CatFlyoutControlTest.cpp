@@ -70,49 +70,6 @@ namespace
 
 const UINT g_executeMessage = CExecuteCommandQueue::Message();
 
-// A 24-bit bottom-up BMP file of one colour.
-std::string Bitmap(int width, int height, std::uint8_t red)
-{
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const auto imageBytes = static_cast<std::uint32_t>(rowBytes * height);
-    std::string bytes = "BM";
-    const auto u16 = [&](std::uint16_t v)
-    {
-        bytes += static_cast<char>(v & 0xFF);
-        bytes += static_cast<char>(v >> 8);
-    };
-    const auto u32 = [&](std::uint32_t v)
-    {
-        u16(static_cast<std::uint16_t>(v & 0xFFFF));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    };
-    u32(54 + imageBytes);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(static_cast<std::uint32_t>(width));
-    u32(static_cast<std::uint32_t>(height));
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(imageBytes);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            bytes += static_cast<char>(0x10);
-            bytes += static_cast<char>(0x20);
-            bytes += static_cast<char>(red);
-        }
-        bytes.append(static_cast<std::size_t>(rowBytes - width * 3), '\0');
-    }
-    return bytes;
-}
-
 void Pump()
 {
     MSG message;
@@ -169,8 +126,8 @@ protected:
         CFlyoutTestSetting::Value() = 0;
         CFlyoutTestSetting::Runs() = 0;
         m_folder = cattest::Folder("kst-catflyout");
-        cattest::WriteFile(m_folder / "red.bmp", Bitmap(40, 40, 0xC0));
-        cattest::WriteFile(m_folder / "dark.bmp", Bitmap(40, 40, 0x30));
+        cattest::WriteFile(m_folder / "red.bmp", cattest::OneColourBitmap(40, 40, 0xC0));
+        cattest::WriteFile(m_folder / "dark.bmp", cattest::OneColourBitmap(40, 40, 0x30));
         ASSERT_TRUE(m_main.CreateEx(0, nullptr, "Catalog", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300,
                                     nullptr, nullptr));
         m_thread.m_bAutoDelete = FALSE;

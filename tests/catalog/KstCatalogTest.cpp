@@ -343,18 +343,27 @@ private:
     HWND m_main = nullptr;
 };
 
+// The catalog view once the whole sample menu is in place: its last window
+// is there and a round trip through the tool's queue has been made; null
+// when it does not come.
+HWND SampleMenuInPlace(RunningCatalog& catalog)
+{
+    const HWND view = catalog.FindChildOfClass("DNM Catalog View");
+    if (view == nullptr ||
+        !WaitUntil([&] { return ChildWithText(view, "A caption at the right") != nullptr; }))
+        return nullptr;
+    DWORD_PTR settled = 0;
+    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
+    return view;
+}
+
 TEST(KstCatalogTest, TheSampleMenuRunsCommandsAndOpensAndLeavesItsSubmenu)
 {
     const PointerRestore pointer;
     RunningCatalog catalog(SampleMenuPath());
     ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
-    const HWND view = catalog.FindChildOfClass("DNM Catalog View");
-    ASSERT_NE(view, nullptr);
-    // The menu's last window, then a round trip: the whole menu is in place.
-    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "A caption at the right") != nullptr; }))
-        << Describe(view);
-    DWORD_PTR settled = 0;
-    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
+    const HWND view = SampleMenuInPlace(catalog);
+    ASSERT_NE(view, nullptr) << "the sample menu is shown whole";
     const HWND wall = ChildWithText(view, "Wall");
     const HWND door = ChildWithText(view, "Door");
     const HWND window = ChildWithText(view, "Window");
@@ -593,6 +602,19 @@ TEST(KstCatalogTest, AnEntryOfATitlesDropDownOpensThatSubmenu)
         }));
     EXPECT_TRUE(WaitUntil([&] { return PopupMenuOf(catalog.ProcessId()) == nullptr; }))
         << "the drop-down is closed";
+    // The menu's window goes before its modal loop ends; a click in between
+    // would be the loop's.
+    const DWORD toolThread = ::GetWindowThreadProcessId(catalog.Main(), nullptr);
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return ::GetGUIThreadInfo(toolThread, &info) &&
+                   (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) == 0 &&
+                   info.hwndCapture == nullptr;
+        }))
+        << "the drop-down's menu loop has ended";
     ClickWithMouse(ChildWithText(view, "In second"));
     EXPECT_TRUE(WaitUntil([&] { return TextOf(catalog.Main()) == "kstcatalog - Ran Two [2] (1)"; }))
         << TextOf(catalog.Main());
@@ -652,12 +674,9 @@ TEST(KstCatalogTest, TheRoofFlyoutUnfoldsRunsTheChosenRoofAndFolds)
     const PointerRestore pointer;
     RunningCatalog catalog(SampleMenuPath());
     ASSERT_NE(catalog.Main(), nullptr) << "kstcatalog shows its window";
-    const HWND view = catalog.FindChildOfClass("DNM Catalog View");
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ChildWithText(view, "A caption at the right") != nullptr; }))
-        << Describe(view);
+    const HWND view = SampleMenuInPlace(catalog);
+    ASSERT_NE(view, nullptr) << "the sample menu is shown whole";
     DWORD_PTR settled = 0;
-    ::SendMessageTimeoutA(catalog.Main(), WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, &settled);
 
     // The flyout's button of 79 x 79 above its caption.
     const HWND caption = ChildWithText(view, "Roof");

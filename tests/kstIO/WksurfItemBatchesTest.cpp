@@ -15,6 +15,7 @@
 #include "render/PrimitiveSet.h"
 #include "render/RenderMaterial.h"
 #include "tests/kstIO/ErrorLogFile.h"
+#include "tests/kstIO/LayoutTestModel.h"
 #include "tests/support/CallLine.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -29,38 +30,7 @@
 namespace
 {
 
-template <class T, class A, class V>
-void Set(CArray<T, A>& array, std::initializer_list<V> values)
-{
-    array.RemoveAll();
-    for (V value : values)
-        array.Add(static_cast<T>(value));
-}
-
-// One triangle (0, 0, 0), (1, 0, 0), (0, 1, 0) facing +z, with one stretch
-// plane along x.
-CMesh* TriangleMesh()
-{
-    auto* mesh = new CMesh;
-    Set(mesh->m_CSPlanes, {1.0, 0.0, 0.0, 0.0, 0.0});
-    Set(mesh->m_CSPlanesTV, {0});
-    Set(mesh->m_SideMasks, {DWORD{0}, DWORD{1}, DWORD{0}});
-    Set(mesh->m_FixedMasks, {DWORD{0}, DWORD{0}, DWORD{0}});
-    Set(mesh->m_Vertices, {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
-    Set(mesh->m_Normals, {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f});
-    Set(mesh->m_TexCoords, {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f});
-    Set(mesh->m_TriangleIndices, {0u, 1u, 2u});
-    mesh->UpdateVertexCount();
-    mesh->ComputeExtents();
-    return mesh;
-}
-
-CRenderMaterial* Material(float r, float g, float b, bool transparent = false)
-{
-    auto* material = new CRenderMaterial(r, g, b, 1.0f);
-    material->SetTransparent(transparent);
-    return material;
-}
+using namespace layout_test;
 
 // What a drawn set held, copied while it was drawn.
 struct DrawnSet
@@ -139,41 +109,9 @@ void ExpectPoints(const std::vector<float>& values, std::initializer_list<float>
 // A model with mesh "tri", materials "red", "green" (opaque) and "glass"
 // (transparent), delta "wide" (+2 along x) and transform 0 a translation by
 // (0, 0, 7).
-class WksurfItemBatchesTest : public ::testing::Test
+class WksurfItemBatchesTest : public LayoutTestModel<MergingRenderer>
 {
 protected:
-    WksurfItemBatchesTest()
-    {
-        SetFloorAndWallVariant(nullptr, kFloorAndWallTransparent);
-        auto owned = std::make_unique<CMinimal3DDrawInfo>(true);
-        owned->AddMesh("tri", TriangleMesh());
-        owned->AddMaterial("red", Material(1.0f, 0.0f, 0.0f));
-        owned->AddMaterial("green", Material(0.0f, 1.0f, 0.0f));
-        owned->AddMaterial("glass", Material(0.0f, 0.0f, 1.0f, true));
-        auto* wide = new CDelta;
-        wide->Add(2.0);
-        owned->AddDelta("wide", wide);
-        auto* transform = new CMatrix;
-        transform->SetIdentity();
-        (*transform)[14] = 7.0;
-        owned->AddTransform(transform);
-        model = owned.get();
-        layout.Set3DModel(std::move(owned));
-    }
-    ~WksurfItemBatchesTest() override { SetFloorAndWallVariant(nullptr, kFloorAndWallTransparent); }
-
-    CViewCluster* AddItem(int id, std::initializer_list<CCmtBlock> blocks, double x = 0.0,
-                          double y = 0.0, double z = 0.0, double angle = 0.0)
-    {
-        CViewCluster* cluster = layout.GetOrCreateCluster(id);
-        auto ref = std::make_unique<CLncRef>(id);
-        ref->SetPlacement(x, y, z, angle);
-        for (const CCmtBlock& block : blocks)
-            ref->AddBlock(std::make_unique<CCmtBlock>(block));
-        cluster->AddLinkRef(std::move(ref));
-        return cluster;
-    }
-
     // An item with a plan square (x, y)-(x + 20, y + 20) to be picked by.
     CViewCluster* AddPickableItem(int id, double x, double y)
     {
@@ -190,16 +128,6 @@ protected:
         layout.Draw3DItems(renderer, pass);
         return renderer.sets;
     }
-
-    CRenderMaterial* Lookup(const char* name) const
-    {
-        CRenderMaterial* material = nullptr;
-        return model->LookupMaterial(name, material) ? material : nullptr;
-    }
-
-    CWksurf layout;
-    CMinimal3DDrawInfo* model = nullptr;
-    MergingRenderer renderer;
 };
 
 TEST_F(WksurfItemBatchesTest, BlocksOfOneMaterialAreOneSetPlacedAsEachBlockWouldBe)
