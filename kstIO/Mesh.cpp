@@ -72,6 +72,55 @@ bool RangesInside(const CUIntArray& ranges, int vertexCount) noexcept
     return true;
 }
 
+// Extends the extreme vertices (all -1 for none yet) by count vertices in
+// the order indexAt gives them, with the ties ExtendExtents makes: a vertex
+// replaces an extreme only when strictly beyond it. The extremes' own
+// coordinates are kept beside their numbers, and one test tells whether a
+// vertex lies beyond any of them, so a mesh of a million indices costs three
+// reads and one branch an index. Stops before the first vertex outside the
+// mesh; the number of vertices taken.
+template <typename IndexAt>
+std::size_t ScanExtremeVertices(const float* coordinates, UINT positions, IndexAt indexAt,
+                                std::size_t count, std::array<int, 6>& numbers) noexcept
+{
+    std::size_t i = 0;
+    if (numbers[0] == -1)
+    {
+        if (count == 0 || indexAt(0) >= positions)
+            return 0;
+        numbers.fill(static_cast<int>(indexAt(0)));
+        i = 1;
+    }
+    std::array<float, 6> extremes{};
+    for (std::size_t k = 0; k < extremes.size(); ++k)
+        extremes[k] = coordinates[3 * static_cast<std::size_t>(numbers[k]) + k % 3];
+    for (; i < count; ++i)
+    {
+        const UINT vertex = indexAt(i);
+        if (vertex >= positions)
+            break;
+        const float* v = coordinates + 3 * std::size_t{vertex};
+        const bool beyond = (v[0] < extremes[0]) | (v[1] < extremes[1]) | (v[2] < extremes[2]) |
+                            (v[0] > extremes[3]) | (v[1] > extremes[4]) | (v[2] > extremes[5]);
+        if (!beyond)
+            continue;
+        for (std::size_t axis = 0; axis < 3; ++axis)
+        {
+            if (v[axis] < extremes[axis])
+            {
+                extremes[axis] = v[axis];
+                numbers[axis] = static_cast<int>(vertex);
+            }
+            if (v[axis] > extremes[axis + 3])
+            {
+                extremes[axis + 3] = v[axis];
+                numbers[axis + 3] = static_cast<int>(vertex);
+            }
+        }
+    }
+    return i;
+}
+
 CPoint3 Unit(const CPoint3& v) noexcept
 {
     CPoint3 unit = v;
@@ -494,15 +543,29 @@ void CMesh::ComputeExtents()
 {
     m_extents = CRegion3();
     m_extremeVertices.fill(-1);
+    const float* coordinates = m_Vertices.GetData();
+    const auto positions = static_cast<UINT>(PositionCount());
+    // Where the scan stops short, at a vertex outside the mesh, the checked
+    // reading refuses it as ExtendExtents always has.
+    const auto refuse = [&](UINT vertex)
+    {
+        if (vertex > static_cast<UINT>(INT_MAX))
+            AfxThrowInvalidArgException();
+        ExtendExtents(static_cast<int>(vertex));
+    };
     for (const CUIntArray* indices :
          {&m_PointIndices, &m_LineIndices, &m_TriangleIndices, &m_QuadIndices})
     {
-        for (INT_PTR i = 0; i < indices->GetSize(); ++i)
+        const UINT* data = indices->GetData();
+        const std::size_t count = static_cast<std::size_t>(indices->GetSize());
+        std::size_t at = 0;
+        while (at < count)
         {
-            const UINT vertex = (*indices)[i];
-            if (vertex > static_cast<UINT>(INT_MAX))
-                AfxThrowInvalidArgException();
-            ExtendExtents(static_cast<int>(vertex));
+            at += ScanExtremeVertices(
+                coordinates, positions, [data, at](std::size_t i) { return data[at + i]; },
+                count - at, m_extremeVertices);
+            if (at < count)
+                refuse(data[at++]);
         }
     }
     for (INT_PTR i = 0; i + 1 < m_VertexRanges.GetSize(); i += 2)
@@ -511,8 +574,9 @@ void CMesh::ComputeExtents()
         const std::uint64_t count = m_VertexRanges[i + 1];
         if (first + count > static_cast<std::uint64_t>(PositionCount()))
             AfxThrowInvalidArgException();
-        for (std::uint64_t vertex = first; vertex < first + count; ++vertex)
-            ExtendExtents(static_cast<int>(vertex));
+        (void)ScanExtremeVertices(
+            coordinates, positions, [first](std::size_t k) { return static_cast<UINT>(first + k); },
+            static_cast<std::size_t>(count), m_extremeVertices);
     }
 }
 

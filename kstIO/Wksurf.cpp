@@ -151,16 +151,25 @@ const RCXCacheObject& CWksurf::GetFloorAndWallList(FloorAndWallList which) const
 
 CViewCluster* CWksurf::GetOrCreateCluster(int id)
 {
-    for (const auto& cluster : m_clusters)
+    const auto [entry, bMade] = m_clusterIndexById.emplace(id, m_clusters.size());
+    if (!bMade)
+        return m_clusters[entry->second].get();
+    try
     {
-        if (cluster->GetId() == id)
-            return cluster.get();
+        // The per-cluster records grow with the list, so that a cluster made
+        // at any time has its own; they grow by doubling, as the list does.
+        const std::size_t nNeeded = m_clusters.size() + 1;
+        if (m_clusterExtents.capacity() < nNeeded)
+            m_clusterExtents.reserve(std::max(nNeeded, 2 * m_clusterExtents.capacity()));
+        if (m_rememberedSelection.capacity() < nNeeded)
+            m_rememberedSelection.reserve(std::max(nNeeded, 2 * m_rememberedSelection.capacity()));
+        m_clusters.push_back(std::make_unique<CViewCluster>(id));
     }
-    // The per-cluster records grow with the list, so that a cluster made at
-    // any time has its own.
-    m_clusterExtents.reserve(m_clusters.size() + 1);
-    m_rememberedSelection.reserve(m_clusters.size() + 1);
-    m_clusters.push_back(std::make_unique<CViewCluster>(id));
+    catch (...)
+    {
+        m_clusterIndexById.erase(entry);
+        throw;
+    }
     m_clusterExtents.emplace_back();
     m_rememberedSelection.push_back(false);
     return m_clusters.back().get();

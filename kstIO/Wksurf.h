@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -287,6 +288,9 @@ private:
     void LogSkippedBlock(const CViewCluster& cluster, const CCmtBlock& block, const char* reason);
 
     std::vector<std::unique_ptr<CViewCluster>> m_clusters;
+    // Each cluster's place in m_clusters by its id, so that reading a plan
+    // of thousands of clusters finds each one at once.
+    std::unordered_map<int, std::size_t> m_clusterIndexById;
     // Stretched mesh coordinates by delta name and mesh.
     std::map<std::pair<std::string, const CMesh*>, std::unique_ptr<CCoordset>> m_coordsets;
     std::unique_ptr<CMinimal3DDrawInfo> m_p3DModel;
