@@ -52,13 +52,8 @@ Acad::ErrorStatus AcDbEntity::setLayer(const std::string& name)
 AcCmColor AcDbEntity::color() const
 {
     AcCmColor color;
-    if (const DxfGroup* rgb = findGroup(420); rgb && rgb->IsNumber())
-    {
-        auto v = static_cast<std::uint32_t>(rgb->AsInt());
-        color.setRGB(static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                     static_cast<std::uint8_t>(v));
+    if (groupTrueColor(color))
         return color;
-    }
     color.setColorIndex(colorIndex());
     return color;
 }

@@ -1,5 +1,7 @@
 #include "acad/AcDbObject.h"
 
+#include "acad/AcCmColor.h"
+
 #include "acad/AcDbDatabase.h"
 
 const AcDbObjectId AcDbObjectId::kNull{};
@@ -134,4 +136,15 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& object, AcDbObjectId id, AcDb:
         return Acad::eWasErased;
     object = id.object();
     return Acad::eOk;
+}
+
+bool AcDbObject::groupTrueColor(AcCmColor& color) const noexcept
+{
+    const DxfGroup* rgb = findGroup(420);
+    if (rgb == nullptr || !rgb->IsNumber())
+        return false;
+    const auto v = static_cast<std::uint32_t>(rgb->AsInt());
+    color.setRGB(static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                 static_cast<std::uint8_t>(v));
+    return true;
 }

@@ -17,6 +17,8 @@
 
 class AcDbDatabase;
 
+class AcCmColor;
+
 class AcDbObject
 {
 public:
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] std::string groupText(int code, std::string_view fallback = {}) const;
     [[nodiscard]] double groupReal(int code, double fallback = 0) const noexcept;
     [[nodiscard]] std::int64_t groupInt(int code, std::int64_t fallback = 0) const noexcept;
+    // The true colour of group 420 into the colour; false without one.
+    [[nodiscard]] bool groupTrueColor(AcCmColor& color) const noexcept;
     // The point of codes c, c + 10, c + 20.
     [[nodiscard]] AcGePoint3d groupPoint(int code, AcGePoint3d fallback = {}) const noexcept;
     // Sets the first group of the code, or adds one behind the object's last

@@ -211,13 +211,8 @@ Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen)
 AcCmColor AcDbLayerTableRecord::color() const
 {
     AcCmColor color;
-    if (const DxfGroup* rgb = findGroup(420); rgb && rgb->IsNumber())
-    {
-        auto v = static_cast<std::uint32_t>(rgb->AsInt());
-        color.setRGB(static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                     static_cast<std::uint8_t>(v));
+    if (groupTrueColor(color))
         return color;
-    }
     auto index = groupInt(62, 7);
     index = index < 0 ? -index : index;
     color.setColorIndex(static_cast<std::int16_t>(index == 0 || index > 255 ? 7 : index));

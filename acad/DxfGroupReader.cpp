@@ -1,5 +1,7 @@
 #include "acad/DxfGroupReader.h"
 
+#include "acad/DxfText.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -45,16 +47,6 @@ bool ParseReal(std::string_view text, double& value) noexcept
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-int HexDigit(char c) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 bool ParseDxfValue(std::string_view text, DxfGroup& group)
@@ -212,6 +204,17 @@ DxfGroupReader::Result DxfBinaryReader::Next(DxfGroup& group)
         m_pos += n;
         return p;
     };
+    // A little-endian integer of the file into the group; false when the
+    // bytes run out.
+    auto readInteger = [&](auto typed) -> bool
+    {
+        const char* p = take(sizeof typed);
+        if (!p)
+            return false;
+        std::memcpy(&typed, p, sizeof typed);
+        group.integer = typed;
+        return true;
+    };
     switch (group.kind)
     {
     case DxfValueKind::String:
@@ -244,35 +247,17 @@ DxfGroupReader::Result DxfBinaryReader::Next(DxfGroup& group)
         break;
     }
     case DxfValueKind::Int16:
-    {
-        const char* p = take(2);
-        if (!p)
+        if (!readInteger(std::int16_t{}))
             return truncated();
-        std::int16_t v;
-        std::memcpy(&v, p, 2);
-        group.integer = v;
         break;
-    }
     case DxfValueKind::Int32:
-    {
-        const char* p = take(4);
-        if (!p)
+        if (!readInteger(std::int32_t{}))
             return truncated();
-        std::int32_t v;
-        std::memcpy(&v, p, 4);
-        group.integer = v;
         break;
-    }
     case DxfValueKind::Int64:
-    {
-        const char* p = take(8);
-        if (!p)
+        if (!readInteger(std::int64_t{}))
             return truncated();
-        std::int64_t v;
-        std::memcpy(&v, p, 8);
-        group.integer = v;
         break;
-    }
     case DxfValueKind::Bool:
     {
         const char* p = take(1);

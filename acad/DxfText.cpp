@@ -65,7 +65,9 @@ std::string FromWide(std::wstring_view wide, unsigned codePage)
     return text;
 }
 
-int Hex(char c) noexcept
+} // namespace
+
+int HexDigit(char c) noexcept
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -75,7 +77,6 @@ int Hex(char c) noexcept
         return c - 'A' + 10;
     return -1;
 }
-} // namespace
 
 unsigned CodePageFromDxfName(std::string_view name) noexcept
 {
@@ -118,8 +119,8 @@ void DecodeDxfText(std::string& text, unsigned codePage)
         if (utf8[i] == '\\' && i + 6 < utf8.size() && (utf8[i + 1] == 'U' || utf8[i + 1] == 'u') &&
             utf8[i + 2] == '+')
         {
-            int d0 = Hex(utf8[i + 3]), d1 = Hex(utf8[i + 4]), d2 = Hex(utf8[i + 5]),
-                d3 = Hex(utf8[i + 6]);
+            int d0 = HexDigit(utf8[i + 3]), d1 = HexDigit(utf8[i + 4]), d2 = HexDigit(utf8[i + 5]),
+                d3 = HexDigit(utf8[i + 6]);
             if (d0 >= 0 && d1 >= 0 && d2 >= 0 && d3 >= 0)
             {
                 unsigned cp = static_cast<unsigned>(d0 << 12 | d1 << 8 | d2 << 4 | d3);

@@ -20,6 +20,9 @@ void DecodeDxfText(std::string& text, unsigned codePage);
 // character the code page lacks becomes \U+XXXX.
 [[nodiscard]] std::string EncodeDxfText(std::string_view utf8, unsigned codePage);
 
+// The value of a hexadecimal digit; -1 for any other character.
+[[nodiscard]] int HexDigit(char c) noexcept;
+
 // UTF-8 to and from the program's narrow (ANSI) texts.
 [[nodiscard]] std::string Utf8ToAnsi(std::string_view utf8);
 [[nodiscard]] std::string AnsiToUtf8(std::string_view ansi);

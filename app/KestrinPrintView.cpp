@@ -1,5 +1,7 @@
 #include "app/KestrinPrintView.h"
 
+#include "app/BOMView.h"
+#include "app/MainFrame.h"
 #include "framework/PrintInfo.h"
 #include "print/PrntDlg.h"
 
@@ -19,14 +21,33 @@ BOOL CKestrinPrintView::OnPreparePrinting(CPrintInfo* pInfo)
     return CPrintView::OnPreparePrinting(pInfo);
 }
 
+namespace
+{
+
+// The product-order view's bill, read first when it is not there yet.
+const CBOMData* PrintedBOMData()
+{
+    CBOMView* pView = GetMainBOMView();
+    if (pView == nullptr)
+        return nullptr;
+    pView->EnsureData();
+    return pView->GetBOMData();
+}
+
+} // namespace
+
+// The header's first line carries the bill's second header string, the
+// second line its first.
 CString CKestrinPrintView::GetHeaderText1()
 {
-    return CString();
+    const CBOMData* pData = PrintedBOMData();
+    return pData != nullptr ? pData->headerText2 : CString();
 }
 
 CString CKestrinPrintView::GetHeaderText2()
 {
-    return CString();
+    const CBOMData* pData = PrintedBOMData();
+    return pData != nullptr ? pData->headerText1 : CString();
 }
 
 CDeepDelList<IPrintView*>& CKestrinPrintView::GetPrintViews()

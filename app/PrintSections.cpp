@@ -1,5 +1,6 @@
 #include "app/PrintSections.h"
 
+#include "app/BOMView.h"
 #include "app/MainFrame.h"
 #include "app/OfficeView.h"
 #include "app/PlanView.h"
@@ -27,6 +28,17 @@ std::unique_ptr<CPrint3DView> CPrint3DView::Create()
     return pView != nullptr ? std::make_unique<CPrint3DView>(pView) : nullptr;
 }
 
+CPrintBOMView::CPrintBOMView(CBOMView* pView)
+    : CProxyPrintView<CBOMView>(pView, IDS_PRINT_PARTS_ORDER, false, true, true)
+{
+}
+
+std::unique_ptr<CPrintBOMView> CPrintBOMView::Create()
+{
+    CBOMView* pView = GetMainBOMView();
+    return pView != nullptr ? std::make_unique<CPrintBOMView>(pView) : nullptr;
+}
+
 bool CMainFramePrintSections::IsAvailable(EPrintSection section)
 {
     switch (section)
@@ -36,6 +48,13 @@ bool CMainFramePrintSections::IsAvailable(EPrintSection section)
     case EPrintSection::layout2D:
         return GetMain2DView() != nullptr;
     case EPrintSection::partsOrder:
+    {
+        CBOMView* pView = GetMainBOMView();
+        if (pView == nullptr)
+            return false;
+        pView->EnsureData();
+        return pView->GetBOMData() != nullptr;
+    }
     default:
         return false;
     }
@@ -68,6 +87,7 @@ std::unique_ptr<IPrintView> CMainFramePrintSections::CreateSection(EPrintSection
     case EPrintSection::layout2D:
         return CPrint2DView::Create();
     case EPrintSection::partsOrder:
+        return CPrintBOMView::Create();
     default:
         return nullptr;
     }

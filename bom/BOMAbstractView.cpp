@@ -5,6 +5,7 @@
 #include "framework/DC.h"
 #include "framework/Exception.h"
 #include "framework/MessageMap.h"
+#include "framework/PrintInfo.h"
 
 IMPLEMENT_DYNAMIC(CBOMAbstractView, CScrollView)
 
@@ -137,6 +138,25 @@ void CBOMAbstractView::PlayPage(HDC dc, int index) const
     if (index < 0 || index >= static_cast<int>(m_pages.size()))
         AfxThrowInvalidArgException();
     PlayAtBounds(dc, m_pages[static_cast<size_t>(index)].get());
+}
+
+void CBOMAbstractView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pDC == nullptr || pInfo == nullptr)
+        return;
+    // The printer measures the text, also under a preview's screen DC.
+    const HDC printer = pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : pDC->m_hDC;
+    const int nPages = RenderPages(printer, pInfo->m_rectDraw);
+    pInfo->SetMaxPage(static_cast<UINT>(nPages));
+}
+
+void CBOMAbstractView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pDC == nullptr || pInfo == nullptr)
+        return;
+    const int index =
+        static_cast<int>(pInfo->m_nCurPage) - static_cast<int>(pInfo->m_nOffsetPage) - 1;
+    PlayPage(pDC->m_hDC, index);
 }
 
 void CBOMAbstractView::OnSize(UINT nType, int cx, int cy)

@@ -50,6 +50,13 @@ public:
     // A change made through another view drops the bill.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // Records every page for the print info's drawing rectangle on the
+    // printer (RenderPages) and makes them the print info's pages: none
+    // without a bill.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // Plays the page of the current page less the offset of the sections
+    // printed before this one.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     // A right button release opens nothing here.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

@@ -1,6 +1,6 @@
 #include "print/DefaultPrintView.h"
 
-#include "foundation/BinarySetting.h"
+#include "bom/PrintFonts.h"
 #include "framework/DC.h"
 #include "framework/Document.h"
 #include "framework/Handles.h"
@@ -10,63 +10,19 @@
 #include "print/PrintView.h"
 #include "resources/PrintIds.h"
 
-#include <array>
-#include <cstdlib>
-#include <cstring>
-
 namespace
 {
 
-// The fonts of footers (row 0, "Footers") and headers (row 1, "Headers"):
-// 6-point Arial unless the profile holds a LOGFONT of its own, scaled to the
-// device they are first used on and kept until the program ends.
-constexpr std::array<LPCSTR, 2> kPageFontNames = {"Footers", "Headers"};
-constexpr int kPageFontPoints = 6;
-constexpr int kFooterFont = 0;
-constexpr int kHeaderFont = 1;
-// The stored form: the 60 bytes of an ANSI LOGFONT, height in tenths of a point.
-constexpr DWORD kStoredLogFontSize = 60;
-static_assert(sizeof(LOGFONTA) == kStoredLogFontSize);
-
-LOGFONTA PageLogFont(int nRow)
-{
-    LOGFONTA font{};
-    font.lfHeight = kPageFontPoints * 10;
-    font.lfWeight = FW_NORMAL;
-    font.lfPitchAndFamily = 0x20;
-    std::strcpy(font.lfFaceName, "Arial");
-    CBinarySetting setting(kPageFontNames[static_cast<size_t>(nRow)]);
-    DWORD size = kStoredLogFontSize;
-    if (const unsigned char* stored = setting.Read(size); stored != nullptr)
-    {
-        // A shorter value leaves the rest zero.
-        font = LOGFONTA{};
-        std::memcpy(&font, stored, std::min<DWORD>(size, kStoredLogFontSize));
-        font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    }
-    return font;
-}
-
+// The page's fonts are the print fonts' "Footers" and "Headers" rows, made
+// for the printer (a preview's attribute DC) they are first used on.
 HFONT PageFont(int nRow, CDC* pDC)
 {
-    static std::array<kst::UniqueGdiObject<HFONT>, 2> s_fonts;
-    kst::UniqueGdiObject<HFONT>& slot = s_fonts[static_cast<size_t>(nRow)];
-    if (!slot)
-    {
-        LOGFONTA font = PageLogFont(nRow);
-        font.lfHeight = MulDiv(font.lfHeight, pDC->GetDeviceCaps(LOGPIXELSY), 720);
-        slot.reset(::CreateFontIndirectA(&font));
-    }
-    return slot.get();
+    return GetPrintFont(nRow, pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : pDC->m_hDC);
 }
 
 int PageFontHeight(int nRow, CDC* pDC)
 {
-    LOGFONTA font{};
-    if (HFONT hFont = PageFont(nRow, pDC);
-        hFont == nullptr || ::GetObjectA(hFont, sizeof font, &font) == 0)
-        return 0;
-    return std::abs(font.lfHeight);
+    return GetPrintFontHeight(nRow, pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : pDC->m_hDC);
 }
 
 CString LoadText(UINT nID)
@@ -156,11 +112,11 @@ void CDefaultPrintView::BeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 
 int CDefaultPrintView::MeasureHeader(CDC* pDC, CPrintInfo* pInfo)
 {
-    const int g1 = PageFontHeight(kHeaderFont, pDC) / 8;
+    const int g1 = PageFontHeight(printFontHeaders, pDC) / 8;
     m_strHeaderText = LoadText(IDS_PRINT_COMPANY);
     CRect& draw = pInfo->m_rectDraw;
     m_rectHeader.SetRect(draw.left + g1, draw.top + g1, draw.right + g1, draw.top + g1);
-    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(kHeaderFont, pDC));
+    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(printFontHeaders, pDC));
     CRect measured = m_rectHeader;
     (void)::DrawTextA(pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : pDC->m_hDC, m_strHeaderText,
                       m_strHeaderText.GetLength(), &measured, DT_CALCRECT | DT_NOPREFIX);
@@ -175,7 +131,7 @@ int CDefaultPrintView::MeasureHeader(CDC* pDC, CPrintInfo* pInfo)
 
 void CDefaultPrintView::MeasureFooter(CDC* pDC, CPrintInfo* pInfo)
 {
-    const int g0 = PageFontHeight(kFooterFont, pDC) / 8;
+    const int g0 = PageFontHeight(printFontFooters, pDC) / 8;
     const CRect d = pInfo->m_rectDraw;
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
@@ -187,7 +143,7 @@ void CDefaultPrintView::MeasureFooter(CDC* pDC, CPrintInfo* pInfo)
     // The licence and notice lines stay empty.
     m_strLicenceLine.Empty();
     m_strNoticeLine.Empty();
-    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(kFooterFont, pDC));
+    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(printFontFooters, pDC));
     CRect measured(0, 0, d.Width(), 0);
     (void)::DrawTextA(pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : pDC->m_hDC, m_strOfficeLine,
                       m_strOfficeLine.GetLength(), &measured,
@@ -218,7 +174,7 @@ void CDefaultPrintView::PrintPage(CDC* pDC, CPrintInfo* pInfo)
 
 void CDefaultPrintView::DrawHeader(CDC* pDC, CPrintInfo*)
 {
-    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(kHeaderFont, pDC));
+    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(printFontHeaders, pDC));
     (void)pDC->SetTextColor(RGB(0, 0, 0));
     CString text1;
     CString text2;
@@ -240,7 +196,7 @@ void CDefaultPrintView::DrawHeader(CDC* pDC, CPrintInfo*)
 
 void CDefaultPrintView::DrawFooter(CDC* pDC, CPrintInfo* pInfo)
 {
-    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(kFooterFont, pDC));
+    kst::GdiSelection font(pDC->m_hDC, pDC->m_hAttribDC, PageFont(printFontFooters, pDC));
     (void)pDC->SetTextColor(RGB(0, 0, 0));
     CRect footer = m_rectFooter;
     (void)pDC->DrawText(m_strOfficeLine, &footer, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOPREFIX);

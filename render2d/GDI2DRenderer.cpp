@@ -775,8 +775,8 @@ void X2DGDIRenderer::FillRect(const CPoint2& corner, const CPoint2& oppositeCorn
                              WHITENESS);
             return;
         }
-        const kst::GdiSelection pen(m_target->m_hDC, m_target->m_hAttribDC,
-                                    ::GetStockObject(NULL_PEN));
+        // The fill is the background colour of an opaque text box: no pen is
+        // drawn, so none is selected.
         m_target->FillSolidRect(&fill, m_brush.lbColor);
         m_target->SetBkColor(m_bkColor);
         return;

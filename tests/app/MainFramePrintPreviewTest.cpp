@@ -5,6 +5,7 @@
 
 #include "MainFrameTestSupport.h"
 
+#include "app/BOMView.h"
 #include "app/KestrinPrintView.h"
 #include "framework/DC.h"
 #include "framework/PreviewView.h"
@@ -70,7 +71,8 @@ class MainFramePrintPreviewTest : public MainFrameFixture
 
 } // namespace
 
-TEST_F(MainFramePrintPreviewTest, PreviewShowsTheOfficeAndTheLayoutAndClosesBackToTheView)
+TEST_F(MainFramePrintPreviewTest,
+       PreviewShowsTheOfficeThePartsOrderAndTheLayoutAndClosesBackToTheView)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer";
@@ -84,15 +86,23 @@ TEST_F(MainFramePrintPreviewTest, PreviewShowsTheOfficeAndTheLayoutAndClosesBack
     auto* pPreview = dynamic_cast<CPreviewView*>(pFrame->GetActiveView());
     ASSERT_NE(pPreview, nullptr);
     EXPECT_TRUE(pFrame->IsInPreviewMode());
-    // Every section: the 3D view, then the overall layout, a page each.
+    // Every section: the 3D view's page, the parts order list's pages, the
+    // overall layout's page.
+    const UINT nListPages = static_cast<UINT>(GetMainBOMView()->GetPages().size());
+    ASSERT_GE(nListPages, 1U);
     EXPECT_EQ(pPreview->GetMinPage(), 1U);
-    EXPECT_EQ(pPreview->GetMaxPage(), 2U);
+    EXPECT_EQ(pPreview->GetMaxPage(), nListPages + 2);
     const PageText office = PageTextOf(pPreview->GetPageMetafile(1));
-    const PageText layout = PageTextOf(pPreview->GetPageMetafile(2));
+    const PageText list = PageTextOf(pPreview->GetPageMetafile(2));
+    const PageText layout = PageTextOf(pPreview->GetPageMetafile(nListPages + 2));
     EXPECT_NE(office.all.find("3D View"), std::string::npos) << office.all;
     EXPECT_NE(office.all.find("Office Printed"), std::string::npos) << office.all;
     EXPECT_NE(office.all.find("office.kst - "), std::string::npos) << office.all;
     EXPECT_EQ(office.all.find("Page "), std::string::npos) << office.all;
+    // The list's first page holds the bill's first rows, and no header.
+    EXPECT_NE(list.all.find("DSK-6030"), std::string::npos) << list.all;
+    EXPECT_NE(list.all.find("Office Printed"), std::string::npos) << list.all;
+    EXPECT_EQ(list.all.find("Parts Order List"), std::string::npos) << list.all;
     EXPECT_NE(layout.all.find("Overall Layout"), std::string::npos) << layout.all;
     // The plan's item names are drawn on the layout page.
     EXPECT_NE(layout.all.find("Reception"), std::string::npos) << layout.all;
@@ -111,6 +121,7 @@ TEST_F(MainFramePrintPreviewTest, PreviewShowsTheOfficeAndTheLayoutAndClosesBack
 
     pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT, 0);
     EXPECT_EQ(pPreview->GetCurrentPage(), 2U);
+    kst::frametest::SaveScreenshot(hFrame, "print-preview-parts-order");
     pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PREV, 0);
     EXPECT_EQ(pPreview->GetCurrentPage(), 1U);
     kst::frametest::SaveScreenshot(hFrame, "print-preview");

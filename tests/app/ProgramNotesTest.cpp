@@ -637,11 +637,23 @@ TEST_F(ProgramNotesTest, ANoteIsPlacedMovedTurnedUndoneRedoneSavedAndReopened)
     MouseTo(neutral);
     // The plan shows just what it showed with the note moved, at the same
     // place of the same window.
-    RECT planAgainClient = ClientOnScreen(::GetParent(again.FindChild("SELECT 2D")));
-    planAgainClient.top += CViewPagePane::kTabHeight;
-    planAgainClient.bottom -= CViewPagePane::kStatusHeight;
-    const RECT planAgain{planAgainClient.left + kInset, planAgainClient.top + kInset,
-                         planAgainClient.right - kInset, planAgainClient.bottom - kInset};
+    // The room of the views once the pane with the tabs is laid out again.
+    RECT planAgain{};
+    (void)WaitUntil(
+        [&]
+        {
+            const HWND hTab = again.FindChild("SELECT 2D");
+            if (hTab == nullptr)
+                return false;
+            RECT client = ClientOnScreen(::GetParent(hTab));
+            client.top += CViewPagePane::kTabHeight;
+            client.bottom -= CViewPagePane::kStatusHeight;
+            planAgain = RECT{client.left + kInset, client.top + kInset, client.right - kInset,
+                             client.bottom - kInset};
+            return planAgain.right - planAgain.left == plan.right - plan.left &&
+                   planAgain.bottom - planAgain.top == plan.bottom - plan.top;
+        },
+        kShowWaitMs);
     ASSERT_EQ(planAgain.right - planAgain.left, plan.right - plan.left);
     ASSERT_EQ(planAgain.bottom - planAgain.top, plan.bottom - plan.top);
     bool bSettled = false;

@@ -208,37 +208,74 @@ std::string PrintSample()
     return pdf;
 }
 
+int PageCount(const std::string& pdf)
+{
+    const std::string info = RunUnix("pdfinfo '" + pdf + "'");
+    const size_t pages = info.find("Pages:");
+    EXPECT_NE(pages, std::string::npos) << info;
+    return pages != std::string::npos ? std::atoi(info.c_str() + pages + 6) : 0;
+}
+
 } // namespace
 
-TEST(ProgramPrint, ShellPrintGivesTheOfficeAndTheLayoutWithHeadersFootersAndFrames)
+TEST(ProgramPrint, ShellPrintGivesTheOfficeThePartsOrderAndTheLayoutWithHeadersFootersAndFrames)
 {
     if (!HasPdfQueue())
         GTEST_SKIP() << "no CUPS PDF queue";
     ProfileGuard profile;
     const std::string pdf = PrintSample();
     ASSERT_FALSE(pdf.empty());
-    const std::string info = RunUnix("pdfinfo '" + pdf + "'");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
+    const int nPages = PageCount(pdf);
+    // The 3D view's page, the parts order list's pages, the layout's page.
+    ASSERT_GE(nPages, 3);
+    const int nListPages = nPages - 2;
 
     const std::string first = RunUnix("pdftotext -layout -f 1 -l 1 '" + pdf + "' -");
     EXPECT_NE(first.find("Tessary, Inc."), std::string::npos) << first;
     EXPECT_NE(first.find("3D View"), std::string::npos) << first;
     EXPECT_NE(first.find("Office Printed"), std::string::npos) << first;
-    // One page per section: no page numbers.
+    // The bill's header strings head the other sections.
+    EXPECT_NE(first.find("Prepared for the Sample Office"), std::string::npos) << first;
+    // (pdftotext gives the hyphen as a soft one.)
+    EXPECT_NE(first.find("Quote KS"), std::string::npos) << first;
+    // A section of one page: no page number.
     EXPECT_EQ(first.find("Page 1/"), std::string::npos) << first;
-    const std::string second = RunUnix("pdftotext -layout -f 2 -l 2 '" + pdf + "' -");
-    EXPECT_NE(second.find("Overall Layout"), std::string::npos) << second;
-    EXPECT_NE(second.find("Office Printed"), std::string::npos) << second;
+
+    // The parts order list: the bill's rows, the footer, no header.
+    std::string rows;
+    for (int nPage = 2; nPage <= nListPages + 1; ++nPage)
+    {
+        const std::string page = RunUnix("pdftotext -layout -f " + std::to_string(nPage) + " -l " +
+                                         std::to_string(nPage) + " '" + pdf + "' -");
+        rows += page;
+        EXPECT_NE(page.find("Office Printed"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Parts Order List"), std::string::npos) << page;
+        const std::string number =
+            "Page " + std::to_string(nPage - 1) + "/" + std::to_string(nListPages);
+        if (nListPages > 1)
+            EXPECT_NE(page.find(number), std::string::npos) << page;
+        else
+            EXPECT_EQ(page.find("Page 1/"), std::string::npos) << page;
+    }
+    for (const char* row : {"6030", "Desk shell, 60 x 30", "Task chair", "Reception counter",
+                            "Coat rack, brushed steel"})
+        EXPECT_NE(rows.find(row), std::string::npos) << row << " in " << rows;
+
+    const std::string last = RunUnix("pdftotext -layout -f " + std::to_string(nPages) + " -l " +
+                                     std::to_string(nPages) + " '" + pdf + "' -");
+    EXPECT_NE(last.find("Overall Layout"), std::string::npos) << last;
+    EXPECT_NE(last.find("Office Printed"), std::string::npos) << last;
 
     constexpr int dpi = 100;
     const PagePicture office = RenderPage(pdf, 1, dpi);
-    const PagePicture layout = RenderPage(pdf, 2, dpi);
+    const PagePicture list = RenderPage(pdf, 2, dpi);
+    const PagePicture layout = RenderPage(pdf, nPages, dpi);
     ASSERT_GT(office.width, 0);
+    ASSERT_GT(list.width, 0);
     ASSERT_GT(layout.width, 0);
     // The frame: half an inch from the paper's edge with the default margins.
     EXPECT_NEAR(FrameLeft(office), dpi / 2, 2);
+    EXPECT_NEAR(FrameLeft(list), dpi / 2, 2);
     EXPECT_NEAR(FrameLeft(layout), dpi / 2, 2);
     // The office picture fills the middle of its page: drawn, not black.
     const int w = office.width;
@@ -260,7 +297,8 @@ TEST(ProgramPrint, MarginsOfTheProfileMoveTheFrame)
     const std::string pdf = PrintSample();
     ASSERT_FALSE(pdf.empty());
     constexpr int dpi = 100;
-    const PagePicture page = RenderPage(pdf, 2, dpi);
+    // The layout's page, the last.
+    const PagePicture page = RenderPage(pdf, PageCount(pdf), dpi);
     EXPECT_NEAR(FrameLeft(page), dpi * 3 / 2, 2);
     // The program keeps the margins in its profile.
     EXPECT_EQ(ProfileGuard::ReadInt("Settings", "PrintMarginLeft").value_or(0), 1500U);

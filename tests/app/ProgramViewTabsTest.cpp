@@ -89,6 +89,19 @@ std::vector<Expected> OfficePicture(const RECT& client, COLORREF background)
     };
 }
 
+// Whether the screen inside the rectangle shows anything but one colour: a
+// view that has drawn its picture, not one left erased.
+bool ShowsMoreThanOneColour(const RECT& rect)
+{
+    const ScreenPicture picture = ScreenPicture::Capture();
+    const unsigned first = picture.At(rect.left + 8, rect.top + 8);
+    for (int y = rect.top + 8; y < rect.bottom - 8; y += 4)
+        for (int x = rect.left + 8; x < rect.right - 8; x += 4)
+            if (picture.At(x, y) != first)
+                return true;
+    return false;
+}
+
 class ProgramViewTabsTest : public ::testing::Test
 {
 protected:
@@ -148,6 +161,8 @@ TEST_F(ProgramViewTabsTest, EveryViewShowsItsPictureAsSoonAsItsTabIsClicked)
     RunningProgram::ClickWithMouse(hProductOrder);
     ASSERT_TRUE(WaitUntil([&] { return ShownRenderView(hMain) == nullptr; }));
     EXPECT_EQ(WaitForPicture(productOrderPicture, "tabs-product-order-first"), "");
+    EXPECT_TRUE(WaitUntil([&] { return ShowsMoreThanOneColour(room); }, kPictureWaitMs))
+        << "the report is drawn the first time its tab is clicked";
 
     // Each of them again.
     RunningProgram::ClickWithMouse(hView3D);
@@ -161,6 +176,7 @@ TEST_F(ProgramViewTabsTest, EveryViewShowsItsPictureAsSoonAsItsTabIsClicked)
     RunningProgram::ClickWithMouse(hProductOrder);
     ASSERT_TRUE(WaitUntil([&] { return ShownRenderView(hMain) == nullptr; }));
     EXPECT_EQ(WaitForPicture(productOrderPicture, "tabs-product-order-again"), "");
+    EXPECT_TRUE(ShowsMoreThanOneColour(room)) << "the report is drawn again";
 
     EXPECT_FALSE(program.WaitForDialog(0).has_value());
     EXPECT_EQ(program.Close(), DWORD{0});

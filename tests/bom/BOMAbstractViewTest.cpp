@@ -9,7 +9,9 @@
 #include "foundation/LocaleFormat.h"
 #include "framework/Exception.h"
 #include "framework/Handles.h"
+#include "framework/PrintInfo.h"
 #include "framework/Wnd.h"
+#include "tests/bom/MetafileText.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/BillOfMaterialsRecords.h"
 
@@ -178,6 +180,96 @@ TEST_F(BOMAbstractViewTest, PrintingRecordsEveryPageAndRefusesAPageOutsideThem)
 
     // Without a bill there are no pages.
     EXPECT_EQ(pView->RenderPages(screen.get(), CRect(0, 0, 500, 300)), 0);
+    EXPECT_TRUE(pView->GetPages().empty());
+}
+
+namespace
+{
+
+// The texts a page drew, in order, one per line.
+std::string TextsOf(HENHMETAFILE page)
+{
+    std::string all;
+    for (const bomtest::TextRecord& record : bomtest::ReadMetafile(page).texts)
+        all += record.text + "\n";
+    return all;
+}
+
+// A framework DC over handles owned elsewhere, let go before it goes.
+struct BorrowedDC
+{
+    BorrowedDC(HDC output, HDC attributes)
+    {
+        dc.SetOutputDC(output);
+        dc.SetAttribDC(attributes);
+        dc.m_bPrinting = TRUE;
+    }
+    ~BorrowedDC()
+    {
+        dc.ReleaseAttribDC();
+        dc.ReleaseOutputDC();
+    }
+    BorrowedDC(const BorrowedDC&) = delete;
+    BorrowedDC& operator=(const BorrowedDC&) = delete;
+    CDC dc;
+};
+
+// What the view's print call draws for the print info's current page, as
+// print preview records it: into a metafile, measured on the screen.
+std::string PrintedTexts(TestBOMView& view, CPrintInfo& info, HDC reference)
+{
+    kst::UniqueEnhMetaFileDC recording(::CreateEnhMetaFileA(reference, nullptr, nullptr, nullptr));
+    {
+        BorrowedDC dc(recording.get(), reference);
+        view.OnPrint(&dc.dc, &info);
+    }
+    kst::UniqueEnhMetaFile page = kst::FinishEnhMetaFile(recording);
+    return TextsOf(page.get());
+}
+
+} // namespace
+
+TEST_F(BOMAbstractViewTest, ThePrintCallsMakeThePagesOfThePrintInfoAndPlayThemAfterTheOffset)
+{
+    pView->next = ReadBill(60);
+    kst::UniqueWindowDC screen = kst::UniqueWindowDC::Screen();
+    BorrowedDC printer(screen.get(), screen.get());
+    CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, 500, 300);
+    info.SetMinPage(1);
+    info.SetMaxPage(1);
+    pView->OnBeginPrinting(&printer.dc, &info);
+    const int nPages = static_cast<int>(pView->GetPages().size());
+    ASSERT_GE(nPages, 2);
+    EXPECT_EQ(info.GetMaxPage(), static_cast<UINT>(nPages));
+
+    // The list prints after three pages of another section: its second
+    // page is global page 5.
+    info.m_nOffsetPage = 3;
+    info.m_nCurPage = 5;
+    const std::string second = PrintedTexts(*pView, info, screen.get());
+    EXPECT_EQ(second, TextsOf(pView->GetPages()[1].get()));
+    EXPECT_NE(second, TextsOf(pView->GetPages()[0].get()));
+    EXPECT_NE(second.find("ITEM-"), std::string::npos) << second;
+
+    // A page before the list's own is none of its pages.
+    info.m_nCurPage = 3;
+    bool bRefused = false;
+    try
+    {
+        (void)PrintedTexts(*pView, info, screen.get());
+    }
+    catch (CInvalidArgException* e)
+    {
+        bRefused = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(bRefused);
+
+    // Printing reloads the bill: without one the list has no pages.
+    info.SetMaxPage(1);
+    pView->OnBeginPrinting(&printer.dc, &info);
+    EXPECT_EQ(info.GetMaxPage(), 0U);
     EXPECT_TRUE(pView->GetPages().empty());
 }
 
