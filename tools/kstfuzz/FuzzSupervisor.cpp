@@ -240,9 +240,12 @@ bool Supervisor::RunTarget(const FuzzTarget& target, std::size_t targetIndex, Ta
         }
     }
     const double seconds = static_cast<double>(::GetTickCount64() - started) / 1000.0;
-    std::printf("kstfuzz: %s: %llu runs, %llu crashes, %llu hangs, %llu runaway allocations "
-                "(%.1f s)\n",
-                target.name, static_cast<unsigned long long>(own.runs),
+    // The seeds' count shows a target that found fewer of them than the
+    // corpus holds for it (a stream name or an extension gone astray).
+    std::printf("kstfuzz: %s: %zu %s, %llu runs, %llu crashes, %llu hangs, %llu runaway "
+                "allocations (%.1f s)\n",
+                target.name, seeds.size(), seeds.size() == 1 ? "seed" : "seeds",
+                static_cast<unsigned long long>(own.runs),
                 static_cast<unsigned long long>(own.crashes),
                 static_cast<unsigned long long>(own.hangs),
                 static_cast<unsigned long long>(own.runaways), seconds);
