@@ -4,6 +4,7 @@
 #include "tools/kstfuzz/FuzzTargets.h"
 #include "tools/kstfuzz/SeedCorpus.h"
 #include "tools/kstfuzz/SharedRunState.h"
+#include "tools/kstfuzz/WorkerTemporaryFolder.h"
 
 #include <windows.h>
 
@@ -266,6 +267,7 @@ int RunSupervisor(const FuzzOptions& options)
     Tally tally;
     if (ok)
     {
+        const WorkerTemporaryFolder temporaryFolder;
         Supervisor supervisor(options, corpus);
         const std::vector<FuzzTarget>& targets = FuzzTargets();
         for (std::size_t i = 0; ok && i < targets.size(); ++i)
