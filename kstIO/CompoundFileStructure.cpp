@@ -43,8 +43,9 @@ class StructureCheck
 public:
     StructureCheck(HANDLE file, ULONGLONG size) : m_file(file), m_size(size) {}
 
-    // False when a chain or tree loops or leaves the file; true also when
-    // the file is no compound file (the storage refuses those itself).
+    // False when a chain or tree loops or leaves the file, or the header's
+    // sector sizes are none of the format's; true also when the file is no
+    // compound file (the storage refuses those itself).
     [[nodiscard]] bool Run();
 
 private:
@@ -153,8 +154,11 @@ bool StructureCheck::Run()
         return true;
     const std::uint16_t shift = U16(header + 0x1E);
     const std::uint16_t miniShift = U16(header + 0x20);
+    // The storage does not refuse every other size: it takes some as the
+    // format's own and then follows links that were never checked here. A
+    // header with sector sizes that the format does not have is damage.
     if ((shift != 9 && shift != 12) || miniShift != 6)
-        return true;
+        return false;
     m_sectorSize = std::size_t{1} << shift;
     if (m_size < m_sectorSize)
         return true;

@@ -13,5 +13,6 @@
 // S_OK when the file's chains and trees end, each within the file; also for
 // a file that is no compound file or cannot be read, which the storage then
 // refuses by itself. STG_E_DOCFILECORRUPT when a chain or a tree loops or
-// points outside the file.
+// points outside the file, or when the header gives a sector or mini sector
+// size that the format does not have.
 [[nodiscard]] HRESULT CheckCompoundFileStructure(LPCWSTR lpszPath);

@@ -327,6 +327,51 @@ TEST(CompoundFileTest, TableCountsBeyondTheFilesSectorsAreACorruptFile)
     }
 }
 
+// Sector sizes that the format does not have (found by the fuzzer: a mini
+// sector shift of 0xFF06 in a document whose directory chain left the file
+// kept the storage walking for ever, as the check let the header pass
+// unexamined). The storage takes such a shift as the format's own, so the
+// check refuses the header rather than leave its links unchecked.
+TEST(CompoundFileTest, SectorSizesTheFormatDoesNotHaveAreACorruptFile)
+{
+    ScratchFolder folder;
+    WriteDocument(folder.WidePath("sound.kst"));
+    const Bytes file = ReadAll(folder.Path("sound.kst"));
+    const CompoundFileLayout layout(file);
+    const auto directory = static_cast<std::uint32_t>(layout.Int32At(file, 0x30));
+    struct Case
+    {
+        const char* name;
+        std::size_t field;
+        std::uint16_t shift;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"a mini sector shift of 0xFF06 and a directory chain that loops", 0x20, 0xFF06, true},
+        {"a mini sector shift of 0xFF06", 0x20, 0xFF06, false},
+        {"a mini sector shift of 7", 0x20, 7, false},
+        {"a sector shift of 0xFF09 and a directory chain that loops", 0x1E, 0xFF09, true},
+        {"a sector shift of 10", 0x1E, 10, false},
+    };
+    for (const Case& c : cases)
+    {
+        Bytes changed = file;
+        changed[c.field] = static_cast<std::uint8_t>(c.shift);
+        changed[c.field + 1] = static_cast<std::uint8_t>(c.shift >> 8);
+        if (c.loop)
+            CompoundFileLayout::PutInt32(changed, layout.firstFatSector + 4 * directory, directory);
+        const std::string path = folder.Path("damaged.kst");
+        WriteAll(path, changed);
+        // The storage itself would not come back from the looping ones.
+        ASSERT_EQ(CheckCompoundFileStructure(folder.WidePath("damaged.kst").c_str()),
+                  STG_E_DOCFILECORRUPT)
+            << c.name;
+        CKestrinFile document(path.c_str());
+        EXPECT_EQ(OleStatusOf([&] { (void)document.GetRootStorage(); }), STG_E_DOCFILECORRUPT)
+            << c.name;
+    }
+}
+
 // A stream whose stated size is far beyond what its sectors hold (found by
 // the fuzzer as a runaway allocation of the document open) fails as a
 // damaged blob without that size ever being allocated.

@@ -4,6 +4,7 @@
 #include "tools/kstfuzz/FuzzTargets.h"
 #include "tools/kstfuzz/SeedCorpus.h"
 #include "tools/kstfuzz/SharedRunState.h"
+#include "tools/kstfuzz/WorkerTemporaryFolder.h"
 
 #include <windows.h>
 
@@ -240,9 +241,12 @@ bool Supervisor::RunTarget(const FuzzTarget& target, std::size_t targetIndex, Ta
         }
     }
     const double seconds = static_cast<double>(::GetTickCount64() - started) / 1000.0;
-    std::printf("kstfuzz: %s: %llu runs, %llu crashes, %llu hangs, %llu runaway allocations "
-                "(%.1f s)\n",
-                target.name, static_cast<unsigned long long>(own.runs),
+    // The seeds' count shows a target that found fewer of them than the
+    // corpus holds for it (a stream name or an extension gone astray).
+    std::printf("kstfuzz: %s: %zu %s, %llu runs, %llu crashes, %llu hangs, %llu runaway "
+                "allocations (%.1f s)\n",
+                target.name, seeds.size(), seeds.size() == 1 ? "seed" : "seeds",
+                static_cast<unsigned long long>(own.runs),
                 static_cast<unsigned long long>(own.crashes),
                 static_cast<unsigned long long>(own.hangs),
                 static_cast<unsigned long long>(own.runaways), seconds);
@@ -263,6 +267,7 @@ int RunSupervisor(const FuzzOptions& options)
     Tally tally;
     if (ok)
     {
+        const WorkerTemporaryFolder temporaryFolder;
         Supervisor supervisor(options, corpus);
         const std::vector<FuzzTarget>& targets = FuzzTargets();
         for (std::size_t i = 0; ok && i < targets.size(); ++i)

@@ -1,6 +1,9 @@
 #include "tools/kstfuzz/FuzzTargets.h"
 
+#include "acad/AcDbDatabase.h"
 #include "app/KstDoc.h"
+#include "bom/BOMData.h"
+#include "bom/BOMDocumentStream.h"
 #include "framework/Archive.h"
 #include "framework/Handles.h"
 #include "framework/MemFile.h"
@@ -30,6 +33,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace kstfuzz
 {
@@ -339,6 +343,12 @@ const std::vector<FuzzTarget> kTargets = {
                        model.SetFloorAndWallLists(solid, transparent, flat, 1);
                    });
      }},
+    {"bill-of-materials", InputKind::stream, L"KestrinBillOfMaterials", nullptr, nullptr,
+     [](const FuzzInput& input)
+     {
+         RunStream(input, L"KestrinBillOfMaterials",
+                   [](CKestrinFileIO& file) { (void)ReadBillOfMaterials(file); });
+     }},
     {"material", InputKind::bytes, nullptr, L".material", &CollectMaterials,
      [](const FuzzInput& input)
      {
@@ -376,6 +386,13 @@ const std::vector<FuzzTarget> kTargets = {
      {
          XImage image;
          (void)LoadPlaceableMetafile(image, input.bytes.data(), input.bytes.size(), 0, 0);
+     }},
+    {"dxf", InputKind::bytes, nullptr, L".dxf", nullptr,
+     [](const FuzzInput& input)
+     {
+         AcDbDatabase db(false, false);
+         (void)db.dxfInFromMemory(std::string_view(
+             reinterpret_cast<const char*>(input.bytes.data()), input.bytes.size()));
      }},
 };
 
@@ -493,6 +510,7 @@ bool SaveInput(const FuzzTarget& target, const FuzzInput& input, std::wstring pa
 void PrepareTargets()
 {
     RegisterStoredClasses();
+    RegisterBOMClasses();
     static const HHOOK hook =
         ::SetWindowsHookExW(WH_CBT, &RefuseWindows, nullptr, ::GetCurrentThreadId());
     (void)hook;

@@ -2,10 +2,12 @@
 // small documents of the format versions whose stored forms differ, with
 // every stream kind the program reads, and the loose files of the
 // byte-level targets (TGA pictures, a placeable WMF, an enhanced metafile,
-// a cache object). Streams with a byte-level writer of the test suite are
-// written through it; the rest (in-place annotations, floor material,
-// floor drawings, dealer logo) through the program's own serializers, which
-// is enough for seeds: they only have to reach the readers.
+// a cache object, ASCII and binary DXF drawings). Streams with a byte-level
+// writer of the test suite are written through it; the rest (in-place
+// annotations, floor material, floor drawings, dealer logo) and the binary
+// drawing through the program's own writers, which is enough for seeds:
+// they only have to reach the readers.
+#include "acad/AcDbDatabase.h"
 #include "framework/Archive.h"
 #include "framework/Handles.h"
 #include "framework/MemFile.h"
@@ -20,6 +22,7 @@
 #include "tests/support/ByteWriter.h"
 #include "tests/support/PlanRecordWriter.h"
 #include "tests/support/TestDocumentWriter.h"
+#include "tools/kstsample/OfficeBillOfMaterials.h"
 #include "tools/kstsample/OfficeFloorAndWalls.h"
 #include "tools/kstsample/OfficeModel3D.h"
 
@@ -304,9 +307,46 @@ void WriteDocument(const std::wstring& folder, int version, const std::wstring& 
         writer.WriteBlobStream(L"KestrinPlanView", PlanView());
         writer.WriteFloorAndWallItems(kstsample::OfficeFloorAndWalls(version));
         writer.WriteModel3D(Model3D(version), version);
+        // The bill as an object record with the header text after it; one
+        // document of an older version and the current one are enough.
+        if (version == 20 || version == 74)
+            writer.WriteBlobStream(L"KestrinBillOfMaterials", kstsample::OfficeBillOfMaterials());
         writer.Close();
     }
     AddProgramStreams(path, version, texturePath);
+}
+
+// A small drawing of each kind the DXF reader tells apart: a release 12
+// file of entities alone, and a 2000 file with its header, a layer and a
+// block, written again as binary DXF.
+constexpr const char* kRelease12Dxf = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWalls\n"
+                                      " 10\n0.0\n 20\n0.0\n 11\n120.0\n 21\n0.0\n  0\nCIRCLE\n"
+                                      "  8\nWalls\n 10\n60.0\n 20\n40.0\n 40\n12.5\n  0\nENDSEC\n"
+                                      "  0\nEOF\n";
+
+constexpr const char* kRelease2000Dxf =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSUNITS\n 70\n1\n"
+    "  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+    "  0\nLAYER\n  2\nFloor\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nDesk\n 70\n0\n 10\n0.0\n"
+    " 20\n0.0\n 30\n0.0\n  0\nLWPOLYLINE\n  8\n0\n 90\n4\n 70\n1\n 10\n0.0\n 20\n0.0\n"
+    " 10\n60.0\n 20\n0.0\n 10\n60.0\n 20\n30.0\n 10\n0.0\n 20\n30.0\n  0\nENDBLK\n"
+    "  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\nFloor\n"
+    "  2\nDesk\n 10\n10.0\n 20\n20.0\n 30\n0.0\n 50\n90.0\n  0\nTEXT\n  8\nFloor\n"
+    " 10\n5.0\n 20\n5.0\n 40\n2.5\n  1\nReception\n  0\nENDSEC\n  0\nEOF\n";
+
+void WriteDrawings(const std::wstring& folder)
+{
+    const auto write = [&](const wchar_t* name, const std::string& text)
+    { WriteFile(folder + L"\\" + name, Bytes(text.begin(), text.end())); };
+    write(L"release12.dxf", kRelease12Dxf);
+    write(L"release2000.dxf", kRelease2000Dxf);
+    AcDbDatabase db(false, false);
+    std::string binary;
+    if (db.dxfInFromMemory(kRelease2000Dxf) != Acad::eOk ||
+        db.dxfOutToMemory(binary, -1, AcDb::kDHL_1015, false) != Acad::eOk)
+        throw std::runtime_error("the binary drawing could not be written");
+    write(L"release2000-binary.dxf", binary);
 }
 
 } // namespace
@@ -330,6 +370,7 @@ int wmain(int argc, wchar_t** argv)
         WriteFile(folder + L"\\lines.wmf", PlaceableMetafile());
         WriteFile(folder + L"\\floor.emf", MetafileBytes(DrawMetafile().get()));
         WriteFile(folder + L"\\commands.cache", CacheObject());
+        WriteDrawings(folder);
         // The versions where a stored form changes: the first two majors,
         // the last with a metafile floor and the last with a drawing floor,
         // a prior version and the current one.
