@@ -5,9 +5,11 @@
 // again as they fill.
 
 #include "framework/Array.h"
-#include "framework/CollectionHelpers.h"
+#include "framework/Exception.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <type_traits>
 
 namespace kst::model3d
@@ -19,6 +21,32 @@ namespace kst::model3d
 // arrays grow in slices that follow the bytes actually read.
 inline constexpr std::size_t kWholeArrayReadLimit = std::size_t{16} << 20;
 
+namespace detail
+{
+
+// The first slice above the one-allocation limit, as CArray::Serialize's.
+template <typename T>
+inline constexpr INT_PTR kFirstSlice = std::max<INT_PTR>(1, 65536 / sizeof(T));
+
+// size bytes of the archive into data; a short read is endOfFile.
+inline void ReadBytes(CArchive& ar, void* data, std::size_t size)
+{
+    // The archive moves at most a UINT of bytes per call.
+    constexpr std::size_t kMaxChunk = 0x40000000;
+    ar.RequireBytesLeft(size);
+    BYTE* p = static_cast<BYTE*>(data);
+    while (size > 0)
+    {
+        const std::size_t n = std::min(size, kMaxChunk);
+        if (ar.Read(p, static_cast<UINT>(n)) != n)
+            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        p += n;
+        size -= n;
+    }
+}
+
+} // namespace detail
+
 // Loads array from ar as CArray::Serialize does, with the same failures (a
 // count larger than the archive can hold, a short read: endOfFile). A count
 // refused leaves the array as it was, as CArray::Serialize does; a failure
@@ -28,25 +56,29 @@ void ReadPlainArray(CArchive& ar, CArray<TYPE, ARG_TYPE>& array,
                     std::size_t nWholeLimit = kWholeArrayReadLimit)
 {
     static_assert(std::is_trivially_copyable_v<TYPE>);
-    const INT_PTR nCount = kst::detail::ReadCollectionCount(ar, sizeof(TYPE));
+    const DWORD_PTR nStated = ar.ReadCount();
+    if (nStated > static_cast<DWORD_PTR>(std::numeric_limits<INT_PTR>::max()) ||
+        nStated > std::numeric_limits<ULONGLONG>::max() / sizeof(TYPE))
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    ar.RequireBytesLeft(static_cast<ULONGLONG>(nStated) * sizeof(TYPE));
+    const auto nCount = static_cast<INT_PTR>(nStated);
     array.RemoveAll();
     try
     {
         if (static_cast<std::size_t>(nCount) <= nWholeLimit / sizeof(TYPE))
         {
             array.SetSize(nCount);
-            kst::detail::ReadRawBytes(ar, array.GetData(),
-                                      static_cast<std::size_t>(nCount) * sizeof(TYPE));
+            detail::ReadBytes(ar, array.GetData(), static_cast<std::size_t>(nCount) * sizeof(TYPE));
             return;
         }
         INT_PTR nRead = 0;
         while (nRead < nCount)
         {
             const INT_PTR nSlice =
-                std::min(nCount - nRead, std::max(kst::detail::kFirstReadSlice<TYPE>, nRead));
+                std::min(nCount - nRead, std::max(detail::kFirstSlice<TYPE>, nRead));
             array.SetSize(nRead + nSlice);
-            kst::detail::ReadRawBytes(ar, array.GetData() + nRead,
-                                      static_cast<std::size_t>(nSlice) * sizeof(TYPE));
+            detail::ReadBytes(ar, array.GetData() + nRead,
+                              static_cast<std::size_t>(nSlice) * sizeof(TYPE));
             nRead += nSlice;
         }
     }
