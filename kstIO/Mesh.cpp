@@ -5,6 +5,7 @@
 #include "framework/Exception.h"
 #include "kstIO/Delta.h"
 #include "kstIO/Model3DArchive.h"
+#include "kstIO/PlainArrayReader.h"
 #include "render/IRenderer.h"
 #include "render/PrimitiveSet.h"
 #include "render/RenderRecordIO.h"
@@ -21,6 +22,8 @@ IMPLEMENT_SERIAL(CMesh, CObject, VERSIONABLE_SCHEMA | CMesh::kCurrentSchema)
 
 namespace
 {
+
+using kst::model3d::ReadPlainArray;
 
 // The source named by the mesh's failed checks.
 constexpr char kSource[] = "kstIO\\mesh";
@@ -161,16 +164,16 @@ void CMesh::Serialize(CArchive& ar)
     }
 
     const int schema = GetCheckedSchema(ar, 0, kCurrentSchema);
-    m_CSPlanes.Serialize(ar);
-    m_CSPlanesTV.Serialize(ar);
-    m_SideMasks.Serialize(ar);
-    m_FixedMasks.Serialize(ar);
+    ReadPlainArray(ar, m_CSPlanes);
+    ReadPlainArray(ar, m_CSPlanesTV);
+    ReadPlainArray(ar, m_SideMasks);
+    ReadPlainArray(ar, m_FixedMasks);
     if (schema >= kSchemaEndPlanesAndScalars)
     {
-        m_EPlanes.Serialize(ar);
-        m_EPlanesTV.Serialize(ar);
-        m_Scalars.Serialize(ar);
-        m_ScalarsTV.Serialize(ar);
+        ReadPlainArray(ar, m_EPlanes);
+        ReadPlainArray(ar, m_EPlanesTV);
+        ReadPlainArray(ar, m_Scalars);
+        ReadPlainArray(ar, m_ScalarsTV);
     }
     if (schema < kSchemaFloatVertices)
     {
@@ -180,15 +183,15 @@ void CMesh::Serialize(CArchive& ar)
     }
     else
     {
-        m_Vertices.Serialize(ar);
-        m_Normals.Serialize(ar);
-        m_TexCoords.Serialize(ar);
+        ReadPlainArray(ar, m_Vertices);
+        ReadPlainArray(ar, m_Normals);
+        ReadPlainArray(ar, m_TexCoords);
     }
-    m_PointIndices.Serialize(ar);
-    m_LineIndices.Serialize(ar);
-    m_TriangleIndices.Serialize(ar);
-    m_QuadIndices.Serialize(ar);
-    m_VertexRanges.Serialize(ar);
+    ReadPlainArray(ar, m_PointIndices);
+    ReadPlainArray(ar, m_LineIndices);
+    ReadPlainArray(ar, m_TriangleIndices);
+    ReadPlainArray(ar, m_QuadIndices);
+    ReadPlainArray(ar, m_VertexRanges);
 
     FinishLoading();
     ComputeExtents();
@@ -199,17 +202,17 @@ void CMesh::ReadLegacy(CArchive& ar)
     m_buffers = {};
     m_indexCheck = {};
     kst::model3d::SkipTag(ar);
-    m_CSPlanes.Serialize(ar);
-    m_CSPlanesTV.Serialize(ar);
-    m_SideMasks.Serialize(ar);
-    m_FixedMasks.Serialize(ar);
+    ReadPlainArray(ar, m_CSPlanes);
+    ReadPlainArray(ar, m_CSPlanesTV);
+    ReadPlainArray(ar, m_SideMasks);
+    ReadPlainArray(ar, m_FixedMasks);
     ReadNarrowedArray(ar, m_Vertices);
     ReadNarrowedArray(ar, m_Normals);
     ReadNarrowedArray(ar, m_TexCoords);
-    m_PointIndices.Serialize(ar);
-    m_LineIndices.Serialize(ar);
-    m_TriangleIndices.Serialize(ar);
-    m_QuadIndices.Serialize(ar);
+    ReadPlainArray(ar, m_PointIndices);
+    ReadPlainArray(ar, m_LineIndices);
+    ReadPlainArray(ar, m_TriangleIndices);
+    ReadPlainArray(ar, m_QuadIndices);
     FinishLoading();
 }
 
