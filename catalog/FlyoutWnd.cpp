@@ -232,10 +232,8 @@ LRESULT CFlyoutWnd::OnTick(WPARAM, LPARAM)
         left = (m_step == 1 ? rect.left : rect.right) - width;
     // The first step shows and activates the palette, so that it has the
     // focus whose loss folds it.
-    const bool activate = m_step == 1 || m_reactivate;
-    m_reactivate = false;
     SetWindowPos(&CWnd::wndTop, left, top, width, height,
-                 SWP_SHOWWINDOW | (activate ? 0u : static_cast<UINT>(SWP_NOACTIVATE)));
+                 SWP_SHOWWINDOW | (m_step == 1 ? 0u : static_cast<UINT>(SWP_NOACTIVATE)));
     if (m_step < kSteps)
     {
         ++m_step;
@@ -254,7 +252,6 @@ void CFlyoutWnd::Fold()
     // A palette folded while unfolding does not come back at the next tick.
     StopTimer();
     m_step = 1;
-    m_reactivate = false;
     const bool wasVisible = m_visible;
     m_visible = false;
     if (m_hovered != nullptr)
@@ -384,21 +381,9 @@ void CFlyoutWnd::OnRButtonDown(UINT, CPoint point)
     Fold();
 }
 
-void CFlyoutWnd::OnKillFocus(CWnd* pNewWnd)
+void CFlyoutWnd::OnKillFocus(CWnd*)
 {
     Default();
-    // While the press that opened it still holds the mouse, the focus going
-    // to the pressed flyout's own window is that window's activation
-    // arriving late (the display reports it after the palette took the
-    // focus), not the user turning away.
-    if (m_timer && HoldsCapture() && pNewWnd != nullptr && m_pOwner != nullptr &&
-        m_pOwner->GetSafeHwnd() != nullptr &&
-        ::GetAncestor(pNewWnd->GetSafeHwnd(), GA_ROOT) ==
-            ::GetAncestor(m_pOwner->GetSafeHwnd(), GA_ROOT))
-    {
-        m_reactivate = true;
-        return;
-    }
     if (m_mouseDown)
     {
         m_closeOnRelease = true;

@@ -117,9 +117,6 @@ private:
     unsigned m_direction = 0;
     bool m_closeOnRelease = false;
     bool m_mouseDown = false;
-    // The press's own window took the activation back while the palette
-    // unfolds: the next step activates the palette again.
-    bool m_reactivate = false;
     int m_step = 1;
     bool m_visible = false;
     bool m_needsLayout = false;

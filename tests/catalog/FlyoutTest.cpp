@@ -592,20 +592,6 @@ TEST_F(FlyoutTest, LosingTheFocusFoldsThePalette)
     other.DestroyWindow();
 }
 
-TEST_F(FlyoutTest, ThePressedWindowsLateActivationWhileUnfoldingDoesNotFoldThePalette)
-{
-    Make(7);
-    Press();
-    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == PaletteWindow(); }));
-    ASSERT_TRUE(Palette().IsUnfolding());
-    // The display reports the parent's activation only now.
-    ::SetActiveWindow(m_parent.GetSafeHwnd());
-    ::SetFocus(m_parent.GetSafeHwnd());
-    ASSERT_TRUE(WaitOpen()) << "the press still holds the mouse";
-    EXPECT_EQ(::GetFocus(), PaletteWindow()) << "the palette took the focus back";
-    EXPECT_EQ(ScreenRect(PaletteWindow()).Size(), CSize(142, 142));
-}
-
 TEST_F(FlyoutTest, LosingTheFocusWithTheButtonDownFoldsAndReleasesOnTheButtonsRelease)
 {
     Make(7);
