@@ -199,7 +199,8 @@ protected:
         // The display's word on which window is active comes after the
         // window changed: it arrives first, as it has long before a
         // person's press.
-        PumpFor(100);
+        (void)PumpUntil([&] { return ::GetActiveWindow() == m_parent.GetSafeHwnd(); });
+        PumpFor(300);
         m_flyout->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     }
     bool WaitOpen()
