@@ -276,32 +276,6 @@ TEST_F(TaskDialogTest, TheButtonsPaintTheirSchemeAndTheDialogItsTexts)
     COLORREF otherEdge = CLR_INVALID;
     COLORREF background = CLR_INVALID;
     bool blueText = false;
-    TaskDialogUser user({[&](HWND hDialog)
-                         {
-                             // Away from both buttons, so that neither is hot.
-                             ::SetCursorPos(0, 0);
-                             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                             ::RedrawWindow(hDialog, nullptr, nullptr,
-                                            RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                             const HDC screen = ::GetDC(nullptr);
-                             const auto pixel = [&](HWND hWnd, int x, int y)
-                             {
-                                 POINT p{x, y};
-                                 ::ClientToScreen(hWnd, &p);
-                                 return ::GetPixel(screen, p.x, p.y);
-                             };
-                             // The gradient's top row, one pixel in from the outline.
-                             focusedEdge = pixel(::GetDlgItem(hDialog, 100), 8, 2);
-                             otherEdge = pixel(::GetDlgItem(hDialog, 150), 8, 2);
-                             background = pixel(hDialog, 2, 2);
-                             for (int x = CTaskDialog::kMargin; x < 120 && !blueText; ++x)
-                                 for (int y = CTaskDialog::kMargin; y < 30 && !blueText; ++y)
-                                     blueText = pixel(hDialog, x, y) == CTaskDialog::kBlue;
-                             ::ReleaseDC(nullptr, screen);
-                             PressKey(hDialog, VK_ESCAPE);
-                         }});
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     // Two rows down the gradient has moved a little from its top colour.
     const auto isClose = [](COLORREF a, COLORREF b)
     {
@@ -309,6 +283,49 @@ TEST_F(TaskDialogTest, TheButtonsPaintTheirSchemeAndTheDialogItsTexts)
                std::abs(GetGValue(a) - GetGValue(b)) <= 4 &&
                std::abs(GetBValue(a) - GetBValue(b)) <= 4;
     };
+    const auto painted = [&]
+    {
+        return isClose(focusedEdge, CTaskDialog::SchemeFor(true, false).top) &&
+               focusedEdge != RGB(255, 255, 255) &&
+               otherEdge == CTaskDialog::SchemeFor(false, false).top &&
+               background == RGB(255, 255, 255) && blueText;
+    };
+    TaskDialogUser user({[&](HWND hDialog)
+                         {
+                             // Away from both buttons, so that neither is hot.
+                             ::SetCursorPos(0, 0);
+                             // A loaded display may show the dialog some time
+                             // after it was painted: read until the picture
+                             // is the expected one or the time is up.
+                             const auto end =
+                                 std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                             do
+                             {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                 ::RedrawWindow(hDialog, nullptr, nullptr,
+                                                RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                 const HDC screen = ::GetDC(nullptr);
+                                 const auto pixel = [&](HWND hWnd, int x, int y)
+                                 {
+                                     POINT p{x, y};
+                                     ::ClientToScreen(hWnd, &p);
+                                     return ::GetPixel(screen, p.x, p.y);
+                                 };
+                                 // The gradient's top row, one pixel in from
+                                 // the outline.
+                                 focusedEdge = pixel(::GetDlgItem(hDialog, 100), 8, 2);
+                                 otherEdge = pixel(::GetDlgItem(hDialog, 150), 8, 2);
+                                 background = pixel(hDialog, 2, 2);
+                                 blueText = false;
+                                 for (int x = CTaskDialog::kMargin; x < 120 && !blueText; ++x)
+                                     for (int y = CTaskDialog::kMargin; y < 30 && !blueText; ++y)
+                                         blueText = pixel(hDialog, x, y) == CTaskDialog::kBlue;
+                                 ::ReleaseDC(nullptr, screen);
+                             } while (!painted() && std::chrono::steady_clock::now() < end);
+                             PressKey(hDialog, VK_ESCAPE);
+                         }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(isClose(focusedEdge, CTaskDialog::SchemeFor(true, false).top)) << focusedEdge;
     EXPECT_NE(focusedEdge, RGB(255, 255, 255));
     EXPECT_EQ(otherEdge, CTaskDialog::SchemeFor(false, false).top);
