@@ -201,9 +201,9 @@ int Run()
         const double plainMs = TimeFrames(renderer, [&] { plain.Draw(renderer); });
 
         std::printf("%9d triangles: record %8.1f ms, merge %8.1f ms\n", count, recordMs, mergeMs);
-        std::printf("%9s cache object replay %8.2f ms/frame, vertex buffer %8.2f ms/frame, "
-                    "ratio %.2f\n",
-                    "", replayMs, plainMs, plainMs > 0.0 ? replayMs / plainMs : 0.0);
+        std::printf("Direct3D replay of a cache object of %d triangles: %.2f ms/frame against one "
+                    "vertex buffer draw %.2f ms/frame, ratio %.2f (goal none)\n",
+                    count, replayMs, plainMs, plainMs > 0.0 ? replayMs / plainMs : 0.0);
     }
     return 0;
 }
