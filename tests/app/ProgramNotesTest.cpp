@@ -17,6 +17,7 @@
 #include "kstIO/Wksurf.h"
 #include "resources/resource.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/MouseInput.h"
 #include "tests/support/TestDocumentReader.h"
 
 #include <gtest/gtest.h>
@@ -136,19 +137,9 @@ std::string WindowText(HWND hWnd)
 }
 
 // The real mouse and keyboard, through the system's input queue.
-LONG Absolute(LONG at, int metric)
-{
-    return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric));
-}
-
 void MouseTo(POINT at)
 {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = Absolute(at.x, SM_CXSCREEN);
-    input.mi.dy = Absolute(at.y, SM_CYSCREEN);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof input);
+    kst::testdoc::MovePointerTo(at);
     ::Sleep(30);
 }
 

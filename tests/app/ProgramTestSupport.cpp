@@ -4,6 +4,7 @@
 #include "tests/support/BitmapFile.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/DibCanvas.h"
+#include "tests/support/MouseInput.h"
 #include "tests/support/TestDocumentReader.h"
 #include "tests/support/TestDocumentWriter.h"
 #include "tests/support/VersionClassIds.h"
@@ -429,20 +430,7 @@ void RunningProgram::Click(HWND hWnd)
 
 void RunningProgram::ClickWithMouse(HWND hWnd)
 {
-    RECT rect{};
-    ::GetWindowRect(hWnd, &rect);
-    // Absolute positions run from 0 to 65535 across the primary screen.
-    const auto absolute = [](LONG at, int metric)
-    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
-    inputs[0].mi.dy = absolute((rect.top + rect.bottom) / 2, SM_CYSCREEN);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
+    kst::testdoc::ClickWithMouse(hWnd);
 }
 
 bool RunningProgram::WaitForText(const std::string& text)

@@ -9,6 +9,7 @@
 #include "foundation/TempFiles.h"
 #include "framework/WinApp.h"
 #include "tests/framework/FileDialogTestSupport.h"
+#include "tests/support/MouseInput.h"
 
 #include <gtest/gtest.h>
 
@@ -41,23 +42,7 @@ RECT ClientRectOf(HWND hWnd, HWND parent)
     return rect;
 }
 
-// A real click of the mouse at the window's centre.
-void ClickWithMouse(HWND hWnd)
-{
-    RECT rect{};
-    ::GetWindowRect(hWnd, &rect);
-    const auto absolute = [](LONG at, int metric)
-    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
-    inputs[0].mi.dy = absolute((rect.top + rect.bottom) / 2, SM_CYSCREEN);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
-}
+using kst::testdoc::ClickWithMouse;
 
 // A key pressed and let go at the window that has the keyboard focus in the
 // dialog's thread, through the dialog's own message loop.

@@ -9,6 +9,7 @@
 #include "framework/Types.h"
 #include "tests/support/BitmapFile.h"
 #include "tests/support/DibCanvas.h"
+#include "tests/support/MouseInput.h"
 
 #include <gtest/gtest.h>
 
@@ -119,22 +120,7 @@ RECT RectIn(HWND hWnd, HWND parent)
     return rect;
 }
 
-void ClickWithMouse(HWND hWnd)
-{
-    RECT rect{};
-    ::GetWindowRect(hWnd, &rect);
-    const auto absolute = [](LONG at, int metric)
-    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
-    inputs[0].mi.dy = absolute((rect.top + rect.bottom) / 2, SM_CYSCREEN);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
-}
+using kst::testdoc::ClickWithMouse;
 
 // Puts the pointer back where it was when the test began: a pointer left
 // over another test's window would give that window mouse messages of its
@@ -147,14 +133,7 @@ public:
     {
         if (!m_saved)
             return;
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx =
-            static_cast<LONG>((m_position.x * 65536LL + 32768) / ::GetSystemMetrics(SM_CXSCREEN));
-        input.mi.dy =
-            static_cast<LONG>((m_position.y * 65536LL + 32768) / ::GetSystemMetrics(SM_CYSCREEN));
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(INPUT));
+        kst::testdoc::MovePointerTo(m_position);
         (void)WaitUntil(
             [&]
             {
@@ -520,18 +499,8 @@ void ClickMenuItem(HWND popup, int item, int count)
 {
     RECT rect{};
     ::GetWindowRect(popup, &rect);
-    const auto absolute = [](LONG at, int metric)
-    { return static_cast<LONG>((at * 65536LL + 32768) / ::GetSystemMetrics(metric)); };
-    const LONG y = rect.top + (rect.bottom - rect.top) * (2 * item + 1) / (2 * count);
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs)
-        input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = absolute((rect.left + rect.right) / 2, SM_CXSCREEN);
-    inputs[0].mi.dy = absolute(y, SM_CYSCREEN);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
+    kst::testdoc::ClickAt({(rect.left + rect.right) / 2,
+                           rect.top + (rect.bottom - rect.top) * (2 * item + 1) / (2 * count)});
 }
 
 TEST(KstCatalogTest, AnEntryOfATitlesDropDownOpensThatSubmenu)
