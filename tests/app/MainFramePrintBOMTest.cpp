@@ -15,6 +15,7 @@
 #include "framework/DC.h"
 #include "framework/Handles.h"
 #include "framework/PrintInfo.h"
+#include "tests/support/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,92 +28,9 @@ using kst::frametest::MainFrameFixture;
 namespace
 {
 
-struct PlacedText
-{
-    std::string text;
-    POINT origin{};
-};
-
-// The texts of a page and the clip rectangles it set.
-struct PageContent
-{
-    std::vector<PlacedText> texts;
-    std::vector<RECT> clips;
-    [[nodiscard]] const PlacedText* Find(const std::string& part) const
-    {
-        for (const PlacedText& placed : texts)
-            if (placed.text.find(part) != std::string::npos)
-                return &placed;
-        return nullptr;
-    }
-    [[nodiscard]] std::string All() const
-    {
-        std::string all;
-        for (const PlacedText& placed : texts)
-            all += placed.text + "|";
-        return all;
-    }
-};
-
-int CALLBACK CollectPage(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
-{
-    auto* page = reinterpret_cast<PageContent*>(data);
-    if (record->iType == EMR_EXTTEXTOUTW)
-    {
-        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
-                                                             text->emrtext.offString);
-        std::string narrow;
-        for (DWORD i = 0; i < text->emrtext.nChars; ++i)
-            narrow += static_cast<char>(chars[i]);
-        page->texts.push_back(
-            {narrow, {text->emrtext.ptlReference.x, text->emrtext.ptlReference.y}});
-    }
-    else if (record->iType == EMR_INTERSECTCLIPRECT)
-    {
-        const auto* clip = reinterpret_cast<const EMRINTERSECTCLIPRECT*>(record);
-        page->clips.push_back(
-            RECT{clip->rclClip.left, clip->rclClip.top, clip->rclClip.right, clip->rclClip.bottom});
-    }
-    return 1;
-}
-
-// A framework DC that records into a metafile and measures on the screen.
-class RecordingDC
-{
-public:
-    RecordingDC()
-        : m_screen(kst::UniqueWindowDC::Screen()),
-          m_recording(::CreateEnhMetaFileA(m_screen.get(), nullptr, nullptr, nullptr))
-    {
-        m_dc.SetOutputDC(m_recording.get());
-        m_dc.SetAttribDC(m_screen.get());
-        m_dc.m_bPrinting = TRUE;
-    }
-    ~RecordingDC()
-    {
-        m_dc.ReleaseAttribDC();
-        m_dc.ReleaseOutputDC();
-    }
-    RecordingDC(const RecordingDC&) = delete;
-    RecordingDC& operator=(const RecordingDC&) = delete;
-
-    [[nodiscard]] CDC* Get() noexcept { return &m_dc; }
-    [[nodiscard]] PageContent Finish()
-    {
-        m_dc.ReleaseAttribDC();
-        m_dc.ReleaseOutputDC();
-        kst::UniqueEnhMetaFile page = kst::FinishEnhMetaFile(m_recording);
-        PageContent content;
-        (void)::EnumEnhMetaFile(nullptr, page.get(), &CollectPage, &content, nullptr);
-        return content;
-    }
-
-private:
-    kst::UniqueWindowDC m_screen;
-    kst::UniqueEnhMetaFileDC m_recording;
-    CDC m_dc;
-};
+using printtest::PageRecords;
+using printtest::PlacedText;
+using printtest::RecordingDC;
 
 std::string Str(const CString& text)
 {
@@ -150,7 +68,7 @@ protected:
         nPages = info.m_nOffsetPage;
     }
     // The section of the global page prints it.
-    PageContent PrintPage(UINT nPage)
+    PageRecords PrintPage(UINT nPage)
     {
         for (const std::unique_ptr<IPrintView>& section : sections)
         {
@@ -161,7 +79,7 @@ protected:
             section->ApplyPageRange(&info);
             section->PrepareDC(page.Get(), &info);
             section->PrintPage(page.Get(), &info);
-            return page.Finish();
+            return printtest::ReadRecords(page.Finish().get());
         }
         ADD_FAILURE() << "no section prints page " << nPage;
         return {};
@@ -231,17 +149,17 @@ TEST_F(MainFramePrintBOMTest, ThePagesOfTheListHoldItsRowsNumberedBetweenTheOthe
     std::string rows;
     for (UINT nPage = 2; nPage <= nListPages + 1; ++nPage)
     {
-        const PageContent page = PrintPage(nPage);
-        const std::string all = page.All();
+        const PageRecords page = PrintPage(nPage);
+        const std::string all = page.AllText();
         rows += all;
         // The list's own number among its pages, in the footer.
         const std::string number =
             "Page " + std::to_string(nPage - 1) + "/" + std::to_string(nListPages);
-        EXPECT_NE(page.Find(number), nullptr) << all;
-        EXPECT_NE(page.Find("Office Printed"), nullptr) << all;
+        EXPECT_NE(page.FindText(number), nullptr) << all;
+        EXPECT_NE(page.FindText("Office Printed"), nullptr) << all;
         // No header: neither the section's title nor the bill's strings
         // as the other sections' headers show them.
-        EXPECT_EQ(page.Find("Parts Order List"), nullptr) << all;
+        EXPECT_EQ(page.FindText("Parts Order List"), nullptr) << all;
         // The list is clipped to its drawing rectangle, and its texts stay
         // above the footer.
         ASSERT_FALSE(page.clips.empty());
@@ -262,11 +180,11 @@ TEST_F(MainFramePrintBOMTest, ThePagesOfTheListHoldItsRowsNumberedBetweenTheOthe
 
     // The sections around it keep their headers, and their single pages
     // show no number.
-    const PageContent office = PrintPage(1);
-    EXPECT_NE(office.Find("3D View"), nullptr) << office.All();
-    EXPECT_EQ(office.Find("Page "), nullptr) << office.All();
-    const PageContent layout = PrintPage(nListPages + 2);
-    EXPECT_NE(layout.Find("Overall Layout"), nullptr) << layout.All();
-    EXPECT_NE(layout.Find("Tessary, Inc."), nullptr) << layout.All();
-    EXPECT_EQ(layout.Find("Page "), nullptr) << layout.All();
+    const PageRecords office = PrintPage(1);
+    EXPECT_NE(office.FindText("3D View"), nullptr) << office.AllText();
+    EXPECT_EQ(office.FindText("Page "), nullptr) << office.AllText();
+    const PageRecords layout = PrintPage(nListPages + 2);
+    EXPECT_NE(layout.FindText("Overall Layout"), nullptr) << layout.AllText();
+    EXPECT_NE(layout.FindText("Tessary, Inc."), nullptr) << layout.AllText();
+    EXPECT_EQ(layout.FindText("Page "), nullptr) << layout.AllText();
 }

@@ -1,4 +1,4 @@
-#include "PrintTestSupport.h"
+#include "tests/support/PrintTestSupport.h"
 
 #include "framework/PrintInfo.h"
 #include "print/DefaultPrintView.h"

@@ -1,5 +1,5 @@
-#include "PrintTestSupport.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/PrintTestSupport.h"
 
 #include "framework/PrintInfo.h"
 #include "print/DefaultPrintView.h"

@@ -1,4 +1,4 @@
-#include "PrintTestSupport.h"
+#include "tests/support/PrintTestSupport.h"
 
 namespace printtest
 {
@@ -54,6 +54,12 @@ int CALLBACK Collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM
         const auto* rectangle = reinterpret_cast<const EMRRECTANGLE*>(record);
         pages->rectangles.push_back(RECT{rectangle->rclBox.left, rectangle->rclBox.top,
                                          rectangle->rclBox.right, rectangle->rclBox.bottom});
+    }
+    else if (record->iType == EMR_INTERSECTCLIPRECT)
+    {
+        const auto* clip = reinterpret_cast<const EMRINTERSECTCLIPRECT*>(record);
+        pages->clips.push_back(
+            RECT{clip->rclClip.left, clip->rclClip.top, clip->rclClip.right, clip->rclClip.bottom});
     }
     return 1;
 }

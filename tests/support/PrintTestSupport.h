@@ -20,11 +20,13 @@ struct PlacedText
     POINT origin{};
 };
 
-// Text and rectangle records of a metafile, in its logical units.
+// Text, rectangle and clip records of a metafile, in its logical units.
 struct PageRecords
 {
     std::vector<PlacedText> texts;
     std::vector<RECT> rectangles;
+    // The rectangles of the clip intersections the page set.
+    std::vector<RECT> clips;
     [[nodiscard]] bool HasText(const std::string& text) const;
     [[nodiscard]] const PlacedText* FindText(const std::string& text) const;
     [[nodiscard]] std::string AllText() const;
