@@ -3,7 +3,10 @@
 #include "acad/AcCmColor.h"
 #include "acad/DwgBitWriter.h"
 #include "acad/DwgLineWeights.h"
+#include "acad/DwgObjectFieldsOut.h"
+#include "acad/DwgObjectHeadOut.h"
 #include "acad/DwgOutFiler.h"
+#include "acad/DwgTypeWriters.h"
 
 #include <stdexcept>
 
@@ -21,6 +24,13 @@ std::uint8_t LineWeightIndex(int weight)
     if (index < 0)
         throw std::invalid_argument("DWG line weight " + std::to_string(weight) + " has no index");
     return static_cast<std::uint8_t>(index);
+}
+
+int LinetypeFlags(const DwgObjectHeadValues& head)
+{
+    if (head.linetypeFlags >= 0)
+        return head.linetypeFlags;
+    return head.linetype == 0 ? 0 : 3;
 }
 
 std::uint8_t EntityMode(DwgObjectRecord::Space space) noexcept
@@ -53,7 +63,13 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
     before.BS(static_cast<std::int16_t>(type));
     DwgBitWriter& head1 = r14 ? before : after;
     head1.H(0, handle);
-    head1.BS(0); // no extended data
+    for (const DwgExtendedData& x : head.xdata)
+    {
+        head1.BS(static_cast<std::int16_t>(x.bytes.size()));
+        head1.H(5, x.application);
+        head1.bytes(x.bytes.data(), x.bytes.size());
+    }
+    head1.BS(0); // the end of the extended data
     if (entity)
         head1.B(false); // no proxy graphics
     // From here on, whatever the release, the rest of the data.
@@ -73,8 +89,8 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
         w.BD(head.linetypeScale);
         if (!r14)
         {
-            w.BB(head.linetype == 0 ? 0 : 3);
-            w.BB(0); // plot style by layer
+            w.BB(static_cast<std::uint8_t>(LinetypeFlags(head)));
+            w.BB(head.plotStyle == 0 ? 0 : 3);
         }
         w.BS(head.invisible ? 1 : 0);
         if (!r14)
@@ -102,8 +118,10 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
         if (!r14)
         {
             handles.H(kHardPointer, head.layer);
-            if (head.linetype != 0)
+            if (LinetypeFlags(head) == 3)
                 handles.H(kHardPointer, head.linetype);
+            if (head.plotStyle != 0)
+                handles.H(kHardPointer, head.plotStyle);
         }
     }
 
@@ -122,4 +140,31 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
     all.append(after);
     all.append(handles);
     return DwgEncodedObject{handle, all.bytes()};
+}
+
+DwgEncodedObject DwgObjectEncoder::encodeRecord(const DwgObjectRecord& record,
+                                                const AcDbDatabase* database, int classNumber) const
+{
+    const DwgTypeWriter* writer = FindDwgWriter(record.dxfName);
+    if (!writer)
+        throw std::invalid_argument("no DWG writer for " + record.dxfName);
+    const DwgObjectGroupsOut split = DwgSplitObjectGroups(record, database, m_version, m_codePage);
+    const std::span<const DxfGroup> own =
+        std::span(record.groups).subspan(split.ownBegin, split.ownEnd - split.ownBegin);
+    int type = writer->type != 0 ? writer->type : classNumber;
+    if (writer->typeOf)
+    {
+        DwgBitWriter none(m_version), noHandles(m_version);
+        DwgOutFiler scratch(none, noHandles);
+        DwgObjectFieldsOut probe(scratch, own, record, database);
+        type = writer->typeOf(probe);
+    }
+    if (type == 0)
+        throw std::invalid_argument("no type number for " + record.dxfName);
+    return encode(type, record.handle, writer->entity, split.head,
+                  [&](DwgOutFiler& out)
+                  {
+                      DwgObjectFieldsOut fields(out, own, record, database);
+                      writer->write(fields);
+                  });
 }

@@ -13,12 +13,21 @@
 #include <functional>
 #include <vector>
 
+class AcDbDatabase;
 class DwgOutFiler;
+
+// One application's extended data as the file stores it.
+struct DwgExtendedData
+{
+    std::uint64_t application = 0; // its APPID record
+    std::vector<std::uint8_t> bytes;
+};
 
 // The common data DwgObjectHead reads, as an object being written gives it.
 // Handles are absolute, 0 for none.
 struct DwgObjectHeadValues
 {
+    std::vector<DwgExtendedData> xdata;
     std::uint64_t owner = 0;
     std::vector<std::uint64_t> reactors;
     std::uint64_t xdictionary = 0;
@@ -28,6 +37,10 @@ struct DwgObjectHeadValues
     DwgObjectRecord::Space space = DwgObjectRecord::Space::Owner;
     std::uint64_t layer = 0;
     std::uint64_t linetype = 0; // 0: by layer
+    // R2000 on: 0 by layer, 1 by block, 2 continuous, 3 the linetype's
+    // handle; -1 takes 3 for a linetype and 0 without one.
+    int linetypeFlags = -1;
+    std::uint64_t plotStyle = 0; // 0: by layer
     std::int16_t color = 256;
     double linetypeScale = 1.0;
     bool invisible = false;
@@ -55,6 +68,15 @@ public:
     // a line weight no index stands for, or a value the format cannot hold.
     [[nodiscard]] DwgEncodedObject encode(int type, std::uint64_t handle, bool entity,
                                           const DwgObjectHeadValues& head, const Body& body) const;
+
+    // An object as its groups give it (DwgObjectRecord's as its class
+    // writes them, or as its reading gave them), through its type's writer;
+    // classNumber: the type number of a class's type. database: where
+    // records named by name are looked up. Throws std::invalid_argument as
+    // encode() does, and for a type without a writer.
+    [[nodiscard]] DwgEncodedObject encodeRecord(const DwgObjectRecord& record,
+                                                const AcDbDatabase* database,
+                                                int classNumber = 0) const;
 
 private:
     AcDb::AcDbDwgVersion m_version;

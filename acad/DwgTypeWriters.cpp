@@ -1,0 +1,12 @@
+#include "acad/DwgTypeWriters.h"
+
+const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept
+{
+    for (auto family :
+         {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(), DwgDimensionWriters(),
+          DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters()})
+        for (const DwgTypeWriter& writer : family)
+            if (writer.name == dxfName)
+                return &writer;
+    return nullptr;
+}
