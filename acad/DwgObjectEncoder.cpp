@@ -151,7 +151,9 @@ DwgEncodedObject DwgObjectEncoder::encodeRecord(const DwgObjectRecord& record,
     const DwgObjectGroupsOut split = DwgSplitObjectGroups(record, database, m_version, m_codePage);
     const std::span<const DxfGroup> own =
         std::span(record.groups).subspan(split.ownBegin, split.ownEnd - split.ownBegin);
-    int type = writer->type != 0 ? writer->type : classNumber;
+    // A type the file's classes number (an xrecord of R2000) takes their
+    // number over its fixed one.
+    int type = classNumber != 0 ? classNumber : writer->type;
     if (writer->typeOf)
     {
         DwgBitWriter none(m_version), noHandles(m_version);

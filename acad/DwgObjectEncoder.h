@@ -71,7 +71,8 @@ public:
 
     // An object as its groups give it (DwgObjectRecord's as its class
     // writes them, or as its reading gave them), through its type's writer;
-    // classNumber: the type number of a class's type. database: where
+    // classNumber: the type number of a class's type (which a type with a fixed
+    // number takes where the file's classes number it too). database: where
     // records named by name are looked up. Throws std::invalid_argument as
     // encode() does, and for a type without a writer.
     [[nodiscard]] DwgEncodedObject encodeRecord(const DwgObjectRecord& record,
