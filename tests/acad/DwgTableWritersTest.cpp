@@ -310,15 +310,23 @@ TEST(DwgTableWriters, BlockHeaderKeepsItsBlockAndLinks)
             block.blockBeginGroups.push_back(G::Text(4, "A door"));
         block.blockBegin = 0x30;
         block.blockEnd = 0x31;
-        block.first = 0x32;
-        block.last = 0x33;
+        // Its entities: the first and the last until R2004, every one from it.
+        const bool listed = version >= AcDb::kDHL_1018;
+        if (listed)
+            block.owned = {0x32, 0x34, 0x33};
+        else
+        {
+            block.first = 0x32;
+            block.last = 0x33;
+        }
         const DwgObjectRecord back = DwgWriteAndRead(block, version);
         EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(back)), "");
         EXPECT_EQ(DwgGroupsDifference(block.blockBeginGroups, back.blockBeginGroups), "");
         EXPECT_EQ(back.blockBegin, 0x30u);
         EXPECT_EQ(back.blockEnd, 0x31u);
-        EXPECT_EQ(back.first, 0x32u);
-        EXPECT_EQ(back.last, 0x33u);
+        EXPECT_EQ(back.first, block.first);
+        EXPECT_EQ(back.last, block.last);
+        EXPECT_EQ(back.owned, block.owned);
     }
 }
 

@@ -95,7 +95,7 @@ std::string DwgGroupsDifference(const std::vector<DxfGroup>& expected,
 
 std::vector<AcDb::AcDbDwgVersion> DwgWrittenReleases()
 {
-    return {AcDb::kDHL_1012, AcDb::kDHL_1014, AcDb::kDHL_1015};
+    return {AcDb::kDHL_1012, AcDb::kDHL_1014, AcDb::kDHL_1015, AcDb::kDHL_1018};
 }
 
 std::string DwgReleaseName(AcDb::AcDbDwgVersion version)
