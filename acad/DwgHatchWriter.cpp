@@ -52,18 +52,28 @@ void SplineEdge(F& f, DwgBitWriter& w)
         AcGePoint3d p;
         double weight = 1.0;
     };
+    // Each weight behind its control point, as the reading gives them, or
+    // all of them behind the last, as a class may write them.
     std::vector<Control> controls;
+    bool interleaved = false;
     while (f.peekCode() == 10)
     {
         Control c{f.nextPoint2d(10)};
-        if (const DxfGroup* weight = f.next(42))
-            c.weight = weight->AsReal();
+        if (controls.empty())
+            interleaved = f.peekCode() == 42;
+        if (interleaved)
+            if (const DxfGroup* weight = f.next(42))
+                c.weight = weight->AsReal();
         controls.push_back(c);
     }
-    // Weights given apart, behind every control point.
-    for (Control& c : controls)
-        if (const DxfGroup* weight = f.next(42))
-            c.weight = weight->AsReal();
+    if (!interleaved)
+        for (Control& c : controls)
+            if (const DxfGroup* weight = f.next(42))
+                c.weight = weight->AsReal();
+    // Weights beyond the control points have no place in the file.
+    while (f.next(42))
+    {
+    }
     w.BL(Count(knots.size()));
     w.BL(Count(controls.size()));
     for (double k : knots)
@@ -137,9 +147,16 @@ std::int32_t Path(F& f, DwgBitWriter& w)
     }
     else
     {
-        const bool bulges = f.nextInteger(72) != 0;
+        // The bulges' and the closed flag, in either order.
+        bool bulges = false;
+        bool closed = false;
+        for (int i = 0; i < 2; ++i)
+            if (const DxfGroup* g = f.next(72))
+                bulges = g->AsInt() != 0;
+            else if (const DxfGroup* g = f.next(73))
+                closed = g->AsInt() != 0;
         w.B(bulges);
-        w.B(f.nextInteger(73) != 0);
+        w.B(closed);
         (void)f.next(93);
         for (; f.peekCode() == 10; ++n)
         {
