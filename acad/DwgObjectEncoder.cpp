@@ -33,6 +33,26 @@ int LinetypeFlags(const DwgObjectHeadValues& head)
     return head.linetype == 0 ? 0 : 3;
 }
 
+// R2004's entity colour: the index in the low bits of a bit short whose
+// high bits flag a true colour, a colour book and a transparency, each
+// behind it.
+void WriteEntityColor(DwgBitWriter& w, const DwgObjectHeadValues& head)
+{
+    std::uint16_t word = static_cast<std::uint16_t>(head.color) & 0x1FF;
+    if (head.trueColor >= 0)
+        word |= 0x8000;
+    if (head.colorBook != 0)
+        word |= 0x4000;
+    if (head.transparency >= 0)
+        word |= 0x2000;
+    w.BS(static_cast<std::int16_t>(word));
+    if (head.trueColor >= 0)
+        w.BL(static_cast<std::int32_t>(0xC2000000u |
+                                       (static_cast<std::uint32_t>(head.trueColor) & 0xFFFFFF)));
+    if (head.transparency >= 0)
+        w.BL(static_cast<std::int32_t>(static_cast<std::uint32_t>(head.transparency)));
+}
+
 std::uint8_t EntityMode(DwgObjectRecord::Space space) noexcept
 {
     switch (space)
@@ -51,9 +71,10 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
                                           const DwgObjectHeadValues& head, const Body& body) const
 {
     if (m_version != AcDb::kDHL_1012 && m_version != AcDb::kDHL_1014 &&
-        m_version != AcDb::kDHL_1015)
-        throw std::invalid_argument("DWG objects are encoded for R13, R14 and R2000 only");
+        m_version != AcDb::kDHL_1015 && m_version != AcDb::kDHL_1018)
+        throw std::invalid_argument("DWG objects are encoded for R13, R14, R2000 and R2004 only");
     const bool r14 = m_version < AcDb::kDHL_1015;
+    const bool r2004 = m_version >= AcDb::kDHL_1018;
     // The data's size in bits stands in front of the head from R2000 on and
     // inside it before; what precedes the size and what follows it are
     // written apart, so that the size is known when it is written.
@@ -78,14 +99,21 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
     if (entity)
         w.BB(mode);
     w.BL(static_cast<std::int32_t>(head.reactors.size()));
+    if (r2004)
+        w.B(head.xdictionary == 0);
     if (entity)
     {
         if (r14)
             w.B(head.linetype == 0);
-        w.B(head.linksDefault);
-        AcCmColor color;
-        color.setColorIndex(head.color);
-        w.CMC(color);
+        if (r2004)
+            WriteEntityColor(w, head);
+        else
+        {
+            w.B(head.linksDefault);
+            AcCmColor color;
+            color.setColorIndex(head.color);
+            w.CMC(color);
+        }
         w.BD(head.linetypeScale);
         if (!r14)
         {
@@ -101,7 +129,8 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
         handles.H(kSoftPointer, head.owner);
     for (std::uint64_t reactor : head.reactors)
         handles.H(kSoftPointer, reactor);
-    handles.H(kHardOwner, head.xdictionary);
+    if (!r2004 || head.xdictionary != 0)
+        handles.H(kHardOwner, head.xdictionary);
     if (entity)
     {
         if (r14)
@@ -110,11 +139,13 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
             if (head.linetype != 0)
                 handles.H(kHardPointer, head.linetype);
         }
-        if (!head.linksDefault)
+        if (!r2004 && !head.linksDefault)
         {
             handles.H(kSoftPointer, head.previous);
             handles.H(kSoftPointer, head.next);
         }
+        if (r2004 && head.colorBook != 0)
+            handles.H(kHardPointer, head.colorBook);
         if (!r14)
         {
             handles.H(kHardPointer, head.layer);
@@ -151,7 +182,9 @@ DwgEncodedObject DwgObjectEncoder::encodeRecord(const DwgObjectRecord& record,
     const DwgObjectGroupsOut split = DwgSplitObjectGroups(record, database, m_version, m_codePage);
     const std::span<const DxfGroup> own =
         std::span(record.groups).subspan(split.ownBegin, split.ownEnd - split.ownBegin);
-    int type = writer->type != 0 ? writer->type : classNumber;
+    // A type the file's classes number (an xrecord of R2000) takes their
+    // number over its fixed one.
+    int type = classNumber != 0 ? classNumber : writer->type;
     if (writer->typeOf)
     {
         DwgBitWriter none(m_version), noHandles(m_version);

@@ -1,5 +1,5 @@
 #pragma once
-// Encodes one object of a DWG file, R13 to R2000, the mirror of
+// Encodes one object of a DWG file, R13 to R2004, the mirror of
 // DwgObjectDecoder: its type and handle, the common data of an object or
 // entity, the type's own fields (written by the caller through the out
 // filer), and the handle stream behind them, with the data's size in bits
@@ -42,10 +42,16 @@ struct DwgObjectHeadValues
     int linetypeFlags = -1;
     std::uint64_t plotStyle = 0; // 0: by layer
     std::int16_t color = 256;
+    // R2004 on: a true colour (0xRRGGBB, -1 for none), a colour book's
+    // DBCOLOR object (0 for none) and a transparency (-1 for none, else the
+    // file's word).
+    std::int32_t trueColor = -1;
+    std::uint64_t colorBook = 0;
+    std::int64_t transparency = -1;
     double linetypeScale = 1.0;
     bool invisible = false;
     int lineWeight = -1; // hundredths of a millimetre; -1 by layer, -2 by block, -3 default
-    // The entity chain of R13 to R2000: with linksDefault the previous and
+    // The entity chain of R13 to R2000 (R2004 on has none): with linksDefault the previous and
     // next entities are the ones beside it in the file, and left out.
     bool linksDefault = true;
     std::uint64_t previous = 0;
@@ -64,14 +70,15 @@ public:
     // (behind the common ones).
     using Body = std::function<void(DwgOutFiler&)>;
 
-    // Throws std::invalid_argument for a release other than 13, 14 and 2000,
+    // Throws std::invalid_argument for a release other than 13, 14, 2000 and 2004,
     // a line weight no index stands for, or a value the format cannot hold.
     [[nodiscard]] DwgEncodedObject encode(int type, std::uint64_t handle, bool entity,
                                           const DwgObjectHeadValues& head, const Body& body) const;
 
     // An object as its groups give it (DwgObjectRecord's as its class
     // writes them, or as its reading gave them), through its type's writer;
-    // classNumber: the type number of a class's type. database: where
+    // classNumber: the type number of a class's type (which a type with a fixed
+    // number takes where the file's classes number it too). database: where
     // records named by name are looked up. Throws std::invalid_argument as
     // encode() does, and for a type without a writer.
     [[nodiscard]] DwgEncodedObject encodeRecord(const DwgObjectRecord& record,

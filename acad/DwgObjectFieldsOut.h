@@ -38,6 +38,8 @@ public:
     [[nodiscard]] DwgOutFiler& out() noexcept { return m_out; }
     [[nodiscard]] DwgBitWriter& w() noexcept { return m_out.data(); }
     [[nodiscard]] const DwgObjectRecord& record() const noexcept { return m_record; }
+    // Where records named by name are looked up; null when none is.
+    [[nodiscard]] const AcDbDatabase* database() const noexcept { return m_database; }
     [[nodiscard]] AcDb::AcDbDwgVersion version() const { return m_out.version(); }
     // R13 and R14 (before R2000), R2004 on, R2007 on.
     [[nodiscard]] bool r14() const { return m_out.before(AcDb::kDHL_1015); }

@@ -203,6 +203,14 @@ DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcD
             case 62:
                 head.color = static_cast<std::int16_t>(e.AsInt());
                 break;
+            case 420:
+                if (version >= AcDb::kDHL_1018)
+                    head.trueColor = static_cast<std::int32_t>(e.AsInt() & 0xFFFFFF);
+                break;
+            case 440:
+                if (version >= AcDb::kDHL_1018)
+                    head.transparency = e.AsInt() & 0xFFFFFFFF;
+                break;
             case 370:
                 head.lineWeight = static_cast<int>(e.AsInt());
                 break;

@@ -53,6 +53,8 @@ TEST(DwgObjectEncoder, AnEntityReadsBackThroughTheDecoder)
         {AcDb::kDHL_1014, DwgObjectRecord::Space::Owner, true},
         {AcDb::kDHL_1015, DwgObjectRecord::Space::Paper, false},
         {AcDb::kDHL_1015, DwgObjectRecord::Space::Owner, true},
+        {AcDb::kDHL_1018, DwgObjectRecord::Space::Model, false},
+        {AcDb::kDHL_1018, DwgObjectRecord::Space::Owner, true},
     };
     for (const PointCase& c : cases)
     {
@@ -89,9 +91,11 @@ TEST(DwgObjectEncoder, AnEntityReadsBackThroughTheDecoder)
         EXPECT_EQ(record.space, c.space);
         // An entity of model or paper space leaves its owner out.
         EXPECT_EQ(record.owner, c.space == DwgObjectRecord::Space::Owner ? 0x1Fu : 0u);
-        EXPECT_EQ(record.linksDefault, c.linksDefault);
-        EXPECT_EQ(record.previous, c.linksDefault ? 0u : 0x2A0u);
-        EXPECT_EQ(record.next, c.linksDefault ? 0u : 0x2A2u);
+        // R2004 on keeps no entity chain.
+        const bool chain = !c.linksDefault && c.version < AcDb::kDHL_1018;
+        EXPECT_EQ(record.linksDefault, !chain);
+        EXPECT_EQ(record.previous, chain ? 0x2A0u : 0u);
+        EXPECT_EQ(record.next, chain ? 0x2A2u : 0u);
         EXPECT_EQ(Values(record, 360), std::vector<std::string>{"40"});
         const std::vector<std::string> softPointers = Values(record, 330);
         EXPECT_NE(std::find(softPointers.begin(), softPointers.end(), "30"), softPointers.end());
@@ -102,7 +106,7 @@ TEST(DwgObjectEncoder, AnEntityReadsBackThroughTheDecoder)
         EXPECT_EQ(Values(record, 48), std::vector<std::string>{Number(2.5)});
         EXPECT_EQ(Values(record, 60), std::vector<std::string>{Number(1)});
         // Release 2000 first keeps an entity's line weight.
-        EXPECT_EQ(Values(record, 370), c.version == AcDb::kDHL_1015
+        EXPECT_EQ(Values(record, 370), c.version >= AcDb::kDHL_1015
                                            ? std::vector<std::string>{Number(35)}
                                            : std::vector<std::string>{});
         EXPECT_EQ(Values(record, 10), std::vector<std::string>{Number(1)});
@@ -113,11 +117,68 @@ TEST(DwgObjectEncoder, AnEntityReadsBackThroughTheDecoder)
     }
 }
 
+struct ColorCase
+{
+    std::int16_t index;
+    std::int32_t trueColor;
+    std::int64_t transparency;
+    std::uint64_t xdictionary;
+};
+
+// R2004's entity colour carries a true colour and a transparency behind its
+// flags, and an object without an extension dictionary says so by a bit
+// and leaves its handle out: the references behind it still read as
+// written.
+TEST(DwgObjectEncoder, R2004ColoursAndExtensionDictionaryReadBack)
+{
+    const ColorCase cases[] = {
+        {7, -1, -1, 0},
+        {256, 0x123456, -1, 0x40},
+        {0, 0xFFFFFF, 0x020000FF, 0},
+        {1, 0, 0x02000010, 0x41},
+    };
+    for (const ColorCase& c : cases)
+    {
+        SCOPED_TRACE(c.trueColor);
+        DwgObjectHeadValues head;
+        head.space = DwgObjectRecord::Space::Model;
+        head.xdictionary = c.xdictionary;
+        head.layer = 0x10;
+        head.linetype = 0x14;
+        head.plotStyle = 0x18;
+        head.color = c.index;
+        head.trueColor = c.trueColor;
+        head.transparency = c.transparency;
+        const DwgEncodedObject object = DwgObjectEncoder(AcDb::kDHL_1018)
+                                            .encode(kPointType, 0x2A1, true, head,
+                                                    [](DwgOutFiler& out)
+                                                    {
+                                                        out.data().BD3(AcGePoint3d(4, 5, 6));
+                                                        out.writeThickness(0);
+                                                        out.writeExtrusion(AcGeVector3d(0, 0, 1));
+                                                        out.writeBitDouble(0);
+                                                    });
+        const DwgObjectRecord record = Decoded(AcDb::kDHL_1018, object);
+        EXPECT_EQ(Values(record, 62), std::vector<std::string>{Number(c.index)});
+        EXPECT_EQ(Values(record, 420), c.trueColor >= 0
+                                           ? std::vector<std::string>{Number(c.trueColor)}
+                                           : std::vector<std::string>{});
+        EXPECT_EQ(Values(record, 360),
+                  c.xdictionary != 0 ? std::vector<std::string>{FormatDxfHandle(c.xdictionary)}
+                                     : std::vector<std::string>{});
+        EXPECT_EQ(Values(record, 8), std::vector<std::string>{"10"});
+        EXPECT_EQ(Values(record, 6), std::vector<std::string>{"14"});
+        EXPECT_EQ(Values(record, 390), std::vector<std::string>{"18"});
+        EXPECT_EQ(Values(record, 10), std::vector<std::string>{Number(4)});
+        EXPECT_EQ(Values(record, 30), std::vector<std::string>{Number(6)});
+    }
+}
+
 // An object of a type no layout reads keeps its head, and its data as
 // written; its linetype by layer names none.
 TEST(DwgObjectEncoder, AnObjectWithoutLayoutKeepsItsHeadAndData)
 {
-    for (AcDb::AcDbDwgVersion version : {AcDb::kDHL_1012, AcDb::kDHL_1015})
+    for (AcDb::AcDbDwgVersion version : {AcDb::kDHL_1012, AcDb::kDHL_1015, AcDb::kDHL_1018})
     {
         DwgObjectHeadValues head;
         head.owner = 0xC;
@@ -137,12 +198,12 @@ TEST(DwgObjectEncoder, AnObjectWithoutLayoutKeepsItsHeadAndData)
     }
 }
 
-// Releases past 2000, line weights no index stands for and fields the format
+// Releases past 2004, line weights no index stands for and fields the format
 // cannot hold are refused rather than written wrong.
 TEST(DwgObjectEncoder, WhatItCannotWriteIsRefused)
 {
     DwgObjectHeadValues head;
-    EXPECT_THROW((void)DwgObjectEncoder(AcDb::kDHL_1018).encode(kPointType, 1, true, head, {}),
+    EXPECT_THROW((void)DwgObjectEncoder(AcDb::kDHL_1021).encode(kPointType, 1, true, head, {}),
                  std::invalid_argument);
     head.lineWeight = 33;
     EXPECT_THROW((void)DwgObjectEncoder(AcDb::kDHL_1015).encode(kPointType, 1, true, head, {}),

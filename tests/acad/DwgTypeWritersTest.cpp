@@ -11,7 +11,7 @@ namespace
 // writers made of them as they read from the file.
 TEST(DwgTypeWriters, SampleObjectsReadBackAsTheyRead)
 {
-    for (const char* name : {"sample_AC1015.dwg", "sample_AC1014.dwg"})
+    for (const char* name : {"sample_AC1015.dwg", "sample_AC1014.dwg", "sample_AC1018.dwg"})
     {
         SCOPED_TRACE(name);
         const std::string path = SamplePath(name);

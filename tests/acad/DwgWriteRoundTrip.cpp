@@ -3,6 +3,7 @@
 #include "DwgSampleDxf.h"
 
 #include "acad/DwgFileR13.h"
+#include "acad/DwgFileR18.h"
 #include "acad/DwgObjectDecoder.h"
 #include "acad/DwgObjectEncoder.h"
 #include "acad/DwgReadError.h"
@@ -53,26 +54,44 @@ DwgRoundTrip RoundTripSampleObjects(const std::string& path,
 {
     DwgRoundTrip result;
     std::string bytes;
-    DwgFileR13 file;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (ReadWholeFile(path.c_str(), bytes) != Acad::eOk ||
-        (data = reinterpret_cast<const std::uint8_t*>(bytes.data()),
-         file.read(data, bytes.size()) != Acad::eOk))
+    if (ReadWholeFile(path.c_str(), bytes) != Acad::eOk)
     {
         result.failures.push_back(path + " does not read");
         return result;
     }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    // R2004 on stands in the paged container, whose objects the file's
+    // streams give; before, in the linear file.
+    const bool paged = bytes.size() >= 6 && bytes.compare(0, 6, "AC1018") >= 0;
+    DwgFileR13 linear;
+    DwgFileR18 container;
+    const Acad::ErrorStatus read =
+        paged ? container.read(data, bytes.size()) : linear.read(data, bytes.size());
+    if (read != Acad::eOk)
+    {
+        result.failures.push_back(path + " does not read");
+        return result;
+    }
+    const AcDb::AcDbDwgVersion version = paged ? container.version() : linear.version();
+    const unsigned codePage = paged ? container.codePage() : linear.codePage();
+    const std::vector<DwgObjectLocation>& objects = paged ? container.objects() : linear.objects();
     std::vector<DwgClassEntry> classes;
-    for (const DwgClass& c : file.classes())
+    for (const DwgClass& c : paged ? container.classes() : linear.classes())
         classes.push_back({c.number, c.dxfName, c.isEntity()});
-    const DwgObjectDecoder decoder(file.version(), classes, file.codePage());
-    const DwgObjectEncoder encoder(file.version(), file.codePage());
-    for (const DwgObjectLocation& at : file.objects())
+    const DwgObjectDecoder decoder(version, classes, codePage);
+    const DwgObjectEncoder encoder(version, codePage);
+    for (std::size_t i = 0; i < objects.size(); ++i)
     {
         DwgObjectRecord first;
         try
         {
-            first = decoder.decode(data + at.offset, bytes.size() - at.offset);
+            if (paged)
+            {
+                DwgObjectStreams streams = container.objectStreams(i);
+                first = decoder.decodeStreams(streams.data, streams.strings, streams.handles);
+            }
+            else
+                first = decoder.decode(data + objects[i].offset, bytes.size() - objects[i].offset);
         }
         catch (const DwgReadError&)
         {
