@@ -65,19 +65,40 @@ void DwgBitReader::need(std::uint64_t bits, const char* what) const
 
 std::uint64_t DwgBitReader::bitsRaw(unsigned count)
 {
+    const auto byte = static_cast<std::size_t>(m_bit >> 3);
+    const auto offset = static_cast<unsigned>(m_bit & 7);
+    // Most reads lie well inside the buffer: one load of the eight bytes
+    // they start in, most significant first.
+    if (count != 0 && count <= 56 && m_size >= 8 && byte <= m_size - 8)
+    {
+        std::uint64_t window;
+        std::memcpy(&window, m_data + byte, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            window = __builtin_bswap64(window);
+        m_bit += count;
+        return (window << offset) >> (64 - count);
+    }
     std::uint64_t value = 0;
     while (count > 0)
     {
-        std::size_t byte = static_cast<std::size_t>(m_bit >> 3);
-        unsigned offset = static_cast<unsigned>(m_bit & 7);
-        unsigned take = 8 - offset < count ? 8 - offset : count;
-        unsigned shift = 8 - offset - take;
-        unsigned bits = (m_data[byte] >> shift) & ((1u << take) - 1);
+        std::size_t at = static_cast<std::size_t>(m_bit >> 3);
+        unsigned skip = static_cast<unsigned>(m_bit & 7);
+        unsigned take = 8 - skip < count ? 8 - skip : count;
+        unsigned shift = 8 - skip - take;
+        unsigned bits = (m_data[at] >> shift) & ((1u << take) - 1);
         value = value << take | bits;
         m_bit += take;
         count -= take;
     }
     return value;
+}
+
+std::uint64_t DwgBitReader::littleEndianRaw(unsigned byteCount)
+{
+    // The bytes in stream order, the first the most significant, turned
+    // round into the little-endian value they hold.
+    const std::uint64_t stream = bitsRaw(8 * byteCount);
+    return __builtin_bswap64(stream) >> (64 - 8 * byteCount);
 }
 
 std::uint8_t DwgBitReader::byteRaw()
@@ -149,10 +170,7 @@ std::uint64_t DwgBitReader::BLL()
 {
     unsigned length = B3();
     need(8ull * length, "BLL");
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < length; ++i)
-        value |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
-    return value;
+    return length == 0 ? 0 : littleEndianRaw(length);
 }
 
 double DwgBitReader::BD()
@@ -182,19 +200,15 @@ double DwgBitReader::DD(double defaultValue)
     case 1:
     {
         need(32, "DD");
-        std::uint64_t low = 0;
-        for (int i = 0; i < 4; ++i)
-            low |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
+        const std::uint64_t low = littleEndianRaw(4);
         return DoubleOf((bits & 0xFFFFFFFF00000000ull) | low);
     }
     case 2:
     {
         need(48, "DD");
-        std::uint64_t b4 = byteRaw(), b5 = byteRaw();
-        std::uint64_t low = 0;
-        for (int i = 0; i < 4; ++i)
-            low |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
-        return DoubleOf((bits & 0xFFFF000000000000ull) | b5 << 40 | b4 << 32 | low);
+        const std::uint64_t high = littleEndianRaw(2);
+        const std::uint64_t low = littleEndianRaw(4);
+        return DoubleOf((bits & 0xFFFF000000000000ull) | high << 32 | low);
     }
     default:
         return RD();
@@ -225,27 +239,20 @@ std::uint8_t DwgBitReader::RC()
 std::int16_t DwgBitReader::RS()
 {
     need(16, "RS");
-    std::uint16_t low = byteRaw();
-    std::uint16_t high = byteRaw();
-    return static_cast<std::int16_t>(high << 8 | low);
+    return static_cast<std::int16_t>(littleEndianRaw(2));
 }
 
 std::int32_t DwgBitReader::RL()
 {
     need(32, "RL");
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(byteRaw()) << (8 * i);
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(littleEndianRaw(4)));
 }
 
 std::uint64_t DwgBitReader::RLL()
 {
     need(64, "RLL");
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
-    return value;
+    const std::uint64_t low = littleEndianRaw(4);
+    return littleEndianRaw(4) << 32 | low;
 }
 
 double DwgBitReader::RD()
@@ -356,8 +363,7 @@ std::string DwgBitReader::TV()
     auto length = static_cast<std::uint16_t>(BS());
     need(8ull * length, "TV");
     std::string text(length, '\0');
-    for (std::uint16_t i = 0; i < length; ++i)
-        text[i] = static_cast<char>(byteRaw());
+    bytes(reinterpret_cast<std::uint8_t*>(text.data()), length);
     // Some writers count the terminating zero; nothing after it is text.
     if (std::size_t zero = text.find('\0'); zero != std::string::npos)
         text.resize(zero);
@@ -371,10 +377,7 @@ std::string DwgBitReader::TU()
     need(16ull * length, "TU");
     std::u16string text(length, u'\0');
     for (std::uint16_t i = 0; i < length; ++i)
-    {
-        std::uint16_t low = byteRaw();
-        text[i] = static_cast<char16_t>(byteRaw() << 8 | low);
-    }
+        text[i] = static_cast<char16_t>(littleEndianRaw(2));
     if (std::size_t zero = text.find(u'\0'); zero != std::u16string::npos)
         text.resize(zero);
     return DwgUtf16ToUtf8(text);
@@ -487,7 +490,15 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
         m_bit += 8ull * count;
         return;
     }
-    for (std::size_t i = 0; i < count; ++i)
+    // Seven bytes at a time out of the bit stream's windows.
+    std::size_t i = 0;
+    for (; count - i >= 7; i += 7)
+    {
+        const std::uint64_t run = bitsRaw(56);
+        for (unsigned k = 0; k < 7; ++k)
+            out[i + k] = static_cast<std::uint8_t>(run >> (48 - 8 * k));
+    }
+    for (; i < count; ++i)
         out[i] = byteRaw();
 }
 

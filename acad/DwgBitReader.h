@@ -109,6 +109,7 @@ private:
     void need(std::uint64_t bits, const char* what) const;
     std::uint64_t bitsRaw(unsigned count); // up to 64 bits, checked by the caller
     std::uint8_t byteRaw();
+    std::uint64_t littleEndianRaw(unsigned byteCount); // 1 to 7 bytes, checked by the caller
 
     const std::uint8_t* m_data;
     std::size_t m_size;

@@ -135,6 +135,32 @@ TEST(DwgCrc, KnownValues)
     EXPECT_EQ(DwgCrc8(0, data, 9), 0xBB3Du);
 }
 
+TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
+{
+    // The CRC bit by bit (reflected 0x8005 is 0xA001), against the table's
+    // run over every length around its eight-byte steps and every offset.
+    auto bitwise = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            crc ^= p[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        }
+        return crc;
+    };
+    std::vector<std::uint8_t> bytes(64);
+    std::uint32_t x = 12345;
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
+        for (std::size_t from = 0; from < 8; ++from)
+            for (std::size_t n = 0; from + n <= bytes.size(); ++n)
+                ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
+                          bitwise(seed, bytes.data() + from, n))
+                    << "seed " << seed << " from " << from << " length " << n;
+}
+
 TEST(DwgBitReader, DoubleWithDefaultPatchesTheDefaultsBytes)
 {
     const double def = 12.5;
