@@ -18,6 +18,9 @@ DwgReedSolomon::DwgReedSolomon(unsigned parityCount, unsigned primitivePolynomia
     for (unsigned i = 255; i < 512; ++i)
         m_exp[i] = m_exp[i - 255];
     m_log[0] = 0;
+    for (unsigned j = 0; j < m_parity && j < kMostParity; ++j)
+        for (unsigned v = 0; v < 256; ++v)
+            m_rootTimes[j][v] = mul(static_cast<std::uint8_t>(v), power(j + 1));
     // g(x) = (x - a^1)(x - a^2)...(x - a^2t)
     m_generator.assign(1, 1);
     for (unsigned r = 1; r <= m_parity; ++r)
@@ -64,16 +67,20 @@ std::uint8_t DwgReedSolomon::power(unsigned exponent) const noexcept
 
 bool DwgReedSolomon::syndromes(const std::uint8_t* codeword, std::uint8_t* out) const
 {
+    // c(a^(j+1)) for every root at once by Horner from the highest
+    // coefficient down, each step one look-up in the root's table.
+    std::uint8_t value[kMostParity] = {};
+    for (std::size_t i = kCodewordSize; i-- > 0;)
+    {
+        const std::uint8_t c = codeword[i];
+        for (unsigned j = 0; j < m_parity; ++j)
+            value[j] = m_rootTimes[j][value[j]] ^ c;
+    }
     bool any = false;
     for (unsigned j = 0; j < m_parity; ++j)
     {
-        // c(a^(j+1)) by Horner from the highest coefficient down.
-        const std::uint8_t root = power(j + 1);
-        std::uint8_t value = 0;
-        for (std::size_t i = kCodewordSize; i-- > 0;)
-            value = mul(value, root) ^ codeword[i];
-        out[j] = value;
-        any = any || value != 0;
+        out[j] = value[j];
+        any = any || value[j] != 0;
     }
     return any;
 }
