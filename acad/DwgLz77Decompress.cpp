@@ -1,5 +1,7 @@
 #include "acad/DwgLz77Decompress.h"
 
+#include "acad/DwgDecoderProbe.h"
+
 #include <cstring>
 
 namespace
@@ -113,6 +115,7 @@ private:
 Acad::ErrorStatus DwgLz77Decompress(const std::uint8_t* input, std::size_t inputSize,
                                     std::size_t outputBound, std::vector<std::uint8_t>& output)
 {
+    NoteDwgDecoder(DwgDecoder::lz77);
     output.clear();
     InputCursor in(input, inputSize);
     if (!CopyLiterals(in, in.LiteralLength(), outputBound, output) || in.Failed())

@@ -1,5 +1,7 @@
 #include "acad/DwgR21Decompressor.h"
 
+#include "acad/DwgDecoderProbe.h"
+
 #include <array>
 
 namespace
@@ -250,6 +252,7 @@ private:
 Acad::ErrorStatus DwgR21Decompress(const std::uint8_t* input, std::size_t inputSize,
                                    std::size_t outputSize, std::vector<std::uint8_t>& output)
 {
+    NoteDwgDecoder(DwgDecoder::r2007);
     output.clear();
     if (input == nullptr || inputSize == 0)
         return outputSize == 0 ? Acad::eOk : Acad::eBadDwgHeader;

@@ -1,5 +1,7 @@
 #include "acad/DwgReedSolomon.h"
 
+#include "acad/DwgDecoderProbe.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -225,6 +227,7 @@ bool DwgReedSolomon::correct(std::uint8_t* codeword, unsigned* errorsFixed) cons
 DwgReedSolomon::Decoded DwgReedSolomon::decode(const std::uint8_t* stored, std::size_t blockCount,
                                                bool interleaved) const
 {
+    NoteDwgDecoder(DwgDecoder::reedSolomon);
     Decoded result;
     const std::size_t k = dataSize();
     result.data.resize(blockCount * k);
