@@ -105,9 +105,12 @@ private:
 {
     if (distance == 0 || distance > out.size() || count > bound - out.size())
         return false;
-    std::size_t from = out.size() - distance;
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    std::uint8_t* to = out.data() + at;
+    const std::uint8_t* from = to - distance;
     for (std::size_t i = 0; i < count; ++i)
-        out.push_back(out[from + i]);
+        to[i] = from[i];
     return true;
 }
 } // namespace

@@ -80,11 +80,14 @@ constexpr auto kOrders = Orders();
 class Decompression
 {
 public:
+    // output: room for limit bytes, of which the run fills written().
     Decompression(const std::uint8_t* input, std::size_t size, std::size_t limit,
-                  std::vector<std::uint8_t>& output)
+                  std::uint8_t* output)
         : m_in(input), m_size(size), m_limit(limit), m_out(output)
     {
     }
+
+    [[nodiscard]] std::size_t written() const noexcept { return m_written; }
 
     bool run()
     {
@@ -110,7 +113,7 @@ public:
             if (!byte(op) || !copies(op, length))
                 return false;
         }
-        return m_out.size() == m_limit;
+        return m_written == m_limit;
     }
 
 private:
@@ -148,14 +151,16 @@ private:
 
     bool literal(std::uint32_t length)
     {
-        if (length > m_size - m_at || length > m_limit - m_out.size())
+        if (length > m_size - m_at || length > m_limit - m_written)
             return false;
         while (length > 0)
         {
             const std::uint32_t run = length >= 32 ? 32 : length;
             const Order& order = kOrders[run];
+            std::uint8_t* out = m_out + m_written;
             for (std::uint32_t k = 0; k < run; ++k)
-                m_out.push_back(m_in[m_at + order[k]]);
+                out[k] = m_in[m_at + order[k]];
+            m_written += run;
             m_at += run;
             length -= run;
         }
@@ -218,11 +223,14 @@ private:
             return false;
         for (;;)
         {
-            if (offset > m_out.size() || length > m_limit - m_out.size())
+            if (offset > m_written || length > m_limit - m_written)
                 return false;
-            const std::size_t from = m_out.size() - offset;
+            // Byte by byte, forward: a copy may overlap what it writes.
+            const std::uint8_t* from = m_out + (m_written - offset);
+            std::uint8_t* to = m_out + m_written;
             for (std::uint32_t k = 0; k < length; ++k)
-                m_out.push_back(m_out[from + k]);
+                to[k] = from[k];
+            m_written += length;
             literalLength = op & 7;
             if (literalLength != 0 || m_at >= m_size)
                 return true;
@@ -244,7 +252,8 @@ private:
     std::size_t m_size;
     std::size_t m_at = 0;
     std::size_t m_limit;
-    std::vector<std::uint8_t>& m_out;
+    std::uint8_t* m_out;
+    std::size_t m_written = 0;
 };
 
 } // namespace
@@ -256,12 +265,13 @@ Acad::ErrorStatus DwgR21Decompress(const std::uint8_t* input, std::size_t inputS
     output.clear();
     if (input == nullptr || inputSize == 0)
         return outputSize == 0 ? Acad::eOk : Acad::eBadDwgHeader;
-    output.reserve(outputSize);
-    Decompression decompression(input, inputSize, outputSize, output);
+    output.resize(outputSize);
+    Decompression decompression(input, inputSize, outputSize, output.data());
     if (!decompression.run())
     {
         output.clear();
         return Acad::eBadDwgHeader;
     }
+    output.resize(decompression.written());
     return Acad::eOk;
 }

@@ -22,7 +22,10 @@ DwgReedSolomon::DwgReedSolomon(unsigned parityCount, unsigned primitivePolynomia
     m_log[0] = 0;
     for (unsigned j = 0; j < m_parity && j < kMostParity; ++j)
         for (unsigned v = 0; v < 256; ++v)
+        {
             m_rootTimes[j][v] = mul(static_cast<std::uint8_t>(v), power(j + 1));
+            m_highTimes[j][v] = mul(static_cast<std::uint8_t>(v), power(128 * (j + 1)));
+        }
     // g(x) = (x - a^1)(x - a^2)...(x - a^2t)
     m_generator.assign(1, 1);
     for (unsigned r = 1; r <= m_parity; ++r)
@@ -67,23 +70,69 @@ std::uint8_t DwgReedSolomon::power(unsigned exponent) const noexcept
     return m_exp[exponent % 255];
 }
 
+namespace
+{
+constexpr std::size_t kHalf = 128; // the low half: coefficients 0 to 127
+
+// c(a^(j+1)) for every root, by Horner from the highest coefficient down,
+// each step one look-up in the root's table of products. The two halves of
+// the codeword run side by side, so that each root's steps form two chains
+// instead of one, and meet through a^(128 (j+1)).
+void HalvedSyndromes(unsigned parity, const std::uint8_t (*rootTimes)[256],
+                     const std::uint8_t (*highTimes)[256], const std::uint8_t* codeword,
+                     std::uint8_t* out)
+{
+    for (unsigned j = 0; j < parity; ++j)
+    {
+        const std::uint8_t* times = rootTimes[j];
+        std::uint8_t low = codeword[kHalf - 1];
+        std::uint8_t high = 0;
+        for (std::size_t k = 1; k < kHalf; ++k)
+        {
+            low = times[low] ^ codeword[kHalf - 1 - k];
+            high = times[high] ^ codeword[DwgReedSolomon::kCodewordSize - k];
+        }
+        out[j] = low ^ highTimes[j][high];
+    }
+}
+
+// The same for the four roots of the data pages' code, whose eight chains
+// stay in registers.
+void HalvedSyndromes4(const std::uint8_t (*t)[256], const std::uint8_t (*highTimes)[256],
+                      const std::uint8_t* codeword, std::uint8_t* out)
+{
+    unsigned l0, l1, l2, l3;
+    l0 = l1 = l2 = l3 = codeword[kHalf - 1];
+    unsigned h0 = 0, h1 = 0, h2 = 0, h3 = 0;
+    for (std::size_t k = 1; k < kHalf; ++k)
+    {
+        const unsigned a = codeword[kHalf - 1 - k];
+        const unsigned b = codeword[DwgReedSolomon::kCodewordSize - k];
+        l0 = t[0][l0] ^ a;
+        l1 = t[1][l1] ^ a;
+        l2 = t[2][l2] ^ a;
+        l3 = t[3][l3] ^ a;
+        h0 = t[0][h0] ^ b;
+        h1 = t[1][h1] ^ b;
+        h2 = t[2][h2] ^ b;
+        h3 = t[3][h3] ^ b;
+    }
+    out[0] = static_cast<std::uint8_t>(l0 ^ highTimes[0][h0]);
+    out[1] = static_cast<std::uint8_t>(l1 ^ highTimes[1][h1]);
+    out[2] = static_cast<std::uint8_t>(l2 ^ highTimes[2][h2]);
+    out[3] = static_cast<std::uint8_t>(l3 ^ highTimes[3][h3]);
+}
+} // namespace
+
 bool DwgReedSolomon::syndromes(const std::uint8_t* codeword, std::uint8_t* out) const
 {
-    // c(a^(j+1)) for every root at once by Horner from the highest
-    // coefficient down, each step one look-up in the root's table.
-    std::uint8_t value[kMostParity] = {};
-    for (std::size_t i = kCodewordSize; i-- > 0;)
-    {
-        const std::uint8_t c = codeword[i];
-        for (unsigned j = 0; j < m_parity; ++j)
-            value[j] = m_rootTimes[j][value[j]] ^ c;
-    }
+    if (m_parity == 4)
+        HalvedSyndromes4(m_rootTimes, m_highTimes, codeword, out);
+    else
+        HalvedSyndromes(m_parity, m_rootTimes, m_highTimes, codeword, out);
     bool any = false;
     for (unsigned j = 0; j < m_parity; ++j)
-    {
-        out[j] = value[j];
-        any = any || value[j] != 0;
-    }
+        any = any || out[j] != 0;
     return any;
 }
 

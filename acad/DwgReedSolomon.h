@@ -56,7 +56,9 @@ private:
     unsigned m_parity;
     std::uint8_t m_exp[512];
     std::uint8_t m_log[256];
-    // Times each root a^(j+1), for the syndromes.
+    // Times each root a^(j+1), and times its 128th power, for the
+    // syndromes.
     std::uint8_t m_rootTimes[kMostParity][256];
+    std::uint8_t m_highTimes[kMostParity][256];
     std::vector<std::uint8_t> m_generator; // lowest degree first, monic
 };
