@@ -490,16 +490,13 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
         m_bit += 8ull * count;
         return;
     }
-    // Seven bytes at a time out of the bit stream's windows.
-    std::size_t i = 0;
-    for (; count - i >= 7; i += 7)
-    {
-        const std::uint64_t run = bitsRaw(56);
-        for (unsigned k = 0; k < 7; ++k)
-            out[i + k] = static_cast<std::uint8_t>(run >> (48 - 8 * k));
-    }
-    for (; i < count; ++i)
-        out[i] = byteRaw();
+    // Each byte from the two it straddles; the last of them lies inside
+    // the buffer, as the bits asked for do.
+    const std::uint8_t* from = m_data + (m_bit >> 3);
+    const auto shift = static_cast<unsigned>(m_bit & 7);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>(from[i] << shift | from[i + 1] >> (8 - shift));
+    m_bit += 8ull * count;
 }
 
 std::uint16_t DwgBitReader::CRC8(std::uint16_t seed, std::uint64_t fromByte,

@@ -161,6 +161,49 @@ TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
                     << "seed " << seed << " from " << from << " length " << n;
 }
 
+TEST(DwgBitReader, RawValuesAndRunsReadAtEveryBitOffsetUpToTheBuffersEnd)
+{
+    // Each value starts at every offset within a byte, and the last ones
+    // end at the buffer's very end, where the reader has no eight bytes
+    // left to load at once.
+    std::uint8_t run[23];
+    for (std::size_t i = 0; i < sizeof run; ++i)
+        run[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 29));
+    for (unsigned offset = 0; offset < 8; ++offset)
+    {
+        SCOPED_TRACE(offset);
+        DwgBitWriter w(AcDb::kDHL_1021);
+        for (unsigned i = 0; i < offset; ++i)
+            w.B(i % 2 == 0);
+        w.RS(static_cast<std::int16_t>(0x81F2));
+        w.RL(static_cast<std::int32_t>(0x89ABCDEF));
+        w.RLL(0x0123456789ABCDEFull);
+        w.RD(-1234.5678);
+        w.BLL(0x00A1B2C3D4E5F6ull);
+        w.bytes(run, sizeof run);
+        w.TU("R\u00e9seau \u4e2d");
+        w.RD(3.25);
+        w.RS(0x7F01);
+        const std::vector<std::uint8_t> bytes = w.bytes();
+        auto r = ReaderOf(bytes, AcDb::kDHL_1021);
+        for (unsigned i = 0; i < offset; ++i)
+            EXPECT_EQ(r.B(), i % 2 == 0);
+        EXPECT_EQ(static_cast<std::uint16_t>(r.RS()), 0x81F2u);
+        EXPECT_EQ(static_cast<std::uint32_t>(r.RL()), 0x89ABCDEFu);
+        EXPECT_EQ(r.RLL(), 0x0123456789ABCDEFull);
+        EXPECT_EQ(r.RD(), -1234.5678);
+        EXPECT_EQ(r.BLL(), 0x00A1B2C3D4E5F6ull);
+        std::uint8_t back[sizeof run] = {};
+        r.bytes(back, sizeof back);
+        EXPECT_EQ(0, std::memcmp(back, run, sizeof run));
+        EXPECT_EQ(r.TU(), "R\u00e9seau \u4e2d");
+        EXPECT_EQ(r.RD(), 3.25);
+        EXPECT_EQ(r.RS(), 0x7F01);
+        EXPECT_LT(r.bitsLeft(), 8u);
+        EXPECT_THROW((void)r.RS(), DwgReadError);
+    }
+}
+
 TEST(DwgBitReader, DoubleWithDefaultPatchesTheDefaultsBytes)
 {
     const double def = 12.5;
