@@ -280,23 +280,37 @@ DwgReedSolomon::Decoded DwgReedSolomon::decode(const std::uint8_t* stored, std::
     Decoded result;
     const std::size_t k = dataSize();
     result.data.resize(blockCount * k);
-    std::uint8_t codeword[kCodewordSize];
-    for (std::size_t j = 0; j < blockCount; ++j)
+    // Interleaved codewords are gathered a batch at a time, so that each
+    // row of the stored bytes is read once for the whole batch rather than
+    // once for each codeword in it.
+    constexpr std::size_t kBatch = 16;
+    std::uint8_t codewords[kBatch][kCodewordSize];
+    for (std::size_t first = 0; first < blockCount; first += kBatch)
     {
+        const std::size_t batch = std::min(kBatch, blockCount - first);
         if (interleaved)
             for (std::size_t i = 0; i < kCodewordSize; ++i)
-                codeword[i] = stored[i * blockCount + j];
+            {
+                const std::uint8_t* row = stored + i * blockCount + first;
+                for (std::size_t b = 0; b < batch; ++b)
+                    codewords[b][i] = row[b];
+            }
         else
+            for (std::size_t b = 0; b < batch; ++b)
+            {
+                const std::size_t j = first + b;
+                std::memcpy(codewords[b], stored + j * k, k);
+                std::memcpy(codewords[b] + k, stored + blockCount * k + j * m_parity, m_parity);
+            }
+        for (std::size_t b = 0; b < batch; ++b)
         {
-            std::memcpy(codeword, stored + j * k, k);
-            std::memcpy(codeword + k, stored + blockCount * k + j * m_parity, m_parity);
+            unsigned fixed = 0;
+            if (correct(codewords[b], &fixed))
+                result.corrected += fixed;
+            else
+                ++result.uncorrectable;
+            std::memcpy(result.data.data() + (first + b) * k, codewords[b], k);
         }
-        unsigned fixed = 0;
-        if (correct(codeword, &fixed))
-            result.corrected += fixed;
-        else
-            ++result.uncorrectable;
-        std::memcpy(result.data.data() + j * k, codeword, k);
     }
     return result;
 }
