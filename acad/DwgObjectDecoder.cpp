@@ -189,6 +189,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     if (record.entity)
     {
         head.appendEntityGroups(groups);
+        record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
         if (head.linetypeByHandle())
             record.handleNames.push_back(6);

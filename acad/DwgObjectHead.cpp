@@ -206,6 +206,7 @@ void DwgObjectHead::readHandles(DwgInFiler& in)
     const bool ownerGiven = !m_record.entity || m_entityMode == 0;
     if (ownerGiven)
         m_record.owner = in.readHandle();
+    m_reactors.reserve(static_cast<std::size_t>(m_reactorCount));
     for (std::int32_t i = 0; i < m_reactorCount; ++i)
         m_reactors.push_back(in.readHandle());
     if (!m_noXDictionary)

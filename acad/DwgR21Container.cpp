@@ -363,6 +363,14 @@ Acad::ErrorStatus DwgR21Container::open(const std::uint8_t* file, std::size_t si
     return es;
 }
 
+std::vector<std::uint8_t> DwgR21Container::takeSectionData(std::string_view name) noexcept
+{
+    for (DwgR21Section& s : m_sections)
+        if (s.name == name)
+            return std::move(s.data);
+    return {};
+}
+
 const DwgR21Section* DwgR21Container::section(std::string_view name) const noexcept
 {
     for (const DwgR21Section& s : m_sections)
