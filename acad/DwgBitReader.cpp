@@ -57,27 +57,13 @@ void DwgBitReader::alignToByte()
     m_bit = aligned;
 }
 
-void DwgBitReader::need(std::uint64_t bits, const char* what) const
+void DwgBitReader::ranOut(const char* what) const
 {
-    if (m_bit > m_limit || bits > m_limit - m_bit)
-        throw DwgReadError(Where(what, m_bit));
+    throw DwgReadError(Where(what, m_bit));
 }
 
-std::uint64_t DwgBitReader::bitsRaw(unsigned count)
+std::uint64_t DwgBitReader::bitsRawNearEnd(unsigned count)
 {
-    const auto byte = static_cast<std::size_t>(m_bit >> 3);
-    const auto offset = static_cast<unsigned>(m_bit & 7);
-    // Most reads lie well inside the buffer: one load of the eight bytes
-    // they start in, most significant first.
-    if (count != 0 && count <= 56 && m_size >= 8 && byte <= m_size - 8)
-    {
-        std::uint64_t window;
-        std::memcpy(&window, m_data + byte, 8);
-        if constexpr (std::endian::native == std::endian::little)
-            window = __builtin_bswap64(window);
-        m_bit += count;
-        return (window << offset) >> (64 - count);
-    }
     std::uint64_t value = 0;
     while (count > 0)
     {
