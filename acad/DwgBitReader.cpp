@@ -5,6 +5,7 @@
 #include "acad/DwgText.h"
 #include "acad/DxfText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -64,6 +65,21 @@ void DwgBitReader::ranOut(const char* what) const
 
 std::uint64_t DwgBitReader::bitsRawNearEnd(unsigned count)
 {
+    const auto byte = static_cast<std::size_t>(m_bit >> 3);
+    if (count != 0 && count <= 56 && byte < m_size)
+    {
+        // The window of the bytes left, zeros behind them: the bits asked
+        // for lie within those bytes, as the caller checked.
+        std::uint8_t left[8] = {};
+        std::memcpy(left, m_data + byte, std::min<std::size_t>(8, m_size - byte));
+        std::uint64_t window;
+        std::memcpy(&window, left, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            window = __builtin_bswap64(window);
+        const auto offset = static_cast<unsigned>(m_bit & 7);
+        m_bit += count;
+        return (window << offset) >> (64 - count);
+    }
     std::uint64_t value = 0;
     while (count > 0)
     {
