@@ -364,9 +364,8 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
     if (!entity || !m_builder.addEntity(std::move(entity)))
         return;
     // The vertices or attributes, then the SEQEND.
-    std::vector<std::uint64_t> after = followers;
-    after.push_back(seqEnd);
-    for (std::uint64_t h : after)
+    auto follow = [&](std::uint64_t h)
+    {
         if (DwgObjectRecord* follower = Take(h))
         {
             if (paper)
@@ -374,6 +373,10 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
             if (auto made = MakeAs<AcDbEntity>(*follower, section))
                 (void)m_builder.addEntity(std::move(made));
         }
+    };
+    for (std::uint64_t h : followers)
+        follow(h);
+    follow(seqEnd);
 }
 
 void DwgDatabaseReader::NumberViewports(const std::vector<std::uint64_t>& entities)

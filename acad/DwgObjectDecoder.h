@@ -80,7 +80,8 @@ private:
     // The classes' types by number, in order.
     std::vector<std::pair<int, TypeInfo>> m_classTypes;
     // The room the type's own groups are read into, kept from one object to
-    // the next so that an object's groups take one block of their own.
+    // the next (a decoder decodes one object at a time) so that an object's
+    // groups take one block of their own.
     mutable std::vector<DxfGroup> m_ownGroups;
 };
 
