@@ -305,13 +305,13 @@ private:
             std::memcpy(target, data, n);
             return true;
         }
-        std::vector<std::uint8_t> page;
-        if (DwgR21Decompress(data, n, static_cast<std::size_t>(uncompressed), page) != Acad::eOk)
+        // Straight into the section, which a page that fails leaves out.
+        if (DwgR21DecompressInto(data, n, target, static_cast<std::size_t>(uncompressed)) !=
+            Acad::eOk)
         {
             warn(what + ": does not decompress, the section is left out");
             return false;
         }
-        std::memcpy(target, page.data(), page.size());
         return true;
     }
 

@@ -80,14 +80,12 @@ constexpr auto kOrders = Orders();
 class Decompression
 {
 public:
-    // output: room for limit bytes, of which the run fills written().
+    // output: room for limit bytes, which a run that succeeds fills.
     Decompression(const std::uint8_t* input, std::size_t size, std::size_t limit,
                   std::uint8_t* output)
         : m_in(input), m_size(size), m_limit(limit), m_out(output)
     {
     }
-
-    [[nodiscard]] std::size_t written() const noexcept { return m_written; }
 
     bool run()
     {
@@ -258,20 +256,24 @@ private:
 
 } // namespace
 
+Acad::ErrorStatus DwgR21DecompressInto(const std::uint8_t* input, std::size_t inputSize,
+                                       std::uint8_t* output, std::size_t outputSize)
+{
+    NoteDwgDecoder(DwgDecoder::r2007);
+    if (input == nullptr || inputSize == 0)
+        return outputSize == 0 ? Acad::eOk : Acad::eBadDwgHeader;
+    Decompression decompression(input, inputSize, outputSize, output);
+    return decompression.run() ? Acad::eOk : Acad::eBadDwgHeader;
+}
+
 Acad::ErrorStatus DwgR21Decompress(const std::uint8_t* input, std::size_t inputSize,
                                    std::size_t outputSize, std::vector<std::uint8_t>& output)
 {
-    NoteDwgDecoder(DwgDecoder::r2007);
-    output.clear();
-    if (input == nullptr || inputSize == 0)
-        return outputSize == 0 ? Acad::eOk : Acad::eBadDwgHeader;
-    output.resize(outputSize);
-    Decompression decompression(input, inputSize, outputSize, output.data());
-    if (!decompression.run())
+    output.assign(outputSize, 0);
+    if (DwgR21DecompressInto(input, inputSize, output.data(), outputSize) != Acad::eOk)
     {
         output.clear();
         return Acad::eBadDwgHeader;
     }
-    output.resize(decompression.written());
     return Acad::eOk;
 }
