@@ -117,9 +117,14 @@ std::uint64_t DwgCrc64Mirrored(const std::uint8_t* data, std::size_t size,
     std::size_t i = 0;
     for (; size - i >= 8; i += 8)
     {
-        std::uint64_t word = 0;
+        // The run's four byte pairs in reverse order: pairs 3 2 1 0 from the
+        // lowest byte up are the bytes 6 7 4 5 2 3 0 1.
+        std::uint64_t run = 0;
         for (unsigned k = 0; k < 8; ++k)
-            word |= static_cast<std::uint64_t>(data[i + kRunOrder[k]]) << (8 * k);
+            run |= static_cast<std::uint64_t>(data[i + k]) << (8 * k);
+        run = run << 32 | run >> 32;
+        std::uint64_t word =
+            (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
         word ^= crc;
         crc = t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^ t[5][(word >> 16) & 0xFF] ^
               t[4][(word >> 24) & 0xFF] ^ t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^
