@@ -5,6 +5,7 @@
 #include "acad/DwgText.h"
 #include "acad/DxfText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -57,27 +58,49 @@ void DwgBitReader::alignToByte()
     m_bit = aligned;
 }
 
-void DwgBitReader::need(std::uint64_t bits, const char* what) const
+void DwgBitReader::ranOut(const char* what) const
 {
-    if (m_bit > m_limit || bits > m_limit - m_bit)
-        throw DwgReadError(Where(what, m_bit));
+    throw DwgReadError(Where(what, m_bit));
 }
 
-std::uint64_t DwgBitReader::bitsRaw(unsigned count)
+std::uint64_t DwgBitReader::bitsRawNearEnd(unsigned count)
 {
+    const auto byte = static_cast<std::size_t>(m_bit >> 3);
+    if (count != 0 && count <= 56 && byte < m_size)
+    {
+        // The window of the bytes left, zeros behind them: the bits asked
+        // for lie within those bytes, as the caller checked.
+        std::uint8_t left[8] = {};
+        std::memcpy(left, m_data + byte, std::min<std::size_t>(8, m_size - byte));
+        std::uint64_t window;
+        std::memcpy(&window, left, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            window = __builtin_bswap64(window);
+        const auto offset = static_cast<unsigned>(m_bit & 7);
+        m_bit += count;
+        return (window << offset) >> (64 - count);
+    }
     std::uint64_t value = 0;
     while (count > 0)
     {
-        std::size_t byte = static_cast<std::size_t>(m_bit >> 3);
-        unsigned offset = static_cast<unsigned>(m_bit & 7);
-        unsigned take = 8 - offset < count ? 8 - offset : count;
-        unsigned shift = 8 - offset - take;
-        unsigned bits = (m_data[byte] >> shift) & ((1u << take) - 1);
+        std::size_t at = static_cast<std::size_t>(m_bit >> 3);
+        unsigned skip = static_cast<unsigned>(m_bit & 7);
+        unsigned take = 8 - skip < count ? 8 - skip : count;
+        unsigned shift = 8 - skip - take;
+        unsigned bits = (m_data[at] >> shift) & ((1u << take) - 1);
         value = value << take | bits;
         m_bit += take;
         count -= take;
     }
     return value;
+}
+
+std::uint64_t DwgBitReader::littleEndianRaw(unsigned byteCount)
+{
+    // The bytes in stream order, the first the most significant, turned
+    // round into the little-endian value they hold.
+    const std::uint64_t stream = bitsRaw(8 * byteCount);
+    return __builtin_bswap64(stream) >> (64 - 8 * byteCount);
 }
 
 std::uint8_t DwgBitReader::byteRaw()
@@ -149,10 +172,7 @@ std::uint64_t DwgBitReader::BLL()
 {
     unsigned length = B3();
     need(8ull * length, "BLL");
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < length; ++i)
-        value |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
-    return value;
+    return length == 0 ? 0 : littleEndianRaw(length);
 }
 
 double DwgBitReader::BD()
@@ -182,19 +202,15 @@ double DwgBitReader::DD(double defaultValue)
     case 1:
     {
         need(32, "DD");
-        std::uint64_t low = 0;
-        for (int i = 0; i < 4; ++i)
-            low |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
+        const std::uint64_t low = littleEndianRaw(4);
         return DoubleOf((bits & 0xFFFFFFFF00000000ull) | low);
     }
     case 2:
     {
         need(48, "DD");
-        std::uint64_t b4 = byteRaw(), b5 = byteRaw();
-        std::uint64_t low = 0;
-        for (int i = 0; i < 4; ++i)
-            low |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
-        return DoubleOf((bits & 0xFFFF000000000000ull) | b5 << 40 | b4 << 32 | low);
+        const std::uint64_t high = littleEndianRaw(2);
+        const std::uint64_t low = littleEndianRaw(4);
+        return DoubleOf((bits & 0xFFFF000000000000ull) | high << 32 | low);
     }
     default:
         return RD();
@@ -225,27 +241,20 @@ std::uint8_t DwgBitReader::RC()
 std::int16_t DwgBitReader::RS()
 {
     need(16, "RS");
-    std::uint16_t low = byteRaw();
-    std::uint16_t high = byteRaw();
-    return static_cast<std::int16_t>(high << 8 | low);
+    return static_cast<std::int16_t>(littleEndianRaw(2));
 }
 
 std::int32_t DwgBitReader::RL()
 {
     need(32, "RL");
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(byteRaw()) << (8 * i);
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(littleEndianRaw(4)));
 }
 
 std::uint64_t DwgBitReader::RLL()
 {
     need(64, "RLL");
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value |= static_cast<std::uint64_t>(byteRaw()) << (8 * i);
-    return value;
+    const std::uint64_t low = littleEndianRaw(4);
+    return littleEndianRaw(4) << 32 | low;
 }
 
 double DwgBitReader::RD()
@@ -356,8 +365,7 @@ std::string DwgBitReader::TV()
     auto length = static_cast<std::uint16_t>(BS());
     need(8ull * length, "TV");
     std::string text(length, '\0');
-    for (std::uint16_t i = 0; i < length; ++i)
-        text[i] = static_cast<char>(byteRaw());
+    bytes(reinterpret_cast<std::uint8_t*>(text.data()), length);
     // Some writers count the terminating zero; nothing after it is text.
     if (std::size_t zero = text.find('\0'); zero != std::string::npos)
         text.resize(zero);
@@ -371,10 +379,7 @@ std::string DwgBitReader::TU()
     need(16ull * length, "TU");
     std::u16string text(length, u'\0');
     for (std::uint16_t i = 0; i < length; ++i)
-    {
-        std::uint16_t low = byteRaw();
-        text[i] = static_cast<char16_t>(byteRaw() << 8 | low);
-    }
+        text[i] = static_cast<char16_t>(littleEndianRaw(2));
     if (std::size_t zero = text.find(u'\0'); zero != std::u16string::npos)
         text.resize(zero);
     return DwgUtf16ToUtf8(text);
@@ -487,8 +492,13 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
         m_bit += 8ull * count;
         return;
     }
+    // Each byte from the two it straddles; the last of them lies inside
+    // the buffer, as the bits asked for do.
+    const std::uint8_t* from = m_data + (m_bit >> 3);
+    const auto shift = static_cast<unsigned>(m_bit & 7);
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = byteRaw();
+        out[i] = static_cast<std::uint8_t>(from[i] << shift | from[i + 1] >> (8 - shift));
+    m_bit += 8ull * count;
 }
 
 std::uint16_t DwgBitReader::CRC8(std::uint16_t seed, std::uint64_t fromByte,

@@ -10,8 +10,10 @@
 #include "acad/AcDb.h"
 #include "acad/AcGe.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // A handle as stored: the code (0-5 absolute, 6 and 8 the reference handle
@@ -106,9 +108,35 @@ public:
                                      std::uint64_t toByte) const;
 
 private:
-    void need(std::uint64_t bits, const char* what) const;
-    std::uint64_t bitsRaw(unsigned count); // up to 64 bits, checked by the caller
+    // The checks and the window read of every bit code, inline; running out
+    // and the reads near the buffer's end go out of line.
+    void need(std::uint64_t bits, const char* what) const
+    {
+        if (m_bit > m_limit || bits > m_limit - m_bit) [[unlikely]]
+            ranOut(what);
+    }
+    [[noreturn]] void ranOut(const char* what) const;
+    // Up to 64 bits, checked by the caller.
+    std::uint64_t bitsRaw(unsigned count)
+    {
+        const auto byte = static_cast<std::size_t>(m_bit >> 3);
+        // Most reads lie well inside the buffer: one load of the eight bytes
+        // they start in, most significant first.
+        if (count != 0 && count <= 56 && m_size >= 8 && byte <= m_size - 8) [[likely]]
+        {
+            std::uint64_t window;
+            std::memcpy(&window, m_data + byte, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                window = __builtin_bswap64(window);
+            const auto offset = static_cast<unsigned>(m_bit & 7);
+            m_bit += count;
+            return (window << offset) >> (64 - count);
+        }
+        return bitsRawNearEnd(count);
+    }
+    std::uint64_t bitsRawNearEnd(unsigned count);
     std::uint8_t byteRaw();
+    std::uint64_t littleEndianRaw(unsigned byteCount); // 1 to 7 bytes, checked by the caller
 
     const std::uint8_t* m_data;
     std::size_t m_size;

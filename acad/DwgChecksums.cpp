@@ -41,7 +41,17 @@ std::uint32_t DwgPageChecksum(std::uint32_t seed, const std::uint8_t* data,
     {
         const std::size_t chunk = std::min(kChunk, size);
         size -= chunk;
-        for (std::size_t i = 0; i < chunk; ++i)
+        std::size_t i = 0;
+        // Eight bytes a step: sum2 takes sum1 eight times and each byte as
+        // often as the steps it stands in, the same sums as byte by byte.
+        for (; chunk - i >= 8; i += 8, data += 8)
+        {
+            sum2 += 8 * sum1 + 8u * data[0] + 7u * data[1] + 6u * data[2] + 5u * data[3] +
+                    4u * data[4] + 3u * data[5] + 2u * data[6] + data[7];
+            sum1 +=
+                0u + data[0] + data[1] + data[2] + data[3] + data[4] + data[5] + data[6] + data[7];
+        }
+        for (; i < chunk; ++i)
         {
             sum1 += *data++;
             sum2 += sum1;

@@ -26,15 +26,43 @@ constexpr std::uint16_t kCrc8Table[256] = {
     0x4400, 0x84C1, 0x8581, 0x4540, 0x8701, 0x47C0, 0x4680, 0x8641, 0x8201, 0x42C0, 0x4380, 0x8341,
     0x4100, 0x81C1, 0x8081, 0x4040,
 };
+
+// Slicing by eight: kSlices[k][b] is the CRC's change for byte b followed
+// by k zero bytes, so eight bytes fold in with eight independent look-ups
+// instead of a chain of eight.
+struct Slices
+{
+    std::uint16_t table[8][256];
+};
+constexpr Slices MakeSlices()
+{
+    Slices s{};
+    for (unsigned b = 0; b < 256; ++b)
+        s.table[0][b] = kCrc8Table[b];
+    for (unsigned k = 1; k < 8; ++k)
+        for (unsigned b = 0; b < 256; ++b)
+        {
+            const std::uint16_t previous = s.table[k - 1][b];
+            s.table[k][b] =
+                static_cast<std::uint16_t>((previous >> 8) ^ kCrc8Table[previous & 0xFF]);
+        }
+    return s;
+}
+constexpr Slices kSlices = MakeSlices();
 } // namespace
 
 std::uint16_t DwgCrc8(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
 {
-    std::uint16_t crc = seed;
-    for (std::size_t i = 0; i < count; ++i)
+    std::uint32_t crc = seed;
+    const auto& t = kSlices.table;
+    for (; count >= 8; count -= 8, data += 8)
     {
-        std::uint8_t index = static_cast<std::uint8_t>(data[i] ^ (crc & 0xFF));
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc8Table[index]);
+        // Little-endian, whatever the host: the CRC takes the first byte first.
+        const std::uint32_t low = (data[0] | data[1] << 8) ^ crc;
+        crc = t[7][low & 0xFF] ^ t[6][low >> 8] ^ t[5][data[2]] ^ t[4][data[3]] ^ t[3][data[4]] ^
+              t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
     }
-    return crc;
+    for (std::size_t i = 0; i < count; ++i)
+        crc = (crc >> 8) ^ kCrc8Table[(data[i] ^ crc) & 0xFF];
+    return static_cast<std::uint16_t>(crc);
 }

@@ -39,6 +39,24 @@ constexpr std::array<std::uint64_t, 256> MirroredTable()
 constexpr auto kNormal = NormalTable();
 constexpr auto kMirrored = MirroredTable();
 
+// The mirrored CRC sliced by eight: kMirroredSlices[k][b] is the change for
+// byte b followed by k zero bytes, so a run of eight folds in with eight
+// independent look-ups.
+using Slices = std::array<std::array<std::uint64_t, 256>, 8>;
+constexpr Slices MirroredSlices()
+{
+    Slices slices{};
+    slices[0] = kMirrored;
+    for (std::size_t k = 1; k < 8; ++k)
+        for (std::size_t b = 0; b < 256; ++b)
+        {
+            const std::uint64_t previous = slices[k - 1][b];
+            slices[k][b] = (previous >> 8) ^ kMirrored[previous & 0xFF];
+        }
+    return slices;
+}
+constexpr Slices kMirroredSlices = MirroredSlices();
+
 struct NormalStep
 {
     std::uint64_t operator()(std::uint8_t byte, std::uint64_t crc) const noexcept
@@ -92,7 +110,27 @@ std::uint64_t DwgCrc64Normal(const std::uint8_t* data, std::size_t size,
 std::uint64_t DwgCrc64Mirrored(const std::uint8_t* data, std::size_t size,
                                std::uint64_t seed) noexcept
 {
-    return Walk(data, size, seed, MirroredStep{});
+    // The runs of eight, each in the order 6 7 4 5 2 3 0 1 that the walk
+    // takes them, the first of them in the lowest byte; the tail walks.
+    const auto& t = kMirroredSlices;
+    std::uint64_t crc = seed;
+    std::size_t i = 0;
+    for (; size - i >= 8; i += 8)
+    {
+        // The run's four byte pairs in reverse order: pairs 3 2 1 0 from the
+        // lowest byte up are the bytes 6 7 4 5 2 3 0 1.
+        std::uint64_t run = 0;
+        for (unsigned k = 0; k < 8; ++k)
+            run |= static_cast<std::uint64_t>(data[i + k]) << (8 * k);
+        run = run << 32 | run >> 32;
+        std::uint64_t word =
+            (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
+        word ^= crc;
+        crc = t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^ t[5][(word >> 16) & 0xFF] ^
+              t[4][(word >> 24) & 0xFF] ^ t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^
+              t[1][(word >> 48) & 0xFF] ^ t[0][word >> 56];
+    }
+    return Walk(data + i, size - i, crc, MirroredStep{});
 }
 
 std::uint64_t DwgCrc64UpdateSeed1(std::uint64_t seed, std::uint32_t length) noexcept

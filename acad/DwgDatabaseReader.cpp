@@ -94,13 +94,22 @@ private:
     void ReadObjects();
     void Skip(std::uint64_t handle, const std::string& why);
 
+    // The record of a handle; null for none.
+    DwgObjectRecord* Find(std::uint64_t handle);
+    // Sorts the handles for Find, and leaves out a handle's records after
+    // its first.
+    void IndexRecords();
+
     AcDbDatabase& m_db;
     AcDbDatabaseBuilder m_builder;
     const DwgObjectSource& m_source;
     DwgObjectDecoder m_decoder;
-    std::unordered_map<std::uint64_t, DwgObjectRecord> m_records;
-    std::vector<std::uint64_t> m_order; // as the object map lists them
-    std::unordered_set<std::uint64_t> m_taken;
+    // As the object map lists them, each handle once.
+    std::vector<DwgObjectRecord> m_records;
+    // The records' handles in order and their places in m_records.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
+    // By place in m_records: the record was taken into the database.
+    std::vector<bool> m_taken;
     std::size_t m_skipped = 0;
 };
 
@@ -111,8 +120,47 @@ void DwgDatabaseReader::Skip(std::uint64_t handle, const std::string& why)
         CString(("DWG object " + FormatDxfHandle(handle) + " skipped: " + why).c_str()), false);
 }
 
+DwgObjectRecord* DwgDatabaseReader::Find(std::uint64_t handle)
+{
+    auto at = std::lower_bound(m_index.begin(), m_index.end(), handle,
+                               [](const auto& entry, std::uint64_t h) { return entry.first < h; });
+    return at != m_index.end() && at->first == handle ? &m_records[at->second] : nullptr;
+}
+
+void DwgDatabaseReader::IndexRecords()
+{
+    m_index.clear();
+    m_index.reserve(m_records.size());
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        m_index.emplace_back(m_records[i].handle, static_cast<std::uint32_t>(i));
+    std::sort(m_index.begin(), m_index.end());
+    // The map lists a handle once; a damaged one may list it again, and the
+    // first of its objects counts.
+    std::vector<bool> later(m_records.size(), false);
+    bool any = false;
+    for (std::size_t i = 1; i < m_index.size(); ++i)
+        if (m_index[i].first == m_index[i - 1].first)
+            later[m_index[i].second] = any = true;
+    if (any)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_records.size(); ++i)
+            if (!later[i])
+            {
+                if (kept != i)
+                    m_records[kept] = std::move(m_records[i]);
+                ++kept;
+            }
+        m_records.resize(kept);
+        IndexRecords();
+        return;
+    }
+    m_taken.assign(m_records.size(), false);
+}
+
 void DwgDatabaseReader::DecodeAll()
 {
+    m_records.reserve(m_source.objects.size());
     for (std::size_t i = 0; i < m_source.objects.size(); ++i)
     {
         const DwgObjectLocation& at = m_source.objects[i];
@@ -136,8 +184,7 @@ void DwgDatabaseReader::DecodeAll()
                 Skip(at.handle, "the object there has another handle");
                 continue;
             }
-            if (m_records.emplace(record.handle, std::move(record)).second)
-                m_order.push_back(at.handle);
+            m_records.push_back(std::move(record));
         }
         catch (const DwgReadError& e)
         {
@@ -146,6 +193,7 @@ void DwgDatabaseReader::DecodeAll()
             Skip(at.handle, type.empty() ? std::string(e.what()) : type + ": " + e.what());
         }
     }
+    IndexRecords();
 }
 
 // Extended data names its applications by their records' names in a DXF
@@ -155,16 +203,16 @@ void DwgDatabaseReader::NameApplications()
     // Texts that take another object's name (a multiline's style), and the
     // linetypes a multiline style names by their place in the table.
     std::vector<std::string> linetypes;
-    for (const auto& [handle, record] : m_records)
+    for (const DwgObjectRecord& record : m_records)
         if (record.type == 0x38)
             for (std::uint64_t h : record.owned)
-                if (auto it = m_records.find(h); it != m_records.end())
-                    linetypes.push_back(it->second.name);
-    for (auto& [handle, record] : m_records)
+                if (const DwgObjectRecord* linetype = Find(h))
+                    linetypes.push_back(linetype->name);
+    for (DwgObjectRecord& record : m_records)
     {
         for (auto [at, named] : record.namesOf)
-            if (auto it = m_records.find(named); it != m_records.end() && at < record.groups.size())
-                record.groups[at].text = it->second.name;
+            if (const DwgObjectRecord* other = Find(named); other && at < record.groups.size())
+                record.groups[at].text = other->name;
         for (auto [at, index] : record.linetypesAt)
         {
             if (at >= record.groups.size())
@@ -178,10 +226,12 @@ void DwgDatabaseReader::NameApplications()
     }
 
     std::unordered_map<std::string, std::string> names;
-    for (const auto& [handle, record] : m_records)
+    for (const DwgObjectRecord& record : m_records)
         if (record.dxfName == "APPID")
-            names.emplace(FormatDxfHandle(handle), record.name);
-    for (auto& [handle, record] : m_records)
+            names.emplace(FormatDxfHandle(record.handle), record.name);
+    if (names.empty())
+        return;
+    for (DwgObjectRecord& record : m_records)
         for (DxfGroup& g : record.groups)
             if (g.code == 1001)
                 if (auto it = names.find(g.text); it != names.end())
@@ -190,13 +240,16 @@ void DwgDatabaseReader::NameApplications()
 
 DwgObjectRecord* DwgDatabaseReader::Take(std::uint64_t handle)
 {
-    if (handle == 0 || m_taken.count(handle))
+    if (handle == 0)
         return nullptr;
-    auto it = m_records.find(handle);
-    if (it == m_records.end())
+    DwgObjectRecord* record = Find(handle);
+    if (!record)
         return nullptr;
-    m_taken.insert(handle);
-    return &it->second;
+    const auto at = static_cast<std::size_t>(record - m_records.data());
+    if (m_taken[at])
+        return nullptr;
+    m_taken[at] = true;
+    return record;
 }
 
 std::unique_ptr<AcDbObject> DwgDatabaseReader::Make(DwgObjectRecord& record,
@@ -229,17 +282,17 @@ std::vector<std::uint64_t> DwgDatabaseReader::Chain(const DwgObjectRecord& owner
     // entity it reached before.
     while (h != 0 && seen.insert(h).second)
     {
-        auto it = m_records.find(h);
-        if (it == m_records.end() || !it->second.entity)
+        const DwgObjectRecord* found = Find(h);
+        if (!found || !found->entity)
             break;
-        const DwgObjectRecord& e = it->second;
+        const DwgObjectRecord& e = *found;
         // A link into another block's entities ends the chain.
         if (e.space != space || (space == DwgObjectRecord::Space::Owner && e.owner != owner.handle))
             break;
         chain.push_back(h);
         if (h == owner.last)
             break;
-        h = it->second.linksDefault ? h + 1 : it->second.next;
+        h = e.linksDefault ? h + 1 : e.next;
     }
     return chain;
 }
@@ -249,10 +302,10 @@ void DwgDatabaseReader::ReadTables()
     for (int type : kControlTypes)
     {
         std::uint64_t controlHandle = 0;
-        for (std::uint64_t h : m_order)
-            if (m_records.at(h).type == type)
+        for (const DwgObjectRecord& r : m_records)
+            if (r.type == type)
             {
-                controlHandle = h;
+                controlHandle = r.handle;
                 break;
             }
         DwgObjectRecord* control = Take(controlHandle);
@@ -286,11 +339,10 @@ void DwgDatabaseReader::NumberBlocks(const DwgObjectRecord& control)
     const std::size_t entries = control.owned.size() > spaces ? control.owned.size() - spaces : 0;
     for (std::size_t i = 0; i < entries; ++i)
     {
-        auto it = m_records.find(control.owned[i]);
-        if (it == m_records.end() || it->second.type != kBlockHeader ||
-            !Unnumbered(it->second.name))
+        DwgObjectRecord* found = Find(control.owned[i]);
+        if (!found || found->type != kBlockHeader || !Unnumbered(found->name))
             continue;
-        DwgObjectRecord& header = it->second;
+        DwgObjectRecord& header = *found;
         header.name += std::to_string(i);
         for (auto* groups : {&header.groups, &header.blockBeginGroups})
             for (DxfGroup& g : *groups)
@@ -312,9 +364,8 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
     if (!entity || !m_builder.addEntity(std::move(entity)))
         return;
     // The vertices or attributes, then the SEQEND.
-    std::vector<std::uint64_t> after = followers;
-    after.push_back(seqEnd);
-    for (std::uint64_t h : after)
+    auto follow = [&](std::uint64_t h)
+    {
         if (DwgObjectRecord* follower = Take(h))
         {
             if (paper)
@@ -322,6 +373,10 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
             if (auto made = MakeAs<AcDbEntity>(*follower, section))
                 (void)m_builder.addEntity(std::move(made));
         }
+    };
+    for (std::uint64_t h : followers)
+        follow(h);
+    follow(seqEnd);
 }
 
 void DwgDatabaseReader::NumberViewports(const std::vector<std::uint64_t>& entities)
@@ -329,11 +384,11 @@ void DwgDatabaseReader::NumberViewports(const std::vector<std::uint64_t>& entiti
     std::int16_t id = 0;
     for (std::uint64_t h : entities)
     {
-        auto it = m_records.find(h);
-        if (it == m_records.end() || it->second.dxfName != "VIEWPORT")
+        DwgObjectRecord* viewport = Find(h);
+        if (!viewport || viewport->dxfName != "VIEWPORT")
             continue;
         ++id;
-        auto& groups = it->second.groups;
+        auto& groups = viewport->groups;
         auto part = std::find_if(groups.begin(), groups.end(),
                                  [](const DxfGroup& g) { return g.Is(100, "AcDbViewport"); });
         if (part == groups.end())
@@ -344,13 +399,13 @@ void DwgDatabaseReader::NumberViewports(const std::vector<std::uint64_t>& entiti
 
 void DwgDatabaseReader::ReadBlocks()
 {
-    std::vector<std::uint64_t> headers;
-    for (std::uint64_t h : m_order)
-        if (m_records.at(h).type == kBlockHeader)
-            headers.push_back(h);
-    for (std::uint64_t h : headers)
+    std::vector<std::size_t> headers;
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i].type == kBlockHeader)
+            headers.push_back(i);
+    for (std::size_t i : headers)
     {
-        const DwgObjectRecord& header = m_records.at(h);
+        const DwgObjectRecord& header = m_records[i];
         DwgObjectRecord* begin = Take(header.blockBegin);
         if (!begin)
             continue;
@@ -395,27 +450,27 @@ void DwgDatabaseReader::ReadBlocks()
 // Entities no block's chain reached go where their owner or space says.
 void DwgDatabaseReader::ReadLooseEntities()
 {
-    for (std::uint64_t h : m_order)
+    for (std::size_t i = 0; i < m_records.size(); ++i)
     {
-        const DwgObjectRecord& r = m_records.at(h);
-        if (!r.entity || m_taken.count(h) || r.dxfName == "VERTEX" || r.dxfName == "ATTRIB" ||
+        const DwgObjectRecord& r = m_records[i];
+        if (!r.entity || m_taken[i] || r.dxfName == "VERTEX" || r.dxfName == "ATTRIB" ||
             r.dxfName == "SEQEND" || r.dxfName == "BLOCK" || r.dxfName == "ENDBLK")
             continue;
-        AddEntity(h, AcDbFileSection::Entities);
+        AddEntity(r.handle, AcDbFileSection::Entities);
     }
     m_builder.endSection();
 }
 
 void DwgDatabaseReader::ReadObjects()
 {
-    for (std::uint64_t h : m_order)
+    for (std::size_t i = 0; i < m_records.size(); ++i)
     {
-        DwgObjectRecord& r = m_records.at(h);
+        DwgObjectRecord& r = m_records[i];
         // Tables and their records come only through their control objects.
         const bool tables = r.type >= 0x30 && r.type <= 0x47;
-        if (r.entity || m_taken.count(h) || tables || r.dxfName.empty())
+        if (r.entity || m_taken[i] || tables || r.dxfName.empty())
             continue;
-        DwgObjectRecord* record = Take(h);
+        DwgObjectRecord* record = Take(r.handle);
         if (auto object = Make(*record, AcDbFileSection::Objects))
             (void)m_builder.addObject(std::move(object));
     }

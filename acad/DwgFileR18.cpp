@@ -168,12 +168,8 @@ Acad::ErrorStatus DwgFileR18::readSections(const std::uint8_t* data, std::size_t
             return Acad::eBadDwgHeader;
         for (const auto& w : container.warnings())
             warn(w);
-        take(
-            [&](const char* name, std::vector<std::uint8_t>& out)
-            {
-                if (const DwgR21Section* s = container.section(name))
-                    out = s->data;
-            });
+        take([&](const char* name, std::vector<std::uint8_t>& out)
+             { out = container.takeSectionData(name); });
     }
     else
     {

@@ -1,5 +1,7 @@
 #include "acad/DwgLz77Decompress.h"
 
+#include "acad/DwgDecoderProbe.h"
+
 #include <cstring>
 
 namespace
@@ -103,9 +105,12 @@ private:
 {
     if (distance == 0 || distance > out.size() || count > bound - out.size())
         return false;
-    std::size_t from = out.size() - distance;
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    std::uint8_t* to = out.data() + at;
+    const std::uint8_t* from = to - distance;
     for (std::size_t i = 0; i < count; ++i)
-        out.push_back(out[from + i]);
+        to[i] = from[i];
     return true;
 }
 } // namespace
@@ -113,6 +118,7 @@ private:
 Acad::ErrorStatus DwgLz77Decompress(const std::uint8_t* input, std::size_t inputSize,
                                     std::size_t outputBound, std::vector<std::uint8_t>& output)
 {
+    NoteDwgDecoder(DwgDecoder::lz77);
     output.clear();
     InputCursor in(input, inputSize);
     if (!CopyLiterals(in, in.LiteralLength(), outputBound, output) || in.Failed())

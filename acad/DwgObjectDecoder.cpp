@@ -49,6 +49,44 @@ constexpr FixedName kFixedNames[] = {
     {0x1F3, "ACAD_PROXY_OBJECT", false},
 };
 
+// Numbers below this are the fixed types; from it on the classes'.
+constexpr int kFirstClassType = 500;
+
+const DwgObjectDecoder::TypeInfo& NoType()
+{
+    static const DwgObjectDecoder::TypeInfo none;
+    return none;
+}
+
+// The fixed types' names, layouts and kinds, by number.
+const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
+{
+    static const std::vector<DwgObjectDecoder::TypeInfo> types = []
+    {
+        std::vector<DwgObjectDecoder::TypeInfo> all(kFirstClassType);
+        for (int type = 1; type < kFirstClassType; ++type)
+        {
+            DwgObjectDecoder::TypeInfo& info = all[static_cast<std::size_t>(type)];
+            info.layout = FindDwgLayout(type);
+            if (info.layout)
+            {
+                info.name = std::string(info.layout->name);
+                info.entity = info.layout->entity;
+                continue;
+            }
+            for (const FixedName& f : kFixedNames)
+                if (f.type == type)
+                {
+                    info.name = f.name;
+                    info.entity = f.entity;
+                    break;
+                }
+        }
+        return all;
+    }();
+    return types;
+}
+
 } // namespace
 
 DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size,
@@ -64,7 +102,7 @@ DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t
     if (version >= AcDb::kDHL_1015)
         sizeBits = static_cast<std::uint32_t>(data.RL());
     record.handle = data.H().value;
-    const TypeInfo info = typeInfo(record.type);
+    const TypeInfo& info = typeInfo(record.type);
     record.dxfName = info.name;
     record.entity = info.entity;
     DwgObjectHead head(record);
@@ -112,7 +150,7 @@ DwgObjectRecord DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader
         (void)data.RL();
     }
     record.handle = data.H().value;
-    const TypeInfo info = typeInfo(record.type);
+    const TypeInfo& info = typeInfo(record.type);
     record.dxfName = info.name;
     record.entity = info.entity;
     DwgObjectHead head(record);
@@ -129,9 +167,11 @@ DwgObjectRecord DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader
 
 void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head, DwgInFiler& in,
                                     const TypeInfo& info, const std::uint8_t* base,
-                                    std::size_t begin, std::size_t end)
+                                    std::size_t begin, std::size_t end) const
 {
     in.setObjectHandle(record.handle);
+    record.groups = std::move(m_ownGroups);
+    record.groups.clear();
     DwgObjectFields fields(in, record, head);
     if (info.layout)
         info.layout->read(fields);
@@ -141,12 +181,15 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         record.data.assign(base + begin, base + std::max(begin, end));
     }
 
-    std::vector<DxfGroup> groups = head.headGroups();
+    std::vector<DxfGroup> groups;
+    groups.reserve(DwgObjectHead::kMostHeadGroups + head.reactorCount() +
+                   (record.entity ? DwgObjectHead::kMostEntityGroups : 0) + record.groups.size() +
+                   head.xdata().size());
+    head.appendHeadGroups(groups);
     if (record.entity)
     {
-        std::vector<DxfGroup> common = head.entityGroups();
-        groups.insert(groups.end(), std::make_move_iterator(common.begin()),
-                      std::make_move_iterator(common.end()));
+        head.appendEntityGroups(groups);
+        record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
         if (head.linetypeByHandle())
             record.handleNames.push_back(6);
@@ -159,6 +202,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
     groups.insert(groups.end(), head.xdata().begin(), head.xdata().end());
+    m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
 }
 
@@ -166,46 +210,41 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
                                    unsigned codePage)
     : m_version(version), m_classes(std::move(classes)), m_codePage(codePage)
 {
+    // A number the section gives twice takes its first class's name and
+    // layout and its last class's kind.
+    for (const DwgClassEntry& c : m_classes)
+    {
+        if (c.number < kFirstClassType)
+            continue;
+        auto at = std::lower_bound(m_classTypes.begin(), m_classTypes.end(), c.number,
+                                   [](const auto& entry, int n) { return entry.first < n; });
+        if (at == m_classTypes.end() || at->first != c.number)
+        {
+            TypeInfo info;
+            info.name = c.dxfName;
+            info.layout = FindDwgLayout(std::string_view(info.name));
+            at = m_classTypes.insert(at, {c.number, std::move(info)});
+        }
+        at->second.entity = c.entity;
+    }
 }
 
 std::string DwgObjectDecoder::typeName(int type) const
 {
-    if (type >= 500)
-    {
-        for (const DwgClassEntry& c : m_classes)
-            if (c.number == type)
-                return c.dxfName;
-        return {};
-    }
-    if (const DwgTypeLayout* layout = FindDwgLayout(type))
-        return std::string(layout->name);
-    for (const FixedName& f : kFixedNames)
-        if (f.type == type)
-            return f.name;
-    return {};
+    return typeInfo(type).name;
 }
 
-DwgObjectDecoder::TypeInfo DwgObjectDecoder::typeInfo(int type) const
+const DwgObjectDecoder::TypeInfo& DwgObjectDecoder::typeInfo(int type) const
 {
-    TypeInfo info;
-    info.name = typeName(type);
-    if (type >= 500)
+    if (type >= kFirstClassType)
     {
-        info.layout = FindDwgLayout(std::string_view(info.name));
-        info.entity = info.layout != nullptr && info.layout->entity;
-        for (const DwgClassEntry& c : m_classes)
-            if (c.number == type)
-                info.entity = c.entity;
-        return info;
+        auto at = std::lower_bound(m_classTypes.begin(), m_classTypes.end(), type,
+                                   [](const auto& entry, int n) { return entry.first < n; });
+        return at != m_classTypes.end() && at->first == type ? at->second : NoType();
     }
-    info.layout = FindDwgLayout(type);
-    if (info.layout)
-        info.entity = info.layout->entity;
-    else
-        for (const FixedName& f : kFixedNames)
-            if (f.type == type)
-                info.entity = f.entity;
-    return info;
+    if (type <= 0)
+        return NoType();
+    return FixedTypes()[static_cast<std::size_t>(type)];
 }
 
 DwgObjectRecord DwgObjectDecoder::decode(const std::uint8_t* bytes, std::size_t size) const

@@ -56,24 +56,33 @@ public:
     // The DXF name of a type number; empty for one the decoder does not know.
     [[nodiscard]] std::string typeName(int type) const;
 
-private:
     struct TypeInfo
     {
         const DwgTypeLayout* layout = nullptr;
         std::string name;
         bool entity = false;
     };
-    [[nodiscard]] TypeInfo typeInfo(int type) const;
+
+private:
+    // Looked up once: the fixed types' in a table every decoder shares, the
+    // classes' when the decoder is made.
+    [[nodiscard]] const TypeInfo& typeInfo(int type) const;
     // The type's own fields and handles once the head's data is read, and
     // the record's groups; bytes [begin, end) of base are kept for a type
     // without a layout.
-    static void decodeFields(DwgObjectRecord& record, DwgObjectHead& head, DwgInFiler& in,
-                             const TypeInfo& info, const std::uint8_t* base, std::size_t begin,
-                             std::size_t end);
+    void decodeFields(DwgObjectRecord& record, DwgObjectHead& head, DwgInFiler& in,
+                      const TypeInfo& info, const std::uint8_t* base, std::size_t begin,
+                      std::size_t end) const;
 
     AcDb::AcDbDwgVersion m_version;
     std::vector<DwgClassEntry> m_classes;
     unsigned m_codePage;
+    // The classes' types by number, in order.
+    std::vector<std::pair<int, TypeInfo>> m_classTypes;
+    // The room the type's own groups are read into, kept from one object to
+    // the next (a decoder decodes one object at a time) so that an object's
+    // groups take one block of their own.
+    mutable std::vector<DxfGroup> m_ownGroups;
 };
 
 // Reads the fields of the object the filer's data stream holds (its type

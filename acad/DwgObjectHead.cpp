@@ -206,6 +206,7 @@ void DwgObjectHead::readHandles(DwgInFiler& in)
     const bool ownerGiven = !m_record.entity || m_entityMode == 0;
     if (ownerGiven)
         m_record.owner = in.readHandle();
+    m_reactors.reserve(static_cast<std::size_t>(m_reactorCount));
     for (std::int32_t i = 0; i < m_reactorCount; ++i)
         m_reactors.push_back(in.readHandle());
     if (!m_noXDictionary)
@@ -242,9 +243,8 @@ void DwgObjectHead::readHandles(DwgInFiler& in)
             (void)in.readHandle();
 }
 
-std::vector<DxfGroup> DwgObjectHead::headGroups() const
+void DwgObjectHead::appendHeadGroups(std::vector<DxfGroup>& g) const
 {
-    std::vector<DxfGroup> g;
     g.push_back(
         DxfGroup::Text(m_record.dxfName == "DIMSTYLE" ? 105 : 5, FormatDxfHandle(m_record.handle)));
     if (m_xdictionary != 0)
@@ -262,12 +262,10 @@ std::vector<DxfGroup> DwgObjectHead::headGroups() const
     }
     if (m_record.owner != 0 || !m_record.entity)
         g.push_back(DxfGroup::Text(330, FormatDxfHandle(m_record.owner)));
-    return g;
 }
 
-std::vector<DxfGroup> DwgObjectHead::entityGroups() const
+void DwgObjectHead::appendEntityGroups(std::vector<DxfGroup>& g) const
 {
-    std::vector<DxfGroup> g;
     g.push_back(DxfGroup::Text(100, "AcDbEntity"));
     if (m_record.space == DwgObjectRecord::Space::Paper)
         g.push_back(DxfGroup::Int(67, 1));
@@ -290,5 +288,4 @@ std::vector<DxfGroup> DwgObjectHead::entityGroups() const
         g.push_back(DxfGroup::Int(60, 1));
     if (m_plotStyle != 0)
         g.push_back(DxfGroup::Text(390, FormatDxfHandle(m_plotStyle)));
-    return g;
 }

@@ -27,9 +27,15 @@ public:
     // The head's references in the handle stream.
     void readHandles(DwgInFiler& in);
 
-    // The groups in front of the object's parts, and its extended data.
-    [[nodiscard]] std::vector<DxfGroup> headGroups() const;
-    [[nodiscard]] std::vector<DxfGroup> entityGroups() const;
+    // The groups in front of the object's parts, put behind those of
+    // groups, and its extended data. The head gives at most
+    // kMostHeadGroups and the reactors' count, the entity's common data at
+    // most kMostEntityGroups.
+    static constexpr std::size_t kMostHeadGroups = 8;
+    static constexpr std::size_t kMostEntityGroups = 13;
+    void appendHeadGroups(std::vector<DxfGroup>& groups) const;
+    void appendEntityGroups(std::vector<DxfGroup>& groups) const;
+    [[nodiscard]] std::size_t reactorCount() const noexcept { return m_reactors.size(); }
     [[nodiscard]] const std::vector<DxfGroup>& xdata() const noexcept { return m_xdata; }
     // Whether the linetype's group names its record by handle.
     [[nodiscard]] bool linetypeByHandle() const noexcept { return m_linetype != 0; }

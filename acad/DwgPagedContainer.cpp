@@ -48,7 +48,9 @@ constexpr std::uint32_t kEncrypted = 1;
 
 Acad::ErrorStatus DwgPagedContainer::open(std::string_view fileBytes)
 {
-    m_file.assign(fileBytes.begin(), fileBytes.end());
+    // One copy of the bytes as they are, not a conversion of each char.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
+    m_file.assign(bytes, bytes + fileBytes.size());
     m_version = AcDb::kDHL_Unknown;
     m_header = DwgPagedFileHeader{};
     m_pages.clear();

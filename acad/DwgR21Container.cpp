@@ -305,13 +305,13 @@ private:
             std::memcpy(target, data, n);
             return true;
         }
-        std::vector<std::uint8_t> page;
-        if (DwgR21Decompress(data, n, static_cast<std::size_t>(uncompressed), page) != Acad::eOk)
+        // Straight into the section, which a page that fails leaves out.
+        if (DwgR21DecompressInto(data, n, target, static_cast<std::size_t>(uncompressed)) !=
+            Acad::eOk)
         {
             warn(what + ": does not decompress, the section is left out");
             return false;
         }
-        std::memcpy(target, page.data(), page.size());
         return true;
     }
 
@@ -361,6 +361,14 @@ Acad::ErrorStatus DwgR21Container::open(const std::uint8_t* file, std::size_t si
     if (es != Acad::eOk)
         container.m_sections.clear();
     return es;
+}
+
+std::vector<std::uint8_t> DwgR21Container::takeSectionData(std::string_view name) noexcept
+{
+    for (DwgR21Section& s : m_sections)
+        if (s.name == name)
+            return std::move(s.data);
+    return {};
 }
 
 const DwgR21Section* DwgR21Container::section(std::string_view name) const noexcept

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] const std::vector<DwgR21Section>& sections() const noexcept { return m_sections; }
     // The section of that name, or null.
     [[nodiscard]] const DwgR21Section* section(std::string_view name) const noexcept;
+    // The bytes of the section of that name, taken out of the container
+    // (empty for none, and after they were taken).
+    [[nodiscard]] std::vector<std::uint8_t> takeSectionData(std::string_view name) noexcept;
     [[nodiscard]] const std::vector<std::string>& warnings() const noexcept { return m_warnings; }
 
 private:

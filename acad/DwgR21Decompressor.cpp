@@ -1,5 +1,7 @@
 #include "acad/DwgR21Decompressor.h"
 
+#include "acad/DwgDecoderProbe.h"
+
 #include <array>
 
 namespace
@@ -78,8 +80,9 @@ constexpr auto kOrders = Orders();
 class Decompression
 {
 public:
+    // output: room for limit bytes, which a run that succeeds fills.
     Decompression(const std::uint8_t* input, std::size_t size, std::size_t limit,
-                  std::vector<std::uint8_t>& output)
+                  std::uint8_t* output)
         : m_in(input), m_size(size), m_limit(limit), m_out(output)
     {
     }
@@ -108,7 +111,7 @@ public:
             if (!byte(op) || !copies(op, length))
                 return false;
         }
-        return m_out.size() == m_limit;
+        return m_written == m_limit;
     }
 
 private:
@@ -146,14 +149,16 @@ private:
 
     bool literal(std::uint32_t length)
     {
-        if (length > m_size - m_at || length > m_limit - m_out.size())
+        if (length > m_size - m_at || length > m_limit - m_written)
             return false;
         while (length > 0)
         {
             const std::uint32_t run = length >= 32 ? 32 : length;
             const Order& order = kOrders[run];
+            std::uint8_t* out = m_out + m_written;
             for (std::uint32_t k = 0; k < run; ++k)
-                m_out.push_back(m_in[m_at + order[k]]);
+                out[k] = m_in[m_at + order[k]];
+            m_written += run;
             m_at += run;
             length -= run;
         }
@@ -216,11 +221,14 @@ private:
             return false;
         for (;;)
         {
-            if (offset > m_out.size() || length > m_limit - m_out.size())
+            if (offset > m_written || length > m_limit - m_written)
                 return false;
-            const std::size_t from = m_out.size() - offset;
+            // Byte by byte, forward: a copy may overlap what it writes.
+            const std::uint8_t* from = m_out + (m_written - offset);
+            std::uint8_t* to = m_out + m_written;
             for (std::uint32_t k = 0; k < length; ++k)
-                m_out.push_back(m_out[from + k]);
+                to[k] = from[k];
+            m_written += length;
             literalLength = op & 7;
             if (literalLength != 0 || m_at >= m_size)
                 return true;
@@ -242,20 +250,27 @@ private:
     std::size_t m_size;
     std::size_t m_at = 0;
     std::size_t m_limit;
-    std::vector<std::uint8_t>& m_out;
+    std::uint8_t* m_out;
+    std::size_t m_written = 0;
 };
 
 } // namespace
 
+Acad::ErrorStatus DwgR21DecompressInto(const std::uint8_t* input, std::size_t inputSize,
+                                       std::uint8_t* output, std::size_t outputSize)
+{
+    NoteDwgDecoder(DwgDecoder::r2007);
+    if (input == nullptr || inputSize == 0)
+        return outputSize == 0 ? Acad::eOk : Acad::eBadDwgHeader;
+    Decompression decompression(input, inputSize, outputSize, output);
+    return decompression.run() ? Acad::eOk : Acad::eBadDwgHeader;
+}
+
 Acad::ErrorStatus DwgR21Decompress(const std::uint8_t* input, std::size_t inputSize,
                                    std::size_t outputSize, std::vector<std::uint8_t>& output)
 {
-    output.clear();
-    if (input == nullptr || inputSize == 0)
-        return outputSize == 0 ? Acad::eOk : Acad::eBadDwgHeader;
-    output.reserve(outputSize);
-    Decompression decompression(input, inputSize, outputSize, output);
-    if (!decompression.run())
+    output.assign(outputSize, 0);
+    if (DwgR21DecompressInto(input, inputSize, output.data(), outputSize) != Acad::eOk)
     {
         output.clear();
         return Acad::eBadDwgHeader;

@@ -17,3 +17,9 @@
 [[nodiscard]] Acad::ErrorStatus DwgR21Decompress(const std::uint8_t* input, std::size_t inputSize,
                                                  std::size_t outputSize,
                                                  std::vector<std::uint8_t>& output);
+
+// The same into the outputSize bytes at output, which a failure leaves
+// written in part.
+[[nodiscard]] Acad::ErrorStatus DwgR21DecompressInto(const std::uint8_t* input,
+                                                     std::size_t inputSize, std::uint8_t* output,
+                                                     std::size_t outputSize);

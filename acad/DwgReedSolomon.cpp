@@ -1,5 +1,7 @@
 #include "acad/DwgReedSolomon.h"
 
+#include "acad/DwgDecoderProbe.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +20,12 @@ DwgReedSolomon::DwgReedSolomon(unsigned parityCount, unsigned primitivePolynomia
     for (unsigned i = 255; i < 512; ++i)
         m_exp[i] = m_exp[i - 255];
     m_log[0] = 0;
+    for (unsigned j = 0; j < m_parity && j < kMostParity; ++j)
+        for (unsigned v = 0; v < 256; ++v)
+        {
+            m_rootTimes[j][v] = mul(static_cast<std::uint8_t>(v), power(j + 1));
+            m_highTimes[j][v] = mul(static_cast<std::uint8_t>(v), power(128 * (j + 1)));
+        }
     // g(x) = (x - a^1)(x - a^2)...(x - a^2t)
     m_generator.assign(1, 1);
     for (unsigned r = 1; r <= m_parity; ++r)
@@ -62,19 +70,69 @@ std::uint8_t DwgReedSolomon::power(unsigned exponent) const noexcept
     return m_exp[exponent % 255];
 }
 
+namespace
+{
+constexpr std::size_t kHalf = 128; // the low half: coefficients 0 to 127
+
+// c(a^(j+1)) for every root, by Horner from the highest coefficient down,
+// each step one look-up in the root's table of products. The two halves of
+// the codeword run side by side, so that each root's steps form two chains
+// instead of one, and meet through a^(128 (j+1)).
+void HalvedSyndromes(unsigned parity, const std::uint8_t (*rootTimes)[256],
+                     const std::uint8_t (*highTimes)[256], const std::uint8_t* codeword,
+                     std::uint8_t* out)
+{
+    for (unsigned j = 0; j < parity; ++j)
+    {
+        const std::uint8_t* times = rootTimes[j];
+        std::uint8_t low = codeword[kHalf - 1];
+        std::uint8_t high = 0;
+        for (std::size_t k = 1; k < kHalf; ++k)
+        {
+            low = times[low] ^ codeword[kHalf - 1 - k];
+            high = times[high] ^ codeword[DwgReedSolomon::kCodewordSize - k];
+        }
+        out[j] = low ^ highTimes[j][high];
+    }
+}
+
+// The same for the four roots of the data pages' code, whose eight chains
+// stay in registers.
+void HalvedSyndromes4(const std::uint8_t (*t)[256], const std::uint8_t (*highTimes)[256],
+                      const std::uint8_t* codeword, std::uint8_t* out)
+{
+    unsigned l0, l1, l2, l3;
+    l0 = l1 = l2 = l3 = codeword[kHalf - 1];
+    unsigned h0 = 0, h1 = 0, h2 = 0, h3 = 0;
+    for (std::size_t k = 1; k < kHalf; ++k)
+    {
+        const unsigned a = codeword[kHalf - 1 - k];
+        const unsigned b = codeword[DwgReedSolomon::kCodewordSize - k];
+        l0 = t[0][l0] ^ a;
+        l1 = t[1][l1] ^ a;
+        l2 = t[2][l2] ^ a;
+        l3 = t[3][l3] ^ a;
+        h0 = t[0][h0] ^ b;
+        h1 = t[1][h1] ^ b;
+        h2 = t[2][h2] ^ b;
+        h3 = t[3][h3] ^ b;
+    }
+    out[0] = static_cast<std::uint8_t>(l0 ^ highTimes[0][h0]);
+    out[1] = static_cast<std::uint8_t>(l1 ^ highTimes[1][h1]);
+    out[2] = static_cast<std::uint8_t>(l2 ^ highTimes[2][h2]);
+    out[3] = static_cast<std::uint8_t>(l3 ^ highTimes[3][h3]);
+}
+} // namespace
+
 bool DwgReedSolomon::syndromes(const std::uint8_t* codeword, std::uint8_t* out) const
 {
+    if (m_parity == 4)
+        HalvedSyndromes4(m_rootTimes, m_highTimes, codeword, out);
+    else
+        HalvedSyndromes(m_parity, m_rootTimes, m_highTimes, codeword, out);
     bool any = false;
     for (unsigned j = 0; j < m_parity; ++j)
-    {
-        // c(a^(j+1)) by Horner from the highest coefficient down.
-        const std::uint8_t root = power(j + 1);
-        std::uint8_t value = 0;
-        for (std::size_t i = kCodewordSize; i-- > 0;)
-            value = mul(value, root) ^ codeword[i];
-        out[j] = value;
-        any = any || value != 0;
-    }
+        any = any || out[j] != 0;
     return any;
 }
 
@@ -218,26 +276,41 @@ bool DwgReedSolomon::correct(std::uint8_t* codeword, unsigned* errorsFixed) cons
 DwgReedSolomon::Decoded DwgReedSolomon::decode(const std::uint8_t* stored, std::size_t blockCount,
                                                bool interleaved) const
 {
+    NoteDwgDecoder(DwgDecoder::reedSolomon);
     Decoded result;
     const std::size_t k = dataSize();
     result.data.resize(blockCount * k);
-    std::uint8_t codeword[kCodewordSize];
-    for (std::size_t j = 0; j < blockCount; ++j)
+    // Interleaved codewords are gathered a batch at a time, so that each
+    // row of the stored bytes is read once for the whole batch rather than
+    // once for each codeword in it.
+    constexpr std::size_t kBatch = 16;
+    std::uint8_t codewords[kBatch][kCodewordSize];
+    for (std::size_t first = 0; first < blockCount; first += kBatch)
     {
+        const std::size_t batch = std::min(kBatch, blockCount - first);
         if (interleaved)
             for (std::size_t i = 0; i < kCodewordSize; ++i)
-                codeword[i] = stored[i * blockCount + j];
+            {
+                const std::uint8_t* row = stored + i * blockCount + first;
+                for (std::size_t b = 0; b < batch; ++b)
+                    codewords[b][i] = row[b];
+            }
         else
+            for (std::size_t b = 0; b < batch; ++b)
+            {
+                const std::size_t j = first + b;
+                std::memcpy(codewords[b], stored + j * k, k);
+                std::memcpy(codewords[b] + k, stored + blockCount * k + j * m_parity, m_parity);
+            }
+        for (std::size_t b = 0; b < batch; ++b)
         {
-            std::memcpy(codeword, stored + j * k, k);
-            std::memcpy(codeword + k, stored + blockCount * k + j * m_parity, m_parity);
+            unsigned fixed = 0;
+            if (correct(codewords[b], &fixed))
+                result.corrected += fixed;
+            else
+                ++result.uncorrectable;
+            std::memcpy(result.data.data() + (first + b) * k, codewords[b], k);
         }
-        unsigned fixed = 0;
-        if (correct(codeword, &fixed))
-            result.corrected += fixed;
-        else
-            ++result.uncorrectable;
-        std::memcpy(result.data.data() + j * k, codeword, k);
     }
     return result;
 }

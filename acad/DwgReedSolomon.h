@@ -17,6 +17,7 @@ class DwgReedSolomon
 {
 public:
     static constexpr std::size_t kCodewordSize = 255;
+    static constexpr unsigned kMostParity = 16;
 
     DwgReedSolomon(unsigned parityCount, unsigned primitivePolynomial);
 
@@ -55,5 +56,9 @@ private:
     unsigned m_parity;
     std::uint8_t m_exp[512];
     std::uint8_t m_log[256];
+    // Times each root a^(j+1), and times its 128th power, for the
+    // syndromes.
+    std::uint8_t m_rootTimes[kMostParity][256];
+    std::uint8_t m_highTimes[kMostParity][256];
     std::vector<std::uint8_t> m_generator; // lowest degree first, monic
 };

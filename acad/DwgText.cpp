@@ -37,6 +37,19 @@ std::string DwgUtf16ToUtf8(std::u16string_view text)
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         char16_t c = text[i];
+        if (c < 0x80)
+        {
+            // A run of ASCII goes over as it is.
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(text[k]);
+            i = end - 1;
+            continue;
+        }
         if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1]))
         {
             char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +

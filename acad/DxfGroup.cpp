@@ -115,7 +115,16 @@ std::uint64_t ParseDxfHandle(std::string_view text) noexcept
 
 std::string FormatDxfHandle(std::uint64_t handle)
 {
-    char buffer[20];
-    std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(handle));
-    return buffer;
+    // Upper-case hexadecimal without leading zeros, "0" for none: what %llX
+    // gives, without the formatting machinery a DWG's every reference
+    // would go through.
+    char buffer[16];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    do
+    {
+        *--p = "0123456789ABCDEF"[handle & 0xF];
+        handle >>= 4;
+    } while (handle != 0);
+    return std::string(p, end);
 }

@@ -6,8 +6,9 @@
 //   - against an independent DWG reader's read of the same file,
 //     INDEPENDENT_SECONDS (scripts/bench measures it in the same run with
 //     benchmarks/libredwg_read_seconds.mjs; without it the line is left out).
-// scripts/bench runs it on sample_AC1015.dwg and sample_AC1015_ascii.dxf of
-// the shared test data. A MB is 2^20 bytes.
+// scripts/bench runs it on sample_AC1015.dwg (R2000), sample_AC1032.dwg
+// (R2018) and sample_AC1021.dwg (R2007) of the shared test data, each with
+// its sample_*_ascii.dxf. A MB is 2^20 bytes.
 
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbSymbolTable.h"

@@ -135,6 +135,75 @@ TEST(DwgCrc, KnownValues)
     EXPECT_EQ(DwgCrc8(0, data, 9), 0xBB3Du);
 }
 
+TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
+{
+    // The CRC bit by bit (reflected 0x8005 is 0xA001), against the table's
+    // run over every length around its eight-byte steps and every offset.
+    auto bitwise = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            crc ^= p[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        }
+        return crc;
+    };
+    std::vector<std::uint8_t> bytes(64);
+    std::uint32_t x = 12345;
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
+        for (std::size_t from = 0; from < 8; ++from)
+            for (std::size_t n = 0; from + n <= bytes.size(); ++n)
+                ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
+                          bitwise(seed, bytes.data() + from, n))
+                    << "seed " << seed << " from " << from << " length " << n;
+}
+
+TEST(DwgBitReader, RawValuesAndRunsReadAtEveryBitOffsetUpToTheBuffersEnd)
+{
+    // Each value starts at every offset within a byte, and the last ones
+    // end at the buffer's very end, where the reader has no eight bytes
+    // left to load at once.
+    std::uint8_t run[23];
+    for (std::size_t i = 0; i < sizeof run; ++i)
+        run[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 29));
+    for (unsigned offset = 0; offset < 8; ++offset)
+    {
+        SCOPED_TRACE(offset);
+        DwgBitWriter w(AcDb::kDHL_1021);
+        for (unsigned i = 0; i < offset; ++i)
+            w.B(i % 2 == 0);
+        w.RS(static_cast<std::int16_t>(0x81F2));
+        w.RL(static_cast<std::int32_t>(0x89ABCDEF));
+        w.RLL(0x0123456789ABCDEFull);
+        w.RD(-1234.5678);
+        w.BLL(0x00A1B2C3D4E5F6ull);
+        w.bytes(run, sizeof run);
+        w.TU("R\u00e9seau \u4e2d");
+        w.RD(3.25);
+        w.RS(0x7F01);
+        const std::vector<std::uint8_t> bytes = w.bytes();
+        auto r = ReaderOf(bytes, AcDb::kDHL_1021);
+        for (unsigned i = 0; i < offset; ++i)
+            EXPECT_EQ(r.B(), i % 2 == 0);
+        EXPECT_EQ(static_cast<std::uint16_t>(r.RS()), 0x81F2u);
+        EXPECT_EQ(static_cast<std::uint32_t>(r.RL()), 0x89ABCDEFu);
+        EXPECT_EQ(r.RLL(), 0x0123456789ABCDEFull);
+        EXPECT_EQ(r.RD(), -1234.5678);
+        EXPECT_EQ(r.BLL(), 0x00A1B2C3D4E5F6ull);
+        std::uint8_t back[sizeof run] = {};
+        r.bytes(back, sizeof back);
+        EXPECT_EQ(0, std::memcmp(back, run, sizeof run));
+        EXPECT_EQ(r.TU(), "R\u00e9seau \u4e2d");
+        EXPECT_EQ(r.RD(), 3.25);
+        EXPECT_EQ(r.RS(), 0x7F01);
+        EXPECT_LT(r.bitsLeft(), 8u);
+        EXPECT_THROW((void)r.RS(), DwgReadError);
+    }
+}
+
 TEST(DwgBitReader, DoubleWithDefaultPatchesTheDefaultsBytes)
 {
     const double def = 12.5;

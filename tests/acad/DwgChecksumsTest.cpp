@@ -39,3 +39,19 @@ TEST(DwgChecksums, PageChecksumRunsTwoSums)
     EXPECT_EQ(DwgPageChecksum(0xFFF0FFF0, large.data(), large.size()),
               FoldedEveryByte(0xFFF0FFF0, large));
 }
+
+TEST(DwgChecksums, PageChecksumOfEveryShortLengthAndOffset)
+{
+    // Around the steps of eight and their tails, from every alignment.
+    std::vector<std::uint8_t> data(80);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 37 + 200);
+    for (std::size_t from = 0; from < 8; ++from)
+        for (std::size_t n = 0; from + n <= data.size(); ++n)
+        {
+            const std::vector<std::uint8_t> part(data.begin() + from, data.begin() + from + n);
+            ASSERT_EQ(DwgPageChecksum(0x0BCD0123u, data.data() + from, n),
+                      FoldedEveryByte(0x0BCD0123u, part))
+                << "from " << from << " length " << n;
+        }
+}

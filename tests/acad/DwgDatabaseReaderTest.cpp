@@ -214,6 +214,39 @@ TEST(DwgDatabaseReader, EntitiesOutsideTheChainsGoToTheirSpace)
     EXPECT_EQ(AcDbLine::cast(space->entityIds().front().object())->handle(), 0x40u);
 }
 
+// A damaged map may list a handle twice, and the handles out of their
+// order: the first object of a handle counts, and the others still find
+// each other by handle.
+TEST(DwgDatabaseReader, AHandleListedTwiceTakesItsFirstObject)
+{
+    DwgObjectFile f;
+    f.Add(0x40, Line(0x40, 0x11, 1, 0));
+    f.Add(0x11, Layer(0x11, "WALLS", 3));
+    f.Add(2, Control(0x32, 2, {0x10, 0x11}));
+    f.Add(0x11, Layer(0x11, "DOORS", 5));
+    f.Add(0x10, Layer(0x10, "0", 7));
+    f.Add(0x1F, BlockHeader(0x1F, "*Model_Space", 0x20, 0x40, 0x40, 0x21));
+    f.Add(1, Control(0x30, 1, {0x1F, 0x1E}, 2));
+    f.Add(0x21, BlockMark(5, 0x21, 0x1F));
+    f.Add(0x20, BlockMark(4, 0x20, 0x1F));
+    AcDbDatabase db(false, false);
+    std::size_t skipped = 0;
+    ASSERT_EQ(ReadDwgObjectsIntoDatabase(db, f.Source(), &skipped), Acad::eOk);
+    EXPECT_EQ(skipped, 0u);
+    auto* layers = AcDbLayerTable::cast(db.layerTableId().object());
+    ASSERT_NE(layers, nullptr);
+    AcDbObjectId walls, doors;
+    EXPECT_EQ(layers->getAt("WALLS", walls), Acad::eOk);
+    EXPECT_NE(layers->getAt("DOORS", doors), Acad::eOk);
+    EXPECT_EQ(db.getAcDbObjectId(0x11), walls);
+    auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+    ASSERT_NE(space, nullptr);
+    ASSERT_EQ(space->entityIds().size(), 1u);
+    auto* line = AcDbLine::cast(space->entityIds().front().object());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->layer(), "WALLS");
+}
+
 // An object of a class whose fields the kit does not read keeps its data as
 // read, for a DWG written back; one of a type the kit reads keeps none.
 TEST(DwgDatabaseReader, ObjectsOfUnreadTypesKeepTheirData)

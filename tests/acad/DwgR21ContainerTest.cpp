@@ -54,6 +54,29 @@ TEST(DwgCrc64, RunsOfEightAreTakenInTheFormatsOrder)
     EXPECT_EQ(DwgCrc64Mirrored(data.data(), data.size(), 0), expected);
 }
 
+TEST(DwgCrc64, ManyRunsFromAnySeedEqualTheirBytesOneByOne)
+{
+    // The runs of eight folded at once against their bytes taken one at a
+    // time in the format's order; the tail behind them as it is read alone.
+    constexpr std::uint8_t kOrder[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+    Bytes data(45);
+    std::mt19937 random(3);
+    for (std::uint8_t& b : data)
+        b = static_cast<std::uint8_t>(random());
+    for (std::uint64_t seed : {0ull, 0x0123456789ABCDEFull, ~0ull})
+        for (std::size_t size = 0; size <= data.size(); ++size)
+        {
+            std::uint64_t expected = seed;
+            const std::size_t runs = size / 8;
+            for (std::size_t run = 0; run < runs; ++run)
+                for (std::uint8_t k : kOrder)
+                    expected = DwgCrc64Mirrored(&data[run * 8 + k], 1, expected);
+            expected = DwgCrc64Mirrored(data.data() + runs * 8, size - runs * 8, expected);
+            ASSERT_EQ(DwgCrc64Mirrored(data.data(), size, seed), expected)
+                << "seed " << seed << " size " << size;
+        }
+}
+
 class ReedSolomonTest : public ::testing::TestWithParam<bool>
 {
 protected:

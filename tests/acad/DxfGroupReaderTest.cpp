@@ -242,5 +242,11 @@ TEST(DxfGroup, HandlesAreHexadecimalOfAtMostSixteenDigits)
     EXPECT_EQ(ParseDxfHandle("1ffffFFFFffffFFFF"), 0u);
     EXPECT_EQ(ParseDxfHandle("xyz"), 0u);
     EXPECT_EQ(FormatDxfHandle(0x2F), "2F");
+    // Upper case without leading zeros, "0" for none, all sixteen digits.
+    EXPECT_EQ(FormatDxfHandle(0), "0");
+    EXPECT_EQ(FormatDxfHandle(0xA), "A");
+    EXPECT_EQ(FormatDxfHandle(0x100), "100");
+    EXPECT_EQ(FormatDxfHandle(0xFEDCBA9876543210ull), "FEDCBA9876543210");
+    EXPECT_EQ(FormatDxfHandle(~0ull), "FFFFFFFFFFFFFFFF");
 }
 } // namespace

@@ -23,7 +23,28 @@ struct Tally
     std::uint64_t crashes = 0;
     std::uint64_t hangs = 0;
     std::uint64_t runaways = 0;
+    // Runs that reached each DWG container decoder.
+    std::uint64_t reached[kReachedDecoders] = {};
 };
+
+// "12 runs reached the R2004 LZ77 decompressor, 3 the R2007 decompressor
+// and 3 the Reed-Solomon decoder", for a report line.
+std::string ReachedText(const Tally& tally)
+{
+    static const char* const kNames[kReachedDecoders] = {
+        "the R2004 LZ77 decompressor", "the R2007 decompressor", "the Reed-Solomon decoder"};
+    std::string text;
+    for (int i = 0; i < kReachedDecoders; ++i)
+    {
+        if (i > 0)
+            text += i + 1 == kReachedDecoders ? " and " : ", ";
+        text += std::to_string(tally.reached[i]);
+        if (i == 0)
+            text += tally.reached[i] == 1 ? " run reached" : " runs reached";
+        text += std::string(" ") + kNames[i];
+    }
+    return text;
+}
 
 enum class Finding
 {
@@ -150,6 +171,8 @@ bool Supervisor::RunTarget(const FuzzTarget& target, std::size_t targetIndex, Ta
         state->state = static_cast<LONG>(WorkerState::starting);
         state->exceptionCode = 0;
         state->run = static_cast<LONG64>(next);
+        for (volatile LONG64& reached : state->reached)
+            reached = 0;
 
         std::wstring commandLine = WorkerCommandLine(m_options, target.name, stateName, next);
         STARTUPINFOW startup{};
@@ -228,6 +251,8 @@ bool Supervisor::RunTarget(const FuzzTarget& target, std::size_t targetIndex, Ta
                 break;
             }
         }
+        for (int i = 0; i < kReachedDecoders; ++i)
+            own.reached[i] += static_cast<std::uint64_t>(state->reached[i]);
         (void)::UnmapViewOfFile(state);
         if (failed)
         {
@@ -250,8 +275,12 @@ bool Supervisor::RunTarget(const FuzzTarget& target, std::size_t targetIndex, Ta
                 static_cast<unsigned long long>(own.crashes),
                 static_cast<unsigned long long>(own.hangs),
                 static_cast<unsigned long long>(own.runaways), seconds);
+    if (target.reachesDwgDecoders)
+        std::printf("kstfuzz: %s: %s\n", target.name, ReachedText(own).c_str());
     std::fflush(stdout);
     tally.runs += own.runs;
+    for (int i = 0; i < kReachedDecoders; ++i)
+        tally.reached[i] += own.reached[i];
     tally.crashes += own.crashes;
     tally.hangs += own.hangs;
     tally.runaways += own.runaways;
@@ -282,11 +311,12 @@ int RunSupervisor(const FuzzOptions& options)
             ok = false;
         }
     }
-    std::printf("kstfuzz: %llu runs, %llu crashes, %llu hangs, %llu runaway allocations\n",
+    // The last line, which scripts/fuzz shows for each seed.
+    std::printf("kstfuzz: %llu runs, %llu crashes, %llu hangs, %llu runaway allocations; %s\n",
                 static_cast<unsigned long long>(tally.runs),
                 static_cast<unsigned long long>(tally.crashes),
                 static_cast<unsigned long long>(tally.hangs),
-                static_cast<unsigned long long>(tally.runaways));
+                static_cast<unsigned long long>(tally.runaways), ReachedText(tally).c_str());
     std::fflush(stdout);
     if (!ok)
         return 2;

@@ -477,7 +477,8 @@ const std::vector<FuzzTarget> kTargets = {
              {
              }
          }
-     }},
+     },
+     nullptr, true},
     // A stored imported drawing or symbol: its object record.
     {"imported-drawing", InputKind::bytes, nullptr, L".acad", nullptr,
      [](const FuzzInput& input) { RunImportedDrawing(input.bytes); }},

@@ -55,6 +55,8 @@ struct FuzzTarget
     // The target's mutations of one input (other is a second seed); null
     // for the byte mutations.
     void (*mutate)(Bytes& bytes, const Bytes& other, FuzzRandom& random) = nullptr;
+    // Its report tells how many runs reached each DWG container decoder.
+    bool reachesDwgDecoders = false;
 };
 
 [[nodiscard]] const std::vector<FuzzTarget>& FuzzTargets();

@@ -1,5 +1,6 @@
 #include "tools/kstfuzz/FuzzWorker.h"
 
+#include "acad/DwgDecoderProbe.h"
 #include "framework/Exception.h"
 #include "tools/kstfuzz/AllocationCounter.h"
 #include "tools/kstfuzz/FuzzTargets.h"
@@ -17,6 +18,33 @@ namespace
 {
 
 SharedRunState* g_state = nullptr;
+// The decoders the current run has reached, one bit each.
+unsigned g_reached = 0;
+
+void NoteReached(DwgDecoder decoder)
+{
+    switch (decoder)
+    {
+    case DwgDecoder::lz77:
+        g_reached |= 1u << static_cast<int>(ReachedDecoder::lz77);
+        break;
+    case DwgDecoder::r2007:
+        g_reached |= 1u << static_cast<int>(ReachedDecoder::r2007);
+        break;
+    case DwgDecoder::reedSolomon:
+        g_reached |= 1u << static_cast<int>(ReachedDecoder::reedSolomon);
+        break;
+    }
+}
+
+// Counts the decoders the run that ended reached, once each.
+void CountReached()
+{
+    for (int i = 0; i < kReachedDecoders; ++i)
+        if (g_reached & (1u << i))
+            ::InterlockedIncrement64(&g_state->reached[i]);
+    g_reached = 0;
+}
 
 LONG WINAPI NoteCrash(EXCEPTION_POINTERS* pointers)
 {
@@ -57,6 +85,7 @@ int RunWorker(const FuzzOptions& options)
     const std::vector<FuzzInput> seeds = CollectSeeds(*target, corpus);
     const std::size_t targetIndex = static_cast<std::size_t>(target - FuzzTargets().data());
     PrepareTargets();
+    (void)SetDwgDecoderProbe(&NoteReached);
     if (!InstallAllocationCounter() || seeds.empty())
     {
         SetState(WorkerState::failed);
@@ -85,6 +114,7 @@ int RunWorker(const FuzzOptions& options)
         }
         const bool runaway = WasRunawayAllocation();
         BeginInputAllocations(0);
+        CountReached();
         if (runaway)
         {
             SetState(WorkerState::runaway);

@@ -1,7 +1,7 @@
 #pragma once
 // What a worker tells its supervisor, in a block of shared memory: which run
-// it is on and how it ended. The worker writes, the supervisor reads; each
-// field is one aligned 32- or 64-bit value written whole.
+// it is on, how it ended and how many of its runs reached the DWG decoders. The worker writes, the
+// supervisor reads; each field is one aligned 32- or 64-bit value written whole.
 
 #include <windows.h>
 
@@ -24,11 +24,22 @@ enum class WorkerState : LONG
     failed = 4,
 };
 
+// The DWG container decoders a run can reach, counted by the worker.
+enum class ReachedDecoder
+{
+    lz77 = 0,
+    r2007 = 1,
+    reedSolomon = 2,
+};
+constexpr int kReachedDecoders = 3;
+
 struct SharedRunState
 {
     volatile LONG state;
     volatile LONG exceptionCode;
     volatile LONG64 run;
+    // The worker's runs that ended and reached each decoder.
+    volatile LONG64 reached[kReachedDecoders];
 };
 
 } // namespace kstfuzz
