@@ -217,6 +217,8 @@ private:
     const AcGePoint3d* m_transformedAt = nullptr;
     // FillTriangles' corners in world coordinates.
     std::vector<AcGePoint3d> m_triangleWorld;
+    // 0, 1, 2, ...: the indices of FillTriangles' corners.
+    std::vector<std::uint32_t> m_cornerSequence;
     std::unique_ptr<GlyphCache> m_glyphs;
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace
@@ -214,35 +215,64 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t
     // GetTransformedVertices would make triangle by triangle; under the
     // identity they are the corners themselves.
     const AcGeMatrix3d& top = m_transforms.back();
+    const std::size_t cornerTotal = 3 * triangleCount;
     const AcGePoint3d* world = corners;
-    bool finite = true;
-    const auto isFinite = [](const AcGePoint3d& p)
-    { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    // v - v is 0 for every finite v and NaN otherwise, so the sum of them
+    // all is 0 exactly when every coordinate is finite.
+    double notFinite = 0.0;
     if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
     {
-        if (m_triangleWorld.size() < 3 * triangleCount)
-            m_triangleWorld.resize(3 * triangleCount);
-        for (std::size_t i = 0; i < 3 * triangleCount; ++i)
-            finite = isFinite(m_triangleWorld[i] = top * corners[i]) && finite;
-        world = m_triangleWorld.data();
+        if (m_triangleWorld.size() < cornerTotal)
+            m_triangleWorld.resize(cornerTotal);
+        // The products of AcGeMatrix3d's, with the entries in locals: the
+        // stores into the corners could otherwise be the entries for all
+        // the compiler knows, and it would read them again for every point.
+        const double m00 = top.entry[0][0], m01 = top.entry[0][1], m02 = top.entry[0][2],
+                     m03 = top.entry[0][3];
+        const double m10 = top.entry[1][0], m11 = top.entry[1][1], m12 = top.entry[1][2],
+                     m13 = top.entry[1][3];
+        const double m20 = top.entry[2][0], m21 = top.entry[2][1], m22 = top.entry[2][2],
+                     m23 = top.entry[2][3];
+        AcGePoint3d* out = m_triangleWorld.data();
+        for (std::size_t i = 0; i < cornerTotal; ++i)
+        {
+            const double x = corners[i].x, y = corners[i].y, z = corners[i].z;
+            const double wx = m00 * x + m01 * y + m02 * z + m03;
+            const double wy = m10 * x + m11 * y + m12 * z + m13;
+            const double wz = m20 * x + m21 * y + m22 * z + m23;
+            out[i].x = wx;
+            out[i].y = wy;
+            out[i].z = wz;
+            notFinite += (wx - wx) + (wy - wy) + (wz - wz);
+        }
+        world = out;
     }
     else
-        finite = std::all_of(corners, corners + 3 * triangleCount, isFinite);
-    static constexpr std::uint32_t kCorners[3] = {0, 1, 2};
+        for (std::size_t i = 0; i < cornerTotal; ++i)
+            notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
+                         (corners[i].z - corners[i].z);
+    const bool finite = notFinite == 0.0;
+    // The corners are one vertex list, triangle k its corners 3k to 3k + 2,
+    // handed over in one batch.
+    const auto cornerCount = static_cast<std::uint32_t>(3 * triangleCount);
+    m_currentVertices = corners;
     m_currentVertexData = nullptr;
-    m_currentVertexCount = 3;
-    for (std::size_t k = 0; k < triangleCount; ++k)
+    m_currentVertexCount = cornerCount;
+    m_transformedAt = world;
+    m_transformedValid = true;
+    if (m_cornerSequence.size() < cornerCount)
     {
-        // Each triangle is the current vertex list of its three corners, as
-        // a contour of three points is.
-        m_currentVertices = corners + 3 * k;
-        m_transformedAt = world + 3 * k;
-        m_transformedValid = true;
-        // EmitTriangle's checks, made once for all the corners.
-        if (finite)
-            OutputTriangle(kCorners, nullptr);
-        else
-            EmitTriangle(0, 1, 2, nullptr);
+        const auto from = static_cast<std::uint32_t>(m_cornerSequence.size());
+        m_cornerSequence.resize(cornerCount);
+        std::iota(m_cornerSequence.begin() + from, m_cornerSequence.end(), from);
     }
+    if (finite)
+        OutputTriangles(m_cornerSequence.data(), static_cast<std::uint32_t>(triangleCount),
+                        nullptr);
+    else
+        // EmitTriangle leaves out the triangles that touch a point that is
+        // not finite.
+        for (std::uint32_t k = 0; k < cornerCount; k += 3)
+            EmitTriangle(k, k + 1, k + 2, nullptr);
     SetCurrentVertices(nullptr, 0, nullptr);
 }
