@@ -96,9 +96,9 @@ GiGeometrySimplifier::~GiGeometrySimplifier() = default;
 
 GlyphCache& GiGeometrySimplifier::Glyphs()
 {
-    if (!m_glyphs)
-        m_glyphs = std::make_unique<GlyphCache>();
-    return *m_glyphs;
+    // Drawings are vectorized on the UI thread only, one after the other.
+    static GlyphCache cache;
+    return cache;
 }
 
 GiContextForDbDatabase* GiGeometrySimplifier::DbContext() const noexcept

@@ -163,9 +163,9 @@ public:
     [[nodiscard]] std::uint32_t GetArcSegmentCount(const AcGePoint3d& point, double radius,
                                                    double sweep) const;
 
-    // The glyphs of TrueType text, kept for the simplifier's life so that
-    // every regeneration it draws shares them.
-    [[nodiscard]] GlyphCache& Glyphs();
+    // The process's one cache of the glyphs of TrueType text, so that every
+    // regeneration of every drawing shares the glyphs it read.
+    [[nodiscard]] static GlyphCache& Glyphs();
     // The process's one text engine, which keeps the fonts it read for every
     // text after: the simplifier's texts are laid out with it, and the draw
     // context hands it to the entities for their measures of text.
@@ -219,7 +219,6 @@ private:
     std::vector<AcGePoint3d> m_triangleWorld;
     // 0, 1, 2, ...: the indices of FillTriangles' corners.
     std::vector<std::uint32_t> m_cornerSequence;
-    std::unique_ptr<GlyphCache> m_glyphs;
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;
     int m_nesting = 0;
