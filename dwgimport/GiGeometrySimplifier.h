@@ -154,8 +154,10 @@ public:
     void FillContours(GiContourList contours);
     // What FillContours draws of a three-point contour for each triangle,
     // each three corners one triangle, without making the contours unless
-    // they are clipped.
-    void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount);
+    // they are clipped. extent: the largest absolute coordinate of the
+    // corners when the caller knows it (a cached glyph does), else
+    // negative; it can prove the world points finite without making them.
+    void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount, double extent = -1.0);
     // Whether areas of the normal are filled in this regeneration.
     [[nodiscard]] bool ShouldFill(const AcGeVector3d& normal) const;
     // Chords (always even) for the sweep of an arc of the radius near the
@@ -185,6 +187,13 @@ private:
 
     [[nodiscard]] GiContextForDbDatabase* DbContext() const noexcept;
     [[nodiscard]] bool Clipping() const;
+    // The points under the matrix into out, as its products make them; 0
+    // when every one is finite, else not a number.
+    static double TransformPoints(const AcGeMatrix3d& matrix, const AcGePoint3d* points,
+                                  std::size_t count, AcGePoint3d* out) noexcept;
+    // Whether every point of coordinates at most the extent is finite
+    // under the matrix.
+    [[nodiscard]] static bool ProvesFinite(const AcGeMatrix3d& matrix, double extent) noexcept;
     void OutputClippedPolyline(const AcGePoint3d* points, std::uint32_t count,
                                const AcGeVector3d& normal);
     void ExtrudePolyline(std::uint32_t count, const AcGePoint3d* points,

@@ -198,7 +198,8 @@ void GiGeometrySimplifier::FillContours(GiContourList contours)
     }
 }
 
-void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount)
+void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount,
+                                         double extent)
 {
     if (!corners || triangleCount == 0)
         return;
@@ -211,60 +212,49 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t
         FillContours(std::move(contours));
         return;
     }
-    // The corners in world coordinates at once, the same products
-    // GetTransformedVertices would make triangle by triangle; under the
-    // identity they are the corners themselves.
     const AcGeMatrix3d& top = m_transforms.back();
     const std::size_t cornerTotal = 3 * triangleCount;
-    const AcGePoint3d* world = corners;
-    // v - v is 0 for every finite v and NaN otherwise, so the sum of them
-    // all is 0 exactly when every coordinate is finite.
-    double notFinite = 0.0;
-    if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
-    {
-        if (m_triangleWorld.size() < cornerTotal)
-            m_triangleWorld.resize(cornerTotal);
-        // The products of AcGeMatrix3d's, with the entries in locals: the
-        // stores into the corners could otherwise be the entries for all
-        // the compiler knows, and it would read them again for every point.
-        const double m00 = top.entry[0][0], m01 = top.entry[0][1], m02 = top.entry[0][2],
-                     m03 = top.entry[0][3];
-        const double m10 = top.entry[1][0], m11 = top.entry[1][1], m12 = top.entry[1][2],
-                     m13 = top.entry[1][3];
-        const double m20 = top.entry[2][0], m21 = top.entry[2][1], m22 = top.entry[2][2],
-                     m23 = top.entry[2][3];
-        AcGePoint3d* out = m_triangleWorld.data();
-        for (std::size_t i = 0; i < cornerTotal; ++i)
-        {
-            const double x = corners[i].x, y = corners[i].y, z = corners[i].z;
-            const double wx = m00 * x + m01 * y + m02 * z + m03;
-            const double wy = m10 * x + m11 * y + m12 * z + m13;
-            const double wz = m20 * x + m21 * y + m22 * z + m23;
-            out[i].x = wx;
-            out[i].y = wy;
-            out[i].z = wz;
-            notFinite += (wx - wx) + (wy - wy) + (wz - wz);
-        }
-        world = out;
-    }
-    else
-        for (std::size_t i = 0; i < cornerTotal; ++i)
-            notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
-                         (corners[i].z - corners[i].z);
-    const bool finite = notFinite == 0.0;
     // The corners are one vertex list, triangle k its corners 3k to 3k + 2,
     // handed over in one batch.
-    const auto cornerCount = static_cast<std::uint32_t>(3 * triangleCount);
+    const auto cornerCount = static_cast<std::uint32_t>(cornerTotal);
     m_currentVertices = corners;
     m_currentVertexData = nullptr;
     m_currentVertexCount = cornerCount;
-    m_transformedAt = world;
-    m_transformedValid = true;
     if (m_cornerSequence.size() < cornerCount)
     {
         const auto from = static_cast<std::uint32_t>(m_cornerSequence.size());
         m_cornerSequence.resize(cornerCount);
         std::iota(m_cornerSequence.begin() + from, m_cornerSequence.end(), from);
+    }
+    bool finite = false;
+    if (ProvesFinite(top, extent))
+    {
+        // Every world point is finite: they are made only when the view
+        // asks for them.
+        m_transformedValid = false;
+        finite = true;
+    }
+    else
+    {
+        // The corners in world coordinates at once, the products
+        // GetTransformedVertices makes; under the identity they are the
+        // corners themselves.
+        const AcGePoint3d* world = corners;
+        double notFinite = 0.0;
+        if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
+        {
+            if (m_triangleWorld.size() < cornerTotal)
+                m_triangleWorld.resize(cornerTotal);
+            notFinite = TransformPoints(top, corners, cornerTotal, m_triangleWorld.data());
+            world = m_triangleWorld.data();
+        }
+        else
+            for (std::size_t i = 0; i < cornerTotal; ++i)
+                notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
+                             (corners[i].z - corners[i].z);
+        finite = notFinite == 0.0;
+        m_transformedAt = world;
+        m_transformedValid = true;
     }
     if (finite)
         OutputTriangles(m_cornerSequence.data(), static_cast<std::uint32_t>(triangleCount),
