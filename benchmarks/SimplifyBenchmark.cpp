@@ -44,6 +44,10 @@ public:
     void SetMaterial(AcDbObjectId) override {}
     void OutputLineStrip(std::uint32_t count, const AcGePoint3d*) override { points += count; }
     void OutputTriangle(const std::uint32_t*, const AcGeVector3d*) override { ++triangles; }
+    void OutputTriangles(const std::uint32_t*, std::uint32_t count, const AcGeVector3d*) override
+    {
+        triangles += count;
+    }
 
     std::size_t points = 0;
     std::size_t triangles = 0;

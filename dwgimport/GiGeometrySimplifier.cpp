@@ -12,8 +12,10 @@
 #include "dwgimport/GiContextForDbDatabase.h"
 #include "dwgimport/GlyphCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <numbers>
 
 namespace
@@ -96,9 +98,9 @@ GiGeometrySimplifier::~GiGeometrySimplifier() = default;
 
 GlyphCache& GiGeometrySimplifier::Glyphs()
 {
-    if (!m_glyphs)
-        m_glyphs = std::make_unique<GlyphCache>();
-    return *m_glyphs;
+    // Drawings are vectorized on the UI thread only, one after the other.
+    static GlyphCache cache;
+    return cache;
 }
 
 GiContextForDbDatabase* GiGeometrySimplifier::DbContext() const noexcept
@@ -197,12 +199,60 @@ const AcGePoint3d* GiGeometrySimplifier::GetTransformedVertices()
     const AcGeMatrix3d& top = m_transforms.back();
     if (m_currentVertexCount == 0 || top.isEqualTo(AcGeMatrix3d::kIdentity))
         return m_currentVertices;
-    m_transformed.clear();
-    for (std::uint32_t i = 0; i < m_currentVertexCount; ++i)
-        m_transformed.push_back(top * m_currentVertices[i]);
+    m_transformed.resize(m_currentVertexCount);
+    static_cast<void>(
+        TransformPoints(top, m_currentVertices, m_currentVertexCount, m_transformed.data()));
     m_transformedAt = m_transformed.data();
     m_transformedValid = true;
     return m_transformed.data();
+}
+
+double GiGeometrySimplifier::TransformPoints(const AcGeMatrix3d& matrix, const AcGePoint3d* points,
+                                             std::size_t count, AcGePoint3d* out) noexcept
+{
+    // AcGeMatrix3d's products, with the entries in locals: the stores could
+    // otherwise be the entries for all the compiler knows, and it would read
+    // them again for every point.
+    const double m00 = matrix.entry[0][0], m01 = matrix.entry[0][1], m02 = matrix.entry[0][2],
+                 m03 = matrix.entry[0][3];
+    const double m10 = matrix.entry[1][0], m11 = matrix.entry[1][1], m12 = matrix.entry[1][2],
+                 m13 = matrix.entry[1][3];
+    const double m20 = matrix.entry[2][0], m21 = matrix.entry[2][1], m22 = matrix.entry[2][2],
+                 m23 = matrix.entry[2][3];
+    // v - v is 0 for every finite v and NaN otherwise, so the sum of them
+    // all is 0 exactly when every coordinate is finite.
+    double notFinite = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const double x = points[i].x, y = points[i].y, z = points[i].z;
+        const double wx = m00 * x + m01 * y + m02 * z + m03;
+        const double wy = m10 * x + m11 * y + m12 * z + m13;
+        const double wz = m20 * x + m21 * y + m22 * z + m23;
+        out[i].x = wx;
+        out[i].y = wy;
+        out[i].z = wz;
+        notFinite += (wx - wx) + (wy - wy) + (wz - wz);
+    }
+    return notFinite;
+}
+
+bool GiGeometrySimplifier::ProvesFinite(const AcGeMatrix3d& matrix, double extent) noexcept
+{
+    if (!(extent >= 0.0) || !std::isfinite(extent))
+        return false;
+    double largest = 0.0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            const double entry = std::fabs(matrix.entry[row][column]);
+            if (!std::isfinite(entry))
+                return false;
+            largest = std::max(largest, entry);
+        }
+    // A coordinate is three products of an entry and a coordinate of at
+    // most the extent, and a fourth entry: far below the largest double
+    // when the bound is, rounding and all.
+    return largest * std::max(extent, 1.0) < std::numeric_limits<double>::max() / 8;
 }
 
 // Outputs.

@@ -154,8 +154,10 @@ public:
     void FillContours(GiContourList contours);
     // What FillContours draws of a three-point contour for each triangle,
     // each three corners one triangle, without making the contours unless
-    // they are clipped.
-    void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount);
+    // they are clipped. extent: the largest absolute coordinate of the
+    // corners when the caller knows it (a cached glyph does), else
+    // negative; it can prove the world points finite without making them.
+    void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount, double extent = -1.0);
     // Whether areas of the normal are filled in this regeneration.
     [[nodiscard]] bool ShouldFill(const AcGeVector3d& normal) const;
     // Chords (always even) for the sweep of an arc of the radius near the
@@ -163,9 +165,9 @@ public:
     [[nodiscard]] std::uint32_t GetArcSegmentCount(const AcGePoint3d& point, double radius,
                                                    double sweep) const;
 
-    // The glyphs of TrueType text, kept for the simplifier's life so that
-    // every regeneration it draws shares them.
-    [[nodiscard]] GlyphCache& Glyphs();
+    // The process's one cache of the glyphs of TrueType text, so that every
+    // regeneration of every drawing shares the glyphs it read.
+    [[nodiscard]] static GlyphCache& Glyphs();
     // The process's one text engine, which keeps the fonts it read for every
     // text after: the simplifier's texts are laid out with it, and the draw
     // context hands it to the entities for their measures of text.
@@ -185,6 +187,13 @@ private:
 
     [[nodiscard]] GiContextForDbDatabase* DbContext() const noexcept;
     [[nodiscard]] bool Clipping() const;
+    // The points under the matrix into out, as its products make them; 0
+    // when every one is finite, else not a number.
+    static double TransformPoints(const AcGeMatrix3d& matrix, const AcGePoint3d* points,
+                                  std::size_t count, AcGePoint3d* out) noexcept;
+    // Whether every point of coordinates at most the extent is finite
+    // under the matrix.
+    [[nodiscard]] static bool ProvesFinite(const AcGeMatrix3d& matrix, double extent) noexcept;
     void OutputClippedPolyline(const AcGePoint3d* points, std::uint32_t count,
                                const AcGeVector3d& normal);
     void ExtrudePolyline(std::uint32_t count, const AcGePoint3d* points,
@@ -217,7 +226,8 @@ private:
     const AcGePoint3d* m_transformedAt = nullptr;
     // FillTriangles' corners in world coordinates.
     std::vector<AcGePoint3d> m_triangleWorld;
-    std::unique_ptr<GlyphCache> m_glyphs;
+    // 0, 1, 2, ...: the indices of FillTriangles' corners.
+    std::vector<std::uint32_t> m_cornerSequence;
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;
     int m_nesting = 0;

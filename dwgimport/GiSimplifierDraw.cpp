@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace
@@ -197,7 +198,8 @@ void GiGeometrySimplifier::FillContours(GiContourList contours)
     }
 }
 
-void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount)
+void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount,
+                                         double extent)
 {
     if (!corners || triangleCount == 0)
         return;
@@ -210,39 +212,57 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t
         FillContours(std::move(contours));
         return;
     }
-    // The corners in world coordinates at once, the same products
-    // GetTransformedVertices would make triangle by triangle; under the
-    // identity they are the corners themselves.
     const AcGeMatrix3d& top = m_transforms.back();
-    const AcGePoint3d* world = corners;
-    bool finite = true;
-    const auto isFinite = [](const AcGePoint3d& p)
-    { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
-    if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
+    const std::size_t cornerTotal = 3 * triangleCount;
+    // The corners are one vertex list, triangle k its corners 3k to 3k + 2,
+    // handed over in one batch.
+    const auto cornerCount = static_cast<std::uint32_t>(cornerTotal);
+    m_currentVertices = corners;
+    m_currentVertexData = nullptr;
+    m_currentVertexCount = cornerCount;
+    if (m_cornerSequence.size() < cornerCount)
     {
-        if (m_triangleWorld.size() < 3 * triangleCount)
-            m_triangleWorld.resize(3 * triangleCount);
-        for (std::size_t i = 0; i < 3 * triangleCount; ++i)
-            finite = isFinite(m_triangleWorld[i] = top * corners[i]) && finite;
-        world = m_triangleWorld.data();
+        const auto from = static_cast<std::uint32_t>(m_cornerSequence.size());
+        m_cornerSequence.resize(cornerCount);
+        std::iota(m_cornerSequence.begin() + from, m_cornerSequence.end(), from);
+    }
+    bool finite = false;
+    if (ProvesFinite(top, extent))
+    {
+        // Every world point is finite: they are made only when the view
+        // asks for them.
+        m_transformedValid = false;
+        finite = true;
     }
     else
-        finite = std::all_of(corners, corners + 3 * triangleCount, isFinite);
-    static constexpr std::uint32_t kCorners[3] = {0, 1, 2};
-    m_currentVertexData = nullptr;
-    m_currentVertexCount = 3;
-    for (std::size_t k = 0; k < triangleCount; ++k)
     {
-        // Each triangle is the current vertex list of its three corners, as
-        // a contour of three points is.
-        m_currentVertices = corners + 3 * k;
-        m_transformedAt = world + 3 * k;
-        m_transformedValid = true;
-        // EmitTriangle's checks, made once for all the corners.
-        if (finite)
-            OutputTriangle(kCorners, nullptr);
+        // The corners in world coordinates at once, the products
+        // GetTransformedVertices makes; under the identity they are the
+        // corners themselves.
+        const AcGePoint3d* world = corners;
+        double notFinite = 0.0;
+        if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
+        {
+            if (m_triangleWorld.size() < cornerTotal)
+                m_triangleWorld.resize(cornerTotal);
+            notFinite = TransformPoints(top, corners, cornerTotal, m_triangleWorld.data());
+            world = m_triangleWorld.data();
+        }
         else
-            EmitTriangle(0, 1, 2, nullptr);
+            for (std::size_t i = 0; i < cornerTotal; ++i)
+                notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
+                             (corners[i].z - corners[i].z);
+        finite = notFinite == 0.0;
+        m_transformedAt = world;
+        m_transformedValid = true;
     }
+    if (finite)
+        OutputTriangles(m_cornerSequence.data(), static_cast<std::uint32_t>(triangleCount),
+                        nullptr);
+    else
+        // EmitTriangle leaves out the triangles that touch a point that is
+        // not finite.
+        for (std::uint32_t k = 0; k < cornerCount; k += 3)
+            EmitTriangle(k, k + 1, k + 2, nullptr);
     SetCurrentVertices(nullptr, 0, nullptr);
 }

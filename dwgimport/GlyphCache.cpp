@@ -3,6 +3,7 @@
 #include "dwgimport/TessellatedTriangles.h"
 
 #include <algorithm>
+#include <cmath>
 
 GlyphCache::GlyphCache(std::size_t maxFonts, std::size_t maxGlyphs, std::size_t maxCorners)
     : m_maxFonts(std::max<std::size_t>(maxFonts, 1)),
@@ -76,5 +77,8 @@ CachedGlyph GlyphCache::ToGlyph(const FontTessellator::CharacterData& data)
                 glyph.corners.emplace_back(points[i].x, points[i].y, points[i].z);
         });
     glyph.corners.shrink_to_fit();
+    for (const AcGePoint3d& corner : glyph.corners)
+        glyph.extent =
+            std::max({glyph.extent, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
     return glyph;
 }

@@ -28,6 +28,8 @@ struct CachedGlyph
     // The outline's triangles in font units, in the tessellation's order:
     // each three corners one triangle.
     std::vector<AcGePoint3d> corners;
+    // The largest absolute coordinate of the corners.
+    double extent = 0.0;
 };
 
 // One font of the cache and the glyphs read of it.

@@ -55,7 +55,7 @@ void GlyphPlacer::operator()(const CachedGlyph& glyph, const OUTLINETEXTMETRICA&
     if (!glyph.corners.empty())
     {
         static_cast<void>(m_simplifier->pushModelTransform(m_running));
-        m_simplifier->FillTriangles(glyph.corners.data(), glyph.corners.size() / 3);
+        m_simplifier->FillTriangles(glyph.corners.data(), glyph.corners.size() / 3, glyph.extent);
         static_cast<void>(m_simplifier->popModelTransform());
     }
     Advance(glyph.glyphMetrics);

@@ -46,4 +46,13 @@ public:
     virtual void OutputLineStrip(std::uint32_t count, const AcGePoint3d* points) = 0;
     // Three indices into the current vertices; normals: three or null.
     virtual void OutputTriangle(const std::uint32_t* indices, const AcGeVector3d* normals) = 0;
+    // Triangles over the current vertices, three indices each; normals:
+    // three per triangle, or null. Each as OutputTriangle takes it, in
+    // order, unless the view takes the batch at once.
+    virtual void OutputTriangles(const std::uint32_t* indices, std::uint32_t triangleCount,
+                                 const AcGeVector3d* normals)
+    {
+        for (std::uint32_t k = 0; k < triangleCount; ++k)
+            OutputTriangle(indices + 3 * k, normals ? normals + 3 * k : nullptr);
+    }
 };

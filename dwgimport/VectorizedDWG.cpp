@@ -168,96 +168,161 @@ void VectorizedDWG::AddTriangle(const AcGePoint3d* p, std::uint32_t i0, std::uin
                                 std::uint32_t i2, const AcGeVector3d* normals,
                                 const std::array<double, 2>* texCoords)
 {
-    const AcGePoint3d& a = p[i0];
-    const AcGePoint3d& b = p[i1];
-    const AcGePoint3d& c = p[i2];
-    if (SamePoint(a, b) || SamePoint(c, a) || SamePoint(c, b))
+    const std::uint32_t indices[3] = {i0, i1, i2};
+    if (texCoords)
+    {
+        AddTriangles(p, indices, 1, normals, texCoords);
         return;
+    }
+    AddTriangles(p, indices, 1, normals);
+}
+
+void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indices,
+                                 std::uint32_t triangleCount, const AcGeVector3d* normals,
+                                 const std::array<double, 2>* texCoords)
+{
     const bool is2D = m_phase == kCount2D || m_phase == kFill2D;
     if (is2D ? !m_currentLineSet : !m_currentMesh)
         return;
+    // The phase is settled once for the whole batch; each triangle then
+    // goes the way it would alone.
+    const auto degenerate = [&](const std::uint32_t* t)
+    {
+        return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
+               SamePoint(p[t[2]], p[t[1]]);
+    };
     switch (m_phase)
     {
     case kCount2D:
-        if (m_currentFill)
-        {
-            m_currentLineSet->size += 3;
-            m_currentLineSet->triangleVertexCount += 3;
-        }
-        else
-        {
-            m_currentLineSet->size += 6;
-            m_currentLineSet->lineVertexCount += 6;
-        }
-        break;
-    case kFill2D:
-        if (m_currentFill)
-        {
-            LineSet2D& set = *m_currentLineSet;
-            if (set.trianglesWritten + 2 >= set.triangleVertexCount)
-                return;
-            Double2* corners = m_buffer2D.data() + set.offset;
-            corners[set.trianglesWritten++] = {a.x, a.y};
-            corners[set.trianglesWritten++] = {b.x, b.y};
-            corners[set.trianglesWritten++] = {c.x, c.y};
-        }
-        else
-        {
-            WriteSegment(a, b);
-            WriteSegment(b, c);
-            WriteSegment(c, a);
-        }
-        return;
     case kCount3D:
-        m_currentMesh->size += 6;
-        m_currentMesh->triangleVertexCount += 3;
-        if (texCoords)
-            m_currentMesh->texCoordCount += 3;
-        break;
-    case kFill3D:
     {
-        MaterialMesh& mesh = *m_currentMesh;
-        if (mesh.trianglesWritten + 2 >= mesh.triangleVertexCount)
-            return;
-        AcGeVector3d n[3];
-        if (normals)
+        std::uint32_t kept = 0;
+        AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);
+        AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
+        for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            n[0] = normals[i0];
-            n[1] = normals[i1];
-            n[2] = normals[i2];
+            const std::uint32_t* t = indices + 3 * k;
+            if (degenerate(t))
+                continue;
+            ++kept;
+            for (int i = 0; i < 3; ++i)
+            {
+                const AcGePoint3d& q = p[t[i]];
+                low.x = std::min(low.x, q.x);
+                low.y = std::min(low.y, q.y);
+                low.z = std::min(low.z, q.z);
+                high.x = std::max(high.x, q.x);
+                high.y = std::max(high.y, q.y);
+                high.z = std::max(high.z, q.z);
+            }
+        }
+        if (kept == 0)
+            return;
+        if (m_phase == kCount3D)
+        {
+            m_currentMesh->size += 6 * kept;
+            m_currentMesh->triangleVertexCount += 3 * kept;
+            if (texCoords)
+                m_currentMesh->texCoordCount += 3 * kept;
+        }
+        else if (m_currentFill)
+        {
+            m_currentLineSet->size += 3 * kept;
+            m_currentLineSet->triangleVertexCount += 3 * kept;
         }
         else
         {
-            AcGeVector3d face = (b - a).crossProduct(c - a);
-            const double length = face.length();
-            if (length > 0.0)
-                face /= length;
-            n[0] = n[1] = n[2] = face;
+            m_currentLineSet->size += 6 * kept;
+            m_currentLineSet->lineVertexCount += 6 * kept;
         }
-        const std::uint32_t first = mesh.trianglesWritten;
-        Float3* positions = m_buffer3D.data() + mesh.offset;
-        Float3* normalArea = positions + mesh.triangleVertexCount;
-        positions[first] = ToFloat3(a);
-        positions[first + 1] = ToFloat3(b);
-        positions[first + 2] = ToFloat3(c);
-        for (int k = 0; k < 3; ++k)
-            normalArea[first + k] = ToFloat3(n[k]);
-        mesh.trianglesWritten += 3;
-        if (texCoords)
+        // The corners' box extends the bounds as the corners one by one
+        // would.
+        ExtendBounds(low);
+        ExtendBounds(high);
+        return;
+    }
+    case kFill2D:
+        for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            // At the triangle's own vertices, so that a mesh mixing textured
-            // and untextured triangles keeps its pairs in line.
-            if (mesh.texCoords.size() < mesh.triangleVertexCount)
-                mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
-            for (int k = 0; k < 3; ++k)
-                mesh.texCoords[first + k] = {static_cast<float>(texCoords[k][0]),
-                                             static_cast<float>(texCoords[k][1])};
-            mesh.texCoordsWritten += 3;
+            const std::uint32_t* t = indices + 3 * k;
+            if (!degenerate(t))
+                WriteTriangle2D(p[t[0]], p[t[1]], p[t[2]]);
+        }
+        return;
+    case kFill3D:
+        for (std::uint32_t k = 0; k < triangleCount; ++k)
+        {
+            const std::uint32_t* t = indices + 3 * k;
+            if (!degenerate(t))
+                WriteTriangle3D(p, t, normals, texCoords ? texCoords + 3 * k : nullptr);
         }
         return;
     }
+}
+
+void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
+                                    const AcGePoint3d& c)
+{
+    if (!m_currentFill)
+    {
+        WriteSegment(a, b);
+        WriteSegment(b, c);
+        WriteSegment(c, a);
+        return;
     }
-    ExtendBounds(a);
-    ExtendBounds(b);
-    ExtendBounds(c);
+    LineSet2D& set = *m_currentLineSet;
+    if (set.trianglesWritten + 2 >= set.triangleVertexCount)
+        return;
+    Double2* corners = m_buffer2D.data() + set.offset + set.trianglesWritten;
+    corners[0] = {a.x, a.y};
+    corners[1] = {b.x, b.y};
+    corners[2] = {c.x, c.y};
+    set.trianglesWritten += 3;
+}
+
+void VectorizedDWG::WriteTriangle3D(const AcGePoint3d* p, const std::uint32_t* t,
+                                    const AcGeVector3d* normals,
+                                    const std::array<double, 2>* texCoords)
+{
+    MaterialMesh& mesh = *m_currentMesh;
+    if (mesh.trianglesWritten + 2 >= mesh.triangleVertexCount)
+        return;
+    const AcGePoint3d& a = p[t[0]];
+    const AcGePoint3d& b = p[t[1]];
+    const AcGePoint3d& c = p[t[2]];
+    AcGeVector3d n[3];
+    if (normals)
+    {
+        n[0] = normals[t[0]];
+        n[1] = normals[t[1]];
+        n[2] = normals[t[2]];
+    }
+    else
+    {
+        AcGeVector3d face = (b - a).crossProduct(c - a);
+        const double length = face.length();
+        if (length > 0.0)
+            face /= length;
+        n[0] = n[1] = n[2] = face;
+    }
+    const std::uint32_t first = mesh.trianglesWritten;
+    Float3* positions = m_buffer3D.data() + mesh.offset;
+    Float3* normalArea = positions + mesh.triangleVertexCount;
+    positions[first] = ToFloat3(a);
+    positions[first + 1] = ToFloat3(b);
+    positions[first + 2] = ToFloat3(c);
+    for (int k = 0; k < 3; ++k)
+        normalArea[first + k] = ToFloat3(n[k]);
+    mesh.trianglesWritten += 3;
+    if (texCoords)
+    {
+        // At the triangle's own vertices, so that a mesh mixing textured
+        // and untextured triangles keeps its pairs in line.
+        if (mesh.texCoords.size() < mesh.triangleVertexCount)
+            mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
+        for (int k = 0; k < 3; ++k)
+            mesh.texCoords[first + k] = {static_cast<float>(texCoords[k][0]),
+                                         static_cast<float>(texCoords[k][1])};
+        mesh.texCoordsWritten += 3;
+    }
 }

@@ -138,6 +138,12 @@ public:
     void AddTriangle(const AcGePoint3d* points, std::uint32_t i0, std::uint32_t i1,
                      std::uint32_t i2, const AcGeVector3d* normals,
                      const std::array<double, 2>* texCoords);
+    // Triangles over the points, three indices each, every one as
+    // AddTriangle takes it; texCoords: three (u, v) pairs per triangle, or
+    // null.
+    void AddTriangles(const AcGePoint3d* points, const std::uint32_t* indices,
+                      std::uint32_t triangleCount, const AcGeVector3d* normals,
+                      const std::array<double, 2>* texCoords = nullptr);
 
     // Two primitive sets per mesh under the transform, culling off meanwhile.
     void Render(IRenderer& renderer, IDWGRenderServices& services, const CMatrix& transform) const;
@@ -152,6 +158,9 @@ public:
 private:
     void DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& services) const;
     void WriteSegment(const AcGePoint3d& a, const AcGePoint3d& b);
+    void WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
+    void WriteTriangle3D(const AcGePoint3d* points, const std::uint32_t* corners,
+                         const AcGeVector3d* normals, const std::array<double, 2>* texCoords);
 
     std::vector<Float3> m_buffer3D;
     std::vector<Double2> m_buffer2D;

@@ -110,6 +110,9 @@ void VectorizedDWG::DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& serv
     static_cast<void>(renderer.SetLineStyle(0));
     for (const auto& [key, set] : m_lineSets)
     {
+        // An empty set changes no pen.
+        if (set.lineVertexCount == 0 && set.triangleVertexCount == 0)
+            continue;
         COLORREF color = set.color;
         services.ApplyColorOverride(color);
         static_cast<void>(renderer.SetColor(color));

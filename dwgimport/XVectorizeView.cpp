@@ -146,3 +146,22 @@ void XVectorizeView::OutputTriangle(const std::uint32_t* indices, const AcGeVect
     m_drawing->AddTriangle(world, indices[0], indices[1], indices[2], normals,
                            textured ? coordinates : nullptr);
 }
+
+void XVectorizeView::OutputTriangles(const std::uint32_t* indices, std::uint32_t triangleCount,
+                                     const AcGeVector3d* normals)
+{
+    if (!m_drawing)
+        return;
+    if (m_drawing->GetPhase() >= kCount3D && HasTextureMapper())
+    {
+        // Texture coordinates are mapped triangle by triangle.
+        GiGeometrySimplifier::OutputTriangles(indices, triangleCount, normals);
+        return;
+    }
+    const AcGePoint3d* world = GetTransformedVertices();
+    if (!world)
+        return;
+    const AcGiVertexData* vertexData = GetCurrentVertexData();
+    m_drawing->AddTriangles(world, indices, triangleCount,
+                            vertexData ? vertexData->normals() : nullptr);
+}

@@ -41,6 +41,9 @@ public:
     void OnMaterialChanged(AcDbObjectId materialId) override;
     void OutputLineStrip(std::uint32_t count, const AcGePoint3d* points) override;
     void OutputTriangle(const std::uint32_t* indices, const AcGeVector3d* normals) override;
+    // Untextured batches go into the drawing at once.
+    void OutputTriangles(const std::uint32_t* indices, std::uint32_t triangleCount,
+                         const AcGeVector3d* normals) override;
 
     // "layer|material", and "|BBGGRR" of the object's colour for a material
     // that takes it; a null layer is layer 0.

@@ -67,6 +67,14 @@ void ParallelForChunks(std::ptrdiff_t begin, std::ptrdiff_t end,
     if (end <= begin)
         return;
     const std::ptrdiff_t count = end - begin;
+    // Too few for a second thread: the processor count is not asked, since
+    // asking it goes to the system, at a cost that a small loop drawn many
+    // times a frame notices.
+    if (count < 2 * kMinIndicesPerThread)
+    {
+        body(begin, end);
+        return;
+    }
     const std::ptrdiff_t processors =
         static_cast<std::ptrdiff_t>(std::max(1u, std::thread::hardware_concurrency()));
     const std::ptrdiff_t threads =

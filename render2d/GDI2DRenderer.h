@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -117,6 +118,10 @@ public:
     void DrawPlacedPolygon(const CPoint2* points, int count, const CPoint2& origin, float angle,
                            bool closed, int fillStyle) override;
     void DrawPolygon(const CPoint2* points, int count, bool closed, int fillStyle) override;
+    // The whole batch in one polyline call.
+    void DrawSegments(const CPoint2* points, unsigned segmentCount) override;
+    // Filled triangles under one brush for the batch, one polygon each.
+    void DrawTriangles(const CPoint2* points, unsigned triangleCount, int fillStyle) override;
     // corner is the top-left world corner. Solid white is written as pure
     // white without touching pen or brush; solid fills have no outline.
     void FillRect(const CPoint2& corner, const CPoint2& oppositeCorner, int fillStyle) override;
@@ -164,6 +169,9 @@ public:
     }
 
 protected:
+    // Segment k joins device points 2k and 2k + 1; runs of segments that
+    // meet end to start go out as one polyline each, all in one call.
+    void DrawDeviceSegments(const POINT* ends, std::size_t segmentCount);
     // The current transform, read by point conversions that run on several
     // threads: it must not change while they run.
     [[nodiscard]] const CMatrix& CurrentTransform() const noexcept

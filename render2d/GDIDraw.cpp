@@ -57,7 +57,7 @@ void CGDIDraw::ForEachIndex(std::ptrdiff_t first, std::ptrdiff_t last,
 void CGDIDraw::DrawSegments(const CPoint2* points, unsigned segmentCount)
 {
     CDC* target = GetTargetDC();
-    if (!target || segmentCount == 0)
+    if (!target || !points || segmentCount == 0)
         return;
     const std::size_t pointCount = 2 * static_cast<std::size_t>(segmentCount);
     GDI2DScratchArray<POINT> device(pointCount);
@@ -65,9 +65,5 @@ void CGDIDraw::DrawSegments(const CPoint2* points, unsigned segmentCount)
     // Each index writes only its own slot and the transform is only read.
     ForEachIndex(0, static_cast<std::ptrdiff_t>(pointCount),
                  [&](std::ptrdiff_t i) { out[i] = WorldToDevicePoint(points[i]); });
-    for (std::size_t k = 0; k < segmentCount; ++k)
-    {
-        target->MoveTo(out[2 * k]);
-        target->LineTo(out[2 * k + 1]);
-    }
+    DrawDeviceSegments(out, segmentCount);
 }

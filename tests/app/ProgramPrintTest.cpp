@@ -1,10 +1,13 @@
 // Printing for real: kst.exe prints the sample office to the CUPS PDF queue
-// (the test run starts it), and the PDF it leaves is read back with the
-// poppler tools, which Wine starts as the Unix programs they are.
+// (the test run starts it), from the shell's print command or through File >
+// Print and its dialogs, and the PDF it leaves is read back with the poppler
+// tools, which Wine starts as the Unix programs they are.
 
 #include "ProgramTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -238,6 +241,59 @@ std::string PrintSample()
     return pdf;
 }
 
+// A visible top-level window of the process with the caption; null when
+// none shows.
+HWND ShownWindowOf(DWORD processId, const std::string& caption, const char* className = nullptr)
+{
+    struct Search
+    {
+        DWORD processId;
+        const std::string& caption;
+        const char* className;
+        HWND hFound = nullptr;
+    } search{processId, caption, className};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL
+        {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hWnd, &owner);
+            if (owner != s.processId || !::IsWindowVisible(hWnd))
+                return TRUE;
+            char text[128] = {};
+            ::GetWindowTextA(hWnd, text, sizeof text);
+            char name[64] = {};
+            ::GetClassNameA(hWnd, name, sizeof name);
+            if ((s.className == nullptr || std::string(name) == s.className) &&
+                (s.className != nullptr || s.caption == text))
+                s.hFound = hWnd;
+            return s.hFound == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
+
+// A key pressed and let go through the system's input queue, with a
+// modifier held around it.
+void PressKey(WORD vk, WORD modifier = 0)
+{
+    const auto key = [](WORD code, bool bUp)
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &input, sizeof input);
+        ::Sleep(10);
+    };
+    if (modifier != 0)
+        key(modifier, false);
+    key(vk, false);
+    key(vk, true);
+    if (modifier != 0)
+        key(modifier, true);
+}
+
 int PageCount(const std::string& pdf)
 {
     const std::string info = RunUnix("pdfinfo '" + pdf + "'");
@@ -364,4 +420,93 @@ TEST(ProgramPrint, TheSoftwareRendererPrintsTheOfficeInItsColours)
     EXPECT_LT(office.InkIn(w / 4, h * 2 / 5, w * 3 / 4, h * 3 / 5, 20), 0.9);
     // The floor is wood: red over blue, not blue over red.
     EXPECT_GT(RedOverBlue(pdf, 1, dpi, 0.35, 0.55, 0.65, 0.62), 10.0);
+}
+
+TEST(ProgramPrint, FilePrintThroughThePrintDialogPrintsThePlanWithTheImportedFloor)
+{
+    if (!HasPdfQueue())
+        GTEST_SKIP() << "no CUPS PDF queue";
+    ProfileGuard profile;
+    const std::string marker = "/tmp/kst-print-test-" + std::to_string(::GetCurrentProcessId());
+    (void)RunUnix("touch " + marker);
+    RunningProgram program(L"\"" + SampleDocumentPath() + L"\"");
+    ASSERT_TRUE(program.Started());
+    const HWND hMain = program.WaitForMainWindow();
+    ASSERT_NE(hMain, nullptr);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(hMain, &processId);
+    // The plan is the view shown, so the dialog ticks the overall layout.
+    const HWND hSelect2D = program.FindChild("SELECT 2D");
+    ASSERT_NE(hSelect2D, nullptr);
+    RunningProgram::ClickWithMouse(hSelect2D);
+    program.Settle();
+
+    // File > Print with the keyboard: Alt+F opens the menu, P its Print
+    // item; tried again when the keys came while the program was busy.
+    HWND hDialog = nullptr;
+    for (int attempt = 0; attempt < 3 && hDialog == nullptr; ++attempt)
+    {
+        ::SetForegroundWindow(hMain);
+        program.Settle();
+        PressKey('F', VK_MENU);
+        if (!WaitUntil([&] { return ShownWindowOf(processId, "", "#32768") != nullptr; }, 5000))
+            continue;
+        PressKey('P');
+        WaitUntil([&] { return (hDialog = ShownWindowOf(processId, "Print")) != nullptr; }, 20000);
+        if (hDialog == nullptr)
+            PressKey(VK_ESCAPE);
+    }
+    ASSERT_NE(hDialog, nullptr) << "File > Print showed no print dialog";
+    // The dialog of the program's own template, with its tree of sections
+    // filled once it shows.
+    const HWND hTree = ::FindWindowExA(hDialog, nullptr, "SysTreeView32", nullptr);
+    ASSERT_NE(hTree, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) >= 3; }, 20000));
+    ::Sleep(300);
+    EXPECT_TRUE(program.SaveScreenshot(hDialog, "print-dialog"));
+    const HWND hOK = ::GetDlgItem(hDialog, IDOK);
+    ASSERT_NE(hOK, nullptr);
+    RunningProgram::ClickWithMouse(hOK);
+
+    // The pages are counted, then the program asks before it prints.
+    HWND hProceed = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (hProceed = ShownWindowOf(processId, "Proceed with printing?")) != nullptr; }))
+        << "no question whether to print";
+    const HWND hProceedOK = ::GetDlgItem(hProceed, IDOK);
+    ASSERT_NE(hProceedOK, nullptr);
+    ASSERT_TRUE(
+        WaitUntil([&] { return ::IsWindowVisible(hProceedOK) && ::IsWindowEnabled(hProceedOK); }));
+    RunningProgram::ClickWithMouse(hProceedOK);
+
+    std::string pdf;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            const std::vector<std::string> files = PdfFilesNewerThan(marker);
+            if (!files.empty())
+                pdf = files.front();
+            return !pdf.empty();
+        }))
+        << "nothing was printed";
+    ASSERT_TRUE(WaitUntil(
+        [&] { return RunUnix("pdfinfo '" + pdf + "' 2>&1").find("Pages:") != std::string::npos; }));
+    // The program goes on after printing, with the plan still shown.
+    EXPECT_TRUE(program.Running());
+    EXPECT_FALSE(program.WaitForDialog(0).has_value());
+
+    // The overall layout alone, in its frame with header and footer, the
+    // imported floor's green door layer on it.
+    ASSERT_EQ(PageCount(pdf), 1);
+    const std::string text = RunUnix("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find("Overall Layout"), std::string::npos) << text;
+    EXPECT_NE(text.find("Office Printed"), std::string::npos) << text;
+    EXPECT_EQ(text.find("3D View"), std::string::npos) << text;
+    constexpr int dpi = 100;
+    const PagePicture page = RenderPage(pdf, 1, dpi);
+    ASSERT_GT(page.width, 0);
+    EXPECT_NEAR(FrameLeft(page), dpi / 2, 2);
+    EXPECT_GT(page.InkIn(page.width / 6, page.height / 6, page.width * 5 / 6, page.height * 5 / 6),
+              0.001);
+    EXPECT_GT(GreenPixels(pdf, 1, 150), 20);
 }

@@ -1,7 +1,7 @@
 // The glyph cache: a text drawn from glyphs read for an earlier text, at
 // another size, position, direction, width and slant, draws exactly the
 // triangles the font tessellator's own characters draw there, clipped too;
-// and the cache keeps to its bounds.
+// the cache keeps to its bounds, and every simplifier shares it.
 #include "dwgimport/GlyphCache.h"
 #include "acad/AcGiClipBoundary.h"
 #include "acad/AcGiTextStyle.h"
@@ -202,5 +202,29 @@ TEST(GlyphCache, EachDescriptionHasItsOwnGlyphsAndASpaceOnlyItsAdvance)
     EXPECT_GT(static_cast<short>(space->glyphMetrics.gmCellIncX), 0);
     EXPECT_EQ(cache.FontCount(), 2u);
     EXPECT_EQ(cache.GlyphCount(), 3u);
+}
+
+TEST(GlyphCache, EverySimplifierDrawsFromTheGlyphsAnEarlierOneRead)
+{
+    // Each vectorization of a drawing has a simplifier of its own: the
+    // second reads no glyph again and draws the same triangles.
+    const std::wstring text = L"Shared glyphs 0123";
+    const auto draw = [&](std::size_t& glyphsAfter)
+    {
+        SimplifierRig rig;
+        EXPECT_FALSE(rig.simplifier.text({1, 2, 0}, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
+                                         text.c_str(), -1, false, Style(2.5, 1.0, 0.0)));
+        glyphsAfter = GiGeometrySimplifier::Glyphs().GlyphCount();
+        return rig.simplifier.triangles;
+    };
+    std::size_t firstGlyphs = 0, secondGlyphs = 0;
+    const std::vector<RecordedTriangle> first = draw(firstGlyphs);
+    const std::vector<RecordedTriangle> second = draw(secondGlyphs);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(secondGlyphs, firstGlyphs);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(second[k].points[c] == first[k].points[c]) << k;
 }
 } // namespace

@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ParallelForVisitTest,
                                            VisitCase{"LargeOff", 3, 300'003, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::set<std::thread::id> ThreadsUsed(bool enabled)
+std::set<std::thread::id> ThreadsUsed(bool enabled, std::ptrdiff_t count = 1'000'000)
 {
     std::mutex mutex;
     std::set<std::thread::id> threads;
     kst::ParallelForChunks(
-        0, 1'000'000, [enabled] { return enabled; },
+        0, count, [enabled] { return enabled; },
         [&](std::ptrdiff_t, std::ptrdiff_t)
         {
             std::lock_guard lock(mutex);
@@ -77,6 +77,32 @@ TEST(ParallelForTest, SwitchedOnSharesALargeRangeBetweenThreads)
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one processor: the loop stays serial";
     EXPECT_GT(ThreadsUsed(true).size(), 1u);
+}
+
+TEST(ParallelForTest, SwitchedOnASmallRangeStaysOnTheCallingThreadInOneChunk)
+{
+    // A plan draws many short runs of points a frame: each must cost no
+    // more than the loop itself.
+    int chunks = 0;
+    bool asked = false;
+    kst::ParallelForChunks(
+        0, 2000,
+        [&]
+        {
+            asked = true;
+            return true;
+        },
+        [&](std::ptrdiff_t begin, std::ptrdiff_t end)
+        {
+            ++chunks;
+            EXPECT_EQ(begin, 0);
+            EXPECT_EQ(end, 2000);
+        });
+    EXPECT_EQ(chunks, 1);
+    EXPECT_FALSE(asked);
+    const std::set<std::thread::id> threads = ThreadsUsed(true, 2000);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(*threads.begin(), std::this_thread::get_id());
 }
 
 TEST(ParallelForTest, AFrameworkExceptionOfAChunkReachesTheCaller)
