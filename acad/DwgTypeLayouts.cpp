@@ -5,9 +5,9 @@ namespace
 template <typename Match>
 const DwgTypeLayout* Find(Match&& match) noexcept
 {
-    for (auto family :
-         {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
-          DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts()})
+    for (auto family : {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(),
+                        DwgDimensionLayouts(), DwgHatchLayouts(), DwgTableLayouts(),
+                        DwgNonEntityLayouts(), DwgMeshLayouts(), DwgStyleObjectLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;

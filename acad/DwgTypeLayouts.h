@@ -26,6 +26,8 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgHatchLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgNonEntityLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMeshLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgStyleObjectLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null
 // for none.
