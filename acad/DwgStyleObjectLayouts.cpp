@@ -2,30 +2,13 @@
 // read into the groups a DXF file gives the same objects.
 
 #include "acad/DwgObjectFields.h"
+#include "acad/DwgPackedColor.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
 
 namespace
 {
 using F = DwgObjectFields;
-
-// A colour as a DXF file gives it in one 32-bit group: the method in the
-// high byte (0xC0 by layer, 0xC1 by block, 0xC2 red, green and blue in the
-// low bytes, 0xC3 an index in the lowest).
-std::int32_t PackedColor(const AcCmColor& c)
-{
-    std::uint32_t value = 0;
-    if (c.isByLayer())
-        value = 0xC0000000u;
-    else if (c.isByBlock())
-        value = 0xC1000000u;
-    else if (c.isByColor())
-        value = 0xC2000000u | (std::uint32_t(c.red()) << 16) | (std::uint32_t(c.green()) << 8) |
-                c.blue();
-    else
-        value = 0xC3000000u | std::uint32_t(c.colorIndex() & 0xFF);
-    return static_cast<std::int32_t>(value);
-}
 
 void MLeaderStyle(F& f)
 {
@@ -41,7 +24,7 @@ void MLeaderStyle(F& f)
     f.real(40, r.BD());
     f.real(41, r.BD());
     f.integer(173, r.BS());
-    f.integer(91, PackedColor(f.color()));
+    f.integer(91, PackedDwgColor(f.color()));
     const std::size_t linetypeAt = f.mark();
     f.integer(92, r.BL());
     f.integer(290, r.B());
@@ -60,13 +43,13 @@ void MLeaderStyle(F& f)
     // ACAD_MLEADERVER data; the samples of R13 to R2004 all hold them.
     f.integer(175, r.BS());
     f.integer(176, r.BS());
-    f.integer(93, PackedColor(f.color()));
+    f.integer(93, PackedDwgColor(f.color()));
     f.real(45, r.BD());
     f.integer(292, r.B());
     f.integer(297, r.B());
     f.real(46, r.BD());
     const std::size_t blockAt = f.mark();
-    f.integer(94, PackedColor(f.color()));
+    f.integer(94, PackedDwgColor(f.color()));
     const AcGePoint3d scale = r.BD3();
     f.real(47, scale.x);
     f.real(49, scale.y);

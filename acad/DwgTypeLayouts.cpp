@@ -5,9 +5,10 @@ namespace
 template <typename Match>
 const DwgTypeLayout* Find(Match&& match) noexcept
 {
-    for (auto family : {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(),
-                        DwgDimensionLayouts(), DwgHatchLayouts(), DwgTableLayouts(),
-                        DwgNonEntityLayouts(), DwgMeshLayouts(), DwgStyleObjectLayouts()})
+    for (auto family :
+         {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
+          DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
+          DwgStyleObjectLayouts(), DwgMultiLeaderLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;

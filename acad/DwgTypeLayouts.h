@@ -28,6 +28,7 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgNonEntityLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgMeshLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgStyleObjectLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMultiLeaderLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null
 // for none.
