@@ -1,0 +1,127 @@
+// The multileaders, their styles and the meshes of the R2000 sample read
+// through their DWG layouts to what the DXF of the same drawing gives, and
+// the same objects cut short are refused, not read into wrong groups.
+#include "acad/DwgBitReader.h"
+#include "acad/DwgFileR13.h"
+#include "acad/DwgObjectDecoder.h"
+#include "acad/DwgReadError.h"
+#include "acad/DxfFile.h"
+#include "tests/acad/DwgSampleDxf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct NewerType
+{
+    const char* name;
+    std::uint64_t handle;
+    // A group the DXF gives the object, which its DWG reading must give too.
+    int code;
+    const char* text; // or, where null, the number
+    double number;
+};
+
+class DwgNewerTypes : public ::testing::TestWithParam<NewerType>
+{
+protected:
+    void SetUp() override
+    {
+        const std::string path = SamplePath("sample_AC1015.dwg");
+        if (path.empty())
+            GTEST_SKIP() << "the shared test data's drawings are not here";
+        ASSERT_EQ(ReadWholeFile(path.c_str(), m_bytes), Acad::eOk);
+        ASSERT_EQ(m_file.read(Data(), m_bytes.size()), Acad::eOk);
+        for (const DwgClass& c : m_file.classes())
+            m_classes.push_back({c.number, c.dxfName, c.isEntity()});
+        m_at = m_file.object(GetParam().handle);
+        ASSERT_NE(m_at, nullptr);
+    }
+
+    [[nodiscard]] const std::uint8_t* Data() const
+    {
+        return reinterpret_cast<const std::uint8_t*>(m_bytes.data());
+    }
+    [[nodiscard]] DwgObjectDecoder Decoder() const
+    {
+        return DwgObjectDecoder(m_file.version(), m_classes, m_file.codePage());
+    }
+    // The object's bytes: its size, data, handles and CRC.
+    [[nodiscard]] std::vector<std::uint8_t> ObjectBytes() const
+    {
+        const std::size_t end = static_cast<std::size_t>(m_at->dataOffset) + m_at->size + 2;
+        return {Data() + m_at->offset, Data() + std::min(end, m_bytes.size())};
+    }
+
+    std::string m_bytes;
+    DwgFileR13 m_file;
+    std::vector<DwgClassEntry> m_classes;
+    const DwgObjectLocation* m_at = nullptr;
+};
+
+// Sets the raw 32 bits at a bit position, as the reader reads an RL.
+void SetRawLong(std::vector<std::uint8_t>& bytes, std::uint64_t bit, std::uint32_t value)
+{
+    for (int i = 0; i < 32; ++i, ++bit)
+    {
+        const int byte = i / 8;
+        const bool set = (value >> (byte * 8 + 7 - i % 8)) & 1u;
+        std::uint8_t& b = bytes[static_cast<std::size_t>(bit / 8)];
+        const auto mask = static_cast<std::uint8_t>(0x80u >> (bit % 8));
+        b = static_cast<std::uint8_t>(set ? b | mask : b & ~mask);
+    }
+}
+
+TEST_P(DwgNewerTypes, ReadsTheGroupsOfItsDxf)
+{
+    const std::vector<std::uint8_t> bytes = ObjectBytes();
+    const DwgObjectRecord record = Decoder().decode(bytes.data(), bytes.size());
+    EXPECT_EQ(record.dxfName, GetParam().name);
+    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    bool found = false;
+    for (const DxfGroup& g : record.groups)
+    {
+        if (g.code != GetParam().code)
+            continue;
+        if (GetParam().text)
+            found = found || (g.IsText() && g.text == GetParam().text);
+        else
+            found = found || (!g.IsText() && std::abs(g.AsReal() - GetParam().number) < 1e-9);
+    }
+    EXPECT_TRUE(found) << "no group " << GetParam().code << " as the DXF gives it";
+}
+
+// The object's data told shorter than it is, from an eighth of it on:
+// every reading runs into the end and is refused.
+TEST_P(DwgNewerTypes, CutShortIsRefused)
+{
+    const std::vector<std::uint8_t> whole = ObjectBytes();
+    DwgBitReader r(whole.data(), whole.size(), m_file.version());
+    (void)r.MS();
+    (void)r.BS();
+    const std::uint64_t sizeAt = r.bitPosition();
+    const auto dataBits = static_cast<std::uint32_t>(r.RL());
+    for (std::uint32_t eighth = 1; eighth < 8; ++eighth)
+    {
+        std::vector<std::uint8_t> bytes = whole;
+        SetRawLong(bytes, sizeAt, dataBits / 8 * eighth);
+        EXPECT_THROW((void)Decoder().decode(bytes.data(), bytes.size()), DwgReadError)
+            << eighth << "/8 of its data";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
+                         ::testing::Values(
+                             // Its vertex count, and its text, which a multileader's context
+                             // gives behind its leader roots.
+                             NewerType{"MESH", 0x343, 92, nullptr, 62},
+                             NewerType{"MULTILEADER", 0x7B8, 304, "MLeader text, hello!", 0},
+                             // The annotative style, whose flag the DWG gives before 295.
+                             NewerType{"MLEADERSTYLE", 0xE5, 296, nullptr, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
