@@ -223,6 +223,11 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
             TypeInfo info;
             info.name = c.dxfName;
             info.layout = FindDwgLayout(std::string_view(info.name));
+            // A layout ends at the release whose objects of its type are
+            // laid out otherwise; those keep their bits.
+            if (info.layout && info.layout->until != AcDb::kDHL_Unknown &&
+                m_version >= info.layout->until)
+                info.layout = nullptr;
             at = m_classTypes.insert(at, {c.number, std::move(info)});
         }
         at->second.entity = c.entity;

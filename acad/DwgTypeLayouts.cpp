@@ -8,7 +8,7 @@ const DwgTypeLayout* Find(Match&& match) noexcept
     for (auto family :
          {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
           DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
-          DwgStyleObjectLayouts(), DwgMultiLeaderLayouts()})
+          DwgStyleObjectLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;
