@@ -30,7 +30,6 @@ constexpr FixedName kFixedNames[] = {
     {0x18, "DIMENSION", true},
     {0x19, "DIMENSION", true},
     {0x1A, "DIMENSION", true},
-    {0x21, "SHAPE", true},
     {0x22, "VIEWPORT", true},
     {0x25, "REGION", true},
     {0x26, "3DSOLID", true},

@@ -35,6 +35,7 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgStyleObjectLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgMultiLeaderLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableStyleLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgShapeLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null
 // for none.
