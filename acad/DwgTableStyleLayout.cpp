@@ -3,6 +3,7 @@
 // rows with their text, colours and six borders. From R2010 the style
 // stands as cell styles, which are not read yet (its bits are kept).
 
+#include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
@@ -10,39 +11,6 @@
 namespace
 {
 using F = DwgObjectFields;
-
-// The style's colours stand with their colour word in every release (the
-// form R2004 gives every colour), as the DXF's index.
-std::int16_t ColorIndex(F& f)
-{
-    if (f.r2004())
-        return f.color().colorIndex();
-    DwgBitReader& r = f.r();
-    const std::int16_t index = r.BS();
-    const auto word = static_cast<std::uint32_t>(r.BL());
-    const std::uint8_t flags = r.RC();
-    // The names a colour book gives it, which the DXF's index leaves out.
-    if (flags & 1)
-        (void)f.text();
-    if (flags & 2)
-        (void)f.text();
-    AcCmColor color;
-    switch (word >> 24)
-    {
-    case 0xC0:
-        return 256;
-    case 0xC1:
-        return 0;
-    case 0xC2:
-        color.setRGB(static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
-                     static_cast<std::uint8_t>(word));
-        return color.colorIndex();
-    case 0xC3:
-        return static_cast<std::int16_t>(word & 0xFF);
-    default:
-        return index;
-    }
-}
 
 void TableStyle(F& f)
 {
@@ -61,8 +29,8 @@ void TableStyle(F& f)
         at = f.mark();
         f.real(140, r.BD());
         f.integer(170, r.BS());
-        f.integer(62, ColorIndex(f));
-        f.integer(63, ColorIndex(f));
+        f.integer(62, ReadDwgColorWordIndex(f));
+        f.integer(63, ReadDwgColorWordIndex(f));
         f.integer(283, r.B());
         // R2007's data type and format stand behind the borders; a DXF
         // file gives them before.
@@ -71,7 +39,7 @@ void TableStyle(F& f)
         {
             f.integer(274 + border, r.BS());
             f.integer(284 + border, r.B());
-            f.integer(64 + border, ColorIndex(f));
+            f.integer(64 + border, ReadDwgColorWordIndex(f));
         }
         if (f.r2007())
         {

@@ -5,10 +5,11 @@ namespace
 template <typename Match>
 const DwgTypeLayout* Find(Match&& match) noexcept
 {
-    for (auto family : {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(),
-                        DwgDimensionLayouts(), DwgHatchLayouts(), DwgTableLayouts(),
-                        DwgNonEntityLayouts(), DwgMeshLayouts(), DwgStyleObjectLayouts(),
-                        DwgMultiLeaderLayouts(), DwgTableStyleLayouts(), DwgShapeLayouts()})
+    for (auto family :
+         {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
+          DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
+          DwgStyleObjectLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts(),
+          DwgShapeLayouts(), DwgTableEntityLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;
