@@ -1,6 +1,7 @@
-// The multileaders, their styles and the meshes of the R2000 sample read
-// through their DWG layouts to what the DXF of the same drawing gives, and
-// the same objects cut short are refused, not read into wrong groups.
+// The multileaders, tables, their styles, meshes and shapes of the R2000
+// sample read through their DWG layouts to what the DXF of the same drawing
+// gives, and the same objects cut short are refused, not read into wrong
+// groups.
 #include "acad/DwgBitReader.h"
 #include "acad/DwgFileR13.h"
 #include "acad/DwgObjectDecoder.h"
@@ -122,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
                              NewerType{"MESH", 0x343, 92, nullptr, 62},
                              NewerType{"MULTILEADER", 0x7B8, 304, "MLeader text, hello!", 0},
                              // The annotative style, whose flag the DWG gives before 295.
-                             NewerType{"MLEADERSTYLE", 0xE5, 296, nullptr, 1}),
+                             NewerType{"MLEADERSTYLE", 0xE5, 296, nullptr, 1},
+                             // A table's first cell's text, and its style's data row's text
+                             // height, which the DWG gives with its row's other fields.
+                             NewerType{"ACAD_TABLE", 0x528, 1, "Table sample", 0},
+                             NewerType{"TABLESTYLE", 0x87, 140, nullptr, 0.18},
+                             NewerType{"SHAPE", 0x889, 10, nullptr, 15.27702016657258}),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
