@@ -1,15 +1,18 @@
-// The table entity in DWG up to R2004, read into the groups a DXF file
+// The table entity in DWG up to R2007, read into the groups a DXF file
 // gives the same table: its block reference part, its flags, sizes and
-// overrides of its style, then its cells with theirs. From R2007 the cells
-// hold values of another form, and from R2010 the table its content
-// object; those are not read yet (their bits are kept).
+// overrides of its style, then its cells with theirs (and from R2007 their
+// values). From R2010 the table holds its content object, which is not
+// read yet (its bits are kept).
 
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgText.h"
 #include "acad/DwgTypeLayouts.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -51,6 +54,84 @@ constexpr Border kBorders[] = {
     {0x100, 0x1000, 0x10000, 66, 276, 286},
     {0x200, 0x2000, 0x20000, 68, 278, 288},
 };
+
+// A text value of R2007 on: its byte count and its UTF-16 characters,
+// ended by a 0, in the data.
+std::string Utf16Value(F& f)
+{
+    DwgBitReader& r = f.r();
+    const std::int32_t size = f.count(r.BL(), 8);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    r.bytes(bytes.data(), bytes.size());
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    while (!text.empty() && text.back() == 0)
+        text.pop_back();
+    return DwgUtf16ToUtf8(text);
+}
+
+// A cell's value (R2007 on), nested as a DXF file gives it.
+void CellValue(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.string(301, "CELL_VALUE");
+    const std::int32_t flags = r.BL();
+    f.integer(93, flags);
+    const std::int32_t type = r.BL();
+    f.integer(90, type);
+    // A value of the general kind holds no data of its own.
+    if (!(flags & 0x1))
+        switch (type)
+        {
+        case 0:
+            (void)r.BL();
+            break;
+        case 1:
+            f.integer(91, r.BL());
+            break;
+        case 2:
+            f.real(140, r.BD());
+            break;
+        case 4:
+            f.string(1, f.r2007() ? Utf16Value(f) : f.text());
+            break;
+        case 8:
+        case 16:
+        case 32:
+        {
+            // A date's 64-bit value, or a point's two or three reals.
+            const std::int32_t size = f.count(r.BL(), 8);
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+            r.bytes(bytes.data(), bytes.size());
+            if (type == 8)
+            {
+                f.integer(92, size);
+                std::string hex;
+                for (std::uint8_t b : bytes)
+                    hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+                f.string(310, std::move(hex));
+            }
+            else
+            {
+                const std::size_t n = type == 16 ? 2 : 3;
+                if (bytes.size() != n * 8)
+                    throw DwgReadError("a cell's point of another size");
+                double xyz[3] = {};
+                for (std::size_t i = 0; i < n; ++i)
+                    std::memcpy(&xyz[i], bytes.data() + i * 8, 8);
+                f.point(11, AcGePoint3d(xyz[0], xyz[1], xyz[2]));
+            }
+            break;
+        }
+        default:
+            throw DwgReadError("a cell's value of a kind this reader does not read");
+        }
+    f.integer(94, r.BL());
+    f.string(300, f.text());
+    f.string(302, f.text());
+    f.string(304, "ACVALUE_END");
+}
 
 // What one cell needs from the handle stream.
 struct CellHandles
@@ -97,12 +178,15 @@ CellHandles Cell(F& f)
             }
         }
     }
-    else
-        f.string(1, f.text());
+    else if (!f.r2007())
+        f.string(1, f.text()); // from R2007 the cell's value gives it
     if (r.B())
     {
         const auto flags = static_cast<std::uint32_t>(r.BL());
-        f.insert(flagsAt, DxfGroup::Int(177, static_cast<std::int32_t>(flags)));
+        // A DXF file of R2007 gives the flags in a 32-bit group, one of an
+        // earlier release in a 16-bit one, which holds their low bits.
+        f.insert(flagsAt, f.r2007() ? DxfGroup::Int(91, static_cast<std::int32_t>(flags))
+                                    : DxfGroup::Int(177, static_cast<std::int16_t>(flags)));
         f.insert(flagsAt + 1, DxfGroup::Int(178, r.RC()));
         // The places noted behind them move with them.
         handles.contentAt += 2;
@@ -140,6 +224,11 @@ CellHandles Cell(F& f)
         for (std::size_t i : {1, 2, 3, 0})
             for (DxfGroup& g : borders[i])
                 f.add(std::move(g));
+    }
+    if (f.r2007())
+    {
+        f.integer(92, r.BL());
+        CellValue(f);
     }
     return handles;
 }
@@ -321,7 +410,7 @@ void Table(F& f)
 }
 
 constexpr DwgTypeLayout kLayouts[] = {
-    {0, "ACAD_TABLE", true, &Table, AcDb::kDHL_1021},
+    {0, "ACAD_TABLE", true, &Table, AcDb::kDHL_1024},
 };
 } // namespace
 
