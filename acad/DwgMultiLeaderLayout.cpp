@@ -5,7 +5,6 @@
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgPackedColor.h"
-#include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgPackedColor.h"
-#include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
 
 namespace

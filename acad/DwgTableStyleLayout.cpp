@@ -5,7 +5,6 @@
 
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
-#include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
 
 namespace
