@@ -8,7 +8,7 @@ const DwgTypeLayout* Find(Match&& match) noexcept
     for (auto family :
          {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
           DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
-          DwgStyleObjectLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts(),
+          DwgMLeaderStyleLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts(),
           DwgShapeLayouts(), DwgTableEntityLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))

@@ -32,7 +32,7 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgNonEntityLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgMeshLayouts() noexcept;
-[[nodiscard]] std::span<const DwgTypeLayout> DwgStyleObjectLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMLeaderStyleLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgMultiLeaderLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableStyleLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgShapeLayouts() noexcept;

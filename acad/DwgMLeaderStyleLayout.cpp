@@ -1,5 +1,5 @@
-// The style objects of the newer annotations in DWG: multileader styles,
-// read into the groups a DXF file gives the same objects.
+// The multileader style in DWG, read into the groups a DXF file gives the
+// same style.
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgPackedColor.h"
@@ -88,7 +88,7 @@ constexpr DwgTypeLayout kLayouts[] = {
 };
 } // namespace
 
-std::span<const DwgTypeLayout> DwgStyleObjectLayouts() noexcept
+std::span<const DwgTypeLayout> DwgMLeaderStyleLayouts() noexcept
 {
     return kLayouts;
 }
