@@ -3,6 +3,7 @@
 // gives, and the same objects cut short are refused, not read into wrong
 // groups.
 #include "acad/DwgBitReader.h"
+#include "acad/DwgBitWriter.h"
 #include "acad/DwgFileR13.h"
 #include "acad/DwgObjectDecoder.h"
 #include "acad/DwgReadError.h"
@@ -130,4 +131,39 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
                              NewerType{"TABLESTYLE", 0x87, 140, nullptr, 0.18},
                              NewerType{"SHAPE", 0x889, 10, nullptr, 15.27702016657258}),
                          [](const auto& info) { return std::string(info.param.name); });
+} // namespace
+
+namespace
+{
+// A table style of R2010 stands as cell styles, which the R2007 reading
+// would misread: its object keeps its bits, read by no layout.
+TEST(DwgNewerTypes, TableStylesFromR2010KeepTheirBits)
+{
+    const AcDb::AcDbDwgVersion v = AcDb::kDHL_1024;
+    DwgBitWriter data(v), strings(v), handles(v);
+    data.BB(1); // a class's type: 0x1F0 and one byte
+    data.RC(500 - 0x1F0);
+    data.H(0, 0x87);
+    data.BS(0);         // no extended data
+    data.BL(0);         // no reactors
+    data.B(true);       // no extension dictionary
+    data.RC(0);         // the cell styles' first field
+    data.BL(12345);     // what the R2007 reading would take for a flow direction
+    handles.H(4, 0x86); // the owner
+    const std::uint64_t dataBits = data.bitPosition();
+    data.alignToByte();
+    strings.alignToByte();
+    handles.alignToByte();
+    DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
+    d.setBitLimit(dataBits);
+    DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
+    s.setBitLimit(0);
+    DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
+    const DwgObjectDecoder decoder(v, {{500, "TABLESTYLE", false}});
+    const DwgObjectRecord record = decoder.decodeStreams(d, s, h);
+    EXPECT_EQ(record.dxfName, "TABLESTYLE");
+    EXPECT_FALSE(record.data.empty());
+    for (const DxfGroup& g : record.groups)
+        EXPECT_NE(g.code, 70) << "read as the table style of an earlier release";
+}
 } // namespace
