@@ -9,7 +9,7 @@ const DwgTypeLayout* Find(Match&& match) noexcept
          {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
           DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
           DwgMLeaderStyleLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts(),
-          DwgShapeLayouts(), DwgTableEntityLayouts()})
+          DwgShapeLayouts(), DwgTableEntityLayouts(), DwgVisualStyleLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;

@@ -37,6 +37,7 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableStyleLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgShapeLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableEntityLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgVisualStyleLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null
 // for none.

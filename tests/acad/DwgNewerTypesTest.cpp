@@ -1,7 +1,7 @@
-// The multileaders, tables, their styles, meshes and shapes of the R2000
-// sample read through their DWG layouts to what the DXF of the same drawing
-// gives, and the same objects cut short are refused, not read into wrong
-// groups.
+// The multileaders, tables, their styles, meshes, shapes and visual styles of
+// the R2000 sample read through their DWG layouts to what the DXF of the
+// same drawing gives, and the same objects cut short are refused, not read
+// into wrong groups.
 #include "acad/DwgBitReader.h"
 #include "acad/DwgBitWriter.h"
 #include "acad/DwgFileR13.h"
@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
                              // height, which the DWG gives with its row's other fields.
                              NewerType{"ACAD_TABLE", 0x528, 1, "Table sample", 0},
                              NewerType{"TABLESTYLE", 0x87, 140, nullptr, 0.18},
-                             NewerType{"SHAPE", 0x889, 10, nullptr, 15.27702016657258}),
+                             NewerType{"SHAPE", 0x889, 10, nullptr, 15.27702016657258},
+                             // The "Dim" style's brightness, a whole number in the DWG.
+                             NewerType{"VISUALSTYLE", 0xA4, 44, nullptr, -50}),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
 
