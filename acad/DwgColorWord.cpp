@@ -2,10 +2,8 @@
 
 #include "acad/DwgObjectFields.h"
 
-std::int16_t ReadDwgColorWordIndex(DwgObjectFields& f)
+DwgColorWord ReadDwgColorWord(DwgObjectFields& f)
 {
-    if (f.r2004())
-        return f.color().colorIndex();
     DwgBitReader& r = f.r();
     const std::int16_t index = r.BS();
     const auto word = static_cast<std::uint32_t>(r.BL());
@@ -15,20 +13,30 @@ std::int16_t ReadDwgColorWordIndex(DwgObjectFields& f)
         (void)f.text();
     if (flags & 2)
         (void)f.text();
-    AcCmColor color;
+    DwgColorWord color;
     switch (word >> 24)
     {
     case 0xC0:
-        return 256;
+        color.index = 256;
+        break;
     case 0xC1:
-        return 0;
+        color.index = 0;
+        break;
     case 0xC2:
-        color.setRGB(static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
-                     static_cast<std::uint8_t>(word));
-        return color.colorIndex();
+        color.rgb = static_cast<std::int32_t>(word & 0xFFFFFF);
+        color.index = AcCmEntityColor::lookUpACI(static_cast<std::uint8_t>(word >> 16),
+                                                 static_cast<std::uint8_t>(word >> 8),
+                                                 static_cast<std::uint8_t>(word));
+        break;
     case 0xC3:
-        return static_cast<std::int16_t>(word & 0xFF);
+        color.index = static_cast<std::int16_t>(word & 0xFF);
+        break;
+    case 0xC8:
+        color.index = 257;
+        break;
     default:
-        return index;
+        color.index = index;
+        break;
     }
+    return color;
 }
