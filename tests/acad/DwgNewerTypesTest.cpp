@@ -2,8 +2,10 @@
 // the R2000 sample read through their DWG layouts to what the DXF of the
 // same drawing gives, and the same objects cut short are refused, not read
 // into wrong groups.
+#include "acad/AcDbDatabase.h"
 #include "acad/DwgBitReader.h"
 #include "acad/DwgBitWriter.h"
+#include "acad/DwgDatabaseReader.h"
 #include "acad/DwgFileR13.h"
 #include "acad/DwgObjectDecoder.h"
 #include "acad/DwgReadError.h"
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,40 @@ TEST_P(DwgNewerTypes, CutShortIsRefused)
         EXPECT_THROW((void)Decoder().decode(bytes.data(), bytes.size()), DwgReadError)
             << eighth << "/8 of its data";
     }
+}
+
+// The drawing read with the object cut short: the object is left out and
+// counted, the rest of the drawing read as without the fault.
+TEST_P(DwgNewerTypes, CutShortIsLeftOutOfTheDrawing)
+{
+    std::vector<std::uint8_t> bytes(Data(), Data() + m_bytes.size());
+    DwgBitReader r(bytes.data() + m_at->offset, bytes.size() - m_at->offset, m_file.version());
+    (void)r.MS();
+    (void)r.BS();
+    const std::uint64_t sizeAt = m_at->offset * 8 + r.bitPosition();
+    const auto dataBits = static_cast<std::uint32_t>(r.RL());
+    SetRawLong(bytes, sizeAt, dataBits / 2);
+
+    auto read = [&](const std::vector<std::uint8_t>& file, std::size_t& skipped)
+    {
+        DwgObjectSource source;
+        source.version = m_file.version();
+        source.codePage = m_file.codePage();
+        source.bytes = file.data();
+        source.size = file.size();
+        source.classes = m_classes;
+        source.objects = m_file.objects();
+        auto db = std::make_unique<AcDbDatabase>(false, false);
+        EXPECT_EQ(ReadDwgObjectsIntoDatabase(*db, source, &skipped), Acad::eOk);
+        return db;
+    };
+    std::size_t intactSkipped = 0, damagedSkipped = 0;
+    const std::vector<std::uint8_t> intact(Data(), Data() + m_bytes.size());
+    const auto whole = read(intact, intactSkipped);
+    const auto damaged = read(bytes, damagedSkipped);
+    EXPECT_EQ(damagedSkipped, intactSkipped + 1);
+    EXPECT_FALSE(whole->getAcDbObjectId(GetParam().handle).isNull());
+    EXPECT_TRUE(damaged->getAcDbObjectId(GetParam().handle).isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
