@@ -38,6 +38,7 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgShapeLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableEntityLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgVisualStyleLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMaterialLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null
 // for none.

@@ -1,7 +1,7 @@
-// The multileaders, tables, their styles, meshes, shapes and visual styles of
-// the R2000 sample read through their DWG layouts to what the DXF of the
-// same drawing gives, and the same objects cut short are refused, not read
-// into wrong groups.
+// The multileaders, tables, their styles, meshes, shapes, visual styles and
+// materials of the R2000 sample read through their DWG layouts to what the
+// DXF of the same drawing gives, and the same objects cut short are
+// refused, not read into wrong groups.
 #include "acad/AcDbDatabase.h"
 #include "acad/DwgBitReader.h"
 #include "acad/DwgBitWriter.h"
@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
                              NewerType{"TABLESTYLE", 0x87, 140, nullptr, 0.18},
                              NewerType{"SHAPE", 0x889, 10, nullptr, 15.27702016657258},
                              // The "Dim" style's brightness, a whole number in the DWG.
-                             NewerType{"VISUALSTYLE", 0xA4, 44, nullptr, -50}),
+                             NewerType{"VISUALSTYLE", 0xA4, 44, nullptr, -50},
+                             // A material's gloss, which the DWG gives behind its specular map.
+                             NewerType{"MATERIAL", 0xDD4, 44, nullptr, 0.8500000238418579}),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
 

@@ -46,7 +46,7 @@ READ_TYPES = {
     "DICTIONARYVAR", "SCALE", "SORTENTSTABLE", "DIMENSION", "LAYOUT", "HATCH", "TOLERANCE", "MLINE", "MLINESTYLE", "VIEWPORT", "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR",
     "RASTERVARIABLES", "WIPEOUTVARIABLES", "SPATIAL_FILTER", "REGION", "3DSOLID", "BODY",
     "MESH", "MLEADERSTYLE", "MULTILEADER", "TABLESTYLE", "SHAPE", "ACAD_TABLE",
-    "VISUALSTYLE",
+    "VISUALSTYLE", "MATERIAL",
 }
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
@@ -172,6 +172,9 @@ def parse_fields(lines):
 
 def is_name(kind, subclass, code):
     if code in NAME_FIELDS:
+        return True
+    # A material's name, which release 14 keeps as it keeps names.
+    if kind == "MATERIAL" and code == "1":
         return True
     # The records' own names and the block a reference names.
     return code in ("2", "3") and (subclass.endswith("TableRecord") or subclass in (
