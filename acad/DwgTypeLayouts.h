@@ -18,8 +18,9 @@ struct DwgTypeLayout
     std::string_view name; // the DXF type ("LINE"), or the class's DXF name
     bool entity;
     void (*read)(DwgObjectFields& fields);
-    // The first release whose objects of the type are laid out otherwise
-    // than this reads them; they keep their bits. Unknown for none.
+    // For a class's type: the first release whose objects of the type are
+    // laid out otherwise than this reads them; they keep their bits.
+    // Unknown for none.
     AcDb::AcDbDwgVersion until = AcDb::kDHL_Unknown;
 };
 
