@@ -30,7 +30,6 @@ constexpr FixedName kFixedNames[] = {
     {0x18, "DIMENSION", true},
     {0x19, "DIMENSION", true},
     {0x1A, "DIMENSION", true},
-    {0x21, "SHAPE", true},
     {0x22, "VIEWPORT", true},
     {0x25, "REGION", true},
     {0x26, "3DSOLID", true},
@@ -223,6 +222,11 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
             TypeInfo info;
             info.name = c.dxfName;
             info.layout = FindDwgLayout(std::string_view(info.name));
+            // A layout ends at the release whose objects of its type are
+            // laid out otherwise; those keep their bits.
+            if (info.layout && info.layout->until != AcDb::kDHL_Unknown &&
+                m_version >= info.layout->until)
+                info.layout = nullptr;
             at = m_classTypes.insert(at, {c.number, std::move(info)});
         }
         at->second.entity = c.entity;

@@ -5,9 +5,11 @@ namespace
 template <typename Match>
 const DwgTypeLayout* Find(Match&& match) noexcept
 {
-    for (auto family :
-         {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
-          DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts()})
+    for (auto family : {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(),
+                        DwgDimensionLayouts(), DwgHatchLayouts(), DwgTableLayouts(),
+                        DwgNonEntityLayouts(), DwgMeshLayouts(), DwgMLeaderStyleLayouts(),
+                        DwgMultiLeaderLayouts(), DwgTableStyleLayouts(), DwgShapeLayouts(),
+                        DwgTableEntityLayouts(), DwgVisualStyleLayouts(), DwgMaterialLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;

@@ -4,6 +4,8 @@
 // name of its class's DXF type, whether it is an entity, and the reading of
 // its own fields into groups. A type without a layout keeps its bytes.
 
+#include "acad/AcDb.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,6 +18,10 @@ struct DwgTypeLayout
     std::string_view name; // the DXF type ("LINE"), or the class's DXF name
     bool entity;
     void (*read)(DwgObjectFields& fields);
+    // For a class's type: the first release whose objects of the type are
+    // laid out otherwise than this reads them; they keep their bits.
+    // Unknown for none.
+    AcDb::AcDbDwgVersion until = AcDb::kDHL_Unknown;
 };
 
 // The layouts of each family, in their own files.
@@ -26,6 +32,14 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgHatchLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgNonEntityLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMeshLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMLeaderStyleLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMultiLeaderLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgTableStyleLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgShapeLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgTableEntityLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgVisualStyleLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgMaterialLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null
 // for none.

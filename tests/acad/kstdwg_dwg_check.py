@@ -45,6 +45,8 @@ READ_TYPES = {
     "DIMSTYLE", "DICTIONARY", "ACDBDICTIONARYWDFLT", "GROUP", "XRECORD", "ACDBPLACEHOLDER",
     "DICTIONARYVAR", "SCALE", "SORTENTSTABLE", "DIMENSION", "LAYOUT", "HATCH", "TOLERANCE", "MLINE", "MLINESTYLE", "VIEWPORT", "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR",
     "RASTERVARIABLES", "WIPEOUTVARIABLES", "SPATIAL_FILTER", "REGION", "3DSOLID", "BODY",
+    "MESH", "MLEADERSTYLE", "MULTILEADER", "TABLESTYLE", "SHAPE", "ACAD_TABLE",
+    "VISUALSTYLE", "MATERIAL",
 }
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
@@ -73,6 +75,11 @@ OBJECTS_HELD_OTHERWISE = {
         "D09": "the file's own name and id",
         # The DXF closes the wipeout's boundary with its first point again.
         "44D": "the boundary not closed",
+        # Release 2000 keeps a colour index where these multileaders' text
+        # masks have a true colour (200,200,200), which the DXF gives.
+        "B22": "the mask's true colour as an index",
+        "B23": "the mask's true colour as an index",
+        "B24": "the mask's true colour as an index",
     },
     "sample_AC1014.dwg": {
         "9": "three applications more",
@@ -83,6 +90,9 @@ OBJECTS_HELD_OTHERWISE = {
         # without the entry's name.
         "E": "the plot style dictionary's entry unnamed",
         "44D": "the boundary not closed",
+        "B22": "the mask's true colour as an index",
+        "B23": "the mask's true colour as an index",
+        "B24": "the mask's true colour as an index",
     },
 }
 # Entities drawn otherwise, by handle, with why.
@@ -162,6 +172,9 @@ def parse_fields(lines):
 
 def is_name(kind, subclass, code):
     if code in NAME_FIELDS:
+        return True
+    # A material's name, which release 14 keeps as it keeps names.
+    if kind == "MATERIAL" and code == "1":
         return True
     # The records' own names and the block a reference names.
     return code in ("2", "3") and (subclass.endswith("TableRecord") or subclass in (

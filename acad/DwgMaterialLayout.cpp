@@ -1,0 +1,100 @@
+// The material in DWG up to R2004, read into the groups a DXF file gives
+// the same material: its ambient, diffuse and specular colours, its gloss,
+// opacity and refraction, and its six maps, each with its blend, source,
+// file and mapper. From R2007 the material holds fields more, not read yet;
+// those keep their bits. The fields are not documented but by the samples:
+// a material holding more than they is refused rather than read short.
+
+#include "acad/DwgObjectFields.h"
+#include "acad/DwgReadError.h"
+#include "acad/DwgTypeLayouts.h"
+
+namespace
+{
+using F = DwgObjectFields;
+
+// The group codes of one map's fields.
+struct MapCodes
+{
+    int blend, source, file, projection, tiling, autoTransform, matrix;
+};
+constexpr MapCodes kDiffuse{42, 72, 3, 73, 74, 75, 43};
+constexpr MapCodes kSpecular{46, 77, 4, 78, 79, 170, 47};
+constexpr MapCodes kReflection{48, 171, 6, 172, 173, 174, 49};
+constexpr MapCodes kOpacity{141, 175, 7, 176, 177, 178, 142};
+constexpr MapCodes kBump{143, 179, 8, 270, 271, 272, 144};
+constexpr MapCodes kRefraction{146, 273, 9, 274, 275, 276, 147};
+constexpr std::uint8_t kScaleToObject = 2;
+
+// A map: the DWG gives its mapper before its source and file, a DXF file
+// after them.
+void Map(F& f, const MapCodes& codes)
+{
+    DwgBitReader& r = f.r();
+    f.real(codes.blend, r.BD());
+    const std::size_t sourceAt = f.mark();
+    const std::uint8_t autoTransform = r.RC();
+    f.integer(codes.projection, r.RC());
+    f.integer(codes.tiling, r.RC());
+    // A DXF file leaves out the automatic transform where it is AutoCAD's
+    // default, scaling to the object (2), as every map of the samples has.
+    if (autoTransform != kScaleToObject)
+        f.integer(codes.autoTransform, autoTransform);
+    for (int i = 0; i < 16; ++i)
+        f.real(codes.matrix, r.BD());
+    const std::uint8_t source = r.RC();
+    // A DXF file gives no refraction map's source of the current scene (0),
+    // which every material of the samples has.
+    if (codes.source != kRefraction.source || source != 0)
+        f.insert(sourceAt, DxfGroup::Int(codes.source, source));
+    // An image file's name, where the map's source is one (behind it).
+    if (source == 1)
+        f.insert(sourceAt + 1, DxfGroup::Text(codes.file, f.text()));
+}
+
+// A colour's method, factor and, where the material gives its own, value.
+void Color(F& f, int methodCode, int factorCode, int valueCode)
+{
+    DwgBitReader& r = f.r();
+    const std::uint8_t method = r.RC();
+    f.integer(methodCode, method);
+    f.real(factorCode, r.BD());
+    if (method == 1)
+        f.integer(valueCode, r.BL());
+}
+
+void Material(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.marker("AcDbMaterial");
+    f.string(1, f.text());
+    f.string(2, f.text());
+    Color(f, 70, 40, 90);
+    Color(f, 71, 41, 91);
+    Map(f, kDiffuse);
+    // The gloss stands behind the specular map in the DWG, before the
+    // specular colour in a DXF file.
+    const std::size_t glossAt = f.mark();
+    Color(f, 76, 45, 92);
+    Map(f, kSpecular);
+    f.insert(glossAt, DxfGroup::Real(44, r.BD()));
+    Map(f, kReflection);
+    f.real(140, r.BD());
+    Map(f, kOpacity);
+    Map(f, kBump);
+    f.real(145, r.BD());
+    Map(f, kRefraction);
+    if (r.bitsLeft() != 0)
+        throw DwgReadError("a material with fields this reader does not know");
+    f.commonHandles();
+}
+
+constexpr DwgTypeLayout kLayouts[] = {
+    {0, "MATERIAL", false, &Material, AcDb::kDHL_1021},
+};
+} // namespace
+
+std::span<const DwgTypeLayout> DwgMaterialLayouts() noexcept
+{
+    return kLayouts;
+}

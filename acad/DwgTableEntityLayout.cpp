@@ -1,0 +1,420 @@
+// The table entity in DWG up to R2007, read into the groups a DXF file
+// gives the same table: its block reference part, its flags, sizes and
+// overrides of its style, then its cells with theirs (and from R2007 their
+// values). From R2010 the table holds its content object, which is not
+// read yet (its bits are kept).
+
+#include "acad/DwgColorWord.h"
+#include "acad/DwgObjectFields.h"
+#include "acad/DwgReadError.h"
+#include "acad/DwgText.h"
+#include "acad/DwgTypeLayouts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using F = DwgObjectFields;
+
+// A group put in later at a place: a value the DWG gives after the groups
+// a DXF file gives behind it, or a handle from the handle stream.
+struct Later
+{
+    std::size_t at;
+    DxfGroup group;
+};
+
+// Puts the later groups in, the later places first so that the earlier
+// stay true; of two at one place, the one noted later goes in first.
+void InsertLater(F& f, std::vector<Later>& later)
+{
+    for (std::size_t i = 0; i < later.size(); ++i)
+        later[i].at = later[i].at * (later.size() + 1) + i; // place, then order
+    std::sort(later.begin(), later.end(),
+              [](const Later& a, const Later& b) { return a.at > b.at; });
+    for (Later& l : later)
+        f.insert(l.at / (later.size() + 1), std::move(l.group));
+}
+
+// A cell's border: its override bits for colour, line weight and
+// visibility, and their groups.
+struct Border
+{
+    std::uint32_t color, weight, visible;
+    int colorCode, weightCode, visibleCode;
+};
+// In the DWG's order (top, right, bottom, left); a DXF file gives them by
+// their line weights' codes.
+constexpr Border kBorders[] = {
+    {0x40, 0x400, 0x4000, 69, 279, 289},
+    {0x80, 0x800, 0x8000, 65, 275, 285},
+    {0x100, 0x1000, 0x10000, 66, 276, 286},
+    {0x200, 0x2000, 0x20000, 68, 278, 288},
+};
+
+// A text value of R2007 on: its byte count and its UTF-16 characters,
+// ended by a 0, in the data.
+std::string Utf16Value(F& f)
+{
+    DwgBitReader& r = f.r();
+    const std::int32_t size = f.count(r.BL(), 8);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    r.bytes(bytes.data(), bytes.size());
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    while (!text.empty() && text.back() == 0)
+        text.pop_back();
+    return DwgUtf16ToUtf8(text);
+}
+
+// A cell's value (R2007 on), nested as a DXF file gives it.
+void CellValue(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.string(301, "CELL_VALUE");
+    const std::int32_t flags = r.BL();
+    f.integer(93, flags);
+    const std::int32_t type = r.BL();
+    f.integer(90, type);
+    // A value of the general kind holds no data of its own.
+    if (!(flags & 0x1))
+        switch (type)
+        {
+        case 0:
+            (void)r.BL();
+            break;
+        case 1:
+            f.integer(91, r.BL());
+            break;
+        case 2:
+            f.real(140, r.BD());
+            break;
+        case 4:
+            f.string(1, f.r2007() ? Utf16Value(f) : f.text());
+            break;
+        case 8:
+        case 16:
+        case 32:
+        {
+            // A date's 64-bit value, or a point's two or three reals.
+            const std::int32_t size = f.count(r.BL(), 8);
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+            r.bytes(bytes.data(), bytes.size());
+            if (type == 8)
+            {
+                f.integer(92, size);
+                std::string hex;
+                for (std::uint8_t b : bytes)
+                    hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+                f.string(310, std::move(hex));
+            }
+            else
+            {
+                const std::size_t n = type == 16 ? 2 : 3;
+                if (bytes.size() != n * 8)
+                    throw DwgReadError("a cell's point of another size");
+                double xyz[3] = {};
+                for (std::size_t i = 0; i < n; ++i)
+                    std::memcpy(&xyz[i], bytes.data() + i * 8, 8);
+                f.point(11, AcGePoint3d(xyz[0], xyz[1], xyz[2]));
+            }
+            break;
+        }
+        default:
+            throw DwgReadError("a cell's value of a kind this reader does not read");
+        }
+    f.integer(94, r.BL());
+    f.string(300, f.text());
+    f.string(302, f.text());
+    f.string(304, "ACVALUE_END");
+}
+
+// What one cell needs from the handle stream.
+struct CellHandles
+{
+    bool block = false;
+    std::size_t contentAt = 0; // 344 (a text's field) or 340 (a block)
+    std::vector<std::size_t> attributesAt;
+    bool textStyle = false;
+    std::size_t textStyleAt = 0;
+};
+
+CellHandles Cell(F& f)
+{
+    DwgBitReader& r = f.r();
+    CellHandles handles;
+    const std::int16_t type = r.BS();
+    f.integer(171, type);
+    f.integer(172, r.RC());
+    f.integer(173, r.B());
+    f.integer(174, r.B());
+    f.integer(175, r.BL());
+    f.integer(176, r.BL());
+    const double rotation = r.BD();
+    // The override flags stand in a DXF file before the rotation, in the
+    // DWG behind the content.
+    const std::size_t flagsAt = f.mark();
+    f.real(145, rotation);
+    handles.block = type == 2;
+    handles.contentAt = f.mark();
+    if (type == 2)
+    {
+        f.real(144, r.BD());
+        if (r.B())
+        {
+            const std::int16_t attributes = r.BS();
+            if (attributes < 0 || std::uint64_t(attributes) * 4 > r.bitsLeft())
+                throw DwgReadError("more attribute definitions than the cell holds");
+            f.integer(179, attributes);
+            for (std::int16_t i = 0; i < attributes; ++i)
+            {
+                (void)r.BS(); // its index, which a DXF file leaves out
+                handles.attributesAt.push_back(f.mark());
+                f.string(300, f.text());
+            }
+        }
+    }
+    else if (!f.r2007())
+        f.string(1, f.text()); // from R2007 the cell's value gives it
+    if (r.B())
+    {
+        const auto flags = static_cast<std::uint32_t>(r.BL());
+        // A DXF file of R2007 gives the flags in a 32-bit group, one of an
+        // earlier release in a 16-bit one, which holds their low bits.
+        f.insert(flagsAt, f.r2007() ? DxfGroup::Int(91, static_cast<std::int32_t>(flags))
+                                    : DxfGroup::Int(177, static_cast<std::int16_t>(flags)));
+        f.insert(flagsAt + 1, DxfGroup::Int(178, r.RC()));
+        // The places noted behind them move with them.
+        handles.contentAt += 2;
+        for (std::size_t& at : handles.attributesAt)
+            at += 2;
+        if (flags & 0x1)
+            f.integer(170, r.BS());
+        std::vector<DxfGroup> fill;
+        if (flags & 0x2)
+            fill.push_back(DxfGroup::Int(283, r.B()));
+        if (flags & 0x4)
+            f.integer(63, ReadDwgColorWordIndex(f));
+        if (flags & 0x8)
+            f.integer(64, ReadDwgColorWordIndex(f));
+        for (DxfGroup& g : fill)
+            f.add(std::move(g));
+        handles.textStyle = (flags & 0x10) != 0;
+        handles.textStyleAt = f.mark();
+        if (flags & 0x20)
+            f.real(140, r.BD());
+        // Each border's groups, then in the order of their codes.
+        std::vector<std::vector<DxfGroup>> borders(4);
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const Border& b = kBorders[i];
+            std::vector<DxfGroup> colour;
+            if (flags & b.color)
+                colour.push_back(DxfGroup::Int(b.colorCode, ReadDwgColorWordIndex(f)));
+            if (flags & b.weight)
+                borders[i].push_back(DxfGroup::Int(b.weightCode, r.BS()));
+            borders[i].insert(borders[i].end(), colour.begin(), colour.end());
+            if (flags & b.visible)
+                borders[i].push_back(DxfGroup::Int(b.visibleCode, r.BS()));
+        }
+        for (std::size_t i : {1, 2, 3, 0})
+            for (DxfGroup& g : borders[i])
+                f.add(std::move(g));
+    }
+    if (f.r2007())
+    {
+        f.integer(92, r.BL());
+        CellValue(f);
+    }
+    return handles;
+}
+
+void Table(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.marker("AcDbBlockReference");
+    const std::size_t blockAt = f.mark();
+    const AcGePoint3d position = r.BD3();
+    double sx = 1, sy = 1, sz = 1;
+    if (f.r14())
+    {
+        sx = r.BD();
+        sy = r.BD();
+        sz = r.BD();
+    }
+    else
+        switch (r.BB())
+        {
+        case 3:
+            break;
+        case 1:
+            sy = r.DD(1.0);
+            sz = r.DD(1.0);
+            break;
+        case 2:
+            sx = sy = sz = r.RD();
+            break;
+        default:
+            sx = r.RD();
+            sy = r.DD(sx);
+            sz = r.DD(sx);
+            break;
+        }
+    const double rotation = r.BD();
+    const AcGePoint3d n = r.BD3();
+    const bool attributes = r.B();
+    std::int32_t owned = 0;
+    // Only a table with attributes counts what it owns.
+    if (f.r2004() && attributes)
+        owned = f.handleCount(r.BL());
+    if (attributes)
+        f.integer(66, 1);
+    f.point(10, position);
+    f.real(41, sx);
+    f.real(42, sy);
+    f.real(43, sz);
+    f.angle(50, rotation);
+    f.normal(AcGeVector3d(n.x, n.y, n.z));
+
+    f.marker("AcDbTable");
+    const std::size_t styleAt = f.mark();
+    const std::int16_t valueFlags = r.BS();
+    const AcGePoint3d direction = r.BD3();
+    const std::int32_t columns = f.count(r.BL(), 2);
+    const std::int32_t rows = f.count(r.BL(), 2);
+    f.point(11, direction);
+    f.integer(90, valueFlags);
+    f.integer(91, rows);
+    f.integer(92, columns);
+    const std::size_t overridesAt = f.mark();
+    std::vector<double> widths, heights;
+    for (std::int32_t i = 0; i < columns; ++i)
+        widths.push_back(r.BD());
+    for (std::int32_t i = 0; i < rows; ++i)
+        heights.push_back(r.BD());
+    for (double h : heights)
+        f.real(141, h);
+    for (double w : widths)
+        f.real(142, w);
+    const std::int64_t cellCount = std::int64_t(rows) * columns;
+    // A cell takes at least 20 bits.
+    if (std::uint64_t(cellCount) * 20 > r.bitsLeft())
+        throw DwgReadError("more cells than the table holds");
+    std::vector<CellHandles> cells;
+    for (std::int64_t i = 0; i < cellCount; ++i)
+        cells.push_back(Cell(f));
+
+    // The table's overrides of its style go behind its flags, the rows'
+    // values as a DXF file gives them (data, title, header; the DWG gives
+    // title, header, data).
+    std::vector<DxfGroup> overrides;
+    std::int32_t tableFlags = 0;
+    bool rowStyles[3] = {};
+    if (r.B())
+    {
+        tableFlags = r.BL();
+        if (tableFlags & 0x1)
+            overrides.push_back(DxfGroup::Int(280, r.B()));
+        if (tableFlags & 0x4)
+            overrides.push_back(DxfGroup::Int(70, r.BS()));
+        if (tableFlags & 0x8)
+            overrides.push_back(DxfGroup::Real(40, r.BD()));
+        if (tableFlags & 0x10)
+            overrides.push_back(DxfGroup::Real(41, r.BD()));
+        auto rowsOf = [&](std::uint32_t firstBit, auto read)
+        {
+            std::vector<DxfGroup> row[3];
+            for (int i = 0; i < 3; ++i)
+                if (tableFlags & (firstBit << i))
+                    row[i].push_back(read());
+            for (int i : {2, 0, 1})
+                overrides.insert(overrides.end(), row[i].begin(), row[i].end());
+        };
+        rowsOf(0x20, [&] { return DxfGroup::Int(64, ReadDwgColorWordIndex(f)); });
+        rowsOf(0x100, [&] { return DxfGroup::Int(283, r.B()); });
+        rowsOf(0x800, [&] { return DxfGroup::Int(63, ReadDwgColorWordIndex(f)); });
+        rowsOf(0x4000, [&] { return DxfGroup::Int(170, r.BS()); });
+        for (int i = 0; i < 3; ++i)
+            rowStyles[i] = (tableFlags & (0x20000 << i)) != 0;
+        rowsOf(0x100000, [&] { return DxfGroup::Real(140, r.BD()); });
+    }
+    // The borders' colours, line weights and visibility: a flag each, and
+    // a value for each of the eighteen borders it flags.
+    std::int32_t borderFlags[3] = {};
+    const int borderCodes[3][6] = {
+        {64, 65, 66, 63, 68, 69}, {274, 275, 276, 277, 278, 279}, {284, 285, 286, 287, 288, 289}};
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        if (!r.B())
+            continue;
+        borderFlags[kind] = r.BL();
+        for (int i = 0; i < 18; ++i)
+            if (borderFlags[kind] & (1 << i))
+            {
+                const int code = borderCodes[kind][i % 6];
+                overrides.push_back(
+                    DxfGroup::Int(code, kind == 0 ? ReadDwgColorWordIndex(f) : r.BS()));
+            }
+    }
+    std::vector<Later> later;
+    later.push_back({overridesAt, DxfGroup::Int(93, tableFlags)});
+    later.push_back({overridesAt, DxfGroup::Int(94, borderFlags[0])});
+    later.push_back({overridesAt, DxfGroup::Int(95, borderFlags[1])});
+    later.push_back({overridesAt, DxfGroup::Int(96, borderFlags[2])});
+    for (DxfGroup& g : overrides)
+        later.push_back({overridesAt, std::move(g)});
+
+    f.commonHandles();
+    const std::uint64_t block = f.handle();
+    later.push_back({blockAt, DxfGroup::Text(2, FormatDxfHandle(block))});
+    // Its attributes and their SEQEND, which the assembly follows as a
+    // block reference's.
+    DwgObjectRecord& record = f.record();
+    if (!f.r2004() && attributes)
+    {
+        record.first = f.handle();
+        record.last = f.handle();
+    }
+    for (std::int32_t i = 0; i < owned; ++i)
+        record.owned.push_back(f.handle());
+    if (attributes)
+        record.seqEnd = f.handle();
+    const std::uint64_t style = f.handle();
+    later.push_back({styleAt, DxfGroup::Text(342, FormatDxfHandle(style))});
+    later.push_back({styleAt, DxfGroup::Text(343, FormatDxfHandle(block))});
+    (void)f.handleCount(static_cast<std::int32_t>(std::min<std::int64_t>(cellCount, 1 << 30)));
+    for (const CellHandles& c : cells)
+    {
+        const std::uint64_t content = f.handle();
+        if (content != 0)
+            later.push_back(
+                {c.contentAt, DxfGroup::Text(c.block ? 340 : 344, FormatDxfHandle(content))});
+        for (std::size_t at : c.attributesAt)
+            later.push_back({at, DxfGroup::Text(331, FormatDxfHandle(f.handle()))});
+        if (c.textStyle)
+        {
+            const std::uint64_t textStyle = f.handle();
+            later.push_back({c.textStyleAt, DxfGroup::Text(7, FormatDxfHandle(textStyle))});
+        }
+    }
+    for (bool row : rowStyles)
+        if (row)
+            (void)f.handle(); // a row's text style, which a DXF file gives by name
+    InsertLater(f, later);
+    f.record().handleNames.push_back(2);
+    f.record().handleNames.push_back(7);
+}
+
+constexpr DwgTypeLayout kLayouts[] = {
+    {0, "ACAD_TABLE", true, &Table, AcDb::kDHL_1024},
+};
+} // namespace
+
+std::span<const DwgTypeLayout> DwgTableEntityLayouts() noexcept
+{
+    return kLayouts;
+}
