@@ -85,7 +85,7 @@ void Material(F& f)
     f.real(145, r.BD());
     Map(f, kRefraction);
     if (r.bitsLeft() != 0)
-        throw DwgReadError("a material with fields this reader does not know");
+        throw DwgUnknownFieldsError("a material with fields this reader does not know");
     f.commonHandles();
 }
 

@@ -172,9 +172,23 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     record.groups = std::move(m_ownGroups);
     record.groups.clear();
     DwgObjectFields fields(in, record, head);
+    bool keepBits = info.layout == nullptr;
     if (info.layout)
-        info.layout->read(fields);
-    else
+        try
+        {
+            info.layout->read(fields);
+        }
+        catch (const DwgUnknownFieldsError&)
+        {
+            // What the layout gave so far is dropped with it; its reading
+            // stops ahead of the handles.
+            record.groups.clear();
+            record.handleNames.clear();
+            record.namesOf.clear();
+            record.linetypesAt.clear();
+            keepBits = true;
+        }
+    if (keepBits)
     {
         fields.commonHandles();
         record.data.assign(base + begin, base + std::max(begin, end));

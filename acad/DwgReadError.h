@@ -11,3 +11,12 @@ class DwgReadError : public std::runtime_error
 public:
     explicit DwgReadError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// A layout read from the samples alone meeting an object that holds more
+// than the fields it knows: the object keeps its bits, as a type without a
+// layout does, rather than being read short or dropped.
+class DwgUnknownFieldsError : public DwgReadError
+{
+public:
+    explicit DwgUnknownFieldsError(const std::string& what) : DwgReadError(what) {}
+};

@@ -78,9 +78,9 @@ void VisualStyle(F& f)
     }
     f.integer(291, r.B());
     // The fields are not documented but by the samples: a style that holds
-    // more than they is refused rather than read short.
+    // more than they keeps its bits rather than being read short.
     if (r.bitsLeft() != 0)
-        throw DwgReadError("a visual style with fields this reader does not know");
+        throw DwgUnknownFieldsError("a visual style with fields this reader does not know");
     f.commonHandles();
 }
 

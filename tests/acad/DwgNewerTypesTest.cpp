@@ -154,6 +154,43 @@ TEST_P(DwgNewerTypes, CutShortIsLeftOutOfTheDrawing)
     EXPECT_TRUE(damaged->getAcDbObjectId(GetParam().handle).isNull());
 }
 
+// A visual style or material holding more than the fields its layout
+// knows (what a later AutoCAD may write): the object keeps its bits, as a
+// type without a layout does, instead of being read short or dropped.
+TEST_P(DwgNewerTypes, MoreThanItsKnownFieldsKeepsItsBits)
+{
+    const std::string name = GetParam().name;
+    if (name != "VISUALSTYLE" && name != "MATERIAL")
+        GTEST_SKIP() << "only the layouts read from the samples alone keep their bits";
+    const std::vector<std::uint8_t> whole = ObjectBytes();
+    DwgBitReader r(whole.data(), whole.size(), m_file.version());
+    const std::uint32_t size = r.MS();
+    const std::uint64_t start = r.bitPosition();
+    (void)r.BS();
+    const std::uint64_t sizeAt = r.bitPosition() - start;
+    const auto dataBits = static_cast<std::uint32_t>(r.RL());
+    // The data, sixteen bits no field stands for, then the handles.
+    r.setBitPosition(start);
+    DwgBitWriter body(m_file.version());
+    for (std::uint32_t i = 0; i < dataBits; ++i)
+        body.B(r.B());
+    for (int i = 0; i < 16; ++i)
+        body.B(i % 3 == 0);
+    while (r.bitPosition() < start + std::uint64_t(size) * 8)
+        body.B(r.B());
+    std::vector<std::uint8_t> grown = body.bytes();
+    SetRawLong(grown, sizeAt, dataBits + 16);
+    DwgBitWriter object(m_file.version());
+    object.MS(static_cast<std::uint32_t>(grown.size()));
+    object.bytes(grown.data(), grown.size());
+    object.RS(0); // the CRC, which decoding does not check
+
+    const DwgObjectRecord record = Decoder().decode(object.bytes().data(), object.bytes().size());
+    EXPECT_EQ(record.dxfName, name);
+    EXPECT_FALSE(record.data.empty()) << "its bits were not kept";
+    EXPECT_EQ(record.owner, Decoder().decode(whole.data(), whole.size()).owner);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
                          ::testing::Values(
                              // Its vertex count, and its text, which a multileader's context
