@@ -113,7 +113,7 @@ void Viewport(F& f)
             f.integer(282, r.RC());
             f.real(141, r.BD());
             f.real(142, r.BD());
-            f.integer(63, f.color().colorIndex());
+            (void)f.colorGroups(63, 421);
         }
     }
     f.commonHandles();

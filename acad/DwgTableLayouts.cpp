@@ -246,7 +246,10 @@ void Layer(F& f)
     }
     // A layer that is off has its colour negative, as DXF gives it; from
     // R2004 the colour is the full form.
-    std::int16_t color = f.r2004() ? f.color().colorIndex() : r.BS();
+    AcCmColor full;
+    if (f.r2004())
+        full = f.color();
+    std::int16_t color = f.r2004() ? full.colorIndex() : r.BS();
     if (color < 0)
     {
         on = false;
@@ -254,6 +257,7 @@ void Layer(F& f)
     }
     f.integer(70, flags);
     f.integer(62, on ? color : -color);
+    f.trueColor(full, 420);
     if (!f.r14())
     {
         f.integer(290, plottable ? 1 : 0);
@@ -463,7 +467,7 @@ void Vport(F& f)
         f.integer(282, r.RC());
         f.real(141, r.BD());
         f.real(142, r.BD());
-        f.integer(63, f.color().colorIndex());
+        (void)f.colorGroups(63, 421, 431);
     }
     const AcGePoint2d lowerLeft = r.RD2();
     const AcGePoint2d upperRight = r.RD2();

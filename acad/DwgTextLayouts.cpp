@@ -177,7 +177,7 @@ void MText(F& f)
         if (background & 1)
         {
             f.real(45, r.BD());
-            f.integer(63, f.color().colorIndex());
+            (void)f.colorGroups(63, 421, 431);
             f.integer(441, r.BL());
         }
     }
