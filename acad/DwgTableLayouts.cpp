@@ -3,6 +3,7 @@
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgText.h"
 #include "acad/DwgTypeLayouts.h"
 
 namespace
@@ -290,6 +291,23 @@ void TextStyle(F& f)
     RecordHandles(f);
 }
 
+// A dash's text in the linetype's text area, from its offset to its zero:
+// bytes of the drawing's code page, from R2007 UTF-16 characters.
+std::string AreaText(const std::vector<std::uint8_t>& area, std::size_t offset, bool utf16)
+{
+    if (!utf16)
+    {
+        std::string s;
+        for (std::size_t i = offset; i < area.size() && area[i] != 0; ++i)
+            s.push_back(static_cast<char>(area[i]));
+        return s;
+    }
+    std::u16string s;
+    for (std::size_t i = offset; i + 1 < area.size() && (area[i] | area[i + 1]) != 0; i += 2)
+        s.push_back(static_cast<char16_t>(area[i] | area[i + 1] << 8));
+    return DwgUtf16ToUtf8(s);
+}
+
 void Linetype(F& f)
 {
     DwgBitReader& r = f.r();
@@ -329,8 +347,9 @@ void Linetype(F& f)
     for (const Dash& d : list)
     {
         f.real(49, d.length);
-        // Only the three bits a DXF file knows (rotation, text, shape).
-        f.integer(74, d.flags & 7);
+        // Before 2013 a DXF file knows only three bits (rotation, text,
+        // shape).
+        f.integer(74, f.in().before(AcDb::kDHL_1027) ? d.flags & 7 : d.flags);
         if (d.flags & 6)
         {
             const bool text = d.flags & 2;
@@ -341,13 +360,7 @@ void Linetype(F& f)
             f.real(44, d.x);
             f.real(45, d.y);
             if (text)
-            {
-                std::string s;
-                for (std::size_t i = static_cast<std::uint16_t>(d.shape);
-                     i < area.size() && area[i] != 0; ++i)
-                    s.push_back(static_cast<char>(area[i]));
-                f.string(9, std::move(s));
-            }
+                f.string(9, AreaText(area, static_cast<std::uint16_t>(d.shape), f.r2007()));
         }
         else
             (void)f.handle();
