@@ -248,9 +248,11 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
             info.name = c.dxfName;
             info.layout = FindDwgLayout(std::string_view(info.name));
             // A layout ends at the release whose objects of its type are
-            // laid out otherwise; those keep their bits.
-            if (info.layout && info.layout->until != AcDb::kDHL_Unknown &&
-                m_version >= info.layout->until)
+            // laid out otherwise, and starts at the first it reads; the
+            // others keep their bits.
+            if (info.layout &&
+                ((info.layout->until != AcDb::kDHL_Unknown && m_version >= info.layout->until) ||
+                 m_version < info.layout->from))
                 info.layout = nullptr;
             at = m_classTypes.insert(at, {c.number, std::move(info)});
         }

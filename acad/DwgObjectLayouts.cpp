@@ -411,7 +411,7 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0, "XRECORD", false, &Xrecord},
     {0x50, "ACDBPLACEHOLDER", false, &PlaceHolder},
     {0, "ACDBPLACEHOLDER", false, &PlaceHolder},
-    {0, "DBCOLOR", false, &Color},
+    {0, "DBCOLOR", false, &Color, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
     {0, "DICTIONARYVAR", false, &DictionaryVar},
     {0, "SCALE", false, &Scale},
     {0, "SORTENTSTABLE", false, &SortentsTable},
