@@ -234,6 +234,9 @@ void ModelerGeometry(F& f, const char* part)
     if (part)
         f.marker(part);
     f.commonHandles();
+    // From 2007 a solid names its modeller's history (a region does not).
+    if (part && f.r2007())
+        f.reference(350, f.handle());
 }
 
 void Region(F& f)
