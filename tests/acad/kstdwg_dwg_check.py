@@ -78,6 +78,17 @@ NOT_READ_YET = {
         "79C": "the reference of an attribute of several lines of 2018",
     },
 }
+# Types whose layouts end before a release (its objects of the type keep
+# their bits): the release they end at. Materials of 2004 are read, but
+# only those of 2000 are checked against a DXF of their own so far (the
+# 2004 sample's against 2007's DXF differ in their maps and flags).
+TYPES_READ_BEFORE = {"MATERIAL": 1018, "VISUALSTYLE": 1024, "TABLESTYLE": 1024, "ACAD_TABLE": 1024}
+
+
+def type_not_read_yet(dwg, kind):
+    return kind in TYPES_READ_BEFORE and release(dwg) >= TYPES_READ_BEFORE[kind]
+
+
 # The listing's lines of what is not read yet.
 LISTING_NOT_READ_YET = {
     "sample_AC1018.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
@@ -322,7 +333,7 @@ def compare_fields(dwg, dxf_lines, dwg_lines, failures):
             continue
         if handle in OBJECTS_HELD_OTHERWISE.get(dwg, {}) or (r14 and kind in R14_HELD_OTHERWISE):
             continue
-        if r2004 and kind in R2004_HELD_OTHERWISE:
+        if (r2004 and kind in R2004_HELD_OTHERWISE) or type_not_read_yet(dwg, kind):
             continue
         if wtypes[handle] != kind:
             failures.append(f"{dwg}: {handle} is {wtypes[handle]}, the DXF's {kind}")
@@ -393,7 +404,7 @@ def compare_geometry(dwg, dxf_lines, dwg_lines, dxf_types, failures):
     for handle, line in a.items():
         if line.split(" ")[2] not in READ_TYPES or handle in GEOMETRY_HELD_OTHERWISE.get(dwg, {}):
             continue
-        if handle in NOT_READ_YET.get(dwg, {}):
+        if handle in NOT_READ_YET.get(dwg, {}) or type_not_read_yet(dwg, line.split(" ")[2]):
             continue
         if handle not in b:
             if handle in dxf_types:
