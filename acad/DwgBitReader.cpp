@@ -382,7 +382,11 @@ std::string DwgBitReader::TU()
         text[i] = static_cast<char16_t>(littleEndianRaw(2));
     if (std::size_t zero = text.find(u'\0'); zero != std::u16string::npos)
         text.resize(zero);
-    return DwgUtf16ToUtf8(text);
+    // The \U+XXXX escapes a text may still hold stand for their characters,
+    // as in a DXF file of the same release.
+    std::string utf8 = DwgUtf16ToUtf8(text);
+    DecodeDxfText(utf8, kUtf8CodePage);
+    return utf8;
 }
 
 std::string DwgBitReader::T()

@@ -59,6 +59,7 @@ public:
 private:
     void DecodeAll();
     void NameApplications();
+    void FillEntityColorsAndMaterials();
     // The record of the handle, once: null when there is none or it was
     // taken already (a chain that comes back ends there).
     DwgObjectRecord* Take(std::uint64_t handle);
@@ -236,6 +237,41 @@ void DwgDatabaseReader::NameApplications()
             if (g.code == 1001)
                 if (auto it = names.find(g.text); it != names.end())
                     g.text = it->second;
+}
+
+// What an entity's head names otherwise than a DXF file: a colour book's
+// colour by its colour object, whose red and green and blue a DXF file gives
+// the entity itself; a material by block or global by its flags, where a DXF
+// file gives the handle of the material of that name.
+void DwgDatabaseReader::FillEntityColorsAndMaterials()
+{
+    // An entity in a colour book's colour takes its red, green and blue
+    // from the colour object.
+    for (DwgObjectRecord& record : m_records)
+        for (auto [at, object] : record.trueColorsOf)
+            if (const DwgObjectRecord* color = Find(object); color && at < record.groups.size())
+                for (const DxfGroup& g : color->groups)
+                    if (g.code == 420)
+                        record.groups[at] = g;
+
+    // The materials an entity's flags name, from the materials' dictionary.
+    std::unordered_map<std::string, std::string> materials;
+    for (const DwgObjectRecord& record : m_records)
+        if (record.dxfName == "DICTIONARY")
+            for (std::size_t i = 0; i + 1 < record.groups.size(); ++i)
+                if (record.groups[i].code == 3 && record.groups[i].text == "ACAD_MATERIAL")
+                    if (const DwgObjectRecord* dictionary =
+                            Find(ParseDxfHandle(record.groups[i + 1].text)))
+                        for (std::size_t j = 0; j + 1 < dictionary->groups.size(); ++j)
+                            if (dictionary->groups[j].code == 3)
+                                materials.emplace(dictionary->groups[j].text,
+                                                  dictionary->groups[j + 1].text);
+    if (materials.empty())
+        return;
+    for (DwgObjectRecord& record : m_records)
+        for (const auto& [at, name] : record.materialsOf)
+            if (auto it = materials.find(name); it != materials.end() && at < record.groups.size())
+                record.groups[at].text = it->second;
 }
 
 DwgObjectRecord* DwgDatabaseReader::Take(std::uint64_t handle)
@@ -480,6 +516,7 @@ std::size_t DwgDatabaseReader::Read()
 {
     DecodeAll();
     NameApplications();
+    FillEntityColorsAndMaterials();
     ReadTables();
     ReadBlocks();
     ReadLooseEntities();

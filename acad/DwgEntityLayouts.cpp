@@ -446,9 +446,11 @@ void Spline(F& f)
     std::int32_t scenario = r.BL();
     if (!f.in().before(AcDb::kDHL_1027))
     {
-        (void)r.BL();
+        // Control points and knots when the knots are the spline's own
+        // (custom) or it was not made through fit points, as its flags say.
+        const std::int32_t splineFlags = r.BL();
         const std::int32_t knotParameter = r.BL();
-        scenario = knotParameter == 15 ? 1 : 2;
+        scenario = knotParameter == 15 || !(splineFlags & 1) ? 1 : 2;
     }
     const std::int32_t degree = r.BL();
     std::int16_t flags = 0;

@@ -99,11 +99,13 @@ void Hatch(F& f)
         for (std::int32_t i = 0; i < colors; ++i)
         {
             gradient.push_back(DxfGroup::Real(463, r.BD()));
-            (void)r.BS();
-            const auto rgb = static_cast<std::uint32_t>(r.BL());
-            (void)r.RC();
-            gradient.push_back(DxfGroup::Int(63, 256));
-            gradient.push_back(DxfGroup::Int(421, rgb & 0xFFFFFF));
+            // A full colour, whose index a DXF file gives beside its red,
+            // green and blue.
+            const AcCmColor color = f.color();
+            gradient.push_back(DxfGroup::Int(63, color.colorIndex()));
+            gradient.push_back(DxfGroup::Int(421, std::int32_t(color.red()) << 16 |
+                                                      std::int32_t(color.green()) << 8 |
+                                                      color.blue()));
         }
         gradient.insert(gradient.begin() + 4, DxfGroup::Real(460, angle));
         gradient.insert(gradient.begin() + 5, DxfGroup::Real(461, shift));

@@ -199,9 +199,19 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
                    (record.entity ? DwgObjectHead::kMostEntityGroups : 0) + record.groups.size() +
                    head.xdata().size());
     head.appendHeadGroups(groups);
+    std::vector<std::pair<std::size_t, std::uint64_t>> trueColorsOf;
     if (record.entity)
     {
+        const std::size_t commonAt = groups.size();
         head.appendEntityGroups(groups);
+        if (head.colorObject() != 0)
+            for (std::size_t i = commonAt; i < groups.size(); ++i)
+                if (groups[i].code == 420)
+                    trueColorsOf.emplace_back(i, head.colorObject());
+        if (const char* material = head.materialByFlags())
+            for (std::size_t i = commonAt; i < groups.size(); ++i)
+                if (groups[i].code == 347)
+                    record.materialsOf.emplace_back(i, material);
         record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
         if (head.linetypeByHandle())
@@ -212,6 +222,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         noted.first += groups.size();
     for (auto& noted : record.linetypesAt)
         noted.first += groups.size();
+    record.trueColorsOf = std::move(trueColorsOf);
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
     groups.insert(groups.end(), head.xdata().begin(), head.xdata().end());
@@ -237,9 +248,11 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
             info.name = c.dxfName;
             info.layout = FindDwgLayout(std::string_view(info.name));
             // A layout ends at the release whose objects of its type are
-            // laid out otherwise; those keep their bits.
-            if (info.layout && info.layout->until != AcDb::kDHL_Unknown &&
-                m_version >= info.layout->until)
+            // laid out otherwise, and starts at the first it reads; the
+            // others keep their bits.
+            if (info.layout &&
+                ((info.layout->until != AcDb::kDHL_Unknown && m_version >= info.layout->until) ||
+                 m_version < info.layout->from))
                 info.layout = nullptr;
             at = m_classTypes.insert(at, {c.number, std::move(info)});
         }

@@ -39,14 +39,16 @@ int LinetypeFlags(const DwgObjectHeadValues& head)
 void WriteEntityColor(DwgBitWriter& w, const DwgObjectHeadValues& head)
 {
     std::uint16_t word = static_cast<std::uint16_t>(head.color) & 0x1FF;
-    if (head.trueColor >= 0)
+    if (head.trueColor >= 0 || head.colorBook != 0)
         word |= 0x8000;
     if (head.colorBook != 0)
         word |= 0x4000;
     if (head.transparency >= 0)
         word |= 0x2000;
     w.BS(static_cast<std::int16_t>(word));
-    if (head.trueColor >= 0)
+    // A colour book's colour flags a true colour too, but its red, green and
+    // blue stand in its colour object alone.
+    if (head.trueColor >= 0 && head.colorBook == 0)
         w.BL(static_cast<std::int32_t>(0xC2000000u |
                                        (static_cast<std::uint32_t>(head.trueColor) & 0xFFFFFF)));
     if (head.transparency >= 0)

@@ -55,6 +55,24 @@ void DwgObjectFields::vector(int code, const AcGeVector3d& v)
     real(code + 20, v.z);
 }
 
+AcCmColor DwgObjectFields::colorGroups(int indexCode, int rgbCode, int nameCode)
+{
+    AcCmColor c = color();
+    integer(indexCode, c.colorIndex());
+    trueColor(c, rgbCode, nameCode);
+    return c;
+}
+
+void DwgObjectFields::trueColor(const AcCmColor& c, int rgbCode, int nameCode)
+{
+    if (!c.isByColor())
+        return;
+    integer(rgbCode, std::int32_t(c.red()) << 16 | std::int32_t(c.green()) << 8 | c.blue());
+    if (nameCode == 0 || c.colorName().empty())
+        return;
+    string(nameCode, c.bookName().empty() ? c.colorName() : c.bookName() + "$" + c.colorName());
+}
+
 void DwgObjectFields::namedByHandle(int code, std::uint64_t handle)
 {
     if (handle == 0)

@@ -36,6 +36,13 @@ public:
     [[nodiscard]] std::string text() { return m_in.readText(); }
     // A colour (CMC), its names from the string stream.
     [[nodiscard]] AcCmColor color() { return m_in.data().CMC(m_in.strings()); }
+    // A colour read as a DXF file gives it: its index at indexCode (a true
+    // colour's nearest), then trueColor's groups.
+    AcCmColor colorGroups(int indexCode, int rgbCode, int nameCode = 0);
+    // A true colour's red, green and blue at rgbCode (0xRRGGBB) and a colour
+    // book's colour's "BOOK$NAME" at nameCode (0 where the class keeps no
+    // name); nothing for a colour of an index, by layer or by block.
+    void trueColor(const AcCmColor& color, int rgbCode, int nameCode = 0);
 
     void marker(const char* name) { add(DxfGroup::Text(100, name)); }
     void string(int code, std::string value) { add(DxfGroup::Text(code, std::move(value))); }

@@ -123,9 +123,12 @@ void DwgObjectHead::ReadEntityColor(DwgBitReader& data)
     // its low ones.
     const auto word = static_cast<std::uint16_t>(data.BS());
     m_color = static_cast<std::int16_t>(word & 0x1FF);
-    if (word & 0x8000)
-        m_trueColor = static_cast<std::int32_t>(static_cast<std::uint32_t>(data.BL()) & 0xFFFFFF);
     m_colorBook = (word & 0x4000) != 0;
+    // A colour book's colour sets the true colour's bit too, but its
+    // red, green and blue stand in the colour object the handle stream
+    // names, not here.
+    if ((word & 0x8000) && !m_colorBook)
+        m_trueColor = static_cast<std::int32_t>(static_cast<std::uint32_t>(data.BL()) & 0xFFFFFF);
     if (word & 0x2000)
         (void)data.BL(); // transparency, which no typed field holds
 }
@@ -226,7 +229,7 @@ void DwgObjectHead::readHandles(DwgInFiler& in)
         m_record.next = in.readHandle();
     }
     if (v >= AcDb::kDHL_1018 && m_colorBook)
-        (void)in.readHandle(); // a colour book's colour
+        m_colorObject = in.readHandle();
     if (v >= AcDb::kDHL_1015)
     {
         m_layer = in.readHandle();
@@ -264,6 +267,11 @@ void DwgObjectHead::appendHeadGroups(std::vector<DxfGroup>& g) const
         g.push_back(DxfGroup::Text(330, FormatDxfHandle(m_record.owner)));
 }
 
+const char* DwgObjectHead::materialByFlags() const noexcept
+{
+    return m_materialFlags == 1 ? "ByBlock" : m_materialFlags == 2 ? "Global" : nullptr;
+}
+
 void DwgObjectHead::appendEntityGroups(std::vector<DxfGroup>& g) const
 {
     g.push_back(DxfGroup::Text(100, "AcDbEntity"));
@@ -278,9 +286,13 @@ void DwgObjectHead::appendEntityGroups(std::vector<DxfGroup>& g) const
         g.push_back(DxfGroup::Text(6, "CONTINUOUS"));
     if (m_material != 0)
         g.push_back(DxfGroup::Text(347, FormatDxfHandle(m_material)));
+    else if (materialByFlags())
+        g.push_back(DxfGroup::Text(347, "0")); // the named material's, filled in later
     g.push_back(DxfGroup::Int(62, m_color < 0 ? 256 : m_color));
     if (m_trueColor >= 0)
         g.push_back(DxfGroup::Int(420, m_trueColor));
+    else if (m_colorObject != 0)
+        g.push_back(DxfGroup::Int(420, -1)); // the colour object's, filled in later
     if (m_record.entity && m_lineWeight != -1)
         g.push_back(DxfGroup::Int(370, m_lineWeight));
     g.push_back(DxfGroup::Real(48, m_linetypeScale));

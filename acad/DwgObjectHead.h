@@ -37,6 +37,12 @@ public:
     void appendEntityGroups(std::vector<DxfGroup>& groups) const;
     [[nodiscard]] std::size_t reactorCount() const noexcept { return m_reactors.size(); }
     [[nodiscard]] const std::vector<DxfGroup>& xdata() const noexcept { return m_xdata; }
+    // The colour object (DBCOLOR) of an entity in a colour book's colour,
+    // which holds the colour's red, green and blue; 0 for none.
+    [[nodiscard]] std::uint64_t colorObject() const noexcept { return m_colorObject; }
+    // The name of the material an entity's flags give it ("ByBlock",
+    // "Global"); null for its own or its layer's.
+    [[nodiscard]] const char* materialByFlags() const noexcept;
     // Whether the linetype's group names its record by handle.
     [[nodiscard]] bool linetypeByHandle() const noexcept { return m_linetype != 0; }
     // The extended data names its applications by handle; a DXF file by the
@@ -79,4 +85,6 @@ private:
     std::uint64_t m_linetype = 0;
     std::uint64_t m_plotStyle = 0;
     std::uint64_t m_material = 0;
+    // The colour object (DBCOLOR) of a colour book's colour.
+    std::uint64_t m_colorObject = 0;
 };

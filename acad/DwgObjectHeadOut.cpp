@@ -142,6 +142,9 @@ DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcD
     DwgObjectHeadValues& head = split.head;
     head.owner = record.owner;
     head.space = record.space;
+    // A colour book's colour names its colour object.
+    for (const auto& [at, object] : record.trueColorsOf)
+        head.colorBook = object;
     head.linksDefault = record.linksDefault;
     head.previous = record.previous;
     head.next = record.next;
@@ -204,7 +207,8 @@ DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcD
                 head.color = static_cast<std::int16_t>(e.AsInt());
                 break;
             case 420:
-                if (version >= AcDb::kDHL_1018)
+                // -1: none, or a colour book's colour the colour object holds.
+                if (version >= AcDb::kDHL_1018 && e.AsInt() >= 0)
                     head.trueColor = static_cast<std::int32_t>(e.AsInt() & 0xFFFFFF);
                 break;
             case 440:

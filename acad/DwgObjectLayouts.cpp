@@ -52,6 +52,14 @@ void DictionaryWithDefault(F& f)
     f.reference(340, f.handle());
 }
 
+// A colour book's colour, which the entities in it name by handle.
+void Color(F& f)
+{
+    f.marker("AcDbColor");
+    (void)f.colorGroups(62, 420, 430);
+    f.commonHandles();
+}
+
 void PlaceHolder(F& f)
 {
     f.commonHandles();
@@ -403,6 +411,7 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0, "XRECORD", false, &Xrecord},
     {0x50, "ACDBPLACEHOLDER", false, &PlaceHolder},
     {0, "ACDBPLACEHOLDER", false, &PlaceHolder},
+    {0, "DBCOLOR", false, &Color, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
     {0, "DICTIONARYVAR", false, &DictionaryVar},
     {0, "SCALE", false, &Scale},
     {0, "SORTENTSTABLE", false, &SortentsTable},

@@ -58,6 +58,14 @@ struct DwgObjectRecord
     // A multiline style's elements name their linetypes by their place in
     // the linetype table: the groups' indexes and the places.
     std::vector<std::pair<std::size_t, std::int16_t>> linetypesAt;
+    // True colour groups (420) of a colour book's colour, whose red, green
+    // and blue the colour object (DBCOLOR) holds: the group's index and the
+    // object's handle.
+    std::vector<std::pair<std::size_t, std::uint64_t>> trueColorsOf;
+    // An entity's material by block or global, which a DXF file names by
+    // the handle of the material of that name ("ByBlock", "Global") and the
+    // DWG by its flags alone: the group's index and the name.
+    std::vector<std::pair<std::size_t, std::string>> materialsOf;
 
     // The object's data from its type code to its end, for a type whose
     // own fields no layout reads.

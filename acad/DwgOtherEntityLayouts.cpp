@@ -113,7 +113,7 @@ void Viewport(F& f)
             f.integer(282, r.RC());
             f.real(141, r.BD());
             f.real(142, r.BD());
-            f.integer(63, f.color().colorIndex());
+            (void)f.colorGroups(63, 421);
         }
     }
     f.commonHandles();
@@ -234,6 +234,9 @@ void ModelerGeometry(F& f, const char* part)
     if (part)
         f.marker(part);
     f.commonHandles();
+    // From 2007 a solid names its modeller's history (a region does not).
+    if (part && f.r2007())
+        f.reference(350, f.handle());
 }
 
 void Region(F& f)

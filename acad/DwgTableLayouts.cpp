@@ -3,6 +3,7 @@
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgText.h"
 #include "acad/DwgTypeLayouts.h"
 
 namespace
@@ -246,7 +247,10 @@ void Layer(F& f)
     }
     // A layer that is off has its colour negative, as DXF gives it; from
     // R2004 the colour is the full form.
-    std::int16_t color = f.r2004() ? f.color().colorIndex() : r.BS();
+    AcCmColor full;
+    if (f.r2004())
+        full = f.color();
+    std::int16_t color = f.r2004() ? full.colorIndex() : r.BS();
     if (color < 0)
     {
         on = false;
@@ -254,6 +258,7 @@ void Layer(F& f)
     }
     f.integer(70, flags);
     f.integer(62, on ? color : -color);
+    f.trueColor(full, 420);
     if (!f.r14())
     {
         f.integer(290, plottable ? 1 : 0);
@@ -284,6 +289,23 @@ void TextStyle(F& f)
     f.string(3, f.text());
     f.string(4, f.text());
     RecordHandles(f);
+}
+
+// A dash's text in the linetype's text area, from its offset to its zero:
+// bytes of the drawing's code page, from R2007 UTF-16 characters.
+std::string AreaText(const std::vector<std::uint8_t>& area, std::size_t offset, bool utf16)
+{
+    if (!utf16)
+    {
+        std::string s;
+        for (std::size_t i = offset; i < area.size() && area[i] != 0; ++i)
+            s.push_back(static_cast<char>(area[i]));
+        return s;
+    }
+    std::u16string s;
+    for (std::size_t i = offset; i + 1 < area.size() && (area[i] | area[i + 1]) != 0; i += 2)
+        s.push_back(static_cast<char16_t>(area[i] | area[i + 1] << 8));
+    return DwgUtf16ToUtf8(s);
 }
 
 void Linetype(F& f)
@@ -325,8 +347,9 @@ void Linetype(F& f)
     for (const Dash& d : list)
     {
         f.real(49, d.length);
-        // Only the three bits a DXF file knows (rotation, text, shape).
-        f.integer(74, d.flags & 7);
+        // Before 2013 a DXF file knows only three bits (rotation, text,
+        // shape).
+        f.integer(74, f.in().before(AcDb::kDHL_1027) ? d.flags & 7 : d.flags);
         if (d.flags & 6)
         {
             const bool text = d.flags & 2;
@@ -337,13 +360,7 @@ void Linetype(F& f)
             f.real(44, d.x);
             f.real(45, d.y);
             if (text)
-            {
-                std::string s;
-                for (std::size_t i = static_cast<std::uint16_t>(d.shape);
-                     i < area.size() && area[i] != 0; ++i)
-                    s.push_back(static_cast<char>(area[i]));
-                f.string(9, std::move(s));
-            }
+                f.string(9, AreaText(area, static_cast<std::uint16_t>(d.shape), f.r2007()));
         }
         else
             (void)f.handle();
@@ -463,7 +480,7 @@ void Vport(F& f)
         f.integer(282, r.RC());
         f.real(141, r.BD());
         f.real(142, r.BD());
-        f.integer(63, f.color().colorIndex());
+        (void)f.colorGroups(63, 421, 431);
     }
     const AcGePoint2d lowerLeft = r.RD2();
     const AcGePoint2d upperRight = r.RD2();

@@ -231,7 +231,13 @@ void Layer(F& f)
     }
     // Negative for a layer that is off, where the release's colour can say so.
     if (f.r2004())
-        f.color(IndexColor(on ? color : -color));
+    {
+        AcCmColor full = IndexColor(on ? color : -color);
+        if (const std::int64_t rgb = f.integer(420, -1); rgb >= 0)
+            full.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb));
+        f.color(full);
+    }
     else
         w.BS(static_cast<std::int16_t>(color));
     RecordHandles(f);

@@ -133,6 +133,43 @@ void AttributeDefinition(F& f)
     f.namedByHandle(7, f.handle());
 }
 
+// The columns of a text of 2018 (and its frame again), as the groups of
+// the embedded object of a DXF file, which gives none for a text without
+// columns.
+void MTextColumns(F& f)
+{
+    DwgBitReader& r = f.r();
+    (void)r.BS(); // the version
+    (void)r.B();  // the default flag
+    const std::int32_t attachment = r.BL();
+    const AcGePoint3d x = r.BD3();
+    const AcGePoint3d at = r.BD3();
+    double frame[4];
+    for (double& d : frame)
+        d = r.BD();
+    const std::int16_t type = r.BS();
+    if (type == 0)
+        return;
+    f.string(101, "Embedded Object");
+    f.integer(70, attachment);
+    f.point(10, x);
+    f.point(11, at);
+    for (int i = 0; i < 4; ++i)
+        f.real(40 + i, frame[i]);
+    f.integer(71, type);
+    const std::int32_t heights = f.count(r.BL(), 2);
+    f.integer(72, heights);
+    f.real(44, r.BD());
+    f.real(45, r.BD());
+    const bool autoHeight = r.B();
+    f.integer(73, autoHeight);
+    f.integer(74, r.B());
+    // Dynamic columns of their own heights give them.
+    if (!autoHeight && type == 2)
+        for (std::int32_t i = 0; i < heights; ++i)
+            f.real(46, r.BD());
+}
+
 void MText(F& f)
 {
     DwgBitReader& r = f.r();
@@ -177,12 +214,19 @@ void MText(F& f)
         if (background & 1)
         {
             f.real(45, r.BD());
-            f.integer(63, f.color().colorIndex());
+            (void)f.colorGroups(63, 421, 431);
             f.integer(441, r.BL());
         }
     }
+    // From 2018 a text that is not annotative repeats its frame and gives
+    // its columns, which a DXF file gives as its embedded object.
+    const bool embedded = !f.in().before(AcDb::kDHL_1032) && r.B();
+    if (embedded)
+        MTextColumns(f);
     f.commonHandles();
     f.namedByHandle(7, f.handle());
+    if (embedded)
+        (void)f.handle(); // the application the columns' data is registered by
 }
 
 void Tolerance(F& f)

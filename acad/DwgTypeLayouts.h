@@ -22,6 +22,9 @@ struct DwgTypeLayout
     // laid out otherwise than this reads them; they keep their bits.
     // Unknown for none.
     AcDb::AcDbDwgVersion until = AcDb::kDHL_Unknown;
+    // The first release the layout reads; an earlier file's object of the
+    // type (a later release's class saved down as a proxy) keeps its bytes.
+    AcDb::AcDbDwgVersion from = AcDb::kDHL_1012;
 };
 
 // The layouts of each family, in their own files.

@@ -389,6 +389,20 @@ TEST(DwgBitReader, Utf16TextsWithOddOrUnpairedUnitsComeOutSafely)
     EXPECT_THROW(ReaderOf(odd, AcDb::kDHL_1021).TU(), DwgReadError);
 }
 
+// A text of 2007 on may still hold the escapes of the earlier code page
+// texts; they stand for their characters, as in a DXF file of 2007.
+TEST(DwgBitReader, Utf16TextsDecodeTheirUnicodeEscapes)
+{
+    DwgBitWriter w(AcDb::kDHL_1021);
+    const std::u16string text = u"94\\U+00B0 \\U+D83D\\U+DE00 \\U+12";
+    w.BS(static_cast<std::int16_t>(text.size()));
+    for (char16_t u : text)
+        w.RS(static_cast<std::int16_t>(u));
+    // A surrogate pair's two escapes make one character; a short escape is
+    // text.
+    EXPECT_EQ(ReaderOf(w.bytes(), AcDb::kDHL_1021).T(), "94\xC2\xB0 \xF0\x9F\x98\x80 \\U+12");
+}
+
 TEST(DwgBitReader, NotFiniteDoublesAreReadAsStored)
 {
     const double values[] = {

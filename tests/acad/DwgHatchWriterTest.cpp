@@ -163,17 +163,18 @@ TEST(DwgHatchWriter, PolylinePathWithBulgesLeftOut)
               "");
 }
 
-// From R2004 a gradient fill with its colours; before, the file has none.
+// From R2004 a gradient fill with its colours (each with the index a DXF
+// file gives beside it: red is 1, blue 5); before, the file has none.
 TEST(DwgHatchWriter, GradientReadsBackFromR2004)
 {
     std::vector<DxfGroup> own = Start("SOLID", true, 1);
     PolylinePath(own, 1 | 2);
     Add(own, {G::Int(75, 0), G::Int(76, 1), G::Int(98, 0)});
     const std::vector<DxfGroup> plain = own;
-    Add(own, {G::Int(450, 1), G::Int(451, 0), G::Int(452, 0), G::Int(453, 2), G::Real(460, 0.5),
-              G::Real(461, 0.25), G::Real(462, 1), G::Real(463, 0), G::Int(63, 256),
-              G::Int(421, 0xFF0000), G::Real(463, 1), G::Int(63, 256), G::Int(421, 0x0000FF),
-              G::Text(470, "CYLINDER")});
+    Add(own,
+        {G::Int(450, 1), G::Int(451, 0), G::Int(452, 0), G::Int(453, 2), G::Real(460, 0.5),
+         G::Real(461, 0.25), G::Real(462, 1), G::Real(463, 0), G::Int(63, 1), G::Int(421, 0xFF0000),
+         G::Real(463, 1), G::Int(63, 5), G::Int(421, 0x0000FF), G::Text(470, "CYLINDER")});
     EXPECT_EQ(DwgGroupsDifference(
                   own, DwgOwnGroups(DwgWriteAndRead(DwgTestEntity("HATCH", own), AcDb::kDHL_1018))),
               "");

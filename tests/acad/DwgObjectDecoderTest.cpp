@@ -429,3 +429,22 @@ TEST(DwgObjectDecoder, DimensionFlagsStyleAndBlockStandInItsCommonPart)
     EXPECT_EQ(common, (std::vector<std::string>{"10=3", "70=128", "3=27", "2=80"}));
 }
 } // namespace
+
+// The colour object of a colour book came with release 2004: a file of
+// 2000 holds it as a later release's object saved down, whose bytes are kept
+// rather than read as a colour.
+TEST(DwgObjectDecoder, ColourObjectsBefore2004KeepTheirBytes)
+{
+    const auto object = DwgObjectBytes(AcDb::kDHL_1015, 500, 0x996, 0x995,
+                                       [](DwgBitWriter& w)
+                                       {
+                                           w.BS(42);
+                                           w.RL(0x12345678);
+                                       });
+    const DwgObjectDecoder decoder(AcDb::kDHL_1015, {{500, "DBCOLOR", false}});
+    const DwgObjectRecord r = decoder.decode(object.data(), object.size());
+    EXPECT_EQ(r.dxfName, "DBCOLOR");
+    EXPECT_EQ(r.owner, 0x995u);
+    EXPECT_FALSE(r.data.empty());
+    EXPECT_EQ(FindGroup(r, 62), nullptr);
+}

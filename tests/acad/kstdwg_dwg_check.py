@@ -2,8 +2,8 @@
 """kstdwg on the DWG samples against kstdwg on the DXF of the same drawing.
 
   kstdwg_dwg_check.py SAMPLES WINE KSTDWG [DWG...]
-      runs kstdwg FILE, --fields and --geometry on sample_AC1015.dwg and
-      sample_AC1014.dwg (or on the samples named) and on the DXF of the
+      runs kstdwg FILE, --fields and --geometry on the DWG samples of
+      releases 14 to 2018 (or on the samples named) and on the DXF of the
       same drawing and compares them:
       the listing lines, every object's typed fields (by handle) and every
       model-space entity's geometry (by handle), numbers within 1e-9
@@ -18,16 +18,13 @@ import re
 import subprocess
 import sys
 
+from ezdxf.colors import aci2rgb
+
 # Each DWG sample with the DXF of the same drawing it is compared with.
+# Release 2004 has no DXF of its own, and is compared with release 2007's.
 DWGS = {
     "sample_AC1015.dwg": "sample_AC1015_ascii.dxf",
     "sample_AC1014.dwg": "sample_AC1015_ascii.dxf",
-}
-# The samples of release 2004 on, which read into a database but do not yet
-# agree with their DXF (true colours, solids, the types not read yet): they
-# are compared only when named on the command line. Release 2004 has no DXF
-# of its own, and is compared with release 2007's.
-NOT_YET = {
     "sample_AC1018.dwg": "sample_AC1021_ascii.dxf",
     "sample_AC1021.dwg": "sample_AC1021_ascii.dxf",
     "sample_AC1027.dwg": "sample_AC1027_binary.dxf",
@@ -46,7 +43,58 @@ READ_TYPES = {
     "DICTIONARYVAR", "SCALE", "SORTENTSTABLE", "DIMENSION", "LAYOUT", "HATCH", "TOLERANCE", "MLINE", "MLINESTYLE", "VIEWPORT", "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR",
     "RASTERVARIABLES", "WIPEOUTVARIABLES", "SPATIAL_FILTER", "REGION", "3DSOLID", "BODY",
     "MESH", "MLEADERSTYLE", "MULTILEADER", "TABLESTYLE", "SHAPE", "ACAD_TABLE",
-    "VISUALSTYLE", "MATERIAL",
+    "VISUALSTYLE", "MATERIAL", "DBCOLOR",
+}
+
+# What the kit does not read yet of the samples of 2004 on, by handle: the
+# objects it skips (and logs) and those whose fields it reads otherwise. They
+# are left out of every comparison until they are read.
+NOT_READ_YET = {
+    "sample_AC1018.dwg": {
+        "D65": "a solid's modeller data of 2004 (binary SAB)",
+        "D69": "a region's modeller data of 2004 (binary SAB)",
+        "D6A": "a solid's modeller data of 2004 (binary SAB)",
+    },
+    "sample_AC1021.dwg": {
+        "D65": "a solid's modeller data of 2007 (binary SAB)",
+        "D69": "a region's modeller data of 2007 (binary SAB)",
+        "D6A": "a solid's modeller data of 2007 (binary SAB)",
+    },
+    "sample_AC1027.dwg": {
+        "512": "a leader of 2013",
+        "D65": "the id of a solid's data in the data storage of 2013",
+        "D69": "the id of a region's data in the data storage of 2013",
+        "D6A": "the id of a solid's data in the data storage of 2013",
+    },
+    "sample_AC1032.dwg": {
+        "512": "a leader of 2013",
+        "D65": "the id of a solid's data in the data storage of 2013",
+        "D69": "the id of a region's data in the data storage of 2013",
+        "D6A": "the id of a solid's data in the data storage of 2013",
+        "796": "an attribute definition of several lines of 2018",
+        "79D": "an attribute of several lines of 2018",
+        # The block holds the attribute definition, the reference the
+        # attribute: their counts and drawings lack them.
+        "79C": "the reference of an attribute of several lines of 2018",
+    },
+}
+# Types whose layouts end before a release (its objects of the type keep
+# their bits): the release they end at. Materials of 2004 are read, but
+# only those of 2000 are checked against a DXF of their own so far (the
+# 2004 sample's against 2007's DXF differ in their maps and flags).
+TYPES_READ_BEFORE = {"MATERIAL": 1018, "VISUALSTYLE": 1024, "TABLESTYLE": 1024, "ACAD_TABLE": 1024}
+
+
+def type_not_read_yet(dwg, kind):
+    return kind in TYPES_READ_BEFORE and release(dwg) >= TYPES_READ_BEFORE[kind]
+
+
+# The listing's lines of what is not read yet.
+LISTING_NOT_READ_YET = {
+    "sample_AC1018.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
+    "sample_AC1021.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
+    "sample_AC1027.dwg": {"ENTITY LEADER Layer1 1"},
+    "sample_AC1032.dwg": {"ENTITY LEADER Layer1 1", "BLOCK my_block_v2 5", "BLOCK my_block_v2 4"},
 }
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
@@ -56,12 +104,22 @@ READ_TYPES = {
 # (ACSH_*, ACAD_EVALUATION_GRAPH), the data tables under their class name
 # DATATABLE (ACDBDATATABLE in the DXF), one application more, and the
 # xrecords and dictionaries of the round-trip data the DXF save rewrote.
+# The save of 2004 keeps what 2007 added as round-trip records (xrecords
+# and their dictionaries), with applications, data tables and dictionary
+# variables of its own; the DXF saves of 2007 on added dictionary variables
+# and the cell style map of the table style.
 UNMATCHED = {
     "sample_AC1015.dwg": {
         "XRECORD": 6, "DICTIONARY": 5, "APPID": 1, "DATATABLE": 2, "ACDBDATATABLE": -2,
         "ACSH_HISTORY_CLASS": 2, "ACAD_EVALUATION_GRAPH": 2, "ACSH_EXTRUSION_CLASS": 1,
         "ACSH_BOX_CLASS": 1,
     },
+    "sample_AC1018.dwg": {
+        "APPID": 6, "DICTIONARY": 8, "XRECORD": 71, "DATATABLE": 2, "DICTIONARYVAR": 2,
+    },
+    "sample_AC1021.dwg": {"APPID": 1, "DICTIONARY": -1},
+    "sample_AC1027.dwg": {"DICTIONARYVAR": -5, "CELLSTYLEMAP": -1},
+    "sample_AC1032.dwg": {"CELLSTYLEMAP": -1},
 }
 
 # Objects whose fields the DWG holds otherwise, by handle, with why.
@@ -95,12 +153,58 @@ OBJECTS_HELD_OTHERWISE = {
         "B24": "the mask's true colour as an index",
     },
 }
+# The same for the samples of 2004 on: the round-trip record, the wipeout,
+# the dictionaries whose entries the DXF save added or dropped, and the
+# spline the DWG keeps by its fit points.
+for name, held in {
+    "sample_AC1018.dwg": {"9": "six applications more"},
+    "sample_AC1021.dwg": {
+        "9": "one application more",
+        # The layout's thumbnail, which the DXF save dropped.
+        "194": "an entry more",
+    },
+    "sample_AC1027.dwg": {
+        # The DXF save added five dictionary variables and the table
+        # style's cell style map.
+        "66": "five entries fewer",
+        "104": "an entry fewer",
+        "434": "a spline by its fit points",
+    },
+    "sample_AC1032.dwg": {"104": "an entry fewer", "434": "a spline by its fit points"},
+}.items():
+    OBJECTS_HELD_OTHERWISE[name] = {
+        **held, "D09": "the file's own name and id", "44D": "the boundary not closed"}
+
 # Entities drawn otherwise, by handle, with why.
 GEOMETRY_HELD_OTHERWISE = {
     # The R14 save made this dimension's block anew (its entities have
     # handles of their own there), its text otherwise placed.
     "sample_AC1014.dwg": {"527": "its block made anew"},
+    # The DWG keeps this spline of 2013 by its two fit points and end
+    # tangents, the DXF by the control points and knots AutoCAD computed
+    # from them; the kit's curve through the fit points is another than
+    # AutoCAD's (same ends, length 13.6 against 15.2).
+    "sample_AC1027.dwg": {"434": "a spline by its fit points"},
+    "sample_AC1032.dwg": {"434": "a spline by its fit points"},
 }
+
+# A true colour's index: the DWG holds the red, green and blue alone (the
+# index of a full colour is 0), and a DXF file gives beside them the index
+# its writer took for the nearest, which is AutoCAD's own pick where the
+# colour is none of the index colours (the kit takes the nearest by
+# distance). Each index code with the code of its true colour.
+TRUE_COLOR_OF_INDEX = {"62": "420", "63": "421"}
+# Fields of true colours whose class keeps the index alone: the dimension
+# style's text fill (70), dimension line (176) and extension line (177)
+# colours.
+TRUE_COLOR_INDEX_FIELDS = {"994": {"70", "176", "177"}}
+# The layers in a true colour, whose index the listing gives.
+TRUE_COLOR_LAYERS = {"color_125_33_79"}
+
+# Release 2004 against the DXF of 2007: its dictionaries hold the round-trip
+# records (ACAD_XREC_ROUNDTRIP) of what 2007 added, and the fields newer than
+# 2004 it has not at all (the listing leaves them out).
+R2004_HELD_OTHERWISE = {"DICTIONARY"}
 
 # Hatches one of whose pattern lines ends on the boundary: the DXF's
 # numbers, rounded to 16 digits, cut it into one piece less or more than the
@@ -181,6 +285,27 @@ def is_name(kind, subclass, code):
         "AcDbBlockBegin", "AcDbBlockReference", "AcDbDimension", "AcDbFcf"))
 
 
+# The red, green and blue of the index colours, as a DXF file's 420 gives
+# them.
+INDEX_COLORS = {r << 16 | g << 8 | b for r, g, b in (aci2rgb(i) for i in range(1, 256))}
+
+
+def index_of_true_color(key, fields):
+    """Whether key is the index of a colour the DWG gives as a true colour
+    that no index colour is."""
+    code, _, suffix = key[1].partition("[")
+    rgb_code = TRUE_COLOR_OF_INDEX.get(code)
+    if rgb_code is None:
+        return False
+    rgb = fields.get((key[0], rgb_code + ("[" + suffix if suffix else "")))
+    return rgb is not None and rgb != "-1" and int(rgb) not in INDEX_COLORS
+
+
+def release(dwg):
+    """The AC number of a sample's name (1018 for sample_AC1018.dwg)."""
+    return int(re.search(r"AC(\d{4})", dwg).group(1))
+
+
 def renumbered(va, vb, dtypes, wtypes):
     """A reference to an object the DXF save renumbered: each file's handle
     names an object of the same type that the other file has under another
@@ -191,8 +316,13 @@ def renumbered(va, vb, dtypes, wtypes):
 
 def compare_fields(dwg, dxf_lines, dwg_lines, failures):
     r14 = "AC1014" in dwg
+    r2004 = release(dwg) == 1018
+    not_read = NOT_READ_YET.get(dwg, {})
     dtypes, dfields = parse_fields(dxf_lines)
     wtypes, wfields = parse_fields(dwg_lines)
+    for handle in not_read:
+        dtypes.pop(handle, None)
+        wtypes.pop(handle, None)
     unmatched = collections.Counter(wtypes[h] for h in wtypes if h not in dtypes)
     unmatched.subtract(dtypes[h] for h in dtypes if h not in wtypes)
     unmatched = {k: v for k, v in unmatched.items() if v}
@@ -203,14 +333,18 @@ def compare_fields(dwg, dxf_lines, dwg_lines, failures):
             continue
         if handle in OBJECTS_HELD_OTHERWISE.get(dwg, {}) or (r14 and kind in R14_HELD_OTHERWISE):
             continue
+        if (r2004 and kind in R2004_HELD_OTHERWISE) or type_not_read_yet(dwg, kind):
+            continue
         if wtypes[handle] != kind:
             failures.append(f"{dwg}: {handle} is {wtypes[handle]}, the DXF's {kind}")
             continue
         a, b = dfields[handle], wfields[handle]
         for key in sorted(set(a) | set(b)):
             va, vb = a.get(key), b.get(key)
-            if vb is None and r14:
-                continue  # a field newer than release 14, which the listing leaves out
+            if vb is None and (r14 or r2004):
+                continue  # a field newer than the release, which the listing leaves out
+            if index_of_true_color(key, b) or key[1] in TRUE_COLOR_INDEX_FIELDS.get(handle, ()):
+                continue
             if va is None or vb is None:
                 failures.append(f"{dwg}: {handle} {kind} {key}: DXF {va!r}, DWG {vb!r}")
                 continue
@@ -226,12 +360,20 @@ def compare_fields(dwg, dxf_lines, dwg_lines, failures):
 
 def compare_listing(dwg, dxf_lines, dwg_lines, failures):
     r14 = "AC1014" in dwg
+    not_read = LISTING_NOT_READ_YET.get(dwg, set())
+    skipped = {f"DWG object {h} skipped" for h in NOT_READ_YET.get(dwg, {})}
 
     def norm(lines):
         out = []
         for line in lines:
             if line.startswith("HEADER $ACADVER"):
                 continue  # each file gives its own release
+            if line in not_read or any(line.startswith(s + ":") for s in skipped):
+                continue
+            words = line.split(" ")
+            if (release(dwg) >= 1018 and words[0] == "LAYER" and len(words) > 2
+                    and words[1] in TRUE_COLOR_LAYERS):
+                line = " ".join(words[:2] + words[3:])  # its index: see TRUE_COLOR_OF_INDEX
             if r14:
                 words = line.split(" ")
                 # The layer's or block's name is the second word, an
@@ -262,6 +404,8 @@ def compare_geometry(dwg, dxf_lines, dwg_lines, dxf_types, failures):
     for handle, line in a.items():
         if line.split(" ")[2] not in READ_TYPES or handle in GEOMETRY_HELD_OTHERWISE.get(dwg, {}):
             continue
+        if handle in NOT_READ_YET.get(dwg, {}) or type_not_read_yet(dwg, line.split(" ")[2]):
+            continue
         if handle not in b:
             if handle in dxf_types:
                 failures.append(f"{dwg}: no geometry for {line}")
@@ -279,7 +423,7 @@ def compare_geometry(dwg, dxf_lines, dwg_lines, dxf_types, failures):
 def main():
     samples, emulator, tool = sys.argv[1:4]
     named = sys.argv[4:]
-    pairs = {n: {**DWGS, **NOT_YET}[n] for n in named} if named else DWGS
+    pairs = {n: DWGS[n] for n in named} if named else DWGS
     if not samples or not all(os.path.isfile(os.path.join(samples, f))
                               for f in list(pairs) + list(pairs.values())):
         print("no samples: nothing to compare")
