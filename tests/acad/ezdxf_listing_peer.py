@@ -39,6 +39,7 @@ from ezdxf.entities.dxfentity import DXFTagStorage
 from ezdxf.entities.dxfns import DXFNamespace
 from ezdxf.lldxf.attributes import DefSubclass, XType
 from ezdxf.lldxf.tagwriter import TagCollector
+from wine_tool import run_tool
 
 TOLERANCE = 1e-9
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -532,8 +533,7 @@ def check(folder, emulator, tool):
             continue
         base = os.path.join(folder, os.path.basename(drawing))
         ours_path, peer_path = base + ".fields.kit.txt", base + ".fields.ezdxf.txt"
-        run = subprocess.run([emulator, tool, "--fields", drawing], capture_output=True,
-                             timeout=600)
+        run = run_tool([emulator, tool, "--fields", drawing], timeout=600)
         with open(ours_path, "wb") as out:
             out.write(run.stdout)
         with open(peer_path, "w", encoding="utf-8") as out:

@@ -25,6 +25,7 @@ from collections import Counter
 
 import ezdxf
 import ezdxf_fields_peer
+from wine_tool import run_tool
 from ezdxf.math import Matrix44, Vec3
 
 VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
@@ -524,7 +525,7 @@ def check_tool(folder, emulator, tool):
         drawing, dump_path = line.split("\t")
         expected = [l for l in open(dump_path, encoding="utf-8").read().splitlines()
                     if not l.startswith(("HANDLE ", "VAR ", "RECORD "))]
-        run = subprocess.run([emulator, tool, drawing], capture_output=True, timeout=300)
+        run = run_tool([emulator, tool, drawing], timeout=300)
         got = run.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
         if run.returncode != 0 or got != expected:
             failed += 1
@@ -536,7 +537,7 @@ def check_tool(folder, emulator, tool):
     bad = os.path.join(folder, "damaged.dxf")
     with open(bad, "w") as f:
         f.write("  0\nSECTION\n  2\nENTITIES\nnot a code\n")
-    run = subprocess.run([emulator, tool, bad], capture_output=True, timeout=300)
+    run = run_tool([emulator, tool, bad], timeout=300)
     if run.returncode != 1 or not run.stdout.startswith(b"ERROR "):
         failed += 1
         print(f"FAILED a damaged file: status {run.returncode}, {run.stdout[:80]!r}")

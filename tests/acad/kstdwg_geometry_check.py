@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+from wine_tool import run_tool
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PEER = os.path.join(HERE, "ezdxf_geometry_peer.py")
 
@@ -38,8 +40,7 @@ def geom_lines(text):
 
 
 def check(drawing, emulator, tool, folder):
-    ours = subprocess.run([emulator, tool, "--geometry", drawing], capture_output=True,
-                          timeout=300)
+    ours = run_tool([emulator, tool, "--geometry", drawing], timeout=300)
     if ours.returncode != 0:
         return f"kstdwg status {ours.returncode}: {ours.stdout[:200]!r}"
     peer = subprocess.run(["/usr/bin/python3", PEER, "geometry", drawing], capture_output=True,

@@ -18,6 +18,8 @@ import os
 import subprocess
 import sys
 
+from wine_tool import run_tool
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PEER = os.path.join(HERE, "ezdxf_geometry_peer.py")
 TYPES = {"TEXT", "MTEXT", "TOLERANCE"}
@@ -50,8 +52,7 @@ def main(argv):
     agreed = compared = missing = 0
     for line in listing:
         drawing = line.split("\t")[0]
-        ours = subprocess.run([emulator, tool, "--geometry", drawing], capture_output=True,
-                              timeout=300)
+        ours = run_tool([emulator, tool, "--geometry", drawing], timeout=300)
         peer = subprocess.run(["/usr/bin/python3", PEER, "geometry", drawing],
                               capture_output=True, timeout=600)
         if ours.returncode != 0 or peer.returncode != 0:
