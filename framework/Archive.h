@@ -81,6 +81,10 @@ public:
     // one read before for a reference, or null. With pClassRefRequested the
     // object must be of that class or derived from it, else badClass.
     [[nodiscard]] CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // The same for an owner of what it reads: the record must make a new
+    // object (or be the null tag). A reference to an object read before
+    // fails with badIndex, as whoever read it first may own and delete it.
+    [[nodiscard]] CObject* ReadNewObject(const CRuntimeClass* pClassRefRequested);
 
     // Class records alone, as a serialize routine may write its own class.
     void WriteClass(const CRuntimeClass* pClassRef);
@@ -201,6 +205,8 @@ private:
     // Fails as a damaged file when the stack is nearly used up: a forged
     // file can nest objects within objects without end.
     void CheckStackRoom();
+
+    CObject* ReadObjectRecord(const CRuntimeClass* pClassRefRequested, bool bReferenceAllowed);
 
     DWORD NextIndex();
     void WriteIndexTag(DWORD nIndex, bool bClass);

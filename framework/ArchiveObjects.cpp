@@ -201,6 +201,16 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
+    return ReadObjectRecord(pClassRefRequested, true);
+}
+
+CObject* CArchive::ReadNewObject(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObjectRecord(pClassRefRequested, false);
+}
+
+CObject* CArchive::ReadObjectRecord(const CRuntimeClass* pClassRefRequested, bool bReferenceAllowed)
+{
     RequireLoading();
     CheckStackRoom();
     UINT nSchema = 0;
@@ -209,6 +219,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
     if (pClass == nullptr)
     {
+        if (dwTag != 0 && !bReferenceAllowed)
+            ThrowArchive(CArchiveException::badIndex);
         // A reference to an object read before (index 0 is the null object).
         if (dwTag >= m_loaded.size() || m_loaded[dwTag].pClass != nullptr)
             ThrowArchive(CArchiveException::badIndex);

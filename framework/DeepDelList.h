@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 
 template <class PTR>
@@ -136,11 +135,11 @@ public:
 
     // Over CObList: storing writes the count and each element's object
     // record; loading appends the elements read. A record that names no
-    // object, or an object the list already holds, fails with the archive's
-    // badIndex, and one of another class with its badClass: the list would
-    // otherwise delete nothing, the same object twice, or an object as what
-    // it is not. Over CPtrList the base refuses, as addresses cannot be
-    // stored.
+    // object, or refers to an object read before (this list's or another
+    // owner's), fails with the archive's badIndex, and one of another class
+    // with its badClass: the list would otherwise delete nothing, an object
+    // that another owner deletes too, or an object as what it is not. Over
+    // CPtrList the base refuses, as addresses cannot be stored.
     void Serialize(CArchive& ar) override
     {
         if constexpr (std::is_same_v<BASE_CLASS, CObList>)
@@ -150,19 +149,15 @@ public:
                 Base::Serialize(ar);
                 return;
             }
-            std::unordered_set<const Element*> held;
-            for (POSITION position = this->GetHeadPosition(); position != nullptr;)
-                held.insert(this->GetNext(position));
             for (INT_PTR n =
                      kst::detail::ReadCollectionCount(ar, kst::detail::MinArchivedSize<CObject*>());
                  n > 0; --n)
             {
                 static_assert(kst::detail::ArchiveInsertable<PTR>,
                               "the element class is serializable (DECLARE_SERIAL)");
-                // The class's own extraction checks the class of the record.
-                PTR element = nullptr;
-                ar >> element;
-                if (element == nullptr || !held.insert(element).second)
+                // The archive checks the class of the record.
+                auto* element = static_cast<PTR>(ar.ReadNewObject(Element::GetThisClass()));
+                if (element == nullptr)
                     AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
                 AddTailOwned(std::unique_ptr<Element>(element));
             }

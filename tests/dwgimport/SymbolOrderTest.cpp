@@ -5,12 +5,14 @@
 #include "dwgimport/SymbolOrderData.h"
 #include "dwgimport/SymbolOrderField.h"
 #include "dwgimport/SymbolOrderLineItem.h"
+#include "dwgimport/SymbolOrderOption.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ImportedDrawingRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -259,6 +261,30 @@ TEST_F(StoredLineItem, ACopyHoldsItsOwnOptionsAndEveryFieldsPriority)
     const auto original = StoreWith([&](CArchive& ar) { ar << data.GetHead(); });
     const auto fromCopy = StoreWith([&](CArchive& ar) { ar << copied; });
     EXPECT_EQ(fromCopy, original);
+}
+
+// A damaged symbol whose second line item names an option of the first as
+// its own: the two would delete it twice, so the order data fails to read.
+TEST_F(StoredLineItem, AnOptionOfAnotherLineItemIsRefused)
+{
+    SymbolOrderData data;
+    data.AddTailOwned(std::make_unique<SymbolOrderLineItem>());
+    data.AddTailOwned(std::make_unique<SymbolOrderLineItem>());
+    auto option = std::make_unique<SymbolOrderOption>();
+    SymbolOrderOption* shared = option.get();
+    data.GetHead()->options.AddTailOwned(std::move(option));
+    // Stored twice, the option's second record refers to its first.
+    data.GetTail()->options.AddTail(shared);
+    const auto bytes = StoreWith([&](CArchive& ar) { data.Serialize(ar); });
+    (void)data.GetTail()->options.RemoveHead();
+
+    SymbolOrderData read;
+    const std::optional<int> cause = kst::testdoc::ArchiveFailure(
+        [&] { LoadWith(bytes, [&](CArchive& ar) { read.Serialize(ar); }); });
+    EXPECT_EQ(cause, CArchiveException::badIndex);
+    // The first line item, read whole, stays with its one option.
+    ASSERT_EQ(read.GetCount(), 1);
+    EXPECT_EQ(read.GetHead()->options.GetCount(), 1);
 }
 
 } // namespace

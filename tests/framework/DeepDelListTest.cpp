@@ -208,6 +208,39 @@ TEST_F(DeepDelTypedPtrListTest, RefusesRecordsItCouldNotOwn)
     }
 }
 
+// A record that refers to an element of another list read before: both
+// lists would delete it. The second list refuses it, and the element is
+// deleted once, by the list that read it.
+TEST_F(DeepDelTypedPtrListTest, RefusesAnElementAnotherListOwns)
+{
+    // Object index 2: the first list's element.
+    const Bytes bytes =
+        Cat({{0x01, 0x00}, ClassRecord("CDeepDelItem"), Int(1), {0x01, 0x00}, {0x02, 0x00}});
+    std::optional<int> cause;
+    INT_PTR firstHeld = -1;
+    INT_PTR secondHeld = -1;
+    {
+        ItemList first;
+        ItemList second;
+        cause = kst::testdoc::ArchiveFailure(
+            [&]
+            {
+                kst::testdoc::LoadWith(bytes,
+                                       [&](CArchive& ar)
+                                       {
+                                           first.Serialize(ar);
+                                           second.Serialize(ar);
+                                       });
+            });
+        firstHeld = first.GetCount();
+        secondHeld = second.GetCount();
+    }
+    EXPECT_EQ(cause, CArchiveException::badIndex);
+    EXPECT_EQ(firstHeld, 1);
+    EXPECT_EQ(secondHeld, 0);
+    EXPECT_EQ(CDeepDelItem::destroyed, 1);
+}
+
 // Addresses mean nothing in another process.
 TEST_F(DeepDelTypedPtrListTest, APointerListIsNotStored)
 {
