@@ -161,10 +161,7 @@ void Viewport(F& f)
 void RasterImage(F& f)
 {
     DwgBitWriter& w = f.w();
-    // A wipeout's class writes its own marker where the reading gives the
-    // image's.
-    if (!f.part("AcDbRasterImage"))
-        f.part("AcDbWipeout");
+    f.part("AcDbRasterImage");
     w.BL(static_cast<std::int32_t>(f.integer(90)));
     w.BD3(f.point(10));
     w.BD3(f.point(11));
