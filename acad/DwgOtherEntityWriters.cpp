@@ -161,15 +161,18 @@ void Viewport(F& f)
 void RasterImage(F& f)
 {
     DwgBitWriter& w = f.w();
-    f.part("AcDbRasterImage");
+    // A wipeout's class writes the image's fields behind its own marker.
+    if (!f.part("AcDbRasterImage"))
+        f.part("AcDbWipeout");
     w.BL(static_cast<std::int32_t>(f.integer(90)));
     w.BD3(f.point(10));
-    w.BD3(f.point(11));
-    w.BD3(f.point(12));
-    const AcGePoint3d size = f.point2d(13);
+    w.BD3(f.point(11, {1, 0, 0}));
+    w.BD3(f.point(12, {0, 1, 0}));
+    const AcGePoint3d size = f.point2d(13, {1, 1, 0});
     w.RD2({size.x, size.y});
     const std::uint64_t definition = f.reference(340);
-    w.BS(static_cast<std::int16_t>(f.integer(70)));
+    // Shown, shown unaligned and clipped.
+    w.BS(static_cast<std::int16_t>(f.integer(70, 1 | 2 | 4)));
     w.B(f.integer(280) != 0);
     w.RC(static_cast<std::uint8_t>(f.integer(281, 50)));
     w.RC(static_cast<std::uint8_t>(f.integer(282, 50)));

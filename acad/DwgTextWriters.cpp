@@ -37,6 +37,9 @@ struct TextValues
     bool hasAlignment = false;
     AcGePoint3d alignment;
     AcGeVector3d normal;
+    // The style, which a class writes in this part and the reading gives
+    // behind the last.
+    const DxfGroup* style = nullptr;
 };
 
 TextValues TakeTextValues(F& f)
@@ -55,6 +58,7 @@ TextValues TakeTextValues(F& f)
     t.hasAlignment = f.has(11);
     t.alignment = f.point(11);
     t.normal = f.normal();
+    t.style = f.take(7);
     return t;
 }
 
@@ -123,10 +127,11 @@ void WriteTextData(F& f, const TextValues& t, std::int16_t vertical)
         w.BS(vertical);
 }
 
-void Style(F& f)
+void Style(F& f, const DxfGroup* style = nullptr)
 {
     f.commonHandles();
-    f.handle(kHardPointer, f.namedOrDefault(7, "STYLE", "STANDARD"));
+    f.handle(kHardPointer,
+             style ? f.namedOf(*style, "STYLE") : f.namedOrDefault(7, "STYLE", "STANDARD"));
 }
 
 void Text(F& f)
@@ -135,11 +140,11 @@ void Text(F& f)
     // The second part of the same name holds the vertical alignment.
     f.part("AcDbText");
     WriteTextData(f, t, static_cast<std::int16_t>(f.integer(73)));
-    Style(f);
+    Style(f, t.style);
 }
 
 // An attribute's or its definition's fields behind the text's.
-void Attribute(F& f, const char* part)
+const DxfGroup* Attribute(F& f, const char* part)
 {
     const TextValues t = TakeTextValues(f);
     f.part(part);
@@ -148,19 +153,19 @@ void Attribute(F& f, const char* part)
     f.text(f.string(2));
     w.BS(static_cast<std::int16_t>(f.integer(73)));
     w.RC(static_cast<std::uint8_t>(f.integer(70)));
+    return t.style;
 }
 
 void AttributeReference(F& f)
 {
-    Attribute(f, "AcDbAttribute");
-    Style(f);
+    Style(f, Attribute(f, "AcDbAttribute"));
 }
 
 void AttributeDefinition(F& f)
 {
-    Attribute(f, "AcDbAttributeDefinition");
+    const DxfGroup* style = Attribute(f, "AcDbAttributeDefinition");
     f.text(f.string(3));
-    Style(f);
+    Style(f, style);
 }
 
 // A direction in the plane of the normal: the group's, or where the object
