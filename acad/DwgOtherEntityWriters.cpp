@@ -214,12 +214,18 @@ void ModelerGeometry(F& f)
     if (version != 1)
         throw std::invalid_argument("modeller data of a version the DWG writer does not write");
     w.BS(1);
+    // A DXF file's line longer than a group continues in 3s behind its 1.
     std::string sat;
-    while (const DxfGroup* line = f.take(1))
+    bool lines = false;
+    for (int code = f.peekCode(); code == 1 || code == 3; code = f.peekCode())
     {
-        sat += line->text;
-        sat += '\n';
+        if (code == 1 && lines)
+            sat += '\n';
+        sat += f.next(code)->text;
+        lines = true;
     }
+    if (lines)
+        sat += '\n';
     if (sat.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::invalid_argument("modeller data larger than a DWG holds");
     if (!sat.empty())

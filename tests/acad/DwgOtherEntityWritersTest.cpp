@@ -12,17 +12,23 @@ namespace
 {
 using G = DxfGroup;
 
-// The modeller's data line by line, and an entity of none.
+// The modeller's data line by line, a line continued, and an entity of none.
 TEST(DwgOtherEntityWriters, ModelerDataReadsBack)
 {
     const DwgGroups region{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
                            G::Text(1, "moqnm onm 1 0 0"), G::Text(1, "hmbqdldms $-1 -1 $1 ;")};
     const DwgGroups empty{G::Text(100, "AcDbModelerGeometry")};
+    // A line a DXF file continues in a 3 reads back whole.
+    const DwgGroups continued{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
+                              G::Text(1, "moqnm"), G::Text(3, " onm 1"), G::Text(1, "ghi")};
+    const DwgGroups whole{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
+                          G::Text(1, "moqnm onm 1"), G::Text(1, "ghi")};
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
         (void)DwgExpectReadsBack(DwgTestEntity("REGION", region), version, 0x25, region);
         (void)DwgExpectReadsBack(DwgTestEntity("BODY", empty), version, 0x27, empty);
+        (void)DwgExpectReadsBack(DwgTestEntity("REGION", continued), version, 0x25, whole);
     }
 }
 
