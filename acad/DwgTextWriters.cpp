@@ -37,9 +37,6 @@ struct TextValues
     bool hasAlignment = false;
     AcGePoint3d alignment;
     AcGeVector3d normal;
-    // The style, which a class writes in this part and the reading gives
-    // behind the last.
-    const DxfGroup* style = nullptr;
 };
 
 TextValues TakeTextValues(F& f)
@@ -58,7 +55,6 @@ TextValues TakeTextValues(F& f)
     t.hasAlignment = f.has(11);
     t.alignment = f.point(11);
     t.normal = f.normal();
-    t.style = f.take(7);
     return t;
 }
 
@@ -127,11 +123,10 @@ void WriteTextData(F& f, const TextValues& t, std::int16_t vertical)
         w.BS(vertical);
 }
 
-void Style(F& f, const DxfGroup* style = nullptr)
+void Style(F& f)
 {
     f.commonHandles();
-    f.handle(kHardPointer,
-             style ? f.namedOf(*style, "STYLE") : f.namedOrDefault(7, "STYLE", "STANDARD"));
+    f.handle(kHardPointer, f.namedOrDefault(7, "STYLE", "STANDARD"));
 }
 
 void Text(F& f)
@@ -140,11 +135,11 @@ void Text(F& f)
     // The second part of the same name holds the vertical alignment.
     f.part("AcDbText");
     WriteTextData(f, t, static_cast<std::int16_t>(f.integer(73)));
-    Style(f, t.style);
+    Style(f);
 }
 
 // An attribute's or its definition's fields behind the text's.
-const DxfGroup* Attribute(F& f, const char* part)
+void Attribute(F& f, const char* part)
 {
     const TextValues t = TakeTextValues(f);
     f.part(part);
@@ -153,19 +148,19 @@ const DxfGroup* Attribute(F& f, const char* part)
     f.text(f.string(2));
     w.BS(static_cast<std::int16_t>(f.integer(73)));
     w.RC(static_cast<std::uint8_t>(f.integer(70)));
-    return t.style;
 }
 
 void AttributeReference(F& f)
 {
-    Style(f, Attribute(f, "AcDbAttribute"));
+    Attribute(f, "AcDbAttribute");
+    Style(f);
 }
 
 void AttributeDefinition(F& f)
 {
-    const DxfGroup* style = Attribute(f, "AcDbAttributeDefinition");
+    Attribute(f, "AcDbAttributeDefinition");
     f.text(f.string(3));
-    Style(f, style);
+    Style(f);
 }
 
 // A direction in the plane of the normal: the group's, or where the object
