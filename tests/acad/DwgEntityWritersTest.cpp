@@ -1,6 +1,4 @@
-#include "DwgWrittenObject.h"
-
-#include "acad/DwgObjectRecord.h"
+#include "DwgWrittenEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -8,43 +6,10 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace
 {
 using G = DxfGroup;
-using Groups = std::vector<DxfGroup>;
-
-bool BeforeR2000(AcDb::AcDbDwgVersion v)
-{
-    return v < AcDb::kDHL_1015;
-}
-bool R2004(AcDb::AcDbDwgVersion v)
-{
-    return v >= AcDb::kDHL_1018;
-}
-
-void Add(Groups& g, std::initializer_list<DxfGroup> more)
-{
-    g.insert(g.end(), more.begin(), more.end());
-}
-
-void AddPoint(Groups& g, int code, double x, double y, double z)
-{
-    Add(g, {G::Real(code, x), G::Real(code + 10, y), G::Real(code + 20, z)});
-}
-
-// The entity written in the release and read back: its type number and its
-// own groups as expected.
-DwgObjectRecord ExpectReadsBack(const DwgObjectRecord& given, AcDb::AcDbDwgVersion version,
-                                int type, const Groups& expected)
-{
-    const DwgObjectRecord back = DwgWriteAndRead(given, version);
-    EXPECT_EQ(back.type, type);
-    EXPECT_EQ(back.dxfName, given.dxfName);
-    EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(back)), "");
-    return back;
-}
 
 // The links a polyline or a reference with attributes keeps: its first and
 // last follower up to R2000, every follower from R2004 on, and its SEQEND.
@@ -58,7 +23,7 @@ void SetFollowers(DwgObjectRecord& r)
 
 void ExpectFollowers(const DwgObjectRecord& back, AcDb::AcDbDwgVersion version)
 {
-    if (R2004(version))
+    if (DwgR2004On(version))
     {
         EXPECT_EQ(back.owned, (std::vector<std::uint64_t>{0x31, 0x32, 0x33}));
     }
@@ -93,18 +58,18 @@ class InsertScales : public testing::TestWithParam<ScaleCase>
 TEST_P(InsertScales, ReadBackWithAttributes)
 {
     const ScaleCase& c = GetParam();
-    Groups own{G::Text(100, "AcDbBlockReference"), G::Int(66, 1)};
-    AddPoint(own, 10, 12.5, -3.25, 4);
-    Add(own, {G::Real(41, c.x), G::Real(42, c.y), G::Real(43, c.z), G::Real(50, 30)});
-    AddPoint(own, 210, 0, 0.6, 0.8);
-    Add(own, {G::Text(2, "1F")});
+    DwgGroups own{G::Text(100, "AcDbBlockReference"), G::Int(66, 1)};
+    DwgAddPoint(own, 10, 12.5, -3.25, 4);
+    DwgAddGroups(own, {G::Real(41, c.x), G::Real(42, c.y), G::Real(43, c.z), G::Real(50, 30)});
+    DwgAddPoint(own, 210, 0, 0.6, 0.8);
+    DwgAddGroups(own, {G::Text(2, "1F")});
     DwgObjectRecord insert = DwgTestEntity("INSERT", own);
     insert.handleNames.push_back(2);
     SetFollowers(insert);
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        ExpectFollowers(ExpectReadsBack(insert, version, 7, own), version);
+        ExpectFollowers(DwgExpectReadsBack(insert, version, 7, own), version);
     }
 }
 
@@ -120,30 +85,30 @@ INSTANTIATE_TEST_SUITE_P(
 // rotation and attributes: scale one, no followers.
 TEST(DwgEntityWriters, MInsertGridAndInsertDefaults)
 {
-    Groups grid{G::Text(100, "AcDbMInsertBlock")};
-    AddPoint(grid, 10, 1, 2, 0);
-    Add(grid, {G::Real(41, 2), G::Real(42, 3), G::Real(43, 1), G::Real(50, 0), G::Int(70, 4),
-               G::Int(71, 3), G::Real(44, 10.5), G::Real(45, 7.25)});
-    AddPoint(grid, 210, 0, 0, 1);
-    Add(grid, {G::Text(2, "1F")});
+    DwgGroups grid{G::Text(100, "AcDbMInsertBlock")};
+    DwgAddPoint(grid, 10, 1, 2, 0);
+    DwgAddGroups(grid, {G::Real(41, 2), G::Real(42, 3), G::Real(43, 1), G::Real(50, 0),
+                        G::Int(70, 4), G::Int(71, 3), G::Real(44, 10.5), G::Real(45, 7.25)});
+    DwgAddPoint(grid, 210, 0, 0, 1);
+    DwgAddGroups(grid, {G::Text(2, "1F")});
     DwgObjectRecord minsert = DwgTestEntity("INSERT", grid);
     minsert.handleNames.push_back(2);
 
-    Groups sparse{G::Text(100, "AcDbBlockReference")};
-    AddPoint(sparse, 10, 5, 6, 7);
-    Add(sparse, {G::Text(2, "1F")});
+    DwgGroups sparse{G::Text(100, "AcDbBlockReference")};
+    DwgAddPoint(sparse, 10, 5, 6, 7);
+    DwgAddGroups(sparse, {G::Text(2, "1F")});
     DwgObjectRecord insert = DwgTestEntity("INSERT", sparse);
     insert.handleNames.push_back(2);
-    Groups expected{G::Text(100, "AcDbBlockReference")};
-    AddPoint(expected, 10, 5, 6, 7);
-    Add(expected, {G::Real(41, 1), G::Real(42, 1), G::Real(43, 1), G::Real(50, 0)});
-    AddPoint(expected, 210, 0, 0, 1);
-    Add(expected, {G::Text(2, "1F")});
+    DwgGroups expected{G::Text(100, "AcDbBlockReference")};
+    DwgAddPoint(expected, 10, 5, 6, 7);
+    DwgAddGroups(expected, {G::Real(41, 1), G::Real(42, 1), G::Real(43, 1), G::Real(50, 0)});
+    DwgAddPoint(expected, 210, 0, 0, 1);
+    DwgAddGroups(expected, {G::Text(2, "1F")});
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        (void)ExpectReadsBack(minsert, version, 8, grid);
-        const DwgObjectRecord back = ExpectReadsBack(insert, version, 7, expected);
+        (void)DwgExpectReadsBack(minsert, version, 8, grid);
+        const DwgObjectRecord back = DwgExpectReadsBack(insert, version, 7, expected);
         EXPECT_EQ(back.seqEnd, 0u);
         EXPECT_TRUE(back.owned.empty());
     }
@@ -156,10 +121,10 @@ TEST(DwgEntityWriters, MInsertGridAndInsertDefaults)
 // only one) and bulges.
 TEST(DwgEntityWriters, Polyline2dWithWidthsAndBulges)
 {
-    Groups own{G::Text(100, "AcDb2dPolyline"), G::Int(66, 1), G::Real(39, 0.75)};
-    AddPoint(own, 10, 0, 0, 2.5);
-    Add(own, {G::Int(70, 1 | 2), G::Real(40, 0.5), G::Real(41, 1.5), G::Int(75, 0)});
-    AddPoint(own, 210, 0.6, 0, 0.8);
+    DwgGroups own{G::Text(100, "AcDb2dPolyline"), G::Int(66, 1), G::Real(39, 0.75)};
+    DwgAddPoint(own, 10, 0, 0, 2.5);
+    DwgAddGroups(own, {G::Int(70, 1 | 2), G::Real(40, 0.5), G::Real(41, 1.5), G::Int(75, 0)});
+    DwgAddPoint(own, 210, 0.6, 0, 0.8);
     DwgObjectRecord polyline = DwgTestEntity("POLYLINE", own);
     SetFollowers(polyline);
 
@@ -173,18 +138,18 @@ TEST(DwgEntityWriters, Polyline2dWithWidthsAndBulges)
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        ExpectFollowers(ExpectReadsBack(polyline, version, 0x0F, own), version);
+        ExpectFollowers(DwgExpectReadsBack(polyline, version, 0x0F, own), version);
         for (const VertexCase& v : vertices)
         {
             SCOPED_TRACE(v.start);
-            Groups vertex{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
-            AddPoint(vertex, 10, v.start, -v.end, 2.5);
+            DwgGroups vertex{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
+            DwgAddPoint(vertex, 10, v.start, -v.end, 2.5);
             if (v.start != 0)
-                Add(vertex, {G::Real(40, v.start)});
+                DwgAddGroups(vertex, {G::Real(40, v.start)});
             if (v.end != 0)
-                Add(vertex, {G::Real(41, v.end)});
-            Add(vertex, {G::Real(42, v.bulge), G::Int(70, 8), G::Real(50, 45)});
-            (void)ExpectReadsBack(DwgTestEntity("VERTEX", vertex), version, 0x0A, vertex);
+                DwgAddGroups(vertex, {G::Real(41, v.end)});
+            DwgAddGroups(vertex, {G::Real(42, v.bulge), G::Int(70, 8), G::Real(50, 45)});
+            (void)DwgExpectReadsBack(DwgTestEntity("VERTEX", vertex), version, 0x0A, vertex);
         }
     }
 }
@@ -193,9 +158,9 @@ TEST(DwgEntityWriters, Polyline2dWithWidthsAndBulges)
 // stands for both widths.
 TEST(DwgEntityWriters, NegativeVertexWidthIsRefused)
 {
-    Groups vertex{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
-    AddPoint(vertex, 10, 0, 0, 0);
-    Add(vertex, {G::Real(40, -1), G::Real(41, -1)});
+    DwgGroups vertex{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
+    DwgAddPoint(vertex, 10, 0, 0, 0);
+    DwgAddGroups(vertex, {G::Real(40, -1), G::Real(41, -1)});
     EXPECT_THROW((void)DwgWriteAndRead(DwgTestEntity("VERTEX", vertex), AcDb::kDHL_1015),
                  std::invalid_argument);
 }
@@ -205,7 +170,7 @@ struct KindCase
     const char* name;
     const char* dxfName;
     int type;
-    Groups own;
+    DwgGroups own;
 };
 
 void PrintTo(const KindCase& c, std::ostream* os)
@@ -224,13 +189,13 @@ TEST_P(PolylineKinds, ReadBackAsTheirKind)
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        (void)ExpectReadsBack(DwgTestEntity(c.dxfName, c.own), version, c.type, c.own);
+        (void)DwgExpectReadsBack(DwgTestEntity(c.dxfName, c.own), version, c.type, c.own);
     }
 }
 
-Groups WithPoint(Groups g, int code, double x, double y, double z, Groups tail)
+DwgGroups WithPoint(DwgGroups g, int code, double x, double y, double z, DwgGroups tail)
 {
-    AddPoint(g, code, x, y, z);
+    DwgAddPoint(g, code, x, y, z);
     g.insert(g.end(), tail.begin(), tail.end());
     return g;
 }
@@ -266,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A polygon mesh's vertex as a DXF file marks it has the mesh's type.
 TEST(DwgEntityWriters, PolygonMeshVertexOfADxfFile)
 {
-    Groups own{G::Text(100, "AcDbVertex"), G::Text(100, "AcDbPolygonMeshVertex")};
-    AddPoint(own, 10, 1, 1, 1);
-    Add(own, {G::Int(70, 64)});
+    DwgGroups own{G::Text(100, "AcDbVertex"), G::Text(100, "AcDbPolygonMeshVertex")};
+    DwgAddPoint(own, 10, 1, 1, 1);
+    DwgAddGroups(own, {G::Int(70, 64)});
     const DwgObjectRecord back = DwgWriteAndRead(DwgTestEntity("VERTEX", own), AcDb::kDHL_1015);
     EXPECT_EQ(back.type, 0x0C);
 }
@@ -278,25 +243,7 @@ TEST(DwgEntityWriters, PolygonMeshVertexOfADxfFile)
 // which read back on every vertex up to the last that has them.
 TEST(DwgEntityWriters, LwPolylineWithSparseWidthsAndBulges)
 {
-    Groups given{G::Text(100, "AcDbPolyline"),
-                 G::Int(90, 4),
-                 G::Int(70, 1 | 128),
-                 G::Real(43, 0.25),
-                 G::Real(38, 3),
-                 G::Real(39, -1),
-                 G::Real(10, 0),
-                 G::Real(20, 0),
-                 G::Real(10, 10),
-                 G::Real(20, 0),
-                 G::Real(42, 1),
-                 G::Real(10, 10),
-                 G::Real(20, 10),
-                 G::Real(40, 2),
-                 G::Real(41, 0.5),
-                 G::Real(10, 0),
-                 G::Real(20, 10)};
-    AddPoint(given, 210, 0, 1, 0);
-    Groups expected{G::Text(100, "AcDbPolyline"),
+    DwgGroups given{G::Text(100, "AcDbPolyline"),
                     G::Int(90, 4),
                     G::Int(70, 1 | 128),
                     G::Real(43, 0.25),
@@ -304,13 +251,8 @@ TEST(DwgEntityWriters, LwPolylineWithSparseWidthsAndBulges)
                     G::Real(39, -1),
                     G::Real(10, 0),
                     G::Real(20, 0),
-                    G::Real(40, 0),
-                    G::Real(41, 0),
-                    G::Real(42, 0),
                     G::Real(10, 10),
                     G::Real(20, 0),
-                    G::Real(40, 0),
-                    G::Real(41, 0),
                     G::Real(42, 1),
                     G::Real(10, 10),
                     G::Real(20, 10),
@@ -318,133 +260,46 @@ TEST(DwgEntityWriters, LwPolylineWithSparseWidthsAndBulges)
                     G::Real(41, 0.5),
                     G::Real(10, 0),
                     G::Real(20, 10)};
-    AddPoint(expected, 210, 0, 1, 0);
+    DwgAddPoint(given, 210, 0, 1, 0);
+    DwgGroups expected{G::Text(100, "AcDbPolyline"),
+                       G::Int(90, 4),
+                       G::Int(70, 1 | 128),
+                       G::Real(43, 0.25),
+                       G::Real(38, 3),
+                       G::Real(39, -1),
+                       G::Real(10, 0),
+                       G::Real(20, 0),
+                       G::Real(40, 0),
+                       G::Real(41, 0),
+                       G::Real(42, 0),
+                       G::Real(10, 10),
+                       G::Real(20, 0),
+                       G::Real(40, 0),
+                       G::Real(41, 0),
+                       G::Real(42, 1),
+                       G::Real(10, 10),
+                       G::Real(20, 10),
+                       G::Real(40, 2),
+                       G::Real(41, 0.5),
+                       G::Real(10, 0),
+                       G::Real(20, 10)};
+    DwgAddPoint(expected, 210, 0, 1, 0);
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        (void)ExpectReadsBack(DwgTestEntity("LWPOLYLINE", given), version, 0x4D, expected);
+        (void)DwgExpectReadsBack(DwgTestEntity("LWPOLYLINE", given), version, 0x4D, expected);
     }
 }
 
-// ---- Texts
-
-// A text with every field away from its default, and one its class writes
-// with every default left out: each of R2000's data flags both ways.
-TEST(DwgEntityWriters, TextWithEveryAlignmentField)
-{
-    Groups full{G::Text(100, "AcDbText"), G::Real(39, 0.5)};
-    AddPoint(full, 10, 1, 2, 3);
-    Add(full, {G::Real(40, 2.5), G::Text(1, "Reception desk"), G::Real(50, 15), G::Real(41, 0.8),
-               G::Real(51, 12), G::Int(71, 2 | 4), G::Int(72, 4)});
-    AddPoint(full, 11, 7, 8, 3);
-    AddPoint(full, 210, 0, 0, -1);
-    Add(full, {G::Text(100, "AcDbText"), G::Int(73, 3), G::Text(7, "11")});
-    DwgObjectRecord text = DwgTestEntity("TEXT", full);
-    text.handleNames.push_back(7);
-
-    Groups sparse{G::Text(100, "AcDbText")};
-    AddPoint(sparse, 10, 4, 5, 0);
-    Add(sparse, {G::Real(40, 1), G::Text(1, "A"), G::Text(100, "AcDbText")});
-    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
-    {
-        SCOPED_TRACE(DwgReleaseName(version));
-        (void)ExpectReadsBack(text, version, 1, full);
-        Groups expected{G::Text(100, "AcDbText")};
-        AddPoint(expected, 10, 4, 5, 0);
-        Add(expected, {G::Real(40, 1), G::Text(1, "A"), G::Real(50, 0), G::Real(41, 1),
-                       G::Real(51, 0), G::Int(71, 0), G::Int(72, 0)});
-        // Before R2000 the alignment point is always there.
-        if (BeforeR2000(version))
-            AddPoint(expected, 11, 0, 0, 0);
-        AddPoint(expected, 210, 0, 0, 1);
-        Add(expected, {G::Text(100, "AcDbText"), G::Int(73, 0)});
-        (void)ExpectReadsBack(DwgTestEntity("TEXT", sparse), version, 1, expected);
-    }
-}
-
-// An attribute and its definition: tag, field length, flags, vertical
-// alignment and the definition's prompt behind the text's fields.
-TEST(DwgEntityWriters, AttributeAndDefinitionFields)
-{
-    auto textPart = []
-    {
-        Groups g{G::Text(100, "AcDbText")};
-        AddPoint(g, 10, 1, 1, 0);
-        Add(g, {G::Real(40, 0.2), G::Text(1, "ACME-42"), G::Real(50, 90), G::Real(41, 1),
-                G::Real(51, 0), G::Int(71, 0), G::Int(72, 1)});
-        AddPoint(g, 11, 2, 1, 0);
-        AddPoint(g, 210, 0, 0, 1);
-        return g;
-    };
-    Groups attrib = textPart();
-    Add(attrib, {G::Text(100, "AcDbAttribute"), G::Text(2, "PART"), G::Int(73, 12),
-                 G::Int(70, 1 | 8), G::Int(74, 2), G::Text(7, "11")});
-    Groups attdef = textPart();
-    Add(attdef, {G::Text(100, "AcDbAttributeDefinition"), G::Text(2, "PART"), G::Int(73, 0),
-                 G::Int(70, 2), G::Int(74, 1), G::Text(3, "Part number?"), G::Text(7, "11")});
-    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
-    {
-        SCOPED_TRACE(DwgReleaseName(version));
-        for (auto [name, own, type] : {std::tuple{"ATTRIB", attrib, 2}, {"ATTDEF", attdef, 3}})
-        {
-            DwgObjectRecord r = DwgTestEntity(name, own);
-            r.handleNames.push_back(7);
-            (void)ExpectReadsBack(r, version, type, own);
-        }
-    }
-}
-
-// A multiline text longer than one chunk whose class gives its direction
-// as a rotation, with its background fill from R2004 on; and one with its
-// defaults left out.
-TEST(DwgEntityWriters, MTextChunksRotationAndBackground)
-{
-    const std::string first(250, 'x');
-    Groups given{G::Text(100, "AcDbMText")};
-    AddPoint(given, 10, 1, 2, 0);
-    Add(given, {G::Real(40, 0.5), G::Real(41, 20), G::Int(71, 5), G::Int(72, 3), G::Text(3, first),
-                G::Text(1, "end"), G::Real(50, 90), G::Int(73, 2), G::Real(44, 1.25), G::Int(90, 1),
-                G::Real(45, 2), G::Int(63, 3), G::Int(441, 0x020000FF)});
-    Groups sparse{G::Text(100, "AcDbMText")};
-    AddPoint(sparse, 10, 0, 0, 0);
-    Add(sparse, {G::Real(40, 1), G::Text(1, "A")});
-    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
-    {
-        SCOPED_TRACE(DwgReleaseName(version));
-        Groups expected{G::Text(100, "AcDbMText")};
-        AddPoint(expected, 10, 1, 2, 0);
-        Add(expected, {G::Real(40, 0.5), G::Real(41, 20), G::Int(71, 5), G::Int(72, 3),
-                       G::Text(3, first), G::Text(1, "end")});
-        AddPoint(expected, 210, 0, 0, 1);
-        AddPoint(expected, 11, 0, 1, 0);
-        if (!BeforeR2000(version))
-            Add(expected, {G::Int(73, 2), G::Real(44, 1.25)});
-        if (R2004(version))
-            Add(expected, {G::Int(90, 1), G::Real(45, 2), G::Int(63, 3), G::Int(441, 0x020000FF)});
-        (void)ExpectReadsBack(DwgTestEntity("MTEXT", given), version, 0x2C, expected);
-
-        Groups defaults{G::Text(100, "AcDbMText")};
-        AddPoint(defaults, 10, 0, 0, 0);
-        Add(defaults,
-            {G::Real(40, 1), G::Real(41, 0), G::Int(71, 1), G::Int(72, 1), G::Text(1, "A")});
-        AddPoint(defaults, 210, 0, 0, 1);
-        if (!BeforeR2000(version))
-            Add(defaults, {G::Int(73, 1), G::Real(44, 1)});
-        if (R2004(version))
-            Add(defaults, {G::Int(90, 0)});
-        (void)ExpectReadsBack(DwgTestEntity("MTEXT", sparse), version, 0x2C, defaults);
-    }
-}
-
-// ---- Curves, faces and the modeller's entities
+// ---- Curves and faces
 
 struct EntityCase
 {
     const char* name;
     const char* dxfName;
     int type;
-    Groups given;
-    Groups expected; // empty: as given
+    DwgGroups given;
+    DwgGroups expected; // empty: as given
 };
 
 void PrintTo(const EntityCase& c, std::ostream* os)
@@ -462,18 +317,9 @@ TEST_P(EntitiesBuiltInCode, ReadBackInEveryRelease)
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        (void)ExpectReadsBack(DwgTestEntity(c.dxfName, c.given), version, c.type,
-                              c.expected.empty() ? c.given : c.expected);
+        (void)DwgExpectReadsBack(DwgTestEntity(c.dxfName, c.given), version, c.type,
+                                 c.expected.empty() ? c.given : c.expected);
     }
-}
-
-Groups Points(Groups head, std::initializer_list<std::tuple<int, double, double, double>> points,
-              Groups tail = {})
-{
-    for (const auto& [code, x, y, z] : points)
-        AddPoint(head, code, x, y, z);
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -481,84 +327,66 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Raised off the plane, with edges hidden, and flat with none.
         EntityCase{"faceHiddenEdges", "3DFACE", 0x1C,
-                   Points({G::Text(100, "AcDbFace")},
-                          {{10, 0, 0, 5}, {11, 1, 0, 5}, {12, 1, 1, 6}, {13, 0, 1, 6}},
-                          {G::Int(70, 1 | 4)})},
+                   DwgWithPoints({G::Text(100, "AcDbFace")},
+                                 {{10, 0, 0, 5}, {11, 1, 0, 5}, {12, 1, 1, 6}, {13, 0, 1, 6}},
+                                 {G::Int(70, 1 | 4)})},
         EntityCase{"faceFlat", "3DFACE", 0x1C,
-                   Points({G::Text(100, "AcDbFace")},
-                          {{10, 2, 3, 0}, {11, 4, 3, 0}, {12, 4, 4, 0}, {13, 4, 4, 0}},
-                          {G::Int(70, 0)})},
+                   DwgWithPoints({G::Text(100, "AcDbFace")},
+                                 {{10, 2, 3, 0}, {11, 4, 3, 0}, {12, 4, 4, 0}, {13, 4, 4, 0}},
+                                 {G::Int(70, 0)})},
         EntityCase{
             "trace", "TRACE", 0x20,
-            Points({G::Text(100, "AcDbTrace"), G::Real(39, 2)},
-                   {{10, 0, 0, 1}, {11, 1, 0, 1}, {12, 0, 1, 1}, {13, 1, 1, 1}, {210, 0, 0, 1}})},
-        EntityCase{"ellipseDefaults", "ELLIPSE", 0x23,
-                   Points({G::Text(100, "AcDbEllipse")}, {{10, 1, 2, 3}, {11, 4, 0, 0}}),
-                   Points({G::Text(100, "AcDbEllipse")},
+            DwgWithPoints(
+                {G::Text(100, "AcDbTrace"), G::Real(39, 2)},
+                {{10, 0, 0, 1}, {11, 1, 0, 1}, {12, 0, 1, 1}, {13, 1, 1, 1}, {210, 0, 0, 1}})},
+        EntityCase{
+            "ellipseDefaults", "ELLIPSE", 0x23,
+            DwgWithPoints({G::Text(100, "AcDbEllipse")}, {{10, 1, 2, 3}, {11, 4, 0, 0}}),
+            DwgWithPoints({G::Text(100, "AcDbEllipse")},
                           {{10, 1, 2, 3}, {11, 4, 0, 0}, {210, 0, 0, 1}},
                           {G::Real(40, 1), G::Real(41, 0), G::Real(42, 2 * std::numbers::pi)})},
         // By its fit points, with its tangents.
         EntityCase{
             "splineFitPoints", "SPLINE", 0x24,
-            Points({G::Text(100, "AcDbSpline"), G::Int(70, 8), G::Int(71, 3), G::Int(72, 0),
-                    G::Int(73, 0), G::Int(74, 3), G::Real(42, 1e-7), G::Real(43, 1e-7),
-                    G::Real(44, 0.001)},
-                   {{12, 1, 0, 0}, {13, 0, 1, 0}, {11, 0, 0, 0}, {11, 5, 5, 0}, {11, 10, 0, 0}})},
+            DwgWithPoints(
+                {G::Text(100, "AcDbSpline"), G::Int(70, 8), G::Int(71, 3), G::Int(72, 0),
+                 G::Int(73, 0), G::Int(74, 3), G::Real(42, 1e-7), G::Real(43, 1e-7),
+                 G::Real(44, 0.001)},
+                {{12, 1, 0, 0}, {13, 0, 1, 0}, {11, 0, 0, 0}, {11, 5, 5, 0}, {11, 10, 0, 0}})},
         // Rational, closed and periodic, of weights; not in one plane.
         EntityCase{"splineWeighted", "SPLINE", 0x24,
-                   Groups{G::Text(100, "AcDbSpline"),
-                          G::Int(70, 1 | 2 | 4),
-                          G::Int(71, 2),
-                          G::Int(72, 7),
-                          G::Int(73, 4),
-                          G::Int(74, 0),
-                          G::Real(42, 1e-9),
-                          G::Real(43, 1e-8),
-                          G::Real(44, 1e-10),
-                          G::Real(40, 0),
-                          G::Real(40, 0),
-                          G::Real(40, 0),
-                          G::Real(40, 0.5),
-                          G::Real(40, 1),
-                          G::Real(40, 1),
-                          G::Real(40, 1),
-                          G::Real(10, 0),
-                          G::Real(20, 0),
-                          G::Real(30, 0),
-                          G::Real(41, 1),
-                          G::Real(10, 1),
-                          G::Real(20, 1),
-                          G::Real(30, 1),
-                          G::Real(41, 0.5),
-                          G::Real(10, 2),
-                          G::Real(20, 0),
-                          G::Real(30, 3),
-                          G::Real(41, 1),
-                          G::Real(10, 0),
-                          G::Real(20, 3),
-                          G::Real(30, -2),
-                          G::Real(41, 2)}},
-        EntityCase{"region", "REGION", 0x25,
-                   Groups{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
-                          G::Text(1, "moqnm onm 1 0 0"), G::Text(1, "hmbqdldms $-1 -1 $1 ;")}},
-        EntityCase{"bodyEmpty", "BODY", 0x27, Groups{G::Text(100, "AcDbModelerGeometry")}}),
+                   DwgGroups{G::Text(100, "AcDbSpline"),
+                             G::Int(70, 1 | 2 | 4),
+                             G::Int(71, 2),
+                             G::Int(72, 7),
+                             G::Int(73, 4),
+                             G::Int(74, 0),
+                             G::Real(42, 1e-9),
+                             G::Real(43, 1e-8),
+                             G::Real(44, 1e-10),
+                             G::Real(40, 0),
+                             G::Real(40, 0),
+                             G::Real(40, 0),
+                             G::Real(40, 0.5),
+                             G::Real(40, 1),
+                             G::Real(40, 1),
+                             G::Real(40, 1),
+                             G::Real(10, 0),
+                             G::Real(20, 0),
+                             G::Real(30, 0),
+                             G::Real(41, 1),
+                             G::Real(10, 1),
+                             G::Real(20, 1),
+                             G::Real(30, 1),
+                             G::Real(41, 0.5),
+                             G::Real(10, 2),
+                             G::Real(20, 0),
+                             G::Real(30, 3),
+                             G::Real(41, 1),
+                             G::Real(10, 0),
+                             G::Real(20, 3),
+                             G::Real(30, -2),
+                             G::Real(41, 2)}}),
     [](const testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
 
-// Multiline vertices whose numbers of lines differ cannot be written: the
-// file gives one number for all.
-TEST(DwgEntityWriters, MlineOfUnequalVerticesIsRefused)
-{
-    Groups own{G::Text(100, "AcDbMline"), G::Text(340, "1A"), G::Int(73, 1)};
-    AddPoint(own, 10, 0, 0, 0);
-    for (int lines : {1, 2})
-    {
-        AddPoint(own, 11, 0, 0, 0);
-        AddPoint(own, 12, 1, 0, 0);
-        AddPoint(own, 13, 0, 1, 0);
-        for (int l = 0; l < lines; ++l)
-            Add(own, {G::Int(74, 1), G::Real(41, 0), G::Int(75, 0)});
-    }
-    EXPECT_THROW((void)DwgWriteAndRead(DwgTestEntity("MLINE", own), AcDb::kDHL_1015),
-                 std::invalid_argument);
-}
 } // namespace
