@@ -161,7 +161,10 @@ void Viewport(F& f)
 void RasterImage(F& f)
 {
     DwgBitWriter& w = f.w();
-    f.part("AcDbRasterImage");
+    // A wipeout's class writes its own marker where the reading gives the
+    // image's.
+    if (!f.part("AcDbRasterImage"))
+        f.part("AcDbWipeout");
     w.BL(static_cast<std::int32_t>(f.integer(90)));
     w.BD3(f.point(10));
     w.BD3(f.point(11));

@@ -37,6 +37,9 @@ struct TextValues
     bool hasAlignment = false;
     AcGePoint3d alignment;
     AcGeVector3d normal;
+    // The style where the text's first part gives it, as a class writes it
+    // (a decoded object gives it in the second part).
+    const DxfGroup* style = nullptr;
 };
 
 TextValues TakeTextValues(F& f)
@@ -55,6 +58,7 @@ TextValues TakeTextValues(F& f)
     t.hasAlignment = f.has(11);
     t.alignment = f.point(11);
     t.normal = f.normal();
+    t.style = f.take(7);
     return t;
 }
 
@@ -129,17 +133,27 @@ void Style(F& f)
     f.handle(kHardPointer, f.namedOrDefault(7, "STYLE", "STANDARD"));
 }
 
+// The style of a text or attribute, from whichever of its parts gives it.
+void TextStyle(F& f, const TextValues& t)
+{
+    if (f.has(7) || !t.style)
+        return Style(f);
+    f.commonHandles();
+    f.handle(kHardPointer, f.namedOf(*t.style, "STYLE"));
+}
+
 void Text(F& f)
 {
     const TextValues t = TakeTextValues(f);
     // The second part of the same name holds the vertical alignment.
     f.part("AcDbText");
     WriteTextData(f, t, static_cast<std::int16_t>(f.integer(73)));
-    Style(f);
+    TextStyle(f, t);
 }
 
-// An attribute's or its definition's fields behind the text's.
-void Attribute(F& f, const char* part)
+// An attribute's or its definition's fields behind the text's; its text
+// values.
+TextValues Attribute(F& f, const char* part)
 {
     const TextValues t = TakeTextValues(f);
     f.part(part);
@@ -148,19 +162,20 @@ void Attribute(F& f, const char* part)
     f.text(f.string(2));
     w.BS(static_cast<std::int16_t>(f.integer(73)));
     w.RC(static_cast<std::uint8_t>(f.integer(70)));
+    return t;
 }
 
 void AttributeReference(F& f)
 {
-    Attribute(f, "AcDbAttribute");
-    Style(f);
+    const TextValues t = Attribute(f, "AcDbAttribute");
+    TextStyle(f, t);
 }
 
 void AttributeDefinition(F& f)
 {
-    Attribute(f, "AcDbAttributeDefinition");
+    const TextValues t = Attribute(f, "AcDbAttributeDefinition");
     f.text(f.string(3));
-    Style(f);
+    TextStyle(f, t);
 }
 
 // A direction in the plane of the normal: the group's, or where the object
