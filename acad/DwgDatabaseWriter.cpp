@@ -11,11 +11,13 @@
 #include "acad/DwgHeaderOut.h"
 #include "acad/DwgObjectEncoder.h"
 #include "acad/DwgObjectRecord.h"
+#include "acad/DwgSectionsOut.h"
 #include "acad/DwgTypeWriters.h"
 #include "acad/DxfGroupListFiler.h"
 #include "acad/DxfText.h"
 #include "log/ErrorLog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -435,9 +437,14 @@ Acad::ErrorStatus DwgDatabaseWriter::Write(std::vector<std::uint8_t>& bytes)
     Blocks();
     Objects();
     DwgHeaderR13 header = DwgHeaderOf(m_db, m_version, m_nextHandle);
+    std::uint64_t seed = m_nextHandle;
+    for (const DwgEncodedObject& o : m_objects)
+        seed = std::max(seed, o.handle + 1);
+    std::vector<std::uint8_t> aux = DwgAuxHeader(m_version, m_db.tdcreate(), m_db.tdupdate(), seed);
     if (m_r2004)
     {
         DwgFileR18Writer file;
+        file.setAuxHeader(std::move(aux));
         file.setHeader(std::move(header));
         file.setClasses(m_classes);
         for (DwgEncodedObject& o : m_objects)
@@ -448,6 +455,8 @@ Acad::ErrorStatus DwgDatabaseWriter::Write(std::vector<std::uint8_t>& bytes)
     file.setHeader(std::move(header));
     file.setClasses(m_classes);
     file.setPreview(DwgPreviewOf(m_db));
+    if (m_version >= AcDb::kDHL_1015)
+        file.setAuxHeader(std::move(aux));
     for (DwgEncodedObject& o : m_objects)
         file.addObject(std::move(o));
     return file.write(bytes);

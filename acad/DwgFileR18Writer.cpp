@@ -107,5 +107,7 @@ Acad::ErrorStatus DwgFileR18Writer::write(std::vector<std::uint8_t>& out) const
     templ.push_back(static_cast<std::uint8_t>(measurement));
     templ.push_back(static_cast<std::uint8_t>(measurement >> 8));
     file.setSection("AcDb:Template", std::move(templ));
+    if (!m_auxHeader.empty())
+        file.setSection("AcDb:AuxHeader", m_auxHeader);
     return file.write(out);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Writes the file of release 2004 (AC1018) around objects already encoded:
 // the header variables, the classes, the objects, the object map and the
-// template as the named sections DwgFileR18 reads, in the paged container
+// template and auxiliary header as the named sections DwgFileR18 reads, in the paged container
 // DwgPagedWriter builds.
 
 #include "acad/AcadStatus.h"
@@ -22,6 +22,8 @@ public:
     // Numbered from 500 in the order given.
     void setClasses(std::vector<DwgClass> classes) { m_classes = std::move(classes); }
     void addObject(DwgEncodedObject object) { m_objects.push_back(std::move(object)); }
+    // The auxiliary header, as stored.
+    void setAuxHeader(std::vector<std::uint8_t> bytes) { m_auxHeader = std::move(bytes); }
 
     // eInvalidInput for two objects of one handle, a handle 0, an empty
     // object or one too large for its size code, or a section past 4 GB.
@@ -31,4 +33,5 @@ private:
     DwgHeaderR13 m_header;
     std::vector<DwgClass> m_classes;
     std::vector<DwgEncodedObject> m_objects;
+    std::vector<std::uint8_t> m_auxHeader;
 };

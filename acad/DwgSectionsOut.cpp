@@ -5,6 +5,8 @@
 #include "acad/DwgFileR13Writer.h"
 #include "acad/DwgLittleEndian.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr std::size_t kMostMapSection = 2032;
@@ -20,6 +22,49 @@ void AppendRS(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 } // namespace
+
+std::vector<std::uint8_t> DwgAuxHeader(AcDb::AcDbDwgVersion version, double created, double updated,
+                                       std::uint64_t handSeed)
+{
+    std::vector<std::uint8_t> out = {0xFF, 0x77, 0x01};
+    const auto release = static_cast<std::uint16_t>(version);
+    auto rs = [&out](std::uint16_t v) { AppendRS(out, v); };
+    auto rl = [&out](std::uint32_t v) { DwgAppend32(out, v); };
+    auto date = [&](double julian)
+    {
+        const double days = std::floor(std::isfinite(julian) ? julian : 0.0);
+        rl(static_cast<std::uint32_t>(days));
+        rl(static_cast<std::uint32_t>(std::round((julian - days) * 86400000.0)));
+    };
+    rs(release);
+    rs(0);
+    rl(1); // saves
+    rl(0xFFFFFFFF);
+    rs(1);
+    rs(0);
+    rl(0);
+    for (int i = 0; i < 2; ++i)
+    {
+        rs(release);
+        rs(0);
+    }
+    for (std::uint16_t v : {0x0005, 0x0893, 0x0005, 0x0893, 0x0000, 0x0001})
+        rs(v);
+    for (int i = 0; i < 5; ++i)
+        rl(0);
+    date(created);
+    date(updated);
+    rl(handSeed < 0x7FFFFFFF ? static_cast<std::uint32_t>(handSeed) : 0xFFFFFFFF);
+    rl(0); // no educational plot stamp
+    rs(0);
+    rs(1);
+    for (int i = 0; i < 3; ++i)
+        rl(0);
+    rl(1);
+    for (int i = 0; i < 4; ++i)
+        rl(0);
+    return out;
+}
 
 void DwgAppendFramed(std::vector<std::uint8_t>& out, const DwgSentinel& begin,
                      const std::vector<std::uint8_t>& data, const DwgSentinel& end)

@@ -24,6 +24,11 @@ void DwgAppendFramed(std::vector<std::uint8_t>& out, const DwgSentinel& begin,
 DwgAppendObjects(std::vector<std::uint8_t>& out,
                  const std::vector<const DwgEncodedObject*>& objects, AcDb::AcDbDwgVersion version);
 
+// The auxiliary header of R2000 on, mostly a repeat of the file's release,
+// its dates (Julian days) and handle seed, for one save.
+[[nodiscard]] std::vector<std::uint8_t> DwgAuxHeader(AcDb::AcDbDwgVersion version, double created,
+                                                     double updated, std::uint64_t handSeed);
+
 // The map of the objects (sorted by handle) at their offsets.
 void DwgAppendObjectMap(std::vector<std::uint8_t>& out,
                         const std::vector<const DwgEncodedObject*>& objects,

@@ -9,7 +9,8 @@
 // entities each finds by type and layer. The reader must open each file
 // without a critical error (it notes classes it does not know, code 64, for
 // the files as AutoCAD saved them). The samples saved by the kit (kstdwg
-// --save-as, in R13 and R14, see SAVES) are compared the same way: the reader must open what the kit
+// --save-as, in their own releases and sample_AC1015.dwg also in R13, R14
+// and R2004) are compared the same way: the reader must open what the kit
 // wrote and find the entities the kit finds in it.
 // What the two readers find otherwise is listed below with why. Without the
 // samples there is nothing to compare and the check passes; without the
@@ -23,14 +24,11 @@ import { pathToFileURL } from 'node:url';
 
 const SKIP = 77;
 const FILES = ['sample_AC1015.dwg', 'sample_AC1014.dwg'];
-// The saves of the samples that are compared, as sample and release. The
-// reader does not yet find the tables and entities of the kit's R2000 and
-// R2004 files (it reads them without a critical error for R2000, and
-// without a section it looks for in R2004): those saves are not compared
-// until it does.
+// The saves of the samples that are compared, as sample and release.
 const SAVES = [
-  ['sample_AC1015.dwg', 'AC1012'], ['sample_AC1015.dwg', 'AC1014'],
-  ['sample_AC1014.dwg', 'AC1014'],
+  ['sample_AC1015.dwg', 'AC1015'], ['sample_AC1015.dwg', 'AC1012'],
+  ['sample_AC1015.dwg', 'AC1014'], ['sample_AC1015.dwg', 'AC1018'],
+  ['sample_AC1014.dwg', 'AC1014'], ['sample_AC1018.dwg', 'AC1018'],
 ];
 // Errors of the reader from this bit up mean it could not read the file;
 // those below are notes (64: a class it does not know).
