@@ -1,9 +1,13 @@
 #include "acad/DwgPolylineWriters.h"
 
+#include "acad/AcDbDatabase.h"
+#include "acad/AcDbObjectId.h"
+#include "acad/AcDbPolylines.h"
 #include "acad/DwgObjectFieldsOut.h"
 
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -67,13 +71,33 @@ Kind VertexKind(F& f)
     return k;
 }
 
+// The default widths of the polyline that owns the vertex, which stand for
+// the widths a vertex leaves out; none where the polyline is not at hand.
+std::pair<double, double> OwnerWidths(F& f)
+{
+    if (!f.database())
+        return {0, 0};
+    const auto* polyline =
+        AcDb2dPolyline::cast(f.database()->getAcDbObjectId(f.record().owner).object());
+    if (!polyline)
+        return {0, 0};
+    return {polyline->defaultStartWidth(), polyline->defaultEndWidth()};
+}
+
 void Vertex2d(F& f, std::int64_t flags)
 {
     DwgBitWriter& w = f.w();
     w.RC(static_cast<std::uint8_t>(flags));
     w.BD3(f.point(10));
-    const double start = f.real(40);
-    const double end = f.real(41);
+    const DxfGroup* startGroup = f.take(40);
+    const DxfGroup* endGroup = f.take(41);
+    double start = 0, end = 0;
+    if (!startGroup || !endGroup)
+        std::tie(start, end) = OwnerWidths(f);
+    if (startGroup && startGroup->IsNumber())
+        start = startGroup->AsReal();
+    if (endGroup && endGroup->IsNumber())
+        end = endGroup->AsReal();
     // One negative width stands for both; a width of its own below zero
     // would read as such.
     if (start < 0 || end < 0)

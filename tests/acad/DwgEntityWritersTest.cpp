@@ -1,5 +1,9 @@
 #include "DwgWrittenEntity.h"
 
+#include "acad/AcDbDatabase.h"
+#include "acad/AcDbObjectId.h"
+#include "acad/AcDbPolylines.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -144,12 +148,50 @@ TEST(DwgEntityWriters, Polyline2dWithWidthsAndBulges)
             SCOPED_TRACE(v.start);
             DwgGroups vertex{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
             DwgAddPoint(vertex, 10, v.start, -v.end, 2.5);
-            if (v.start != 0)
-                DwgAddGroups(vertex, {G::Real(40, v.start)});
-            if (v.end != 0)
-                DwgAddGroups(vertex, {G::Real(41, v.end)});
-            DwgAddGroups(vertex, {G::Real(42, v.bulge), G::Int(70, 8), G::Real(50, 45)});
+            DwgAddGroups(vertex, {G::Real(40, v.start), G::Real(41, v.end), G::Real(42, v.bulge),
+                                  G::Int(70, 8), G::Real(50, 45)});
             (void)DwgExpectReadsBack(DwgTestEntity("VERTEX", vertex), version, 0x0A, vertex);
+        }
+    }
+}
+
+// A vertex its class writes without widths has its polyline's default
+// widths, which the file keeps on the vertex; one that gives its own, even
+// 0, keeps them.
+TEST(DwgEntityWriters, VertexWithoutWidthsTakesItsPolylinesDefaults)
+{
+    AcDbDatabase db(false, false);
+    auto* polyline = new AcDb2dPolyline;
+    polyline->setDefaultWidths(0.2, 0.1);
+    AcDbObjectId id;
+    ASSERT_EQ(db.addAcDbObject(id, polyline), Acad::eOk);
+    struct WidthCase
+    {
+        DwgGroups given;
+        double start, end;
+    };
+    const WidthCase cases[] = {
+        {{}, 0.2, 0.1},
+        {{G::Real(40, 0), G::Real(41, 0)}, 0, 0},
+        {{G::Real(40, 0.5)}, 0.5, 0.1},
+    };
+    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+    {
+        SCOPED_TRACE(DwgReleaseName(version));
+        for (const WidthCase& c : cases)
+        {
+            SCOPED_TRACE(c.given.size());
+            DwgGroups own{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
+            DwgAddPoint(own, 10, 1, 2, 0);
+            own.insert(own.end(), c.given.begin(), c.given.end());
+            DwgObjectRecord vertex = DwgTestEntity("VERTEX", own);
+            vertex.owner = id.handle();
+            const DwgGroups back = DwgOwnGroups(DwgWriteAndRead(vertex, version, 0, &db));
+            DwgGroups expected{G::Text(100, "AcDbVertex"), G::Text(100, "AcDb2dVertex")};
+            DwgAddPoint(expected, 10, 1, 2, 0);
+            DwgAddGroups(expected, {G::Real(40, c.start), G::Real(41, c.end), G::Real(42, 0),
+                                    G::Int(70, 0), G::Real(50, 0)});
+            EXPECT_EQ(DwgGroupsDifference(expected, back), "");
         }
     }
 }
