@@ -123,6 +123,14 @@ DwgPreviewImage DwgPreviewOf(const AcDbDatabase& db)
     return preview;
 }
 
+// What became of an object given to the file.
+enum class Outcome
+{
+    LeftOut,
+    Written, // by its type's writer
+    Kept,    // from the bits it was read from
+};
+
 class DwgDatabaseWriter
 {
 public:
@@ -143,14 +151,17 @@ public:
 private:
     [[nodiscard]] DwgObjectRecord Record(const AcDbObject& object);
     // An entity of a block, its followers and SEQEND behind it; previous and
-    // next: its neighbours in the block's chain.
-    void Entity(const AcDbEntity& entity, DwgObjectRecord::Space space, std::uint64_t previous,
-                std::uint64_t next);
+    // next: its neighbours in the block's chain. The entity's record is
+    // given back, for its links to be written again.
+    Outcome Entity(const AcDbEntity& entity, DwgObjectRecord::Space space, std::uint64_t previous,
+                   std::uint64_t next, DwgObjectRecord& record);
+    // An object written before, written again with the record's links.
+    void Rewrite(const DwgObjectRecord& record);
     // An end the database does not hold (a SEQEND, an ENDBLK) made for the
     // file, under a handle of its own.
     [[nodiscard]] DwgObjectRecord MadeEnd(const char* type, std::uint64_t owner,
                                           const std::string& layer);
-    void Encode(DwgObjectRecord& record, const AcDbObject* object);
+    Outcome Encode(DwgObjectRecord& record, const AcDbObject* object);
     [[nodiscard]] int ClassNumber(const DwgObjectRecord& record, const DwgTypeWriter& writer);
     [[nodiscard]] std::uint64_t HandleOf(const AcDbObject& object);
     void LeaveOut(const DwgObjectRecord& record, const std::string& why);
@@ -166,6 +177,7 @@ private:
     std::unordered_map<const AcDbObject*, std::uint64_t> m_madeHandles;
     std::unordered_set<std::uint64_t> m_handles;
     std::vector<DwgEncodedObject> m_objects;
+    std::unordered_map<std::uint64_t, std::size_t> m_objectAt; // by handle
     DwgWriteReport m_report;
 };
 
@@ -241,12 +253,12 @@ int DwgDatabaseWriter::ClassNumber(const DwgObjectRecord& record, const DwgTypeW
     return static_cast<int>(500 + m_classes.size() - 1);
 }
 
-void DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* object)
+Outcome DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* object)
 {
     if (record.handle == 0 || !m_handles.insert(record.handle).second)
     {
         LeaveOut(record, "its handle is that of another object");
-        return;
+        return Outcome::LeftOut;
     }
     std::string why = "no writer for its type";
     if (const DwgTypeWriter* writer = FindDwgWriter(record.dxfName))
@@ -256,8 +268,9 @@ void DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* object
         {
             m_objects.push_back(
                 m_encoder.encodeRecord(record, &m_db, ClassNumber(record, *writer)));
+            m_objectAt[record.handle] = m_objects.size() - 1;
             ++m_report.written;
-            return;
+            return Outcome::Written;
         }
         catch (const std::exception& e)
         {
@@ -269,9 +282,20 @@ void DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* object
         {
             m_objects.push_back({record.handle, *bits});
             ++m_report.keptAsRead;
-            return;
+            return Outcome::Kept;
         }
     LeaveOut(record, why);
+    return Outcome::LeftOut;
+}
+
+void DwgDatabaseWriter::Rewrite(const DwgObjectRecord& record)
+{
+    const auto at = m_objectAt.find(record.handle);
+    const DwgTypeWriter* writer = FindDwgWriter(record.dxfName);
+    if (at == m_objectAt.end() || !writer)
+        return;
+    // It was written once with the same fields: only its links differ.
+    m_objects[at->second] = m_encoder.encodeRecord(record, &m_db, ClassNumber(record, *writer));
 }
 
 void DwgDatabaseWriter::Tables()
@@ -306,10 +330,11 @@ void DwgDatabaseWriter::Tables()
     }
 }
 
-void DwgDatabaseWriter::Entity(const AcDbEntity& entity, DwgObjectRecord::Space space,
-                               std::uint64_t previous, std::uint64_t next)
+Outcome DwgDatabaseWriter::Entity(const AcDbEntity& entity, DwgObjectRecord::Space space,
+                                  std::uint64_t previous, std::uint64_t next,
+                                  DwgObjectRecord& record)
 {
-    DwgObjectRecord record = Record(entity);
+    record = Record(entity);
     record.space = space;
     record.linksDefault = m_r2004;
     if (!m_r2004)
@@ -357,11 +382,12 @@ void DwgDatabaseWriter::Entity(const AcDbEntity& entity, DwgObjectRecord::Space 
         seqEnd.linksDefault = m_r2004;
         record.seqEnd = seqEnd.handle;
     }
-    Encode(record, &entity);
+    const Outcome outcome = Encode(record, &entity);
     for (std::size_t i = 0; i < after.size(); ++i)
         Encode(after[i], followers[i]);
     if (ended)
         Encode(seqEnd, end);
+    return outcome;
 }
 
 void DwgDatabaseWriter::Blocks()
@@ -386,13 +412,6 @@ void DwgDatabaseWriter::Blocks()
         std::vector<std::uint64_t> handles;
         for (const AcDbEntity* e : entities)
             handles.push_back(HandleOf(*e));
-        if (m_r2004)
-            header.owned = handles;
-        else if (!handles.empty())
-        {
-            header.first = handles.front();
-            header.last = handles.back();
-        }
         DwgObjectRecord begin = block->blockBegin() ? Record(*block->blockBegin())
                                                     : MadeEnd("BLOCK", header.handle, "0");
         // What a DXF file gives the BLOCK, the block header holds in a DWG.
@@ -411,12 +430,37 @@ void DwgDatabaseWriter::Blocks()
         end.owner = header.handle;
         header.blockBegin = begin.handle;
         header.blockEnd = end.handle;
-        Encode(header, block);
         begin.linksDefault = end.linksDefault = m_r2004;
         Encode(begin, block->blockBegin());
+        std::vector<DwgObjectRecord> records(entities.size());
+        std::vector<std::size_t> inFile;
         for (std::size_t i = 0; i < entities.size(); ++i)
-            Entity(*entities[i], space, i > 0 ? handles[i - 1] : 0,
-                   i + 1 < handles.size() ? handles[i + 1] : 0);
+            if (Entity(*entities[i], space, i > 0 ? handles[i - 1] : 0,
+                       i + 1 < handles.size() ? handles[i + 1] : 0, records[i]) != Outcome::LeftOut)
+                inFile.push_back(i);
+        // The block lists, or chains, only the entities the file holds: the
+        // neighbours of one left out link round it.
+        for (std::size_t k = 0; k < inFile.size() && !m_r2004; ++k)
+        {
+            DwgObjectRecord& r = records[inFile[k]];
+            const std::uint64_t previous = k > 0 ? handles[inFile[k - 1]] : 0;
+            const std::uint64_t next = k + 1 < inFile.size() ? handles[inFile[k + 1]] : 0;
+            if (r.previous != previous || r.next != next)
+            {
+                r.previous = previous;
+                r.next = next;
+                Rewrite(r);
+            }
+        }
+        for (std::size_t i : inFile)
+            if (m_r2004)
+                header.owned.push_back(handles[i]);
+        if (!inFile.empty() && !m_r2004)
+        {
+            header.first = handles[inFile.front()];
+            header.last = handles[inFile.back()];
+        }
+        Encode(header, block);
         Encode(end, block->blockEnd());
     }
 }

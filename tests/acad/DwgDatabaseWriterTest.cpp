@@ -9,12 +9,16 @@
 #include "acad/AcDbSymbolTable.h"
 #include "acad/AcDbSymbolTableRecord.h"
 #include "acad/DrawingDump.h"
+#include "acad/DwgFileR13.h"
+#include "acad/DwgFileR18.h"
+#include "acad/DwgObjectDecoder.h"
 #include "acad/DwgTypeWriters.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace
@@ -36,6 +40,50 @@ AcDbObjectId AddRecord(AcDbDatabase& db, AcDbObjectId table, AcDbSymbolTableReco
     AcDbObjectId id;
     EXPECT_EQ(AcDbSymbolTable::cast(table.object())->add(id, record), Acad::eOk);
     return id;
+}
+
+// The links of a written file that name no object of it: a block header's
+// first, last and listed entities, an entity's previous and next.
+std::vector<std::string> LinksToNothing(const std::vector<std::uint8_t>& bytes)
+{
+    const bool paged = std::string(bytes.begin(), bytes.begin() + 6) >= "AC1018";
+    DwgFileR13 linear;
+    DwgFileR18 container;
+    if ((paged ? container.read(bytes.data(), bytes.size())
+               : linear.read(bytes.data(), bytes.size())) != Acad::eOk)
+        return {"the file does not read"};
+    const auto& objects = paged ? container.objects() : linear.objects();
+    std::vector<DwgClassEntry> classes;
+    for (const DwgClass& c : paged ? container.classes() : linear.classes())
+        classes.push_back({c.number, c.dxfName, c.isEntity()});
+    const DwgObjectDecoder decoder(paged ? container.version() : linear.version(), classes);
+    std::vector<DwgObjectRecord> records;
+    std::set<std::uint64_t> present;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        const std::uint8_t* base = paged ? container.objectsSection().data() : bytes.data();
+        const std::size_t size = paged ? container.objectsSection().size() : bytes.size();
+        records.push_back(decoder.decode(base + objects[i].offset, size - objects[i].offset));
+        present.insert(records.back().handle);
+    }
+    std::vector<std::string> wrong;
+    auto check = [&](const DwgObjectRecord& r, std::uint64_t h, const char* what)
+    {
+        if (h != 0 && !present.count(h))
+            wrong.push_back(FormatDxfHandle(r.handle) + " " + r.dxfName + ": " + what + " " +
+                            FormatDxfHandle(h) + " is not in the file");
+    };
+    for (const DwgObjectRecord& r : records)
+    {
+        check(r, r.first, "first");
+        check(r, r.last, "last");
+        check(r, r.previous, "previous");
+        check(r, r.next, "next");
+        if (r.dxfName == "BLOCK_RECORD")
+            for (std::uint64_t h : r.owned)
+                check(r, h, "entity");
+    }
+    return wrong;
 }
 
 class DwgSaveTest : public ::testing::Test
@@ -167,8 +215,8 @@ TEST_F(DwgSaveTest, EntitiesOnLayersWithLinetypesReadBackInEveryRelease)
 }
 
 // An entity the file cannot hold (a line weight no index stands for) is
-// left out and logged, not a failed save: the others read back, in their
-// space, behind the gap it leaves in the entity chain.
+// left out and logged, not a failed save: the block's chain (R2000) or list
+// (R2004) goes round it, and the others read back.
 TEST_F(DwgSaveTest, AnEntityThatCannotBeWrittenIsLeftOutAndTheRestReads)
 {
     AddCurves();
@@ -190,6 +238,8 @@ TEST_F(DwgSaveTest, AnEntityThatCannotBeWrittenIsLeftOutAndTheRestReads)
         ASSERT_EQ(WriteDatabaseAsDwg(db, version, bytes, &without), Acad::eOk);
         EXPECT_EQ(without.leftOut, whole.leftOut + 1);
         EXPECT_EQ(without.written + 1, whole.written);
+        for (const std::string& link : LinksToNothing(bytes))
+            ADD_FAILURE() << link;
         SaveAndRead(version);
         EXPECT_EQ(ModelEntities<AcDbLine>().size(), 1u) << summary;
         EXPECT_EQ(ModelEntities<AcDbCircle>().size(), 2u) << summary;
