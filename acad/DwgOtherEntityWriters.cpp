@@ -161,18 +161,18 @@ void Viewport(F& f)
 void RasterImage(F& f)
 {
     DwgBitWriter& w = f.w();
-    // A wipeout's class writes its own marker where the reading gives the
-    // image's.
+    // A wipeout's class writes the image's fields behind its own marker.
     if (!f.part("AcDbRasterImage"))
         f.part("AcDbWipeout");
     w.BL(static_cast<std::int32_t>(f.integer(90)));
     w.BD3(f.point(10));
-    w.BD3(f.point(11));
-    w.BD3(f.point(12));
-    const AcGePoint3d size = f.point2d(13);
+    w.BD3(f.point(11, {1, 0, 0}));
+    w.BD3(f.point(12, {0, 1, 0}));
+    const AcGePoint3d size = f.point2d(13, {1, 1, 0});
     w.RD2({size.x, size.y});
     const std::uint64_t definition = f.reference(340);
-    w.BS(static_cast<std::int16_t>(f.integer(70)));
+    // Shown, shown unaligned and clipped.
+    w.BS(static_cast<std::int16_t>(f.integer(70, 1 | 2 | 4)));
     w.B(f.integer(280) != 0);
     w.RC(static_cast<std::uint8_t>(f.integer(281, 50)));
     w.RC(static_cast<std::uint8_t>(f.integer(282, 50)));
@@ -214,12 +214,18 @@ void ModelerGeometry(F& f)
     if (version != 1)
         throw std::invalid_argument("modeller data of a version the DWG writer does not write");
     w.BS(1);
+    // A DXF file's line longer than a group continues in 3s behind its 1.
     std::string sat;
-    while (const DxfGroup* line = f.take(1))
+    bool lines = false;
+    for (int code = f.peekCode(); code == 1 || code == 3; code = f.peekCode())
     {
-        sat += line->text;
-        sat += '\n';
+        if (code == 1 && lines)
+            sat += '\n';
+        sat += f.next(code)->text;
+        lines = true;
     }
+    if (lines)
+        sat += '\n';
     if (sat.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::invalid_argument("modeller data larger than a DWG holds");
     if (!sat.empty())

@@ -37,8 +37,8 @@ struct TextValues
     bool hasAlignment = false;
     AcGePoint3d alignment;
     AcGeVector3d normal;
-    // The style where the text's first part gives it, as a class writes it
-    // (a decoded object gives it in the second part).
+    // The style, which a class writes in this part and the reading gives
+    // behind the last.
     const DxfGroup* style = nullptr;
 };
 
@@ -127,19 +127,11 @@ void WriteTextData(F& f, const TextValues& t, std::int16_t vertical)
         w.BS(vertical);
 }
 
-void Style(F& f)
+void Style(F& f, const DxfGroup* style = nullptr)
 {
     f.commonHandles();
-    f.handle(kHardPointer, f.namedOrDefault(7, "STYLE", "STANDARD"));
-}
-
-// The style of a text or attribute, from whichever of its parts gives it.
-void TextStyle(F& f, const TextValues& t)
-{
-    if (f.has(7) || !t.style)
-        return Style(f);
-    f.commonHandles();
-    f.handle(kHardPointer, f.namedOf(*t.style, "STYLE"));
+    f.handle(kHardPointer,
+             style ? f.namedOf(*style, "STYLE") : f.namedOrDefault(7, "STYLE", "STANDARD"));
 }
 
 void Text(F& f)
@@ -148,12 +140,11 @@ void Text(F& f)
     // The second part of the same name holds the vertical alignment.
     f.part("AcDbText");
     WriteTextData(f, t, static_cast<std::int16_t>(f.integer(73)));
-    TextStyle(f, t);
+    Style(f, t.style);
 }
 
-// An attribute's or its definition's fields behind the text's; its text
-// values.
-TextValues Attribute(F& f, const char* part)
+// An attribute's or its definition's fields behind the text's.
+const DxfGroup* Attribute(F& f, const char* part)
 {
     const TextValues t = TakeTextValues(f);
     f.part(part);
@@ -162,20 +153,19 @@ TextValues Attribute(F& f, const char* part)
     f.text(f.string(2));
     w.BS(static_cast<std::int16_t>(f.integer(73)));
     w.RC(static_cast<std::uint8_t>(f.integer(70)));
-    return t;
+    return t.style;
 }
 
 void AttributeReference(F& f)
 {
-    const TextValues t = Attribute(f, "AcDbAttribute");
-    TextStyle(f, t);
+    Style(f, Attribute(f, "AcDbAttribute"));
 }
 
 void AttributeDefinition(F& f)
 {
-    const TextValues t = Attribute(f, "AcDbAttributeDefinition");
+    const DxfGroup* style = Attribute(f, "AcDbAttributeDefinition");
     f.text(f.string(3));
-    TextStyle(f, t);
+    Style(f, style);
 }
 
 // A direction in the plane of the normal: the group's, or where the object

@@ -12,17 +12,23 @@ namespace
 {
 using G = DxfGroup;
 
-// The modeller's data line by line, and an entity of none.
+// The modeller's data line by line, a line continued, and an entity of none.
 TEST(DwgOtherEntityWriters, ModelerDataReadsBack)
 {
     const DwgGroups region{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
                            G::Text(1, "moqnm onm 1 0 0"), G::Text(1, "hmbqdldms $-1 -1 $1 ;")};
     const DwgGroups empty{G::Text(100, "AcDbModelerGeometry")};
+    // A line a DXF file continues in a 3 reads back whole.
+    const DwgGroups continued{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
+                              G::Text(1, "moqnm"), G::Text(3, " onm 1"), G::Text(1, "ghi")};
+    const DwgGroups whole{G::Text(100, "AcDbModelerGeometry"), G::Int(70, 1),
+                          G::Text(1, "moqnm onm 1"), G::Text(1, "ghi")};
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
         (void)DwgExpectReadsBack(DwgTestEntity("REGION", region), version, 0x25, region);
         (void)DwgExpectReadsBack(DwgTestEntity("BODY", empty), version, 0x27, empty);
+        (void)DwgExpectReadsBack(DwgTestEntity("REGION", continued), version, 0x25, whole);
     }
 }
 
@@ -146,6 +152,29 @@ TEST(DwgOtherEntityWriters, ImageAndWipeoutClipBoundaries)
             EXPECT_EQ(back.type, number);
             EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(back)), "");
         }
+    }
+}
+
+// A wipeout as its class writes it: the image's fields behind the
+// wipeout's marker, its defaults left out (axes and size of one, shown and
+// clipped, a rectangle).
+TEST(DwgOtherEntityWriters, WipeoutAsItsClassWritesIt)
+{
+    const DwgGroups given =
+        DwgWithPoints({G::Text(100, "AcDbWipeout"), G::Int(90, 0)}, {{10, 4, 5, 0}},
+                      {G::Text(340, "3A"), G::Text(360, "3B")});
+    const DwgGroups expected = DwgWithPoints(
+        {G::Text(100, "AcDbRasterImage"), G::Int(90, 0)},
+        {{10, 4, 5, 0}, {11, 1, 0, 0}, {12, 0, 1, 0}},
+        {G::Real(13, 1), G::Real(23, 1), G::Text(340, "3A"), G::Int(70, 7), G::Int(280, 0),
+         G::Int(281, 50), G::Int(282, 50), G::Int(283, 0), G::Text(360, "3B"), G::Int(71, 1),
+         G::Int(91, 2), G::Real(14, 0), G::Real(24, 0), G::Real(14, 0), G::Real(24, 0),
+         G::Text(100, "AcDbWipeout")});
+    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+    {
+        SCOPED_TRACE(DwgReleaseName(version));
+        const DwgObjectRecord back = DwgWriteAndRead(DwgTestEntity("WIPEOUT", given), version, 502);
+        EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(back)), "");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace
@@ -140,4 +141,31 @@ TEST(DwgTextWriters, ToleranceDirection)
         (void)DwgExpectReadsBack(DwgTestEntity("TOLERANCE", flat), version, 0x2E, flat);
     }
 }
+// A text's class writes its style in the text's first part, where the
+// reading gives it behind the last: a text's and an attribute's style is
+// kept from there.
+TEST(DwgTextWriters, StyleInTheFirstPartAsTheClassWritesIt)
+{
+    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+    {
+        SCOPED_TRACE(DwgReleaseName(version));
+        for (const char* name : {"TEXT", "ATTRIB"})
+        {
+            SCOPED_TRACE(name);
+            const bool text = std::string_view(name) == "TEXT";
+            DwgGroups given{G::Text(100, "AcDbText")};
+            DwgAddPoint(given, 10, 1, 2, 0);
+            DwgAddGroups(given, {G::Real(40, 1), G::Text(1, "A"), G::Text(7, "1C"),
+                                 G::Text(100, text ? "AcDbText" : "AcDbAttribute")});
+            if (!text)
+                DwgAddGroups(given, {G::Text(2, "TAG"), G::Int(70, 0)});
+            DwgObjectRecord r = DwgTestEntity(name, given);
+            r.handleNames.push_back(7);
+            const DwgGroups back = DwgOwnGroups(DwgWriteAndRead(r, version));
+            ASSERT_FALSE(back.empty());
+            EXPECT_TRUE(back.back().Is(7, "1C")) << back.back().code;
+        }
+    }
+}
+
 } // namespace
