@@ -214,8 +214,16 @@ void MText(F& f)
         if (background & 1)
         {
             w.BD(f.real(45, 1.5));
+            // The fill's colour: its index, or the true colour the reading
+            // gives beside it.
             AcCmColor color;
             color.setColorIndex(static_cast<std::int16_t>(f.integer(63)));
+            if (f.has(421))
+            {
+                const auto rgb = static_cast<std::uint32_t>(f.integer(421));
+                color.setRGB(static_cast<std::uint8_t>(rgb >> 16),
+                             static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+            }
             f.color(color);
             w.BL(static_cast<std::int32_t>(f.integer(441)));
         }
