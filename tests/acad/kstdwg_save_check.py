@@ -18,9 +18,10 @@ import collections
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from wine_tool import run_tool
 
 SAVES = [
     ("sample_AC1015.dwg", "AC1015"),
@@ -53,7 +54,7 @@ def entry_code(key):
 
 
 def run(emulator, tool, args):
-    out = subprocess.run([emulator, tool] + args, capture_output=True, timeout=600)
+    out = run_tool([emulator, tool] + args, timeout=600)
     text = out.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
     if out.returncode != 0:
         raise RuntimeError(f"kstdwg {' '.join(args)}: status {out.returncode}: {text[-3:]!r}")
