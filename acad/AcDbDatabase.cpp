@@ -1,4 +1,5 @@
 #include "acad/AcDbDatabase.h"
+#include "acad/DwgDatabaseWriter.h"
 
 #include "acad/AcDbDictionary.h"
 #include "acad/AcDbSymbolTable.h"
@@ -155,12 +156,15 @@ Acad::ErrorStatus AcDbDatabase::dxbOut(const char* fileName)
     return WriteWholeFile(fileName, bytes);
 }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName, bool, AcDb::AcDbDwgVersion,
+Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName, bool, AcDb::AcDbDwgVersion version,
                                        const void*)
 {
     if (!fileName)
         return Acad::eInvalidInput;
-    return Acad::eDwgNotSupported;
+    std::vector<std::uint8_t> bytes;
+    if (Acad::ErrorStatus es = WriteDatabaseAsDwg(*this, version, bytes); es != Acad::eOk)
+        return es;
+    return WriteWholeFile(fileName, std::string(bytes.begin(), bytes.end()));
 }
 
 AcDb::AcDbDwgVersion AcDbDatabase::originalFileVersion() const noexcept

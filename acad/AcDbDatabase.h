@@ -70,7 +70,9 @@ public:
     // Writes the drawing as a DXB file of its lines, arcs, circles, points,
     // traces, solids, faces and polylines, on their layers and in their colours.
     [[nodiscard]] Acad::ErrorStatus dxbOut(const char* fileName);
-    // DWG files are not written by this kit yet: eDwgNotSupported.
+    // Writes the drawing as a DWG file of R13, R14, R2000 or R2004 (AC1012,
+    // AC1014, AC1015, AC1018); eDwgNotSupported for another version. An
+    // object the kit cannot write is left out and logged.
     [[nodiscard]] Acad::ErrorStatus saveAs(const char* fileName, bool bakAndRename = false,
                                            AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
                                            const void* security = nullptr);

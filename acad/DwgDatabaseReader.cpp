@@ -553,6 +553,22 @@ Acad::ErrorStatus ReadFileIntoDatabase(AcDbDatabase& database, const File& file,
         source.classes.push_back({c.number, c.dxfName, c.isEntity()});
     source.objects = file.objects();
     database.setCodePage(file.codePage());
+    // The classes as a DXF file's CLASSES section gives them, in their
+    // numbers' order, for the drawing to be written again.
+    if (!file.classes().empty())
+    {
+        AcDbRawSection classes{"CLASSES", {}};
+        for (const DwgClass& c : file.classes())
+            classes.groups.insert(classes.groups.end(),
+                                  {DxfGroup::Text(0, "CLASS"), DxfGroup::Text(1, c.dxfName),
+                                   DxfGroup::Text(2, c.cppName), DxfGroup::Text(3, c.appName),
+                                   DxfGroup::Int(90, c.proxyFlags), DxfGroup::Int(91, 0),
+                                   DxfGroup::Int(280, c.wasZombie ? 1 : 0),
+                                   DxfGroup::Int(281, c.isEntity() ? 1 : 0)});
+        std::erase_if(database.rawSections(),
+                      [](const AcDbRawSection& s) { return s.name == "CLASSES"; });
+        database.rawSections().push_back(std::move(classes));
+    }
     for (const DwgHeaderVariable& v : file.header().variables())
         if (!v.name.empty() && v.name.front() == '$')
             database.setHeaderVariable(v.name, v.values);

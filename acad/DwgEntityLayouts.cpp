@@ -123,10 +123,10 @@ void Vertex2d(F& f)
         start = end = -start;
     else
         end = r.BD();
-    if (start != 0)
-        f.real(40, start);
-    if (end != 0)
-        f.real(41, end);
+    // A DWG vertex has widths of its own, 0 too: the polyline's default
+    // widths stand only for a vertex that gives none.
+    f.real(40, start);
+    f.real(41, end);
     f.real(42, r.BD());
     f.integer(70, flags);
     if (!f.in().before(AcDb::kDHL_1024))

@@ -3,6 +3,7 @@
 #include "acad/DwgBitWriter.h"
 #include "acad/DwgCrc.h"
 #include "acad/DwgLittleEndian.h"
+#include "acad/DwgSectionsOut.h"
 #include "acad/DwgSentinels.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace
 {
 constexpr std::uint16_t kLocatorCrcXor[] = {0, 0, 0, 0xA598, 0x8101, 0x3CC4, 0x8461};
-constexpr std::size_t kMostMapSection = 2032;
 constexpr std::size_t kPadding = 0x200;
 
 void Append(std::vector<std::uint8_t>& out, const DwgSentinel& sentinel)
@@ -23,18 +23,6 @@ void AppendRS(std::vector<std::uint8_t>& out, std::uint16_t value)
 {
     out.push_back(static_cast<std::uint8_t>(value));
     out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// Sentinel, RL size, the bit stream's bytes, RS CRC from the size on, sentinel.
-void AppendFramed(std::vector<std::uint8_t>& out, const DwgSentinel& begin,
-                  const std::vector<std::uint8_t>& data, const DwgSentinel& end)
-{
-    Append(out, begin);
-    const std::size_t sizeAt = out.size();
-    DwgAppend32(out, static_cast<std::uint32_t>(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    AppendRS(out, DwgCrc8(0xC0C1, out.data() + sizeAt, out.size() - sizeAt));
-    Append(out, end);
 }
 
 std::int64_t IntegerOf(const DwgHeaderR13& header, const char* name, std::int64_t def)
@@ -137,7 +125,7 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
         DwgBitWriter w(m_version);
         w.setCodePage(codePage);
         header.write(w);
-        AppendFramed(out, kDwgHeaderBegin, w.bytes(), kDwgHeaderEnd);
+        DwgAppendFramed(out, kDwgHeaderBegin, w.bytes(), kDwgHeaderEnd);
     }
     locators[0].size = static_cast<std::uint32_t>(out.size() - locators[0].seeker);
 
@@ -157,62 +145,18 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
             w.B(c.wasZombie);
             w.BS(c.itemClassId);
         }
-        AppendFramed(out, kDwgClassesBegin, w.bytes(), kDwgClassesEnd);
+        DwgAppendFramed(out, kDwgClassesBegin, w.bytes(), kDwgClassesEnd);
     }
     locators[1].size = static_cast<std::uint32_t>(out.size() - locators[1].seeker);
     out.resize(out.size() + kPadding, 0);
 
     // Objects: MS size, data, CRC of both.
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(objects.size());
-    for (const auto* o : objects)
-    {
-        offsets.push_back(out.size());
-        DwgBitWriter size(m_version);
-        size.MS(static_cast<std::uint32_t>(o->data.size()));
-        const std::size_t start = out.size();
-        out.insert(out.end(), size.bytes().begin(), size.bytes().end());
-        out.insert(out.end(), o->data.begin(), o->data.end());
-        AppendRS(out, DwgCrc8(0xC0C1, out.data() + start, out.size() - start));
-        if (out.size() > std::numeric_limits<std::uint32_t>::max())
-            return out.clear(), Acad::eInvalidInput;
-    }
+    const std::vector<std::uint64_t> offsets = DwgAppendObjects(out, objects, m_version);
+    if (out.size() > std::numeric_limits<std::uint32_t>::max())
+        return out.clear(), Acad::eInvalidInput;
 
-    // The object map: sections of at most 2032 bytes, each from handle 0 at
-    // offset 0, the size and CRC most significant byte first, and an empty
-    // section at the end.
     locators[2].seeker = static_cast<std::uint32_t>(out.size());
-    {
-        std::size_t i = 0;
-        do
-        {
-            DwgBitWriter section(m_version);
-            std::uint64_t lastHandle = 0;
-            std::int64_t lastOffset = 0;
-            while (i < objects.size())
-            {
-                DwgBitWriter entry(m_version);
-                entry.UMC(objects[i]->handle - lastHandle);
-                entry.MC(static_cast<std::int64_t>(offsets[i]) - lastOffset);
-                if (section.bytes().size() + entry.bytes().size() > kMostMapSection - 2)
-                    break;
-                section.bytes(entry.bytes().data(), entry.bytes().size());
-                lastHandle = objects[i]->handle;
-                lastOffset = static_cast<std::int64_t>(offsets[i]);
-                ++i;
-            }
-            const std::size_t start = out.size();
-            const std::size_t length = section.bytes().size() + 2;
-            out.push_back(static_cast<std::uint8_t>(length >> 8));
-            out.push_back(static_cast<std::uint8_t>(length));
-            out.insert(out.end(), section.bytes().begin(), section.bytes().end());
-            const std::uint16_t crc = DwgCrc8(0xC0C1, out.data() + start, out.size() - start);
-            out.push_back(static_cast<std::uint8_t>(crc >> 8));
-            out.push_back(static_cast<std::uint8_t>(crc));
-            if (length == 2)
-                break;
-        } while (true);
-    }
+    DwgAppendObjectMap(out, objects, offsets, m_version);
     locators[2].size = static_cast<std::uint32_t>(out.size() - locators[2].seeker);
 
     // The second header repeats the locators and the header's main handles.

@@ -211,3 +211,14 @@ std::uint64_t DwgObjectFieldsOut::namedOf(const DxfGroup& group, std::string_vie
         return ParseDxfHandle(group.text);
     return FindSymbolRecord(m_database, table, group.text).handle();
 }
+
+std::uint64_t DwgObjectFieldsOut::namedOrDefault(int code, std::string_view table,
+                                                 std::string_view fallback)
+{
+    if (const DxfGroup* g = take(code))
+        return namedOf(*g, table);
+    const auto& byHandle = m_record.handleNames;
+    if (std::find(byHandle.begin(), byHandle.end(), code) != byHandle.end())
+        return 0;
+    return FindSymbolRecord(m_database, table, fallback).handle();
+}

@@ -94,6 +94,11 @@ public:
     [[nodiscard]] std::uint64_t named(int code, std::string_view table);
     // The same for a group already taken.
     [[nodiscard]] std::uint64_t namedOf(const DxfGroup& group, std::string_view table) const;
+    // named(), or where the object leaves the group out, as a class leaves
+    // out its default, the record of the default name (a text's "STANDARD"
+    // style); 0 where the object names its records by handle.
+    [[nodiscard]] std::uint64_t namedOrDefault(int code, std::string_view table,
+                                               std::string_view fallback);
     // An entity's thickness (39) and normal (210).
     [[nodiscard]] double thickness() { return real(39, 0.0); }
     [[nodiscard]] AcGeVector3d normal() { return vector(210, {0, 0, 1}); }

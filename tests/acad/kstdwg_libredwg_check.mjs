@@ -8,19 +8,28 @@
 // ~/.cache/kestrin/node) and with kstdwg, and compares the model-space
 // entities each finds by type and layer. The reader must open each file
 // without a critical error (it notes classes it does not know, code 64, for
-// the files as AutoCAD saved them).
+// the files as AutoCAD saved them). The samples saved by the kit (kstdwg
+// --save-as, in their own releases and sample_AC1015.dwg also in R13, R14
+// and R2004) are compared the same way: the reader must open what the kit
+// wrote and find the entities the kit finds in it.
 // What the two readers find otherwise is listed below with why. Without the
 // samples there is nothing to compare and the check passes; without the
 // package it skips (status 77) and says so.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
-import { homedir } from 'node:os';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { homedir, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const SKIP = 77;
 const FILES = ['sample_AC1015.dwg', 'sample_AC1014.dwg'];
+// The saves of the samples that are compared, as sample and release.
+const SAVES = [
+  ['sample_AC1015.dwg', 'AC1015'], ['sample_AC1015.dwg', 'AC1012'],
+  ['sample_AC1015.dwg', 'AC1014'], ['sample_AC1015.dwg', 'AC1018'],
+  ['sample_AC1014.dwg', 'AC1014'], ['sample_AC1018.dwg', 'AC1018'],
+];
 // Errors of the reader from this bit up mean it could not read the file;
 // those below are notes (64: a class it does not know).
 const CRITICAL_ERROR = 128;
@@ -94,13 +103,13 @@ function readerCounts(path) {
 // kstdwg's listing. A run that ends at once with no output at all is Wine
 // failing to start while many processes start beside it (seen at the start
 // of a full test run), not the kit: it is run once more.
-function runKstdwg(path) {
+function runKstdwg(...args) {
   const options = { encoding: 'utf8', maxBuffer: 1 << 28 };
   try {
-    return execFileSync(wine, [kstdwg, path], options);
+    return execFileSync(wine, [kstdwg, ...args], options);
   } catch (error) {
     if (error.stdout || error.stderr) throw error;
-    return execFileSync(wine, [kstdwg, path], options);
+    return execFileSync(wine, [kstdwg, ...args], options);
   }
 }
 
@@ -116,27 +125,42 @@ function kitCounts(path) {
 
 let failures = 0;
 let passes = 0;
-for (const name of present) {
-  const path = join(samples, name);
+// saved: a file the kit wrote, which holds the entities the reader does
+// not convert only where the kit wrote them.
+function compare(label, path, only, saved) {
   const theirs = readerCounts(path);
   const ours = kitCounts(path);
-  const only = KIT_ONLY[name] ?? {};
   const keys = new Set([...ours.keys(), ...theirs.counts.keys(), ...Object.keys(only)]);
   const wrong = [];
   if (theirs.error >= CRITICAL_ERROR) wrong.push(`the reader cannot read it: error ${theirs.error}`);
   for (const key of [...keys].sort()) {
-    const expected = (theirs.counts.get(key) ?? 0) + (only[key] ?? 0);
     const found = ours.get(key) ?? 0;
+    const extra = saved ? Math.min(only[key] ?? 0, found) : (only[key] ?? 0);
+    const expected = (theirs.counts.get(key) ?? 0) + extra;
     if (expected !== found) wrong.push(`${key}: kstdwg ${found}, the reader ${theirs.counts.get(key) ?? 0}`);
   }
   if (ours.size === 0) wrong.push('kstdwg lists no entity');
   if (wrong.length) {
     failures++;
-    console.log(`FAIL ${name}\n  ${wrong.join('\n  ')}`);
+    console.log(`FAIL ${label}\n  ${wrong.join('\n  ')}`);
   } else {
     passes++;
-    console.log(`ok ${name}: ${[...ours.values()].reduce((a, b) => a + b, 0)} entities`);
+    console.log(`ok ${label}: ${[...ours.values()].reduce((a, b) => a + b, 0)} entities`);
   }
+}
+
+for (const name of present) compare(name, join(samples, name), KIT_ONLY[name] ?? {}, false);
+const scratch = mkdtempSync(join(tmpdir(), 'kstdwg-libredwg-'));
+try {
+  for (const [name, release] of SAVES) {
+    if (!existsSync(join(samples, name))) continue;
+    const out = join(scratch, `${release}_${name}`);
+    runKstdwg('--save-as', release, join(samples, name), out);
+    const only = KIT_ONLY[name] ?? KIT_ONLY['sample_AC1015.dwg'];
+    compare(`${name} saved as ${release}`, out, only, true);
+  }
+} finally {
+  rmSync(scratch, { recursive: true, force: true });
 }
 console.log(`${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);

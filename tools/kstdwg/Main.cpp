@@ -22,6 +22,12 @@
 //   FIELD handle subclass code value
 // (see acad/DrawingFields.h and acad/DxfFieldListFiler.h).
 //
+// kstdwg.exe --save-as VERSION FILE OUT writes the drawing read as a DWG
+// file of the version (AC1012, AC1014, AC1015 or AC1018) and prints
+//   SAVED written <n> kept <n> left-out <n>
+// (objects written by their writers, written from the bits they were read
+// from, left out and logged); "ERROR <message>" and status 1 when it cannot.
+//
 // kstdwg.exe --picture FILE OUT.ppm WIDTH HEIGHT XMIN YMIN XMAX YMAX draws
 // the plan's picture of the drawing (vectorized, drawn through the GDI
 // renderer with its layer colours and line weights) over that world window
@@ -30,6 +36,8 @@
 #include "acad/DrawingDump.h"
 #include "acad/DrawingFields.h"
 #include "acad/DrawingGeometry.h"
+#include "acad/DwgDatabaseWriter.h"
+#include "acad/DxfFile.h"
 #include "dwgimport/DWGException.h"
 #include "dwgimport/DWGModule.h"
 #include "dwgimport/DwgDatabaseIO.h"
@@ -40,6 +48,48 @@
 
 #include <cstdio>
 #include <string>
+
+namespace
+{
+int SaveAs(const char* versionName, const char* path, const char* out)
+{
+    XDWGModule::GetInstance().StartRealDwg();
+    const AcDb::AcDbDwgVersion version = AcDbDwgVersionFromName(versionName);
+    try
+    {
+        if (GetDwgFileKind(path) == kUnknownKind)
+            ThrowDwgMessage("not a drawing file (DWG, DXF or DXB)");
+        DatabasePtr database = ReadDwgDatabase(GetDwgFileKind(path), path, 3, false, L"");
+        std::vector<std::uint8_t> bytes;
+        DwgWriteReport report;
+        if (const Acad::ErrorStatus es = WriteDatabaseAsDwg(*database, version, bytes, &report);
+            es != Acad::eOk)
+        {
+            std::printf("ERROR %s\n", acadErrorStatusText(es));
+            return 1;
+        }
+        if (WriteWholeFile(out, std::string(bytes.begin(), bytes.end())) != Acad::eOk)
+        {
+            std::printf("ERROR cannot write %s\n", out);
+            return 1;
+        }
+        std::printf("SAVED written %zu kept %zu left-out %zu\n", report.written, report.keptAsRead,
+                    report.leftOut);
+        return 0;
+    }
+    catch (CDWGException* e)
+    {
+        std::printf("ERROR %s\n", e->GetText().GetString());
+        e->Delete();
+    }
+    catch (CException* e)
+    {
+        std::printf("ERROR %s\n", e->GetErrorMessageText().GetString());
+        e->Delete();
+    }
+    return 1;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,12 +106,15 @@ int main(int argc, char** argv)
         window.ymax = std::atof(argv[9]);
         return DrawPicture(argv[2], argv[3], window);
     }
+    if (argc == 5 && std::string(argv[1]) == "--save-as")
+        return SaveAs(argv[2], argv[3], argv[4]);
     const std::string option = argc == 3 ? argv[1] : "";
     const bool geometry = option == "--geometry";
     const bool fields = option == "--fields";
     if (argc != 2 && !geometry && !fields)
     {
         std::fputs("usage: kstdwg [--geometry | --fields] FILE\n"
+                   "       kstdwg --save-as AC1015 FILE OUT\n"
                    "       kstdwg --picture FILE OUT.ppm WIDTH HEIGHT XMIN YMIN XMAX YMAX\n",
                    stderr);
         return 2;

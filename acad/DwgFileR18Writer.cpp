@@ -1,0 +1,113 @@
+#include "acad/DwgFileR18Writer.h"
+
+#include "acad/DwgBitWriter.h"
+#include "acad/DwgLittleEndian.h"
+#include "acad/DwgPagedWriter.h"
+#include "acad/DwgSectionsOut.h"
+#include "acad/DwgSentinels.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr AcDb::AcDbDwgVersion kVersion = AcDb::kDHL_1018;
+// What the objects section opens with.
+constexpr std::uint32_t kObjectsMark = 0x0DCA;
+
+std::int64_t IntegerOf(const DwgHeaderR13& header, const char* name, std::int64_t def)
+{
+    const DwgHeaderVariable* v = header.variable(name);
+    return v && !v->values.empty() ? v->values[0].AsInt() : def;
+}
+
+std::vector<std::uint8_t> ClassesSection(const std::vector<DwgClass>& classes, unsigned codePage)
+{
+    DwgBitWriter w(kVersion);
+    w.setCodePage(codePage);
+    // The highest class number, two zero bytes and a set bit.
+    w.BS(static_cast<std::int16_t>(500 + classes.size() - (classes.empty() ? 0 : 1)));
+    w.RC(0);
+    w.RC(0);
+    w.B(true);
+    for (std::size_t i = 0; i < classes.size(); ++i)
+    {
+        const DwgClass& c = classes[i];
+        w.BS(static_cast<std::int16_t>(500 + i));
+        w.BS(static_cast<std::int16_t>(c.proxyFlags));
+        w.TV(c.appName);
+        w.TV(c.cppName);
+        w.TV(c.dxfName);
+        w.B(c.wasZombie);
+        w.BS(c.itemClassId);
+        w.BL(0); // the count of its objects, which readers do not need
+        w.BL(static_cast<std::int32_t>(kVersion));
+        w.BL(0);
+        w.BL(0);
+        w.BL(0);
+    }
+    std::vector<std::uint8_t> out;
+    DwgAppendFramed(out, kDwgClassesBegin, w.bytes(), kDwgClassesEnd);
+    return out;
+}
+} // namespace
+
+Acad::ErrorStatus DwgFileR18Writer::write(std::vector<std::uint8_t>& out) const
+{
+    out.clear();
+    std::vector<const DwgEncodedObject*> objects;
+    for (const auto& o : m_objects)
+        objects.push_back(&o);
+    std::sort(objects.begin(), objects.end(),
+              [](const auto* a, const auto* b) { return a->handle < b->handle; });
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        const auto& o = *objects[i];
+        if (o.handle == 0 || o.data.empty() || o.data.size() > 0x3FFFFFFF ||
+            (i > 0 && objects[i - 1]->handle == o.handle))
+            return Acad::eInvalidInput;
+    }
+
+    DwgHeaderR13 header = m_header;
+    const std::uint64_t largest = objects.empty() ? 0 : objects.back()->handle;
+    const DwgHeaderVariable* seed = header.variable("$HANDSEED");
+    if (!seed || seed->values.empty() || ParseDxfHandle(seed->values[0].text) <= largest)
+        header.setVariable("$HANDSEED", {DxfGroup::Text(5, FormatDxfHandle(largest + 1))});
+    header.setVariable("$ACADVER", {DxfGroup::Text(1, AcDbDwgVersionName(kVersion))});
+    const DwgHeaderVariable* page = header.variable("$DWGCODEPAGE");
+    const int codePageNumber =
+        DwgCodePageNumber(page && !page->values.empty() ? page->values[0].text.c_str() : nullptr);
+    const unsigned codePage = DwgWindowsCodePage(DwgCodePageName(codePageNumber));
+
+    DwgPagedWriter file;
+    file.setCodePage(static_cast<std::uint16_t>(codePageNumber));
+    {
+        DwgBitWriter w(kVersion);
+        w.setCodePage(codePage);
+        header.write(w);
+        std::vector<std::uint8_t> section;
+        DwgAppendFramed(section, kDwgHeaderBegin, w.bytes(), kDwgHeaderEnd);
+        file.setSection("AcDb:Header", std::move(section));
+    }
+    file.setSection("AcDb:Classes", ClassesSection(m_classes, codePage));
+
+    std::vector<std::uint8_t> section;
+    DwgAppend32(section, kObjectsMark);
+    const std::vector<std::uint64_t> offsets = DwgAppendObjects(section, objects, kVersion);
+    if (section.size() > std::numeric_limits<std::uint32_t>::max())
+        return Acad::eInvalidInput;
+    file.setSection("AcDb:AcDbObjects", std::move(section));
+    std::vector<std::uint8_t> map;
+    DwgAppendObjectMap(map, objects, offsets, kVersion);
+    file.setSection("AcDb:Handles", std::move(map));
+
+    // The template: an empty description and MEASUREMENT.
+    std::vector<std::uint8_t> templ = {0, 0};
+    const auto measurement = static_cast<std::uint16_t>(IntegerOf(header, "$MEASUREMENT", 0));
+    templ.push_back(static_cast<std::uint8_t>(measurement));
+    templ.push_back(static_cast<std::uint8_t>(measurement >> 8));
+    file.setSection("AcDb:Template", std::move(templ));
+    if (!m_auxHeader.empty())
+        file.setSection("AcDb:AuxHeader", m_auxHeader);
+    return file.write(out);
+}
