@@ -1,6 +1,7 @@
 // The dimensions in DWG, each kind read into the groups a DXF file gives
 // the same dimension.
 
+#include "acad/DwgDimensionKind.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
@@ -9,22 +10,10 @@ namespace
 {
 using F = DwgObjectFields;
 
-// The kinds as a DXF file's 70 gives them.
-enum Kind : std::int16_t
-{
-    kRotated = 0,
-    kAligned = 1,
-    kAngular2Line = 2,
-    kDiameter = 3,
-    kRadius = 4,
-    kAngular3Point = 5,
-    kOrdinate = 6,
-};
-
 // The data every dimension has, up to its kind's points; its flags go into
 // the 70 that the kind's reading completes. Gives the elevation of its
 // points in the object's plane.
-double Common(F& f, Kind kind, std::int16_t& flags)
+double Common(F& f, DwgDimensionKind kind, std::int16_t& flags)
 {
     DwgBitReader& r = f.r();
     f.marker("AcDbDimension");

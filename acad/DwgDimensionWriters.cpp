@@ -2,11 +2,11 @@
 // layout reads the same fields into.
 
 #include "acad/AcDbObjectId.h"
-#include "acad/AcDbSymbolTableRecord.h"
+#include "acad/DwgDimensionKind.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgTypeWriters.h"
 
-#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -15,30 +15,8 @@ using F = DwgObjectFieldsOut;
 
 constexpr std::uint8_t kHardPointer = 5;
 
-// The kinds as a DXF file's 70 gives them, with their type numbers.
-enum Kind : std::int16_t
-{
-    kRotated = 0,
-    kAligned = 1,
-    kAngular2Line = 2,
-    kDiameter = 3,
-    kRadius = 4,
-    kAngular3Point = 5,
-    kOrdinate = 6,
-};
+// The type numbers of the kinds.
 constexpr int kKindTypes[] = {0x15, 0x16, 0x18, 0x1A, 0x19, 0x17, 0x14};
-
-// The record a group names, or, where the object leaves the group out as
-// its class leaves out its default, the default's record.
-std::uint64_t NamedOrDefault(F& f, int code, std::string_view table, std::string_view fallback)
-{
-    if (const DxfGroup* g = f.take(code))
-        return f.namedOf(*g, table);
-    const auto& byHandle = f.record().handleNames;
-    if (std::find(byHandle.begin(), byHandle.end(), code) != byHandle.end())
-        return 0;
-    return FindSymbolRecord(f.database(), table, fallback).handle();
-}
 
 // What the kind's fields need of the dimension's common part.
 struct Common
@@ -93,8 +71,8 @@ Common WriteCommon(F& f)
     const AcGePoint3d block = f.point(12);
     w.RD2({block.x, block.y});
     c.definition = f.point(10);
-    c.style = NamedOrDefault(f, 3, "DIMSTYLE", "STANDARD");
-    c.block = NamedOrDefault(f, 2, "BLOCK_RECORD", "");
+    c.style = f.namedOrDefault(3, "DIMSTYLE", "STANDARD");
+    c.block = f.namedOrDefault(2, "BLOCK_RECORD", "");
     return c;
 }
 
@@ -222,7 +200,7 @@ void Leader(F& f)
     }
     f.commonHandles();
     f.handle(kHardPointer, f.reference(340));
-    f.handle(kHardPointer, NamedOrDefault(f, 3, "DIMSTYLE", "STANDARD"));
+    f.handle(kHardPointer, f.namedOrDefault(3, "DIMSTYLE", "STANDARD"));
 }
 
 constexpr DwgTypeWriter kWriters[] = {

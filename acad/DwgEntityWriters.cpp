@@ -235,19 +235,6 @@ void Spline(F& f)
 }
 
 // Arcs, circles, lines and points.
-void Arc(F& f)
-{
-    DwgBitWriter& w = f.w();
-    f.part("AcDbCircle");
-    w.BD3(f.point(10));
-    w.BD(f.real(40));
-    w.BT(f.thickness());
-    w.BE(f.normal());
-    f.part("AcDbArc");
-    w.BD(f.angle(50));
-    w.BD(f.angle(51));
-}
-
 void Circle(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -256,6 +243,15 @@ void Circle(F& f)
     w.BD(f.real(40));
     w.BT(f.thickness());
     w.BE(f.normal());
+}
+
+void Arc(F& f)
+{
+    Circle(f);
+    DwgBitWriter& w = f.w();
+    f.part("AcDbArc");
+    w.BD(f.angle(50));
+    w.BD(f.angle(51));
 }
 
 void Line(F& f)

@@ -6,7 +6,6 @@
 #include "acad/DwgSectionsOut.h"
 #include "acad/DwgSentinels.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace
@@ -25,11 +24,6 @@ void AppendRS(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-std::int64_t IntegerOf(const DwgHeaderR13& header, const char* name, std::int64_t def)
-{
-    const DwgHeaderVariable* v = header.variable(name);
-    return v && !v->values.empty() ? v->values[0].AsInt() : def;
-}
 } // namespace
 
 Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
@@ -40,29 +34,14 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
         return Acad::eDwgNotSupported;
 
     std::vector<const DwgEncodedObject*> objects;
-    for (const auto& o : m_objects)
-        objects.push_back(&o);
-    std::sort(objects.begin(), objects.end(),
-              [](const auto* a, const auto* b) { return a->handle < b->handle; });
-    for (std::size_t i = 0; i < objects.size(); ++i)
-    {
-        const auto& o = *objects[i];
-        if (o.handle == 0 || o.data.empty() || o.data.size() > 0x3FFFFFFF ||
-            (i > 0 && objects[i - 1]->handle == o.handle))
-            return Acad::eInvalidInput;
-    }
-
-    DwgHeaderR13 header = m_header;
-    const std::uint64_t largest = objects.empty() ? 0 : objects.back()->handle;
-    const DwgHeaderVariable* seed = header.variable("$HANDSEED");
-    if (!seed || seed->values.empty() || ParseDxfHandle(seed->values[0].text) <= largest)
-        header.setVariable("$HANDSEED", {DxfGroup::Text(5, FormatDxfHandle(largest + 1))});
+    if (const Acad::ErrorStatus es = DwgSortObjects(m_objects, objects); es != Acad::eOk)
+        return es;
+    DwgHeaderR13 header = DwgHeaderToWrite(m_header, objects);
     const std::uint64_t handSeed = ParseDxfHandle(header.variable("$HANDSEED")->values[0].text);
-    const DwgHeaderVariable* page = header.variable("$DWGCODEPAGE");
-    const int codePageNumber =
-        DwgCodePageNumber(page && !page->values.empty() ? page->values[0].text.c_str() : nullptr);
+    const int codePageNumber = DwgHeaderCodePageNumber(header);
     const unsigned codePage = DwgWindowsCodePage(DwgCodePageName(codePageNumber));
-    const auto maintenance = static_cast<std::uint8_t>(IntegerOf(header, "$ACADMAINTVER", 0));
+    const auto maintenance =
+        static_cast<std::uint8_t>(DwgHeaderInteger(header, "$ACADMAINTVER", 0));
     const std::uint32_t locatorCount = m_version == AcDb::kDHL_1015 ? 6 : 5;
     std::vector<DwgSectionLocator> locators(locatorCount);
     for (std::uint32_t i = 0; i < locatorCount; ++i)
@@ -213,7 +192,7 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
     // The template: an empty description and MEASUREMENT.
     locators[4].seeker = static_cast<std::uint32_t>(out.size());
     AppendRS(out, 0);
-    AppendRS(out, static_cast<std::uint16_t>(IntegerOf(header, "$MEASUREMENT", 0)));
+    AppendRS(out, static_cast<std::uint16_t>(DwgHeaderInteger(header, "$MEASUREMENT", 0)));
     locators[4].size = 4;
 
     if (out.size() > std::numeric_limits<std::uint32_t>::max())

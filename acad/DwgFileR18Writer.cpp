@@ -6,7 +6,6 @@
 #include "acad/DwgSectionsOut.h"
 #include "acad/DwgSentinels.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace
@@ -14,12 +13,6 @@ namespace
 constexpr AcDb::AcDbDwgVersion kVersion = AcDb::kDHL_1018;
 // What the objects section opens with.
 constexpr std::uint32_t kObjectsMark = 0x0DCA;
-
-std::int64_t IntegerOf(const DwgHeaderR13& header, const char* name, std::int64_t def)
-{
-    const DwgHeaderVariable* v = header.variable(name);
-    return v && !v->values.empty() ? v->values[0].AsInt() : def;
-}
 
 std::vector<std::uint8_t> ClassesSection(const std::vector<DwgClass>& classes, unsigned codePage)
 {
@@ -56,27 +49,11 @@ Acad::ErrorStatus DwgFileR18Writer::write(std::vector<std::uint8_t>& out) const
 {
     out.clear();
     std::vector<const DwgEncodedObject*> objects;
-    for (const auto& o : m_objects)
-        objects.push_back(&o);
-    std::sort(objects.begin(), objects.end(),
-              [](const auto* a, const auto* b) { return a->handle < b->handle; });
-    for (std::size_t i = 0; i < objects.size(); ++i)
-    {
-        const auto& o = *objects[i];
-        if (o.handle == 0 || o.data.empty() || o.data.size() > 0x3FFFFFFF ||
-            (i > 0 && objects[i - 1]->handle == o.handle))
-            return Acad::eInvalidInput;
-    }
-
-    DwgHeaderR13 header = m_header;
-    const std::uint64_t largest = objects.empty() ? 0 : objects.back()->handle;
-    const DwgHeaderVariable* seed = header.variable("$HANDSEED");
-    if (!seed || seed->values.empty() || ParseDxfHandle(seed->values[0].text) <= largest)
-        header.setVariable("$HANDSEED", {DxfGroup::Text(5, FormatDxfHandle(largest + 1))});
+    if (const Acad::ErrorStatus es = DwgSortObjects(m_objects, objects); es != Acad::eOk)
+        return es;
+    DwgHeaderR13 header = DwgHeaderToWrite(m_header, objects);
     header.setVariable("$ACADVER", {DxfGroup::Text(1, AcDbDwgVersionName(kVersion))});
-    const DwgHeaderVariable* page = header.variable("$DWGCODEPAGE");
-    const int codePageNumber =
-        DwgCodePageNumber(page && !page->values.empty() ? page->values[0].text.c_str() : nullptr);
+    const int codePageNumber = DwgHeaderCodePageNumber(header);
     const unsigned codePage = DwgWindowsCodePage(DwgCodePageName(codePageNumber));
 
     DwgPagedWriter file;
@@ -103,7 +80,8 @@ Acad::ErrorStatus DwgFileR18Writer::write(std::vector<std::uint8_t>& out) const
 
     // The template: an empty description and MEASUREMENT.
     std::vector<std::uint8_t> templ = {0, 0};
-    const auto measurement = static_cast<std::uint16_t>(IntegerOf(header, "$MEASUREMENT", 0));
+    const auto measurement =
+        static_cast<std::uint16_t>(DwgHeaderInteger(header, "$MEASUREMENT", 0));
     templ.push_back(static_cast<std::uint8_t>(measurement));
     templ.push_back(static_cast<std::uint8_t>(measurement >> 8));
     file.setSection("AcDb:Template", std::move(templ));

@@ -5,6 +5,7 @@
 #include "acad/DwgFileR13Writer.h"
 #include "acad/DwgLittleEndian.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -131,4 +132,46 @@ void DwgAppendObjectMap(std::vector<std::uint8_t>& out,
         if (length == 2)
             return;
     }
+}
+
+Acad::ErrorStatus DwgSortObjects(const std::vector<DwgEncodedObject>& objects,
+                                 std::vector<const DwgEncodedObject*>& sorted)
+{
+    sorted.clear();
+    sorted.reserve(objects.size());
+    for (const auto& o : objects)
+        sorted.push_back(&o);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* a, const auto* b) { return a->handle < b->handle; });
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+    {
+        const auto& o = *sorted[i];
+        if (o.handle == 0 || o.data.empty() || o.data.size() > 0x3FFFFFFF ||
+            (i > 0 && sorted[i - 1]->handle == o.handle))
+            return Acad::eInvalidInput;
+    }
+    return Acad::eOk;
+}
+
+DwgHeaderR13 DwgHeaderToWrite(DwgHeaderR13 header,
+                              const std::vector<const DwgEncodedObject*>& sorted)
+{
+    const std::uint64_t largest = sorted.empty() ? 0 : sorted.back()->handle;
+    const DwgHeaderVariable* seed = header.variable("$HANDSEED");
+    if (!seed || seed->values.empty() || ParseDxfHandle(seed->values[0].text) <= largest)
+        header.setVariable("$HANDSEED", {DxfGroup::Text(5, FormatDxfHandle(largest + 1))});
+    return header;
+}
+
+std::int64_t DwgHeaderInteger(const DwgHeaderR13& header, const char* name, std::int64_t def)
+{
+    const DwgHeaderVariable* v = header.variable(name);
+    return v && !v->values.empty() ? v->values[0].AsInt() : def;
+}
+
+int DwgHeaderCodePageNumber(const DwgHeaderR13& header)
+{
+    const DwgHeaderVariable* page = header.variable("$DWGCODEPAGE");
+    return DwgCodePageNumber(page && !page->values.empty() ? page->values[0].text.c_str()
+                                                           : nullptr);
 }

@@ -6,13 +6,32 @@
 // DwgFileR18Writer into the paged container's named sections.
 
 #include "acad/AcDb.h"
+#include "acad/AcadStatus.h"
 #include "acad/DwgFileR13.h"
+#include "acad/DwgHeaderR13.h"
 #include "acad/DwgSentinels.h"
 
 #include <cstdint>
 #include <vector>
 
 struct DwgEncodedObject;
+
+// The objects in handle order, or eInvalidInput for two of one handle, a
+// handle 0, an empty object or one too large for its size code.
+[[nodiscard]] Acad::ErrorStatus DwgSortObjects(const std::vector<DwgEncodedObject>& objects,
+                                               std::vector<const DwgEncodedObject*>& sorted);
+
+// The header as written around the sorted objects: $HANDSEED raised past
+// the largest handle when it is not already.
+[[nodiscard]] DwgHeaderR13 DwgHeaderToWrite(DwgHeaderR13 header,
+                                            const std::vector<const DwgEncodedObject*>& sorted);
+
+// An integer variable of the header, or def where it is missing.
+[[nodiscard]] std::int64_t DwgHeaderInteger(const DwgHeaderR13& header, const char* name,
+                                            std::int64_t def);
+
+// The code page number $DWGCODEPAGE names.
+[[nodiscard]] int DwgHeaderCodePageNumber(const DwgHeaderR13& header);
 
 // Sentinel, RL size, the data, RS CRC from the size on, sentinel.
 void DwgAppendFramed(std::vector<std::uint8_t>& out, const DwgSentinel& begin,

@@ -1,6 +1,7 @@
 #include "DwgWriteRoundTrip.h"
 
 #include "DwgSampleDxf.h"
+#include "DwgWrittenObject.h"
 
 #include "acad/DwgFileR13.h"
 #include "acad/DwgFileR18.h"
@@ -11,22 +12,10 @@
 #include "acad/DxfFile.h"
 
 #include <algorithm>
-#include <sstream>
 #include <stdexcept>
 
 namespace
 {
-std::string Describe(const DxfGroup& g)
-{
-    std::ostringstream s;
-    s << g.code << " ";
-    if (g.IsText())
-        s << '"' << g.text << '"';
-    else
-        s << g.AsReal();
-    return s.str();
-}
-
 // The first difference of two readings of one object; empty for none.
 std::string Difference(const DwgObjectRecord& a, const DwgObjectRecord& b)
 {
@@ -35,8 +24,8 @@ std::string Difference(const DwgObjectRecord& a, const DwgObjectRecord& b)
     const std::size_t n = std::min(a.groups.size(), b.groups.size());
     for (std::size_t i = 0; i < n; ++i)
         if (!SameValue(b.groups[i], a.groups[i]))
-            return "group " + std::to_string(i) + ": " + Describe(a.groups[i]) + " became " +
-                   Describe(b.groups[i]);
+            return "group " + std::to_string(i) + ": " + DescribeDxfGroup(a.groups[i]) +
+                   " became " + DescribeDxfGroup(b.groups[i]);
     if (a.groups.size() != b.groups.size())
         return std::to_string(a.groups.size()) + " groups became " +
                std::to_string(b.groups.size());

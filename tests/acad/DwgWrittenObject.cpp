@@ -61,9 +61,7 @@ std::vector<DxfGroup> DwgOwnGroups(const DwgObjectRecord& record)
             g.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
-namespace
-{
-std::string Describe(const DxfGroup& g)
+std::string DescribeDxfGroup(const DxfGroup& g)
 {
     std::ostringstream s;
     s << g.code << " ";
@@ -73,7 +71,6 @@ std::string Describe(const DxfGroup& g)
         s << g.AsReal();
     return s.str();
 }
-} // namespace
 
 std::string DwgGroupsDifference(const std::vector<DxfGroup>& expected,
                                 const std::vector<DxfGroup>& actual)
@@ -81,14 +78,14 @@ std::string DwgGroupsDifference(const std::vector<DxfGroup>& expected,
     const std::size_t n = std::min(expected.size(), actual.size());
     for (std::size_t i = 0; i < n; ++i)
         if (!SameValue(actual[i], expected[i]))
-            return "group " + std::to_string(i) + ": expected " + Describe(expected[i]) + ", got " +
-                   Describe(actual[i]);
+            return "group " + std::to_string(i) + ": expected " + DescribeDxfGroup(expected[i]) +
+                   ", got " + DescribeDxfGroup(actual[i]);
     if (expected.size() != actual.size())
     {
         const bool more = actual.size() > expected.size();
         return std::to_string(expected.size()) + " groups expected, got " +
                std::to_string(actual.size()) +
-               (more ? ", the first extra " + Describe(actual[n]) : std::string());
+               (more ? ", the first extra " + DescribeDxfGroup(actual[n]) : std::string());
     }
     return {};
 }

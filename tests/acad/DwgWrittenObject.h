@@ -29,6 +29,9 @@ class AcDbDatabase;
 // entity's to its extended data.
 [[nodiscard]] std::vector<DxfGroup> DwgOwnGroups(const DwgObjectRecord& record);
 
+// A group as a message shows it: its code and its text in quotes or its value.
+[[nodiscard]] std::string DescribeDxfGroup(const DxfGroup& g);
+
 // The first difference of two runs of groups ("" for none), reals equal to
 // a relative 1e-9.
 [[nodiscard]] std::string DwgGroupsDifference(const std::vector<DxfGroup>& expected,

@@ -15,10 +15,10 @@
 import collections
 import os
 import re
-import subprocess
 import sys
 
 from ezdxf.colors import aci2rgb
+from kstdwg_listing import parse_fields, run_kstdwg, same_numbers
 
 # Each DWG sample with the DXF of the same drawing it is compared with.
 # Release 2004 has no DXF of its own, and is compared with release 2007's.
@@ -233,45 +233,13 @@ SPLINE_DXF_ONLY_BITS = 1024 | 128
 
 
 def run(emulator, tool, option, path):
-    args = [emulator, tool] + ([option] if option else []) + [path]
-    out = subprocess.run(args, capture_output=True, timeout=600)
-    if out.returncode != 0:
-        raise RuntimeError(f"{' '.join(args)}: status {out.returncode}: {out.stdout[:300]!r}")
-    return out.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
-
-
-def same_numbers(a, b):
-    ta, tb = a.split(" "), b.split(" ")
-    if len(ta) != len(tb):
-        return False
-    for x, y in zip(ta, tb):
-        if x == y:
-            continue
-        try:
-            fx, fy = float(x), float(y)
-        except ValueError:
-            return False
-        if abs(fx - fy) > 1e-9 * max(1.0, abs(fx), abs(fy)):
-            return False
-    return True
+    return run_kstdwg(emulator, tool, ([option] if option else []) + [path])
 
 
 def r14_name(name):
     """A name as release 14 stores it: upper case, and characters R14 names
     may not hold as underscores ("0 @ 1" is "0___1")."""
     return re.sub(r"[^A-Z0-9_$\-*]", "_", name.upper())
-
-
-def parse_fields(lines):
-    types, fields = {}, collections.defaultdict(dict)
-    for line in lines:
-        if line.startswith("OBJECT "):
-            _, handle, kind = line.split(" ", 2)
-            types[handle] = kind
-        elif line.startswith("FIELD "):
-            parts = line.split(" ", 4)
-            fields[parts[1]][(parts[2], parts[3])] = parts[4] if len(parts) > 4 else ""
-    return types, fields
 
 
 def is_name(kind, subclass, code):

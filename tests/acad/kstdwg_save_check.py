@@ -21,7 +21,7 @@ import shutil
 import sys
 import tempfile
 
-from wine_tool import run_tool
+from kstdwg_listing import parse_fields, run_kstdwg, same_numbers
 
 SAVES = [
     ("sample_AC1015.dwg", "AC1015"),
@@ -51,42 +51,6 @@ def release_of(name):
 
 def entry_code(key):
     return (key[0], re.sub(r"^360", "350", key[1])) if key[0] == "AcDbDictionary" else key
-
-
-def run(emulator, tool, args):
-    out = run_tool([emulator, tool] + args, timeout=600)
-    text = out.stdout.decode("utf-8", "replace").replace("\r", "").splitlines()
-    if out.returncode != 0:
-        raise RuntimeError(f"kstdwg {' '.join(args)}: status {out.returncode}: {text[-3:]!r}")
-    return text
-
-
-def same_numbers(a, b):
-    ta, tb = a.split(" "), b.split(" ")
-    if len(ta) != len(tb):
-        return False
-    for x, y in zip(ta, tb):
-        if x == y:
-            continue
-        try:
-            fx, fy = float(x), float(y)
-        except ValueError:
-            return False
-        if abs(fx - fy) > 1e-9 * max(1.0, abs(fx), abs(fy)):
-            return False
-    return True
-
-
-def parse_fields(lines):
-    types, fields = {}, collections.defaultdict(dict)
-    for line in lines:
-        if line.startswith("OBJECT "):
-            _, handle, kind = line.split(" ", 2)
-            types[handle] = kind
-        elif line.startswith("FIELD "):
-            parts = line.split(" ", 4)
-            fields[parts[1]][(parts[2], parts[3])] = parts[4] if len(parts) > 4 else ""
-    return types, fields
 
 
 def compare(name, version, read, saved, left_out, failures):
@@ -156,15 +120,15 @@ def main():
         for name, version in saves:
             path = os.path.join(samples, name)
             if name not in reads:
-                reads[name] = {o: run(emulator, tool, ([o] if o else []) + [path])
+                reads[name] = {o: run_kstdwg(emulator, tool, ([o] if o else []) + [path])
                                for o in ("", "--fields", "--geometry")}
             out = os.path.join(scratch, f"{version}_{name}")
-            log = run(emulator, tool, ["--save-as", version, path, out])
+            log = run_kstdwg(emulator, tool, ["--save-as", version, path, out])
             left_out = {}
             for line in log:
                 if m := LEFT_OUT.match(line):
                     left_out[m.group(1)] = (m.group(2), m.group(3))
-            saved = {o: run(emulator, tool, ([o] if o else []) + [out])
+            saved = {o: run_kstdwg(emulator, tool, ([o] if o else []) + [out])
                      for o in ("", "--fields", "--geometry")}
             compare(name, version, reads[name], saved, left_out, failures)
             by_type = collections.Counter(kind for kind, _ in left_out.values())

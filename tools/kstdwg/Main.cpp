@@ -47,35 +47,17 @@
 #include <cstdlib>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace
 {
-int SaveAs(const char* versionName, const char* path, const char* out)
+// Runs work, printing "ERROR message" and giving 1 for what it throws.
+int ReportingErrors(const std::function<int()>& work)
 {
-    XDWGModule::GetInstance().StartRealDwg();
-    const AcDb::AcDbDwgVersion version = AcDbDwgVersionFromName(versionName);
     try
     {
-        if (GetDwgFileKind(path) == kUnknownKind)
-            ThrowDwgMessage("not a drawing file (DWG, DXF or DXB)");
-        DatabasePtr database = ReadDwgDatabase(GetDwgFileKind(path), path, 3, false, L"");
-        std::vector<std::uint8_t> bytes;
-        DwgWriteReport report;
-        if (const Acad::ErrorStatus es = WriteDatabaseAsDwg(*database, version, bytes, &report);
-            es != Acad::eOk)
-        {
-            std::printf("ERROR %s\n", acadErrorStatusText(es));
-            return 1;
-        }
-        if (WriteWholeFile(out, std::string(bytes.begin(), bytes.end())) != Acad::eOk)
-        {
-            std::printf("ERROR cannot write %s\n", out);
-            return 1;
-        }
-        std::printf("SAVED written %zu kept %zu left-out %zu\n", report.written, report.keptAsRead,
-                    report.leftOut);
-        return 0;
+        return work();
     }
     catch (CDWGException* e)
     {
@@ -88,6 +70,40 @@ int SaveAs(const char* versionName, const char* path, const char* out)
         e->Delete();
     }
     return 1;
+}
+
+DatabasePtr ReadDrawing(const char* path)
+{
+    if (GetDwgFileKind(path) == kUnknownKind)
+        ThrowDwgMessage("not a drawing file (DWG, DXF or DXB)");
+    return ReadDwgDatabase(GetDwgFileKind(path), path, 3, false, L"");
+}
+
+int SaveAs(const char* versionName, const char* path, const char* out)
+{
+    XDWGModule::GetInstance().StartRealDwg();
+    const AcDb::AcDbDwgVersion version = AcDbDwgVersionFromName(versionName);
+    return ReportingErrors(
+        [&]
+        {
+            DatabasePtr database = ReadDrawing(path);
+            std::vector<std::uint8_t> bytes;
+            DwgWriteReport report;
+            if (const Acad::ErrorStatus es = WriteDatabaseAsDwg(*database, version, bytes, &report);
+                es != Acad::eOk)
+            {
+                std::printf("ERROR %s\n", acadErrorStatusText(es));
+                return 1;
+            }
+            if (WriteWholeFile(out, std::string(bytes.begin(), bytes.end())) != Acad::eOk)
+            {
+                std::printf("ERROR cannot write %s\n", out);
+                return 1;
+            }
+            std::printf("SAVED written %zu kept %zu left-out %zu\n", report.written,
+                        report.keptAsRead, report.leftOut);
+            return 0;
+        });
 }
 } // namespace
 
@@ -121,26 +137,14 @@ int main(int argc, char** argv)
     }
     const char* path = argv[argc - 1];
     XDWGModule::GetInstance().StartRealDwg();
-    try
-    {
-        if (GetDwgFileKind(path) == kUnknownKind)
-            ThrowDwgMessage("not a drawing file (DWG, DXF or DXB)");
-        DatabasePtr database = ReadDwgDatabase(GetDwgFileKind(path), path, 3, false, L"");
-        const std::string text = geometry ? DumpDrawingGeometry(*database)
-                                 : fields ? DumpDrawingFields(*database)
-                                          : DumpDrawing(*database);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
-    catch (CDWGException* e)
-    {
-        std::printf("ERROR %s\n", e->GetText().GetString());
-        e->Delete();
-    }
-    catch (CException* e)
-    {
-        std::printf("ERROR %s\n", e->GetErrorMessageText().GetString());
-        e->Delete();
-    }
-    return 1;
+    return ReportingErrors(
+        [&]
+        {
+            DatabasePtr database = ReadDrawing(path);
+            const std::string text = geometry ? DumpDrawingGeometry(*database)
+                                     : fields ? DumpDrawingFields(*database)
+                                              : DumpDrawing(*database);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            return 0;
+        });
 }
