@@ -13,17 +13,6 @@ namespace
 constexpr std::uint16_t kLocatorCrcXor[] = {0, 0, 0, 0xA598, 0x8101, 0x3CC4, 0x8461};
 constexpr std::size_t kPadding = 0x200;
 
-void Append(std::vector<std::uint8_t>& out, const DwgSentinel& sentinel)
-{
-    out.insert(out.end(), sentinel.begin(), sentinel.end());
-}
-
-void AppendRS(std::vector<std::uint8_t>& out, std::uint16_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 } // namespace
 
 Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
@@ -56,12 +45,12 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
     out.push_back(1);
     const std::size_t previewSeekerAt = out.size();
     DwgAppend32(out, 0);
-    AppendRS(out, 0);
-    AppendRS(out, static_cast<std::uint16_t>(codePageNumber));
+    DwgAppend16(out, 0);
+    DwgAppend16(out, static_cast<std::uint16_t>(codePageNumber));
     DwgAppend32(out, locatorCount);
     const std::size_t locatorsAt = out.size();
     out.resize(out.size() + 9 * locatorCount + 2, 0);
-    Append(out, kDwgFileHeaderEnd);
+    DwgAppendSentinel(out, kDwgFileHeaderEnd);
 
     if (locatorCount > 5 && !m_auxHeader.empty())
     {
@@ -73,7 +62,7 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
     // The preview: its images' addresses are absolute.
     DwgPut32(out.data() + previewSeekerAt, static_cast<std::uint32_t>(out.size()));
     {
-        Append(out, kDwgPreviewBegin);
+        DwgAppendSentinel(out, kDwgPreviewBegin);
         const std::size_t overallAt = out.size();
         DwgAppend32(out, 0);
         std::vector<std::pair<std::uint8_t, const std::vector<std::uint8_t>*>> images;
@@ -95,7 +84,7 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
         for (const auto& [code, bytes] : images)
             out.insert(out.end(), bytes->begin(), bytes->end());
         DwgPut32(out.data() + overallAt, static_cast<std::uint32_t>(out.size() - overallAt - 4));
-        Append(out, kDwgPreviewEnd);
+        DwgAppendSentinel(out, kDwgPreviewEnd);
     }
 
     // Header variables.
@@ -115,14 +104,7 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
         w.setCodePage(codePage);
         for (std::size_t i = 0; i < m_classes.size(); ++i)
         {
-            const DwgClass& c = m_classes[i];
-            w.BS(static_cast<std::int16_t>(500 + i));
-            w.BS(static_cast<std::int16_t>(c.proxyFlags));
-            w.TV(c.appName);
-            w.TV(c.cppName);
-            w.TV(c.dxfName);
-            w.B(c.wasZombie);
-            w.BS(c.itemClassId);
+            DwgWriteClassEntry(w, m_classes[i], static_cast<int>(500 + i));
         }
         DwgAppendFramed(out, kDwgClassesBegin, w.bytes(), kDwgClassesEnd);
     }
@@ -141,7 +123,7 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
     // The second header repeats the locators and the header's main handles.
     {
         const std::size_t start = out.size();
-        Append(out, kDwgSecondHeaderBegin);
+        DwgAppendSentinel(out, kDwgSecondHeaderBegin);
         const std::size_t sizeAt = out.size();
         DwgAppend32(out, 0);
         DwgBitWriter w(m_version);
@@ -184,15 +166,15 @@ Acad::ErrorStatus DwgFileR13Writer::write(std::vector<std::uint8_t>& out) const
         // The size counts itself, the data, the CRC and eight bytes of junk;
         // the CRC covers the size.
         DwgPut32(out.data() + sizeAt, static_cast<std::uint32_t>(out.size() + 2 + 8 - sizeAt));
-        AppendRS(out, DwgCrc8(0xC0C1, out.data() + sizeAt, out.size() - sizeAt));
+        DwgAppend16(out, DwgCrc8(0xC0C1, out.data() + sizeAt, out.size() - sizeAt));
         out.resize(out.size() + 8, 0);
-        Append(out, kDwgSecondHeaderEnd);
+        DwgAppendSentinel(out, kDwgSecondHeaderEnd);
     }
 
     // The template: an empty description and MEASUREMENT.
     locators[4].seeker = static_cast<std::uint32_t>(out.size());
-    AppendRS(out, 0);
-    AppendRS(out, static_cast<std::uint16_t>(DwgHeaderInteger(header, "$MEASUREMENT", 0)));
+    DwgAppend16(out, 0);
+    DwgAppend16(out, static_cast<std::uint16_t>(DwgHeaderInteger(header, "$MEASUREMENT", 0)));
     locators[4].size = 4;
 
     if (out.size() > std::numeric_limits<std::uint32_t>::max())

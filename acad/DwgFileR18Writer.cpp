@@ -25,14 +25,7 @@ std::vector<std::uint8_t> ClassesSection(const std::vector<DwgClass>& classes, u
     w.B(true);
     for (std::size_t i = 0; i < classes.size(); ++i)
     {
-        const DwgClass& c = classes[i];
-        w.BS(static_cast<std::int16_t>(500 + i));
-        w.BS(static_cast<std::int16_t>(c.proxyFlags));
-        w.TV(c.appName);
-        w.TV(c.cppName);
-        w.TV(c.dxfName);
-        w.B(c.wasZombie);
-        w.BS(c.itemClassId);
+        DwgWriteClassEntry(w, classes[i], static_cast<int>(500 + i));
         w.BL(0); // the count of its objects, which readers do not need
         w.BL(static_cast<std::int32_t>(kVersion));
         w.BL(0);

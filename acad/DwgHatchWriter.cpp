@@ -108,16 +108,11 @@ void Edge(F& f, DwgBitWriter& w)
         NextPoint2(f, w, 10);
         NextPoint2(f, w, 11);
         break;
-    case 2:
+    case 2: // circular arc: centre, radius, angles, direction
+    case 3: // elliptic arc: centre, major axis end, minor to major ratio, ...
         NextPoint2(f, w, 10);
-        w.BD(f.nextReal(40));
-        w.BD(NextAngle(f, 50));
-        w.BD(NextAngle(f, 51));
-        w.B(f.nextInteger(73, 1) != 0);
-        break;
-    case 3:
-        NextPoint2(f, w, 10);
-        NextPoint2(f, w, 11);
+        if (type == 3)
+            NextPoint2(f, w, 11);
         w.BD(f.nextReal(40));
         w.BD(NextAngle(f, 50));
         w.BD(NextAngle(f, 51));

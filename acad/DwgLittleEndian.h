@@ -29,6 +29,12 @@ inline void DwgPut64(std::uint8_t* p, std::uint64_t value) noexcept
     DwgPut32(p + 4, static_cast<std::uint32_t>(value >> 32));
 }
 
+inline void DwgAppend16(std::vector<std::uint8_t>& out, std::uint16_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
 inline void DwgAppend32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
     const std::size_t at = out.size();

@@ -12,16 +12,6 @@ namespace
 {
 constexpr std::size_t kMostMapSection = 2032;
 
-void Append(std::vector<std::uint8_t>& out, const DwgSentinel& sentinel)
-{
-    out.insert(out.end(), sentinel.begin(), sentinel.end());
-}
-
-void AppendRS(std::vector<std::uint8_t>& out, std::uint16_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
 } // namespace
 
 std::vector<std::uint8_t> DwgAuxHeader(AcDb::AcDbDwgVersion version, double created, double updated,
@@ -29,7 +19,7 @@ std::vector<std::uint8_t> DwgAuxHeader(AcDb::AcDbDwgVersion version, double crea
 {
     std::vector<std::uint8_t> out = {0xFF, 0x77, 0x01};
     const auto release = static_cast<std::uint16_t>(version);
-    auto rs = [&out](std::uint16_t v) { AppendRS(out, v); };
+    auto rs = [&out](std::uint16_t v) { DwgAppend16(out, v); };
     auto rl = [&out](std::uint32_t v) { DwgAppend32(out, v); };
     auto date = [&](double julian)
     {
@@ -67,15 +57,26 @@ std::vector<std::uint8_t> DwgAuxHeader(AcDb::AcDbDwgVersion version, double crea
     return out;
 }
 
+void DwgWriteClassEntry(DwgBitWriter& w, const DwgClass& c, int number)
+{
+    w.BS(static_cast<std::int16_t>(number));
+    w.BS(static_cast<std::int16_t>(c.proxyFlags));
+    w.TV(c.appName);
+    w.TV(c.cppName);
+    w.TV(c.dxfName);
+    w.B(c.wasZombie);
+    w.BS(c.itemClassId);
+}
+
 void DwgAppendFramed(std::vector<std::uint8_t>& out, const DwgSentinel& begin,
                      const std::vector<std::uint8_t>& data, const DwgSentinel& end)
 {
-    Append(out, begin);
+    DwgAppendSentinel(out, begin);
     const std::size_t sizeAt = out.size();
     DwgAppend32(out, static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
-    AppendRS(out, DwgCrc8(0xC0C1, out.data() + sizeAt, out.size() - sizeAt));
-    Append(out, end);
+    DwgAppend16(out, DwgCrc8(0xC0C1, out.data() + sizeAt, out.size() - sizeAt));
+    DwgAppendSentinel(out, end);
 }
 
 std::vector<std::uint64_t> DwgAppendObjects(std::vector<std::uint8_t>& out,
@@ -92,7 +93,7 @@ std::vector<std::uint64_t> DwgAppendObjects(std::vector<std::uint8_t>& out,
         const std::size_t start = out.size();
         out.insert(out.end(), size.bytes().begin(), size.bytes().end());
         out.insert(out.end(), o->data.begin(), o->data.end());
-        AppendRS(out, DwgCrc8(0xC0C1, out.data() + start, out.size() - start));
+        DwgAppend16(out, DwgCrc8(0xC0C1, out.data() + start, out.size() - start));
     }
     return offsets;
 }

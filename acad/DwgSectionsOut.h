@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class DwgBitWriter;
 struct DwgEncodedObject;
 
 // The objects in handle order, or eInvalidInput for two of one handle, a
@@ -32,6 +33,10 @@ struct DwgEncodedObject;
 
 // The code page number $DWGCODEPAGE names.
 [[nodiscard]] int DwgHeaderCodePageNumber(const DwgHeaderR13& header);
+
+// A class's entry as every release from R13 on opens it: its number, proxy
+// flags, names, zombie bit and item class id.
+void DwgWriteClassEntry(DwgBitWriter& w, const DwgClass& c, int number);
 
 // Sentinel, RL size, the data, RS CRC from the size on, sentinel.
 void DwgAppendFramed(std::vector<std::uint8_t>& out, const DwgSentinel& begin,

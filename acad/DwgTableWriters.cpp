@@ -334,6 +334,18 @@ void Linetype(F& f)
         f.handle(kHardPointer, d.style);
 }
 
+// The UCS a view or viewport keeps: origin, X and Y axes, elevation and
+// orthographic type.
+void UcsFrame(F& f)
+{
+    DwgBitWriter& w = f.w();
+    w.BD3(f.point(110));
+    w.BD3(f.point(111, {1, 0, 0}));
+    w.BD3(f.point(112, {0, 1, 0}));
+    w.BD(f.real(146));
+    w.BS(static_cast<std::int16_t>(f.integer(79)));
+}
+
 void View(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -367,13 +379,7 @@ void View(F& f)
         ucs = f.integer(72) != 0;
         w.B(ucs);
         if (ucs)
-        {
-            w.BD3(f.point(110));
-            w.BD3(f.point(111, {1, 0, 0}));
-            w.BD3(f.point(112, {0, 1, 0}));
-            w.BD(f.real(146));
-            w.BS(static_cast<std::int16_t>(f.integer(79)));
-        }
+            UcsFrame(f);
     }
     if (f.r2007())
         w.B(f.integer(73) != 0);
@@ -461,11 +467,7 @@ void Vport(F& f)
     {
         w.B(false); // unknown
         w.B(f.integer(65, 1) != 0);
-        w.BD3(f.point(110));
-        w.BD3(f.point(111, {1, 0, 0}));
-        w.BD3(f.point(112, {0, 1, 0}));
-        w.BD(f.real(146));
-        w.BS(static_cast<std::int16_t>(f.integer(79)));
+        UcsFrame(f);
     }
     if (f.r2007())
     {

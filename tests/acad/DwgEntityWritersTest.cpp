@@ -207,31 +207,34 @@ TEST(DwgEntityWriters, NegativeVertexWidthIsRefused)
                  std::invalid_argument);
 }
 
-struct KindCase
+struct EntityCase
 {
     const char* name;
     const char* dxfName;
     int type;
-    DwgGroups own;
+    DwgGroups given;
+    DwgGroups expected; // empty: as given
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
+void PrintTo(const EntityCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class PolylineKinds : public testing::TestWithParam<KindCase>
+class EntitiesBuiltInCode : public testing::TestWithParam<EntityCase>
 {
 };
 
-// Every kind of polyline and vertex reads back as its own type.
-TEST_P(PolylineKinds, ReadBackAsTheirKind)
+// Each entity, and every kind of polyline and vertex, reads back as its own
+// type with its fields.
+TEST_P(EntitiesBuiltInCode, ReadBackInEveryRelease)
 {
-    const KindCase& c = GetParam();
+    const EntityCase& c = GetParam();
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        (void)DwgExpectReadsBack(DwgTestEntity(c.dxfName, c.own), version, c.type, c.own);
+        (void)DwgExpectReadsBack(DwgTestEntity(c.dxfName, c.given), version, c.type,
+                                 c.expected.empty() ? c.given : c.expected);
     }
 }
 
@@ -243,32 +246,32 @@ DwgGroups WithPoint(DwgGroups g, int code, double x, double y, double z, DwgGrou
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DwgEntityWriters, PolylineKinds,
+    DwgPolylineKinds, EntitiesBuiltInCode,
     testing::Values(
-        KindCase{"polyline3d", "POLYLINE", 0x10,
-                 WithPoint({G::Text(100, "AcDb3dPolyline"), G::Int(66, 1)}, 10, 0, 0, 0,
-                           {G::Int(70, 8 | 4 | 1), G::Int(75, 6)})},
-        KindCase{"polyfaceMesh", "POLYLINE", 0x1D,
-                 WithPoint({G::Text(100, "AcDbPolyFaceMesh"), G::Int(66, 1)}, 10, 0, 0, 0,
-                           {G::Int(70, 64), G::Int(71, 8), G::Int(72, 6)})},
-        KindCase{"polygonMesh", "POLYLINE", 0x1E,
-                 WithPoint({G::Text(100, "AcDbPolygonMesh"), G::Int(66, 1)}, 10, 0, 0, 0,
-                           {G::Int(70, 16 | 1), G::Int(75, 8), G::Int(71, 3), G::Int(72, 4),
-                            G::Int(73, 6), G::Int(74, 7)})},
-        KindCase{"vertex3d", "VERTEX", 0x0B,
-                 WithPoint({G::Text(100, "AcDbVertex"), G::Text(100, "AcDb3dPolylineVertex")}, 10,
-                           1, 2, 3, {G::Int(70, 32)})},
-        KindCase{"meshVertex", "VERTEX", 0x0C,
-                 WithPoint({G::Text(100, "AcDbVertex"), G::Text(100, "AcDbPolyFaceMeshVertex")}, 10,
-                           4, 5, 6, {G::Int(70, 64)})},
-        KindCase{"polyfaceVertex", "VERTEX", 0x0D,
-                 WithPoint({G::Text(100, "AcDbVertex"), G::Text(100, "AcDbPolyFaceMeshVertex")}, 10,
-                           -1, 0, 9, {G::Int(70, 128 | 64)})},
-        KindCase{"faceRecord", "VERTEX", 0x0E,
-                 WithPoint({G::Text(100, "AcDbFaceRecord")}, 10, 0, 0, 0,
-                           {G::Int(70, 128), G::Int(71, 1), G::Int(72, -2), G::Int(73, 3),
-                            G::Int(74, 0)})}),
-    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+        EntityCase{"polyline3d", "POLYLINE", 0x10,
+                   WithPoint({G::Text(100, "AcDb3dPolyline"), G::Int(66, 1)}, 10, 0, 0, 0,
+                             {G::Int(70, 8 | 4 | 1), G::Int(75, 6)})},
+        EntityCase{"polyfaceMesh", "POLYLINE", 0x1D,
+                   WithPoint({G::Text(100, "AcDbPolyFaceMesh"), G::Int(66, 1)}, 10, 0, 0, 0,
+                             {G::Int(70, 64), G::Int(71, 8), G::Int(72, 6)})},
+        EntityCase{"polygonMesh", "POLYLINE", 0x1E,
+                   WithPoint({G::Text(100, "AcDbPolygonMesh"), G::Int(66, 1)}, 10, 0, 0, 0,
+                             {G::Int(70, 16 | 1), G::Int(75, 8), G::Int(71, 3), G::Int(72, 4),
+                              G::Int(73, 6), G::Int(74, 7)})},
+        EntityCase{"vertex3d", "VERTEX", 0x0B,
+                   WithPoint({G::Text(100, "AcDbVertex"), G::Text(100, "AcDb3dPolylineVertex")}, 10,
+                             1, 2, 3, {G::Int(70, 32)})},
+        EntityCase{"meshVertex", "VERTEX", 0x0C,
+                   WithPoint({G::Text(100, "AcDbVertex"), G::Text(100, "AcDbPolyFaceMeshVertex")},
+                             10, 4, 5, 6, {G::Int(70, 64)})},
+        EntityCase{"polyfaceVertex", "VERTEX", 0x0D,
+                   WithPoint({G::Text(100, "AcDbVertex"), G::Text(100, "AcDbPolyFaceMeshVertex")},
+                             10, -1, 0, 9, {G::Int(70, 128 | 64)})},
+        EntityCase{"faceRecord", "VERTEX", 0x0E,
+                   WithPoint({G::Text(100, "AcDbFaceRecord")}, 10, 0, 0, 0,
+                             {G::Int(70, 128), G::Int(71, 1), G::Int(72, -2), G::Int(73, 3),
+                              G::Int(74, 0)})}),
+    [](const testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
 
 // A polygon mesh's vertex as a DXF file marks it has the mesh's type.
 TEST(DwgEntityWriters, PolygonMeshVertexOfADxfFile)
@@ -334,35 +337,6 @@ TEST(DwgEntityWriters, LwPolylineWithSparseWidthsAndBulges)
 }
 
 // ---- Curves and faces
-
-struct EntityCase
-{
-    const char* name;
-    const char* dxfName;
-    int type;
-    DwgGroups given;
-    DwgGroups expected; // empty: as given
-};
-
-void PrintTo(const EntityCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class EntitiesBuiltInCode : public testing::TestWithParam<EntityCase>
-{
-};
-
-TEST_P(EntitiesBuiltInCode, ReadBackInEveryRelease)
-{
-    const EntityCase& c = GetParam();
-    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
-    {
-        SCOPED_TRACE(DwgReleaseName(version));
-        (void)DwgExpectReadsBack(DwgTestEntity(c.dxfName, c.given), version, c.type,
-                                 c.expected.empty() ? c.given : c.expected);
-    }
-}
 
 INSTANTIATE_TEST_SUITE_P(
     DwgEntityWriters, EntitiesBuiltInCode,
