@@ -124,13 +124,8 @@ TEST(ProgramDwgFloorTest, AFloorStoredAsDwgOpensAndThePlanDrawsIt)
     const HWND hMain = program.WaitForMainWindow();
     ASSERT_NE(hMain, nullptr);
     EXPECT_TRUE(program.WaitForText(note));
-    const HWND hOffice = ShownRenderView(hMain);
-    const HWND hSelect2D = program.FindChild("SELECT 2D");
-    ASSERT_NE(hSelect2D, nullptr);
-    RunningProgram::ClickWithMouse(hSelect2D);
-    HWND hPlan = nullptr;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (hPlan = ShownRenderView(hMain)) != nullptr && hPlan != hOffice; }));
+    const HWND hPlan = ShowPlan(program, hMain);
+    ASSERT_NE(hPlan, nullptr);
     const RECT client = ClientOnScreen(hPlan);
     int strokes = 0;
     const bool drawn = WaitUntil(

@@ -93,13 +93,8 @@ TEST_F(ProgramImportedFloorTest, ThePlanShowsTheFloorInItsLayerColoursUnderTheIt
     const HWND hMain = program.WaitForMainWindow();
     ASSERT_NE(hMain, nullptr);
     ASSERT_TRUE(program.WaitForTitleContaining("office.kst"));
-    const HWND hOffice = ShownRenderView(hMain);
-    const HWND hSelect2D = program.FindChild("SELECT 2D");
-    ASSERT_NE(hSelect2D, nullptr);
-    RunningProgram::ClickWithMouse(hSelect2D);
-    HWND hPlan = nullptr;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (hPlan = ShownRenderView(hMain)) != nullptr && hPlan != hOffice; }));
+    const HWND hPlan = ShowPlan(program, hMain);
+    ASSERT_NE(hPlan, nullptr);
     const RECT client = ClientOnScreen(hPlan);
     const auto onPlan = [&](const PlanPoint& plan)
     {

@@ -241,14 +241,10 @@ TEST_F(ProgramOffice3DTest, TheSampleOfficeShowsItsFloorWallsFurnitureAndFloorMo
 
     // A workstation picked in the plan: VIEW 3D shows it alone, on the floor
     // of its own extents, and the rest of the office is gone.
-    const HWND hSelect2D = program.FindChild("SELECT 2D");
     const HWND hView3D = program.FindChild("VIEW 3D");
-    ASSERT_NE(hSelect2D, nullptr);
     ASSERT_NE(hView3D, nullptr);
-    RunningProgram::ClickWithMouse(hSelect2D);
-    HWND hPlan = nullptr;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (hPlan = ShownRenderView(hMain)) != nullptr && hPlan != hOffice; }));
+    const HWND hPlan = ShowPlan(program, hMain);
+    ASSERT_NE(hPlan, nullptr);
     program.Settle();
     const PlanPoint deskOnFloor = kstsample::ToLayout(desk);
     const POINT pick = PlanPointOnScreen(ClientOnScreen(hPlan), office.FloorRegion(), deskOnFloor.x,

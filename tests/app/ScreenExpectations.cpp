@@ -58,6 +58,19 @@ HWND ShownRenderView(HWND hMain)
                             });
 }
 
+HWND ShowPlan(const RunningProgram& program, HWND hMain)
+{
+    const HWND hShown = ShownRenderView(hMain);
+    const HWND hSelect2D = program.FindChild("SELECT 2D");
+    if (hSelect2D == nullptr)
+        return nullptr;
+    RunningProgram::ClickWithMouse(hSelect2D);
+    HWND hPlan = nullptr;
+    return WaitUntil([&] { return (hPlan = ShownRenderView(hMain)) != nullptr && hPlan != hShown; })
+               ? hPlan
+               : nullptr;
+}
+
 HWND FindControl(HWND hMain, int id)
 {
     return FindVisibleChild(hMain, [id](HWND hChild) { return ::GetDlgCtrlID(hChild) == id; });

@@ -27,6 +27,10 @@ inline constexpr DWORD kPictureWaitMs = 15000;
 // The visible render view inside the main window: the plan or the 3D
 // office, whichever the tabs show; null when none shows.
 [[nodiscard]] HWND ShownRenderView(HWND hMain);
+// Clicks "SELECT 2D" with the mouse and waits until the plan shows in place
+// of the render view shown before; the plan's view, or null when it did not
+// show.
+[[nodiscard]] HWND ShowPlan(const RunningProgram& program, HWND hMain);
 // The client area of the window in screen coordinates.
 [[nodiscard]] RECT ClientOnScreen(HWND hWnd);
 // The first visible window inside the main window with the control id.
