@@ -184,8 +184,11 @@ void MText(F& f)
     f.real(41, width);
     f.integer(71, r.BS());
     f.integer(72, r.BS());
-    (void)r.BD(); // the extents, which a DXF file gives as 42 and 43
-    (void)r.BD();
+    // The extents: AutoCAD's DXF file gives them not as the text's 42 and
+    // 43 but as the text box (40 and 41) of a leader of 2013 on, which does
+    // not keep its own.
+    const double extentsHeight = r.BD();
+    f.record().textExtents = {extentsHeight, r.BD()};
     // A DXF file gives the text in chunks of 250 characters, the last as 1.
     std::string text = f.text();
     std::size_t at = 0;

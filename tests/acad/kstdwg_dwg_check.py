@@ -37,7 +37,7 @@ DWGS = {
 READ_TYPES = {
     "TEXT", "ATTRIB", "ATTDEF", "BLOCK", "ENDBLK", "SEQEND", "INSERT", "VERTEX", "POLYLINE",
     "ARC", "CIRCLE", "LINE", "POINT", "3DFACE", "SOLID", "TRACE", "ELLIPSE", "SPLINE", "RAY",
-    "XLINE", "MTEXT", "LWPOLYLINE",
+    "XLINE", "MTEXT", "LWPOLYLINE", "LEADER",
     "TABLE", "BLOCK_RECORD", "LAYER", "STYLE", "LTYPE", "VIEW", "UCS", "VPORT", "APPID",
     "DIMSTYLE", "DICTIONARY", "ACDBDICTIONARYWDFLT", "GROUP", "XRECORD", "ACDBPLACEHOLDER",
     "DICTIONARYVAR", "SCALE", "SORTENTSTABLE", "DIMENSION", "LAYOUT", "HATCH", "TOLERANCE", "MLINE", "MLINESTYLE", "VIEWPORT", "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR",
@@ -60,17 +60,7 @@ NOT_READ_YET = {
         "D69": "a region's modeller data of 2007 (binary SAB)",
         "D6A": "a solid's modeller data of 2007 (binary SAB)",
     },
-    "sample_AC1027.dwg": {
-        "512": "a leader of 2013",
-        "D65": "the id of a solid's data in the data storage of 2013",
-        "D69": "the id of a region's data in the data storage of 2013",
-        "D6A": "the id of a solid's data in the data storage of 2013",
-    },
     "sample_AC1032.dwg": {
-        "512": "a leader of 2013",
-        "D65": "the id of a solid's data in the data storage of 2013",
-        "D69": "the id of a region's data in the data storage of 2013",
-        "D6A": "the id of a solid's data in the data storage of 2013",
         "796": "an attribute definition of several lines of 2018",
         "79D": "an attribute of several lines of 2018",
         # The block holds the attribute definition, the reference the
@@ -93,8 +83,7 @@ def type_not_read_yet(dwg, kind):
 LISTING_NOT_READ_YET = {
     "sample_AC1018.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
     "sample_AC1021.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
-    "sample_AC1027.dwg": {"ENTITY LEADER Layer1 1"},
-    "sample_AC1032.dwg": {"ENTITY LEADER Layer1 1", "BLOCK my_block_v2 5", "BLOCK my_block_v2 4"},
+    "sample_AC1032.dwg": {"BLOCK my_block_v2 5", "BLOCK my_block_v2 4"},
 }
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
