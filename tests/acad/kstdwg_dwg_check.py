@@ -60,13 +60,6 @@ NOT_READ_YET = {
         "D69": "a region's modeller data of 2007 (binary SAB)",
         "D6A": "a solid's modeller data of 2007 (binary SAB)",
     },
-    "sample_AC1032.dwg": {
-        "796": "an attribute definition of several lines of 2018",
-        "79D": "an attribute of several lines of 2018",
-        # The block holds the attribute definition, the reference the
-        # attribute: their counts and drawings lack them.
-        "79C": "the reference of an attribute of several lines of 2018",
-    },
 }
 # Types whose layouts end before a release (its objects of the type keep
 # their bits): the release they end at. Materials of 2004 are read, but
@@ -83,7 +76,6 @@ def type_not_read_yet(dwg, kind):
 LISTING_NOT_READ_YET = {
     "sample_AC1018.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
     "sample_AC1021.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
-    "sample_AC1032.dwg": {"BLOCK my_block_v2 5", "BLOCK my_block_v2 4"},
 }
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
