@@ -24,7 +24,6 @@ constexpr MapCodes kReflection{48, 171, 6, 172, 173, 174, 49};
 constexpr MapCodes kOpacity{141, 175, 7, 176, 177, 178, 142};
 constexpr MapCodes kBump{143, 179, 8, 270, 271, 272, 144};
 constexpr MapCodes kRefraction{146, 273, 9, 274, 275, 276, 147};
-constexpr std::uint8_t kScaleToObject = 2;
 
 // A map: the DWG gives its mapper before its source and file, a DXF file
 // after them.
@@ -36,17 +35,11 @@ void Map(F& f, const MapCodes& codes)
     const std::uint8_t autoTransform = r.RC();
     f.integer(codes.projection, r.RC());
     f.integer(codes.tiling, r.RC());
-    // A DXF file leaves out the automatic transform where it is AutoCAD's
-    // default, scaling to the object (2), as every map of the samples has.
-    if (autoTransform != kScaleToObject)
-        f.integer(codes.autoTransform, autoTransform);
+    f.integer(codes.autoTransform, autoTransform);
     for (int i = 0; i < 16; ++i)
         f.real(codes.matrix, r.BD());
     const std::uint8_t source = r.RC();
-    // A DXF file gives no refraction map's source of the current scene (0),
-    // which every material of the samples has.
-    if (codes.source != kRefraction.source || source != 0)
-        f.insert(sourceAt, DxfGroup::Int(codes.source, source));
+    f.insert(sourceAt, DxfGroup::Int(codes.source, source));
     // An image file's name, where the map's source is one (behind it).
     if (source == 1)
         f.insert(sourceAt + 1, DxfGroup::Text(codes.file, f.text()));
