@@ -1,13 +1,15 @@
-// The material in DWG up to R2004, read into the groups a DXF file gives
-// the same material: its ambient, diffuse and specular colours, its gloss,
-// opacity and refraction, and its six maps, each with its blend, source,
-// file and mapper. From R2007 the material holds fields more, not read yet;
-// those keep their bits. The fields are not documented but by the samples:
-// a material holding more than they is refused rather than read short.
+// The material in DWG, read into the groups a DXF file gives the same
+// material: its ambient, diffuse and specular colours, its gloss, opacity
+// and refraction, and its six maps, each with its blend, source, file and
+// mapper; from R2007 its translucence, reflectivity, illumination model and
+// channel flags. The fields are not documented but by the samples: a
+// material holding more than they is refused rather than read short.
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
+
+#include <cmath>
 
 namespace
 {
@@ -77,13 +79,24 @@ void Material(F& f)
     Map(f, kBump);
     f.real(145, r.BD());
     Map(f, kRefraction);
+    if (f.r2007())
+    {
+        f.real(148, r.BD()); // translucence
+        // The self-illumination, 0 in every material of the samples (where
+        // a BD and a BL are the same bits).
+        f.integer(90, std::llround(r.BD()));
+        f.real(468, r.BD());   // reflectivity
+        f.integer(93, r.BL()); // illumination model
+        f.integer(94, r.BL()); // channel flags
+        (void)r.BL();          // unknown, which a DXF file does not give (0 in the samples)
+    }
     if (r.bitsLeft() != 0)
         throw DwgUnknownFieldsError("a material with fields this reader does not know");
     f.commonHandles();
 }
 
 constexpr DwgTypeLayout kLayouts[] = {
-    {0, "MATERIAL", false, &Material, AcDb::kDHL_1021},
+    {0, "MATERIAL", false, &Material},
 };
 } // namespace
 

@@ -62,13 +62,16 @@ NOT_READ_YET = {
     },
 }
 # Types whose layouts end before a release (its objects of the type keep
-# their bits): the release they end at. Materials of 2004 are read, but
-# only those of 2000 are checked against a DXF of their own so far (the
-# 2004 sample's against 2007's DXF differ in their maps and flags).
-TYPES_READ_BEFORE = {"MATERIAL": 1018, "VISUALSTYLE": 1024, "TABLESTYLE": 1024, "ACAD_TABLE": 1024}
+# their bits): the release they end at.
+TYPES_READ_BEFORE = {"VISUALSTYLE": 1024, "TABLESTYLE": 1024, "ACAD_TABLE": 1024}
+# Types the sample of 2004 holds otherwise than 2007's DXF: its materials
+# know none of the flags and fields of 2007.
+R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
 
 
 def type_not_read_yet(dwg, kind):
+    if release(dwg) == 1018 and kind in R2004_TYPES_HELD_OTHERWISE:
+        return True
     return kind in TYPES_READ_BEFORE and release(dwg) >= TYPES_READ_BEFORE[kind]
 
 
