@@ -63,7 +63,7 @@ NOT_READ_YET = {
 }
 # Types whose layouts end before a release (its objects of the type keep
 # their bits): the release they end at.
-TYPES_READ_BEFORE = {"TABLESTYLE": 1024, "ACAD_TABLE": 1024}
+TYPES_READ_BEFORE = {"ACAD_TABLE": 1024}
 # Types the sample of 2004 holds otherwise than 2007's DXF: its materials
 # know none of the flags and fields of 2007.
 R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
