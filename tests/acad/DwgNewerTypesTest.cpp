@@ -11,6 +11,7 @@
 #include "acad/DwgReadError.h"
 #include "acad/DxfFile.h"
 #include "tests/acad/DwgSampleDxf.h"
+#include "tests/acad/DwgWrittenObject.h"
 
 #include <gtest/gtest.h>
 
@@ -213,35 +214,154 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
 
 namespace
 {
-// A table style of R2010 stands as cell styles, which the R2007 reading
-// would misread: its object keeps its bits, read by no layout.
-TEST(DwgNewerTypes, TableStylesFromR2010KeepTheirBits)
+// A table style of R2010 as its streams: the data from the type on, its
+// texts and its handles (the owner first).
+struct R2010Object
 {
-    const AcDb::AcDbDwgVersion v = AcDb::kDHL_1024;
-    DwgBitWriter data(v), strings(v), handles(v);
-    data.BB(1); // a class's type: 0x1F0 and one byte
-    data.RC(500 - 0x1F0);
-    data.H(0, 0x87);
-    data.BS(0);         // no extended data
-    data.BL(0);         // no reactors
-    data.B(true);       // no extension dictionary
-    data.RC(0);         // the cell styles' first field
-    data.BL(12345);     // what the R2007 reading would take for a flow direction
-    handles.H(4, 0x86); // the owner
-    const std::uint64_t dataBits = data.bitPosition();
-    data.alignToByte();
-    strings.alignToByte();
-    handles.alignToByte();
-    DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
-    d.setBitLimit(dataBits);
-    DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
-    s.setBitLimit(0);
-    DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
-    const DwgObjectDecoder decoder(v, {{500, "TABLESTYLE", false}});
-    const DwgObjectRecord record = decoder.decodeStreams(d, s, h);
-    EXPECT_EQ(record.dxfName, "TABLESTYLE");
-    EXPECT_FALSE(record.data.empty());
-    for (const DxfGroup& g : record.groups)
-        EXPECT_NE(g.code, 70) << "read as the table style of an earlier release";
+    static constexpr AcDb::AcDbDwgVersion v = AcDb::kDHL_1024;
+    DwgBitWriter data{v}, strings{v}, handles{v};
+
+    R2010Object()
+    {
+        data.BB(1); // a class's type: 0x1F0 and one byte
+        data.RC(500 - 0x1F0);
+        data.H(0, 0x87);
+        data.BS(0);   // no extended data
+        data.BL(0);   // no reactors
+        data.B(true); // no extension dictionary
+        handles.H(4, 0x86);
+    }
+    DwgObjectRecord Decode()
+    {
+        const std::uint64_t dataBits = data.bitPosition();
+        const std::uint64_t stringBits = strings.bitPosition();
+        data.alignToByte();
+        strings.alignToByte();
+        handles.alignToByte();
+        DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
+        d.setBitLimit(dataBits);
+        DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
+        s.setBitLimit(stringBits);
+        DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
+        const DwgObjectDecoder decoder(v, {{500, "TABLESTYLE", false}});
+        return decoder.decodeStreams(d, s, h);
+    }
+    // A colour word: its index, its method and value, no names.
+    void Color(std::uint32_t word)
+    {
+        data.BS(0);
+        data.BL(static_cast<std::int32_t>(word));
+        data.RC(0);
+    }
+    // A cell style: its content's format (data type 512), margins where
+    // given (vertical and horizontal, then four more), and borders by
+    // their edge flags with colour index, line weight and invisibility.
+    struct Border
+    {
+        std::int32_t edge;
+        std::uint32_t color;
+        std::int32_t lineWeight;
+        bool invisible;
+    };
+    void CellStyle(std::int32_t merge, std::uint32_t background, std::int32_t alignment,
+                   double height, const double* margins, std::vector<Border> borders)
+    {
+        data.BL(5); // a table's
+        data.BS(1); // with data
+        data.BL(0);
+        data.BL(merge);
+        Color(background);
+        data.BL(1); // flow
+        data.BL(0);
+        data.BL(0);
+        data.BL(512);
+        data.BL(0);
+        strings.T("");
+        data.BD(0);
+        data.BD(1);
+        data.BL(alignment);
+        Color(0xC1000000); // by block
+        data.BD(height);
+        data.BS(margins ? 1 : 0);
+        for (int i = 0; margins && i < 6; ++i)
+            data.BD(margins[i]);
+        data.BL(static_cast<std::int32_t>(borders.size()));
+        for (const Border& b : borders)
+        {
+            data.BL(b.edge);
+            data.BL(0);
+            data.BL(1);
+            Color(b.color);
+            data.BL(b.lineWeight);
+            data.BL(b.invisible);
+            data.BD(0);
+        }
+    }
+};
+
+// From R2010 a table style holds cell styles; a DXF file gives the older
+// form, its flow and margins from the table's cell style and its rows
+// from the others', borders by their edges, text styles from the handles.
+TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
+{
+    R2010Object o;
+    o.data.RC(0);
+    o.strings.T("Tiles");
+    o.data.BL(0);
+    o.data.BL(101);
+    const double margins[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    o.CellStyle(0x10000, 0xC8000000, 1, 0.18, margins, {});
+    o.data.BL(4); // the table's id,
+    o.data.BL(2); // class
+    o.strings.T("Table");
+    o.data.BL(1); // and one cell style more: the data's
+    o.data.BL(3);
+    o.CellStyle(0, 0xC2FF0000, 2, 0.3, nullptr,
+                {{0x20, 0xC3000005, 30, true}, {2, 0xC3000006, 50, false}});
+    o.data.BL(3);
+    o.data.BL(2);
+    o.strings.T("_DATA");
+    o.handles.H(3, 0);    // unknown
+    o.handles.H(5, 0x11); // the table's text style
+    o.handles.H(5, 0x22); // the data's,
+    o.handles.H(5, 0);    // and its borders' linetypes
+    o.handles.H(5, 0);
+    const DwgObjectRecord record = o.Decode();
+    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    using G = DxfGroup;
+    std::vector<DxfGroup> expected = {G::Text(100, "AcDbTableStyle"),
+                                      G::Int(280, 0),
+                                      G::Text(3, "Tiles"),
+                                      G::Int(70, 1),
+                                      G::Real(40, 0.2),
+                                      G::Real(41, 0.1),
+                                      G::Text(7, "22"),
+                                      G::Real(140, 0.3),
+                                      G::Int(170, 2),
+                                      G::Int(62, 0),
+                                      G::Int(63, 1),
+                                      G::Int(283, 1),
+                                      G::Int(90, 512),
+                                      G::Int(91, 0),
+                                      G::Text(1, "")};
+    // Top, horizontal inside, bottom, left, vertical inside, right.
+    const std::int64_t weights[6] = {-2, 30, -2, -2, -2, 50};
+    const std::int64_t visible[6] = {1, 0, 1, 1, 1, 1};
+    const std::int64_t colors[6] = {0, 5, 0, 0, 0, 6};
+    for (int i = 0; i < 6; ++i)
+        for (const G& g :
+             {G::Int(274 + i, weights[i]), G::Int(284 + i, visible[i]), G::Int(64 + i, colors[i])})
+            expected.push_back(g);
+    EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "");
+}
+
+// Cut short behind its first fields, such a style is refused, not read as
+// the table style of an earlier release.
+TEST(DwgNewerTypes, TableStylesFromR2010CutShortAreRefused)
+{
+    R2010Object o;
+    o.data.RC(0);
+    o.data.BL(12345); // what the R2007 reading would take for a flow direction
+    EXPECT_THROW((void)o.Decode(), DwgReadError);
 }
 } // namespace
