@@ -214,21 +214,33 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
 
 namespace
 {
-// A table style of R2010 as its streams: the data from the type on, its
-// texts and its handles (the owner first).
-struct R2010Object
+// An object of a class of R2007 on as its streams: the data from the
+// type on, its texts and its handles (the owner first).
+struct NewerObject
 {
-    static constexpr AcDb::AcDbDwgVersion v = AcDb::kDHL_1024;
+    AcDb::AcDbDwgVersion v;
+    std::string dxfName;
     DwgBitWriter data{v}, strings{v}, handles{v};
 
-    R2010Object()
+    explicit NewerObject(std::string name, AcDb::AcDbDwgVersion version = AcDb::kDHL_1024)
+        : v(version), dxfName(std::move(name))
     {
-        data.BB(1); // a class's type: 0x1F0 and one byte
-        data.RC(500 - 0x1F0);
+        if (v >= AcDb::kDHL_1024)
+        {
+            data.BB(1); // a class's type: 0x1F0 and one byte
+            data.RC(500 - 0x1F0);
+        }
+        else
+        {
+            data.BS(500);
+            data.RL(0); // the data's size in bits, which the streams' limits give
+        }
         data.H(0, 0x87);
         data.BS(0);   // no extended data
         data.BL(0);   // no reactors
         data.B(true); // no extension dictionary
+        if (v >= AcDb::kDHL_1027)
+            data.B(false); // no data in the data storage
         handles.H(4, 0x86);
     }
     DwgObjectRecord Decode()
@@ -243,7 +255,7 @@ struct R2010Object
         DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
         s.setBitLimit(stringBits);
         DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
-        const DwgObjectDecoder decoder(v, {{500, "TABLESTYLE", false}});
+        const DwgObjectDecoder decoder(v, {{500, dxfName, false}});
         return decoder.decodeStreams(d, s, h);
     }
     // A colour word: its index, its method and value, no names.
@@ -304,7 +316,7 @@ struct R2010Object
 // from the others', borders by their edges, text styles from the handles.
 TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
 {
-    R2010Object o;
+    NewerObject o("TABLESTYLE");
     o.data.RC(0);
     o.strings.T("Tiles");
     o.data.BL(0);
@@ -359,9 +371,74 @@ TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
 // the table style of an earlier release.
 TEST(DwgNewerTypes, TableStylesFromR2010CutShortAreRefused)
 {
-    R2010Object o;
+    NewerObject o("TABLESTYLE");
     o.data.RC(0);
     o.data.BL(12345); // what the R2007 reading would take for a flow direction
     EXPECT_THROW((void)o.Decode(), DwgReadError);
+}
+
+// The number of a group of the code, the first; NaN for none.
+double NumberOf(const DwgObjectRecord& record, int code)
+{
+    for (const DxfGroup& g : record.groups)
+        if (g.code == code && !g.IsText())
+            return g.AsReal();
+    return std::nan("");
+}
+
+// A material of R2007: the fields of R2004 (its maps of the scene, each
+// with its automatic transform, which the groups give as the file holds
+// it), then its translucence, self-illumination, reflectivity,
+// illumination model and channel flags.
+TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
+{
+    NewerObject o("MATERIAL", AcDb::kDHL_1021);
+    o.strings.T("Steel");
+    o.strings.T("");
+    auto color = [&]
+    {
+        o.data.RC(0); // by the object's colour
+        o.data.BD(1.0);
+    };
+    auto map = [&](std::uint8_t autoTransform, std::uint8_t source)
+    {
+        o.data.BD(1.0); // blend
+        o.data.RC(autoTransform);
+        o.data.RC(1); // planar
+        o.data.RC(1); // tiled
+        for (int i = 0; i < 16; ++i)
+            o.data.BD(i % 5 == 0 ? 1.0 : 0.0);
+        o.data.RC(source);
+    };
+    color(); // ambient
+    color(); // diffuse
+    map(2, 0);
+    color(); // specular
+    map(2, 0);
+    o.data.BD(0.5); // gloss
+    map(4, 0);      // reflection
+    o.data.BD(1.0); // opacity
+    map(2, 0);
+    map(2, 0);      // bump
+    o.data.BD(1.5); // refraction index
+    map(1, 0);
+    o.data.BD(0.25); // translucence
+    o.data.BD(0.0);  // self-illumination
+    o.data.BD(0.75); // reflectivity
+    o.data.BL(1);    // illumination model
+    o.data.BL(17);   // channel flags
+    o.data.BL(0);
+    const DwgObjectRecord record = o.Decode();
+    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    struct Expected
+    {
+        int code;
+        double value;
+    };
+    for (const Expected& e :
+         {Expected{75, 2}, Expected{174, 4}, Expected{276, 1}, Expected{273, 0}, Expected{44, 0.5},
+          Expected{145, 1.5}, Expected{148, 0.25}, Expected{90, 0}, Expected{468, 0.75},
+          Expected{93, 1}, Expected{94, 17}})
+        EXPECT_EQ(NumberOf(record, e.code), e.value) << e.code;
 }
 } // namespace
