@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -440,5 +441,129 @@ TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
           Expected{145, 1.5}, Expected{148, 0.25}, Expected{90, 0}, Expected{468, 0.75},
           Expected{93, 1}, Expected{94, 17}})
         EXPECT_EQ(NumberOf(record, e.code), e.value) << e.code;
+}
+
+// An entity of a fixed type of R2013 as its streams: its common data (in
+// model space, on the layer of handle 0x10, every property by layer).
+struct NewerEntity
+{
+    static constexpr AcDb::AcDbDwgVersion v = AcDb::kDHL_1027;
+    DwgBitWriter data{v}, strings{v}, handles{v};
+
+    explicit NewerEntity(int type)
+    {
+        data.BB(0); // a fixed type in one byte
+        data.RC(static_cast<std::uint8_t>(type));
+        data.H(0, 0x512);
+        data.BS(0);    // no extended data
+        data.B(false); // no proxy graphics
+        data.BB(2);    // model space
+        data.BL(0);    // no reactors
+        data.B(true);  // no extension dictionary
+        data.B(false); // no data in the data storage
+        data.BS(256);  // by layer
+        data.BD(1.0);  // linetype scale
+        data.BB(0);    // linetype,
+        data.BB(0);    // material
+        data.BB(0);    // and plot style by layer
+        data.RC(0);    // shadows
+        for (int i = 0; i < 3; ++i)
+            data.B(false); // no visual styles
+        data.BS(0);        // visible
+        data.RC(29);       // line weight by layer
+        handles.H(5, 0x10);
+    }
+    DwgObjectRecord Decode()
+    {
+        const std::uint64_t dataBits = data.bitPosition();
+        data.alignToByte();
+        strings.alignToByte();
+        handles.alignToByte();
+        DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
+        d.setBitLimit(dataBits);
+        DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
+        s.setBitLimit(0);
+        DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
+        return DwgObjectDecoder(v, {}).decodeStreams(d, s, h);
+    }
+};
+
+// A leader of 2013 keeps no box of its text: it notes where the box goes
+// (in front of its hook line's direction) and the MTEXT whose extents fill
+// it.
+TEST(DwgNewerTypes, LeadersFrom2013TakeTheirTextBoxFromTheirMText)
+{
+    NewerEntity e(0x2D);
+    e.data.B(false);
+    e.data.BS(0); // an MTEXT's
+    e.data.BS(0); // straight
+    e.data.BL(3);
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(4, 3, 0), AcGePoint3d(8, 3, 0)})
+        e.data.BD3(p);
+    e.data.BD3({0, 0, 0}); // the plane's origin,
+    e.data.BD3({0, 0, 1}); // normal
+    e.data.BD3({1, 0, 0}); // and X axis
+    e.data.BD3({0, 0, 0});
+    e.data.BD3({0, 0, 0});
+    e.data.B(true); // the hook line along the X axis
+    e.data.B(true); // an arrow
+    e.data.BS(0);
+    e.data.B(false);
+    e.data.B(false);
+    e.handles.H(5, 0x513);
+    e.handles.H(5, 0x27);
+    const DwgObjectRecord record = e.Decode();
+    EXPECT_EQ(record.dxfName, "LEADER");
+    EXPECT_TRUE(std::isnan(NumberOf(record, 40)) && std::isnan(NumberOf(record, 41)));
+    ASSERT_EQ(record.extentsOf.size(), 1u);
+    EXPECT_EQ(record.extentsOf[0].second, 0x513u);
+    ASSERT_LT(record.extentsOf[0].first, record.groups.size());
+    EXPECT_EQ(record.groups[record.extentsOf[0].first].code, 74);
+    EXPECT_EQ(NumberOf(record, 74), 1);
+    EXPECT_EQ(NumberOf(record, 71), 1);
+}
+
+// A region of 2013 whose data the data storage holds: its wireframe is
+// passed for the id of its data there, which the groups give as a DXF
+// file does.
+TEST(DwgNewerTypes, ShapesFrom2013GiveTheIdOfTheirDataInTheDataStorage)
+{
+    NewerEntity e(0x25);
+    e.data.B(true); // no modeller data here
+    e.data.B(true);
+    e.data.BD3({24.9, -220.4, 0}); // the wireframe's point
+    e.data.BL(4);                  // isolines
+    e.data.B(true);
+    e.data.BL(1); // a wire of two points, transformed
+    e.data.RC(1);
+    e.data.BL(7);
+    e.data.BS(256);
+    e.data.BL(3);
+    e.data.BL(2);
+    e.data.BD3({0, 0, 0});
+    e.data.BD3({1, 0, 0});
+    e.data.B(true);
+    for (int i = 0; i < 4; ++i)
+        e.data.BD3({1, 0, 0});
+    e.data.BD(1.0);
+    for (int i = 0; i < 3; ++i)
+        e.data.B(false);
+    e.data.BL(0);   // no silhouettes
+    e.data.B(true); // no modeller data behind
+    e.data.BL(0);
+    e.data.B(true); // in the data storage
+    e.data.BL(0x1a113328);
+    e.data.BS(static_cast<std::int16_t>(0xeb6d));
+    e.data.BS(static_cast<std::int16_t>(0xd44d));
+    for (std::uint8_t b : {0x82, 0x4d, 0x78, 0xb3, 0x36, 0x68, 0xf9, 0xe7})
+        e.data.RC(b);
+    e.data.BL(0);
+    const DwgObjectRecord record = e.Decode();
+    EXPECT_EQ(record.dxfName, "REGION");
+    EXPECT_EQ(NumberOf(record, 290), 1);
+    const auto id = std::find_if(record.groups.begin(), record.groups.end(),
+                                 [](const DxfGroup& g) { return g.code == 2; });
+    ASSERT_NE(id, record.groups.end());
+    EXPECT_EQ(id->text, "{1a113328-eb6d-d44d-824d-78b33668f9e7}");
 }
 } // namespace
