@@ -1,7 +1,9 @@
 // The multileaders, tables, their styles, meshes, shapes, visual styles and
 // materials of the R2000 sample read through their DWG layouts to what the
 // DXF of the same drawing gives, and the same objects cut short are
-// refused, not read into wrong groups.
+// refused, not read into wrong groups; and the later releases' forms of
+// table styles, materials, leaders and regions, written here as their
+// streams.
 #include "acad/AcDbDatabase.h"
 #include "acad/DwgBitReader.h"
 #include "acad/DwgBitWriter.h"
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -215,6 +218,24 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
 
 namespace
 {
+// An object decoded from its streams as written (each read up to where its
+// writing ended).
+DwgObjectRecord DecodeWritten(AcDb::AcDbDwgVersion v, DwgBitWriter& data, DwgBitWriter& strings,
+                              DwgBitWriter& handles, std::vector<DwgClassEntry> classes)
+{
+    const std::uint64_t dataBits = data.bitPosition();
+    const std::uint64_t stringBits = strings.bitPosition();
+    data.alignToByte();
+    strings.alignToByte();
+    handles.alignToByte();
+    DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
+    d.setBitLimit(dataBits);
+    DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
+    s.setBitLimit(stringBits);
+    DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
+    return DwgObjectDecoder(v, std::move(classes)).decodeStreams(d, s, h);
+}
+
 // An object of a class of R2007 on as its streams: the data from the
 // type on, its texts and its handles (the owner first).
 struct NewerObject
@@ -246,18 +267,7 @@ struct NewerObject
     }
     DwgObjectRecord Decode()
     {
-        const std::uint64_t dataBits = data.bitPosition();
-        const std::uint64_t stringBits = strings.bitPosition();
-        data.alignToByte();
-        strings.alignToByte();
-        handles.alignToByte();
-        DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
-        d.setBitLimit(dataBits);
-        DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
-        s.setBitLimit(stringBits);
-        DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
-        const DwgObjectDecoder decoder(v, {{500, dxfName, false}});
-        return decoder.decodeStreams(d, s, h);
+        return DecodeWritten(v, data, strings, handles, {{500, dxfName, false}});
     }
     // A colour word: its index, its method and value, no names.
     void Color(std::uint32_t word)
@@ -473,19 +483,7 @@ struct NewerEntity
         data.RC(29);       // line weight by layer
         handles.H(5, 0x10);
     }
-    DwgObjectRecord Decode()
-    {
-        const std::uint64_t dataBits = data.bitPosition();
-        data.alignToByte();
-        strings.alignToByte();
-        handles.alignToByte();
-        DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
-        d.setBitLimit(dataBits);
-        DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
-        s.setBitLimit(0);
-        DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
-        return DwgObjectDecoder(v, {}).decodeStreams(d, s, h);
-    }
+    DwgObjectRecord Decode() { return DecodeWritten(v, data, strings, handles, {}); }
 };
 
 // A leader of 2013 keeps no box of its text: it notes where the box goes
