@@ -10,6 +10,7 @@
 #include "acad/AcGiWorldDraw.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string_view>
 
@@ -151,6 +152,29 @@ double AcDbLeader::textUnderlineLength() const
     if (dimensionReal(kDimTextAbove, 0) == 0)
         return 0;
     return m_textWidth + std::fabs(dimensionReal(kDimGap, 0.09)) * dimensionScale();
+}
+
+void AcDbLeader::deriveHookLine()
+{
+    if (m_hookLine != 0 || annoType() == kNoAnno || m_annotation.isNull() || m_vertices.size() < 2)
+        return;
+    const AcGeVector3d x = horizontalDirection();
+    const AcGeVector3d last = m_vertices.back() - m_vertices[m_vertices.size() - 2];
+    if (x.isZeroLength() || last.isZeroLength() || !std::isfinite(x.length()) ||
+        !std::isfinite(last.length()))
+        return;
+    // A last stretch within 15 degrees of the horizontal lands on the
+    // annotation itself.
+    const double slant = std::fabs(last.normal().dotProduct(x.normal()));
+    if (slant >= std::cos(15.0 * std::numbers::pi / 180.0))
+        return;
+    // The hook line is an arrow long; its direction flag gives its side.
+    const double length = arrowSize();
+    if (!(length > 0) || !std::isfinite(length))
+        return;
+    const AcGeVector3d hook = x.normal() * (isHookLineOnXDir() ? length : -length);
+    m_vertices.insert(m_vertices.end() - 1, m_vertices.back() + hook);
+    m_hookLine = 1;
 }
 
 std::int16_t AcDbLeader::lineColorIndex() const

@@ -72,6 +72,12 @@ public:
     // above the line (DIMTAD): the text's width and the gap; 0 otherwise.
     [[nodiscard]] double textUnderlineLength() const;
 
+    // A DWG file keeps neither the hook line's flag nor the vertex where it
+    // begins: AutoCAD derives both for a leader that comes to its
+    // annotation at a slant, and a DXF file gives them. Derives them so
+    // (once the leader's style and annotation are resolved).
+    void deriveHookLine();
+
     bool worldDraw(AcGiWorldDraw* worldDraw) override;
 
 protected:

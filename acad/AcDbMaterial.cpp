@@ -32,6 +32,11 @@ bool IsProceduralCode(int code) noexcept
     }
 }
 
+// A map's automatic transform that scales it to the object, and the source
+// that is the current scene.
+constexpr std::int16_t kScaleToObject = 2;
+constexpr std::int16_t kSceneSource = 0;
+
 constexpr std::uint32_t kByLayer = 0xC0;
 constexpr std::uint32_t kByBlock = 0xC1;
 constexpr std::uint32_t kByColor = 0xC2;
@@ -47,7 +52,10 @@ const AcDbDxfClass& AcDbMaterial::dxfClass() const noexcept
 {
     using M = AcDbMaterial;
     constexpr auto k2007 = AcDb::kDHL_1021;
-    // In the file's order; a file leaves out what is at its default.
+    // In the file's order; a file leaves out what is at its default. A map's
+    // automatic transform defaults to scaling to the object, and the
+    // refraction map's source to the current scene: AutoCAD leaves those
+    // out of a DXF file where its DWG holds them.
     static constexpr AcDbDxfField kFields[] = {
         AcDbDxf::string<&M::m_name>(1),
         AcDbDxf::string<&M::m_description>(2).optional(),
@@ -62,7 +70,7 @@ const AcDbDxfClass& AcDbMaterial::dxfClass() const noexcept
         AcDbDxf::string<&M::m_diffuseFile>(3).optional(),
         AcDbDxf::int16<&M::m_diffuseProjection>(73, 1).optional(),
         AcDbDxf::int16<&M::m_diffuseTiling>(74, 1).optional(),
-        AcDbDxf::int16<&M::m_diffuseAutoTransform>(75, 1).optional(),
+        AcDbDxf::int16<&M::m_diffuseAutoTransform>(75, kScaleToObject).optional(),
         AcDbDxf::matrix<&M::m_diffuseTransform>(43),
         AcDbDxf::real<&M::m_gloss>(44, 0.5).optional(),
         AcDbDxf::int16<&M::m_specularMethod>(76).optional(),
@@ -73,14 +81,14 @@ const AcDbDxfClass& AcDbMaterial::dxfClass() const noexcept
         AcDbDxf::string<&M::m_specularFile>(4).optional(),
         AcDbDxf::int16<&M::m_specularProjection>(78, 1).optional(),
         AcDbDxf::int16<&M::m_specularTiling>(79, 1).optional(),
-        AcDbDxf::int16<&M::m_specularAutoTransform>(170, 1).optional(),
+        AcDbDxf::int16<&M::m_specularAutoTransform>(170, kScaleToObject).optional(),
         AcDbDxf::matrix<&M::m_specularTransform>(47),
         AcDbDxf::real<&M::m_reflectionBlend>(48, 1.0).optional(),
         AcDbDxf::int16<&M::m_reflectionSource>(171, 1).optional(),
         AcDbDxf::string<&M::m_reflectionFile>(6).optional(),
         AcDbDxf::int16<&M::m_reflectionProjection>(172, 1).optional(),
         AcDbDxf::int16<&M::m_reflectionTiling>(173, 1).optional(),
-        AcDbDxf::int16<&M::m_reflectionAutoTransform>(174, 1).optional(),
+        AcDbDxf::int16<&M::m_reflectionAutoTransform>(174, kScaleToObject).optional(),
         AcDbDxf::matrix<&M::m_reflectionTransform>(49),
         AcDbDxf::real<&M::m_opacity>(140, 1.0).optional(),
         AcDbDxf::real<&M::m_opacityBlend>(141, 1.0).optional(),
@@ -88,22 +96,22 @@ const AcDbDxfClass& AcDbMaterial::dxfClass() const noexcept
         AcDbDxf::string<&M::m_opacityFile>(7).optional(),
         AcDbDxf::int16<&M::m_opacityProjection>(176, 1).optional(),
         AcDbDxf::int16<&M::m_opacityTiling>(177, 1).optional(),
-        AcDbDxf::int16<&M::m_opacityAutoTransform>(178, 1).optional(),
+        AcDbDxf::int16<&M::m_opacityAutoTransform>(178, kScaleToObject).optional(),
         AcDbDxf::matrix<&M::m_opacityTransform>(142),
         AcDbDxf::real<&M::m_bumpBlend>(143, 1.0).optional(),
         AcDbDxf::int16<&M::m_bumpSource>(179, 1).optional(),
         AcDbDxf::string<&M::m_bumpFile>(8).optional(),
         AcDbDxf::int16<&M::m_bumpProjection>(270, 1).optional(),
         AcDbDxf::int16<&M::m_bumpTiling>(271, 1).optional(),
-        AcDbDxf::int16<&M::m_bumpAutoTransform>(272, 1).optional(),
+        AcDbDxf::int16<&M::m_bumpAutoTransform>(272, kScaleToObject).optional(),
         AcDbDxf::matrix<&M::m_bumpTransform>(144),
         AcDbDxf::real<&M::m_refractionIndex>(145, 1.0).optional(),
         AcDbDxf::real<&M::m_refractionBlend>(146, 1.0).optional(),
-        AcDbDxf::int16<&M::m_refractionSource>(273, 1).optional(),
+        AcDbDxf::int16<&M::m_refractionSource>(273, kSceneSource).optional(),
         AcDbDxf::string<&M::m_refractionFile>(9).optional(),
         AcDbDxf::int16<&M::m_refractionProjection>(274, 1).optional(),
         AcDbDxf::int16<&M::m_refractionTiling>(275, 1).optional(),
-        AcDbDxf::int16<&M::m_refractionAutoTransform>(276, 1).optional(),
+        AcDbDxf::int16<&M::m_refractionAutoTransform>(276, kScaleToObject).optional(),
         AcDbDxf::matrix<&M::m_refractionTransform>(147),
         AcDbDxf::real<&M::m_colorBleedScale>(460, 1.0).optional().from(k2007),
         AcDbDxf::real<&M::m_indirectBumpScale>(461, 1.0).optional().from(k2007),

@@ -4,6 +4,7 @@
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbDatabaseBuilder.h"
 #include "acad/AcDbEntity.h"
+#include "acad/AcDbLeader.h"
 #include "acad/AcDbObjectFactory.h"
 #include "acad/AcDbSymbolTable.h"
 #include "acad/AcDbSymbolTableRecord.h"
@@ -60,6 +61,8 @@ private:
     void DecodeAll();
     void NameApplications();
     void FillEntityColorsAndMaterials();
+    // A leader of 2013 on takes its text box from its MTEXT's extents.
+    void FillLeaderTextBoxes();
     // The record of the handle, once: null when there is none or it was
     // taken already (a chain that comes back ends there).
     DwgObjectRecord* Take(std::uint64_t handle);
@@ -112,6 +115,9 @@ private:
     // By place in m_records: the record was taken into the database.
     std::vector<bool> m_taken;
     std::size_t m_skipped = 0;
+    // The leaders read, whose hook lines are derived once the database is
+    // complete.
+    std::vector<AcDbLeader*> m_leaders;
 };
 
 void DwgDatabaseReader::Skip(std::uint64_t handle, const std::string& why)
@@ -274,6 +280,19 @@ void DwgDatabaseReader::FillEntityColorsAndMaterials()
                 record.groups[at].text = it->second;
 }
 
+void DwgDatabaseReader::FillLeaderTextBoxes()
+{
+    for (DwgObjectRecord& record : m_records)
+        for (auto [at, annotation] : record.extentsOf)
+            if (const DwgObjectRecord* text = Find(annotation);
+                text && text->textExtents && at <= record.groups.size())
+            {
+                const auto [height, width] = *text->textExtents;
+                record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
+                                     {DxfGroup::Real(40, height), DxfGroup::Real(41, width)});
+            }
+}
+
 DwgObjectRecord* DwgDatabaseReader::Take(std::uint64_t handle)
 {
     if (handle == 0)
@@ -397,8 +416,11 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
     const std::vector<std::uint64_t> followers = Chain(*record);
     const std::uint64_t seqEnd = record->seqEnd;
     auto entity = MakeAs<AcDbEntity>(*record, section);
+    AcDbLeader* leader = AcDbLeader::cast(entity.get());
     if (!entity || !m_builder.addEntity(std::move(entity)))
         return;
+    if (leader)
+        m_leaders.push_back(leader);
     // The vertices or attributes, then the SEQEND.
     auto follow = [&](std::uint64_t h)
     {
@@ -517,11 +539,14 @@ std::size_t DwgDatabaseReader::Read()
     DecodeAll();
     NameApplications();
     FillEntityColorsAndMaterials();
+    FillLeaderTextBoxes();
     ReadTables();
     ReadBlocks();
     ReadLooseEntities();
     ReadObjects();
     m_builder.finish();
+    for (AcDbLeader* leader : m_leaders)
+        leader->deriveHookLine();
     return m_skipped;
 }
 } // namespace

@@ -205,8 +205,15 @@ void Leader(F& f)
         f.point(213, r.BD3());
     if (f.r14())
         (void)r.BD(); // DIMGAP when made
-    f.real(40, r.BD());
-    f.real(41, r.BD());
+    // From 2013 the leader keeps no box of its text: a DXF file gives the
+    // extents its MTEXT keeps.
+    const bool box = f.in().before(AcDb::kDHL_1027);
+    const std::size_t boxAt = f.mark();
+    if (box)
+    {
+        f.real(40, r.BD());
+        f.real(41, r.BD());
+    }
     f.integer(74, r.B());
     f.integer(71, r.B());
     if (f.r14())
@@ -227,8 +234,11 @@ void Leader(F& f)
         (void)r.B();
     }
     f.commonHandles();
-    f.reference(340, f.handle());
+    const std::uint64_t annotation = f.handle();
+    f.reference(340, annotation);
     f.namedByHandle(3, f.handle());
+    if (!box)
+        f.record().extentsOf.emplace_back(boxAt, annotation);
 }
 
 constexpr DwgTypeLayout kLayouts[] = {

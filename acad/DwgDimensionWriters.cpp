@@ -165,6 +165,9 @@ void Leader(F& f)
     std::vector<AcGePoint3d> points;
     while (f.has(10))
         points.push_back(f.point(10));
+    // The file keeps no hook line: its reader derives it again.
+    if (f.integer(75) != 0 && points.size() >= 3)
+        points.erase(points.end() - 2);
     w.BL(static_cast<std::int32_t>(points.size()));
     for (const AcGePoint3d& p : points)
         w.BD3(p);

@@ -1,13 +1,15 @@
-// The material in DWG up to R2004, read into the groups a DXF file gives
-// the same material: its ambient, diffuse and specular colours, its gloss,
-// opacity and refraction, and its six maps, each with its blend, source,
-// file and mapper. From R2007 the material holds fields more, not read yet;
-// those keep their bits. The fields are not documented but by the samples:
-// a material holding more than they is refused rather than read short.
+// The material in DWG, read into the groups a DXF file gives the same
+// material: its ambient, diffuse and specular colours, its gloss, opacity
+// and refraction, and its six maps, each with its blend, source, file and
+// mapper; from R2007 its translucence, reflectivity, illumination model and
+// channel flags. The fields are not documented but by the samples: a
+// material holding more than they is refused rather than read short.
 
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
+
+#include <cmath>
 
 namespace
 {
@@ -24,7 +26,6 @@ constexpr MapCodes kReflection{48, 171, 6, 172, 173, 174, 49};
 constexpr MapCodes kOpacity{141, 175, 7, 176, 177, 178, 142};
 constexpr MapCodes kBump{143, 179, 8, 270, 271, 272, 144};
 constexpr MapCodes kRefraction{146, 273, 9, 274, 275, 276, 147};
-constexpr std::uint8_t kScaleToObject = 2;
 
 // A map: the DWG gives its mapper before its source and file, a DXF file
 // after them.
@@ -36,17 +37,11 @@ void Map(F& f, const MapCodes& codes)
     const std::uint8_t autoTransform = r.RC();
     f.integer(codes.projection, r.RC());
     f.integer(codes.tiling, r.RC());
-    // A DXF file leaves out the automatic transform where it is AutoCAD's
-    // default, scaling to the object (2), as every map of the samples has.
-    if (autoTransform != kScaleToObject)
-        f.integer(codes.autoTransform, autoTransform);
+    f.integer(codes.autoTransform, autoTransform);
     for (int i = 0; i < 16; ++i)
         f.real(codes.matrix, r.BD());
     const std::uint8_t source = r.RC();
-    // A DXF file gives no refraction map's source of the current scene (0),
-    // which every material of the samples has.
-    if (codes.source != kRefraction.source || source != 0)
-        f.insert(sourceAt, DxfGroup::Int(codes.source, source));
+    f.insert(sourceAt, DxfGroup::Int(codes.source, source));
     // An image file's name, where the map's source is one (behind it).
     if (source == 1)
         f.insert(sourceAt + 1, DxfGroup::Text(codes.file, f.text()));
@@ -84,13 +79,24 @@ void Material(F& f)
     Map(f, kBump);
     f.real(145, r.BD());
     Map(f, kRefraction);
+    if (f.r2007())
+    {
+        f.real(148, r.BD()); // translucence
+        // The self-illumination, 0 in every material of the samples (where
+        // a BD and a BL are the same bits).
+        f.integer(90, std::llround(r.BD()));
+        f.real(468, r.BD());   // reflectivity
+        f.integer(93, r.BL()); // illumination model
+        f.integer(94, r.BL()); // channel flags
+        (void)r.BL();          // unknown, which a DXF file does not give (0 in the samples)
+    }
     if (r.bitsLeft() != 0)
         throw DwgUnknownFieldsError("a material with fields this reader does not know");
     f.commonHandles();
 }
 
 constexpr DwgTypeLayout kLayouts[] = {
-    {0, "MATERIAL", false, &Material, AcDb::kDHL_1021},
+    {0, "MATERIAL", false, &Material},
 };
 } // namespace
 

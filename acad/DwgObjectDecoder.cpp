@@ -186,6 +186,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             record.handleNames.clear();
             record.namesOf.clear();
             record.linetypesAt.clear();
+            record.extentsOf.clear();
             keepBits = true;
         }
     if (keepBits)
@@ -221,6 +222,8 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     for (auto& noted : record.namesOf)
         noted.first += groups.size();
     for (auto& noted : record.linetypesAt)
+        noted.first += groups.size();
+    for (auto& noted : record.extentsOf)
         noted.first += groups.size();
     record.trueColorsOf = std::move(trueColorsOf);
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),

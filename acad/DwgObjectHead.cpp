@@ -159,9 +159,14 @@ void DwgObjectHead::readEntityData(DwgBitReader& data, std::uint64_t& sizeBits)
             throw DwgReadError("proxy graphics longer than their entity");
         data.setBitPosition(data.bitPosition() + size * 8);
     }
-    const bool r14 = data.version() < AcDb::kDHL_1015;
-    if (r14)
+    if (data.version() < AcDb::kDHL_1015)
         sizeBits = static_cast<std::uint32_t>(data.RL());
+    readEntityCommonData(data);
+}
+
+void DwgObjectHead::readEntityCommonData(DwgBitReader& data)
+{
+    const bool r14 = data.version() < AcDb::kDHL_1015;
     m_entityMode = data.BB();
     m_record.space = m_entityMode == 1   ? DwgObjectRecord::Space::Paper
                      : m_entityMode == 2 ? DwgObjectRecord::Space::Model

@@ -24,6 +24,9 @@ public:
     // size of the data in bits here; sizeBits is set to it then.
     void readObjectData(DwgBitReader& data, std::uint64_t& sizeBits);
     void readEntityData(DwgBitReader& data, std::uint64_t& sizeBits);
+    // An entity's common data from its entity mode on, as an entity another
+    // embeds (an attribute's MTEXT of R2018) gives it too.
+    void readEntityCommonData(DwgBitReader& data);
     // The head's references in the handle stream.
     void readHandles(DwgInFiler& in);
 

@@ -9,6 +9,7 @@
 #include "acad/DxfGroup.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ struct DwgObjectRecord
     // the handle of the material of that name ("ByBlock", "Global") and the
     // DWG by its flags alone: the group's index and the name.
     std::vector<std::pair<std::size_t, std::string>> materialsOf;
+
+    // An MTEXT's extents (height, width), which a DXF file gives its leader
+    // as the leader's text box; and a leader of 2013 on, which keeps no box
+    // of its own: where the box's groups go and the handle of its MTEXT.
+    std::optional<std::pair<double, double>> textExtents;
+    std::vector<std::pair<std::size_t, std::uint64_t>> extentsOf;
 
     // The object's data from its type code to its end, for a type whose
     // own fields no layout reads.

@@ -6,6 +6,7 @@
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -187,9 +188,90 @@ void Wipeout(F& f)
     RasterImage(f, true);
 }
 
+// A wire of a modeller shape's wireframe, which no field keeps.
+void SkipModelerWire(DwgBitReader& r)
+{
+    (void)r.RC(); // its type
+    (void)r.BL(); // its selection marker
+    (void)r.BS(); // its colour
+    (void)r.BL(); // its index in the modeller's data
+    const std::int32_t points = r.BL();
+    if (points < 0 || std::uint64_t(points) * 6 > r.bitsLeft())
+        throw DwgReadError("more wire points than the shape holds");
+    for (std::int32_t i = 0; i < points; ++i)
+        (void)r.BD3();
+    if (r.B())
+    {
+        for (int axis = 0; axis < 4; ++axis) // its axes and translation
+            (void)r.BD3();
+        (void)r.BD(); // its scale
+        (void)r.B();  // whether it rotates,
+        (void)r.B();  // reflects
+        (void)r.B();  // and shears
+    }
+}
+
+void SkipModelerWires(DwgBitReader& r)
+{
+    const std::int32_t wires = r.BL();
+    if (wires < 0 || std::uint64_t(wires) * 16 > r.bitsLeft())
+        throw DwgReadError("more wires than the shape holds");
+    for (std::int32_t i = 0; i < wires; ++i)
+        SkipModelerWire(r);
+}
+
+// The wireframe and silhouettes behind the modeller's data, which a DXF
+// file does not give. A shape whose data the data storage holds (empty
+// here) gives its wireframe's point at once, without the bits that say
+// there is a wireframe and a point.
+void ModelerWireframe(F& f, bool empty)
+{
+    DwgBitReader& r = f.r();
+    if (empty || r.B())
+    {
+        if (empty || r.B())
+            (void)r.BD3(); // the wireframe's point
+        (void)r.BL();      // the isolines
+        (void)r.B();       // whether they are given
+        SkipModelerWires(r);
+    }
+    const std::int32_t silhouettes = r.BL();
+    if (silhouettes < 0 || std::uint64_t(silhouettes) * 24 > r.bitsLeft())
+        throw DwgReadError("more silhouettes than the shape holds");
+    for (std::int32_t i = 0; i < silhouettes; ++i)
+    {
+        (void)r.BL();               // the viewport's id
+        for (int v = 0; v < 3; ++v) // its target, direction and up
+            (void)r.BD3();
+        (void)r.B(); // whether it is a perspective
+        SkipModelerWires(r);
+    }
+    if (!r.B())
+        throw DwgReadError("modeller data behind the wireframe, which this reader does not read");
+    (void)r.BL(); // unknown
+}
+
+// The id of a shape's data in the data storage, in the form a DXF file
+// gives it ("{1a113328-eb6d-d44d-824d-78b33668f9e7}").
+std::string DataStorageId(DwgBitReader& r)
+{
+    const auto first = static_cast<std::uint32_t>(r.BL());
+    const auto second = static_cast<std::uint16_t>(r.BS());
+    const auto third = static_cast<std::uint16_t>(r.BS());
+    std::uint8_t rest[8];
+    for (std::uint8_t& b : rest)
+        b = r.RC();
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", first,
+                  second, third, rest[0], rest[1], rest[2], rest[3], rest[4], rest[5], rest[6],
+                  rest[7]);
+    return text;
+}
+
 // REGION, 3DSOLID and BODY: the modeller's SAT data, kept in the form a
 // DXF file gives it, line by line (each character but the line ends
-// encoded, as both forms hold it). The wireframe behind it is not read.
+// encoded, as both forms hold it). Before 2013 the wireframe behind it is
+// not read; from 2013 it is passed for the data storage's id behind it.
 void ModelerGeometry(F& f, const char* part)
 {
     DwgBitReader& r = f.r();
@@ -230,6 +312,12 @@ void ModelerGeometry(F& f, const char* part)
             f.string(1, std::move(line));
             from = end + 1;
         }
+    }
+    if (!f.in().before(AcDb::kDHL_1027))
+    {
+        ModelerWireframe(f, empty);
+        f.integer(290, r.B());
+        f.string(2, DataStorageId(r));
     }
     if (part)
         f.marker(part);

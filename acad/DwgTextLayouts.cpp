@@ -2,8 +2,12 @@
 // each read into the groups a DXF file gives the same entity.
 
 #include "acad/DwgObjectFields.h"
+#include "acad/DwgObjectHead.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
+
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -94,45 +98,6 @@ void Text(F& f)
     f.namedByHandle(7, f.handle());
 }
 
-// The attribute's own fields behind the text's.
-void AttributeFields(F& f, const TextData& t)
-{
-    DwgBitReader& r = f.r();
-    if (!f.in().before(AcDb::kDHL_1024))
-        f.integer(280, r.RC());
-    // R2018's attribute of several lines holds an embedded MTEXT, which is
-    // not read yet: such an attribute is left out.
-    if (!f.in().before(AcDb::kDHL_1032) && r.RC() != 1)
-        throw DwgReadError("an attribute of several lines");
-    f.string(2, f.text());
-    f.integer(73, r.BS());
-    f.integer(70, r.RC());
-    if (f.r2007())
-        f.integer(280, r.B());
-    f.integer(74, t.verticalMode);
-}
-
-void Attribute(F& f)
-{
-    const TextData t = ReadTextData(f);
-    f.marker("AcDbAttribute");
-    AttributeFields(f, t);
-    f.commonHandles();
-    f.namedByHandle(7, f.handle());
-}
-
-void AttributeDefinition(F& f)
-{
-    const TextData t = ReadTextData(f);
-    f.marker("AcDbAttributeDefinition");
-    AttributeFields(f, t);
-    if (!f.in().before(AcDb::kDHL_1024))
-        (void)f.r().RC();
-    f.string(3, f.text());
-    f.commonHandles();
-    f.namedByHandle(7, f.handle());
-}
-
 // The columns of a text of 2018 (and its frame again), as the groups of
 // the embedded object of a DXF file, which gives none for a text without
 // columns.
@@ -170,10 +135,11 @@ void MTextColumns(F& f)
             f.real(46, r.BD());
 }
 
-void MText(F& f)
+// The MTEXT's own fields up to its handles; whether it gives its columns
+// (2018).
+bool MTextFields(F& f)
 {
     DwgBitReader& r = f.r();
-    f.marker("AcDbMText");
     f.point(10, r.BD3());
     const AcGePoint3d n = r.BD3();
     const AcGePoint3d x = r.BD3();
@@ -184,8 +150,11 @@ void MText(F& f)
     f.real(41, width);
     f.integer(71, r.BS());
     f.integer(72, r.BS());
-    (void)r.BD(); // the extents, which a DXF file gives as 42 and 43
-    (void)r.BD();
+    // The extents: AutoCAD's DXF file gives them not as the text's 42 and
+    // 43 but as the text box (40 and 41) of a leader of 2013 on, which does
+    // not keep its own.
+    const double extentsHeight = r.BD();
+    f.record().textExtents = {extentsHeight, r.BD()};
     // A DXF file gives the text in chunks of 250 characters, the last as 1.
     std::string text = f.text();
     std::size_t at = 0;
@@ -223,10 +192,98 @@ void MText(F& f)
     const bool embedded = !f.in().before(AcDb::kDHL_1032) && r.B();
     if (embedded)
         MTextColumns(f);
+    return embedded;
+}
+
+void MText(F& f)
+{
+    f.marker("AcDbMText");
+    const bool embedded = MTextFields(f);
     f.commonHandles();
     f.namedByHandle(7, f.handle());
     if (embedded)
         (void)f.handle(); // the application the columns' data is registered by
+}
+
+// The MTEXT an attribute of several lines of 2018 embeds, from its common
+// data's entity mode on (its handles, behind the attribute's style, are
+// not read: a DXF file gives the embedded MTEXT none), and the annotative
+// data behind it; its groups as a DXF file gives them behind the
+// attribute's own.
+std::vector<DxfGroup> EmbeddedMText(F& f)
+{
+    DwgBitReader& r = f.r();
+    DwgObjectRecord embedded;
+    DwgObjectHead(embedded).readEntityCommonData(r);
+    const std::size_t at = f.mark();
+    f.string(101, "Embedded Object");
+    (void)MTextFields(f);
+    const std::int16_t annotative = r.BS();
+    if (annotative > 0)
+    {
+        if (std::uint64_t(annotative) * 8 > r.bitsLeft())
+            throw DwgReadError("annotative data longer than its attribute");
+        r.setBitPosition(r.bitPosition() + std::uint64_t(annotative) * 8);
+        (void)r.BS(); // unknown
+    }
+    std::vector<DxfGroup>& groups = f.record().groups;
+    std::vector<DxfGroup> mtext(std::make_move_iterator(groups.begin() + std::ptrdiff_t(at)),
+                                std::make_move_iterator(groups.end()));
+    groups.resize(at);
+    return mtext;
+}
+
+// The attribute's own fields behind the text's; gives the groups of the
+// MTEXT an attribute of several lines embeds (none for one of one line),
+// which go behind the attribute's (or definition's) own.
+std::vector<DxfGroup> AttributeFields(F& f, const TextData& t)
+{
+    DwgBitReader& r = f.r();
+    if (!f.in().before(AcDb::kDHL_1024))
+        f.integer(280, r.RC());
+    // From 2018: 1 for one line, 2 for an attribute and 4 for a definition
+    // of several lines.
+    const std::int16_t type = f.in().before(AcDb::kDHL_1032) ? 1 : r.RC();
+    std::vector<DxfGroup> mtext;
+    if (type != 1)
+        mtext = EmbeddedMText(f);
+    f.string(2, f.text());
+    f.integer(73, r.BS());
+    f.integer(70, r.RC());
+    if (f.r2007())
+        f.integer(280, r.B());
+    f.integer(74, t.verticalMode);
+    if (type != 1)
+        f.integer(71, type);
+    return mtext;
+}
+
+void AddGroups(F& f, std::vector<DxfGroup> groups)
+{
+    for (DxfGroup& g : groups)
+        f.add(std::move(g));
+}
+
+void Attribute(F& f)
+{
+    const TextData t = ReadTextData(f);
+    f.marker("AcDbAttribute");
+    AddGroups(f, AttributeFields(f, t));
+    f.commonHandles();
+    f.namedByHandle(7, f.handle());
+}
+
+void AttributeDefinition(F& f)
+{
+    const TextData t = ReadTextData(f);
+    f.marker("AcDbAttributeDefinition");
+    std::vector<DxfGroup> mtext = AttributeFields(f, t);
+    if (!f.in().before(AcDb::kDHL_1024))
+        (void)f.r().RC();
+    f.string(3, f.text());
+    AddGroups(f, std::move(mtext));
+    f.commonHandles();
+    f.namedByHandle(7, f.handle());
 }
 
 void Tolerance(F& f)

@@ -1,12 +1,14 @@
-// The visual style in DWG up to R2007, read into the groups a DXF file
-// gives the same style: its faces', edges' and display's settings. A DXF
-// file gives two groups more (62 and 45), which the DWG does not hold. From
-// R2010 the style stands otherwise; those keep their bits.
+// The visual style in DWG, read into the groups a DXF file gives the same
+// style: up to R2007 its faces', edges' and display's settings (a DXF file
+// gives two groups more, 62 and 45, which the DWG does not hold), from
+// R2010 the list of its properties.
 
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
+
+#include <string_view>
 
 namespace
 {
@@ -27,11 +29,64 @@ void Color(F& f, int code)
         f.integer(421, color.rgb);
 }
 
+// From R2010 a style is the list of its properties, each a value and its
+// operation (176), in an order of their own that a DXF file gives too,
+// behind their count (70). The kind of each property's value, in order:
+// L a BL (90), D a BD (40), C a colour (62, and 420 for a true one), B a
+// bit (290), T a text (1). Not documented but by the samples, whose every
+// style holds these.
+constexpr std::string_view kPropertyKinds =
+    "LLLLDDCLLCCLLDLCDLLLCLLLBLDLBBBBBBBBBLDDLCLLCBLLLBLCDLTBDD";
+
+void Properties(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.integer(70, r.BL()); // the style's type
+    (void)r.BS();          // 2 in every style of the samples, which a DXF file does not give
+    f.integer(291, r.B()); // internal
+    f.integer(70, static_cast<std::int64_t>(kPropertyKinds.size()));
+    for (char kind : kPropertyKinds)
+    {
+        switch (kind)
+        {
+        case 'L':
+            f.integer(90, r.BL());
+            break;
+        case 'D':
+            f.real(40, r.BD());
+            break;
+        case 'C':
+        {
+            const DwgColorWord color = ReadDwgColorWord(f);
+            f.integer(62, color.index);
+            if (color.rgb >= 0)
+                f.integer(420, color.rgb);
+            break;
+        }
+        case 'B':
+            f.integer(290, r.B());
+            break;
+        default:
+            f.string(1, f.text());
+            break;
+        }
+        f.integer(176, r.BS());
+    }
+}
+
 void VisualStyle(F& f)
 {
     DwgBitReader& r = f.r();
     f.marker("AcDbVisualStyle");
     f.string(2, f.text());
+    if (!f.in().before(AcDb::kDHL_1024))
+    {
+        Properties(f);
+        if (r.bitsLeft() != 0)
+            throw DwgUnknownFieldsError("a visual style with fields this reader does not know");
+        f.commonHandles();
+        return;
+    }
     f.integer(70, r.BS());
     f.integer(71, r.BS());
     f.integer(72, r.BS());
@@ -85,7 +140,7 @@ void VisualStyle(F& f)
 }
 
 constexpr DwgTypeLayout kLayouts[] = {
-    {0, "VISUALSTYLE", false, &VisualStyle, AcDb::kDHL_1024},
+    {0, "VISUALSTYLE", false, &VisualStyle},
 };
 } // namespace
 

@@ -229,3 +229,57 @@ TEST(AcDbLeader, WithoutItsArrowOrWithAVertexThatIsNotFiniteItDrawsLess)
     EXPECT_TRUE(broken.draw.recorder.primitives.empty());
 }
 } // namespace
+
+// A DWG file keeps no hook line: it is derived for a leader that comes to
+// its annotation at a slant to its horizontal direction, an arrow long, on
+// the side its direction flag gives.
+TEST(AcDbLeader, AHookLineIsDerivedWhereTheLeaderComesToItsAnnotationAtASlant)
+{
+    const std::string mtext = "  0\nMTEXT\n  5\n81\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\n"
+                              "AcDbMText\n 10\n8.5\n 20\n3.0\n 30\n0.0\n 40\n1.0\n  1\nNote\n";
+    const std::string upwards = "340\n81\n211\n0.0\n221\n1.0\n231\n0.0\n";
+    // 10 degrees from the last stretch, (4, 3) to (8, 3).
+    const std::string nearlyAlong = "340\n81\n211\n" + std::to_string(std::cos(0.1745)) +
+                                    "\n221\n" + std::to_string(std::sin(0.1745)) + "\n231\n0.0\n";
+    struct Case
+    {
+        const char* name;
+        std::string head;
+        std::string tail;
+        std::vector<AcGePoint3d> vertices;
+        bool hook;
+    };
+    const std::vector<AcGePoint3d> plain = {{0, 0, 0}, {4, 3, 0}, {8, 3, 0}};
+    const Case cases[] = {
+        {"across, against the direction",
+         " 73\n0\n 74\n0\n",
+         upwards,
+         {{0, 0, 0}, {4, 3, 0}, {8, 0.5, 0}, {8, 3, 0}},
+         true},
+        {"across, along the direction",
+         " 73\n0\n 74\n1\n",
+         upwards,
+         {{0, 0, 0}, {4, 3, 0}, {8, 5.5, 0}, {8, 3, 0}},
+         true},
+        {"along the direction", " 73\n0\n 74\n0\n", "340\n81\n", plain, false},
+        {"within 15 degrees of it", " 73\n0\n 74\n0\n", nearlyAlong, plain, false},
+        {"without an annotation", " 73\n3\n 74\n0\n", upwards, plain, false},
+        {"given its hook line", " 73\n0\n 74\n0\n 75\n1\n", upwards, plain, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Drawing d(DxfDrawing("AC1015", Leader(c.head, c.tail) + mtext, {}, DimStyles(1, 0)));
+        ASSERT_EQ(d.status, Acad::eOk);
+        AcDbLeader* l = d.Leader();
+        ASSERT_NE(l, nullptr);
+        l->deriveHookLine();
+        EXPECT_EQ(l->hasHookLine(), c.hook);
+        ASSERT_EQ(l->vertices().size(), c.vertices.size());
+        for (std::size_t i = 0; i < c.vertices.size(); ++i)
+            ExpectNear(l->vertices()[i], c.vertices[i]);
+        // Once derived, it is not derived again.
+        l->deriveHookLine();
+        EXPECT_EQ(l->vertices().size(), c.vertices.size());
+    }
+}

@@ -540,7 +540,8 @@ TEST(Material, ColoursMapsAndMappersAreWhatTheDrawingInterfacesTake)
     EXPECT_EQ(map.mapper().projection(), AcGiMapper::kPlanar);
     EXPECT_EQ(map.mapper().uTiling(), AcGiMapper::kTile);
     EXPECT_EQ(map.mapper().vTiling(), AcGiMapper::kTile);
-    EXPECT_EQ(map.mapper().autoTransform(), AcGiMapper::kNone);
+    // Left out: AutoCAD's default, which its DWG of the same material holds.
+    EXPECT_EQ(map.mapper().autoTransform(), AcGiMapper::kObject);
     // Sixteen values row by row.
     const AcGeMatrix3d& t = map.mapper().transform();
     EXPECT_EQ(t.entry[0][0], 0.0833);
@@ -572,6 +573,8 @@ TEST(Material, ColoursMapsAndMappersAreWhatTheDrawingInterfacesTake)
     double index = 0;
     m->refraction(index, map);
     EXPECT_EQ(index, 1.52);
+    EXPECT_EQ(map.source(), AcGiMaterialMap::kScene) << "left out: AutoCAD's default";
+    EXPECT_EQ(map.mapper().autoTransform(), AcGiMapper::kObject);
     EXPECT_TRUE(map.mapper().transform().isIdentity());
     EXPECT_EQ(m->reflectivity(), 0.6);
     EXPECT_EQ(m->channelFlags(), AcDbMaterial::kUseDiffuse | AcDbMaterial::kUseBump);

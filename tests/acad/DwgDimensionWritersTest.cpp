@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using G = DxfGroup;
@@ -213,5 +215,26 @@ TEST(DwgDimensionWriters, LeaderDefaultsWhereGroupsAreLeftOut)
         expected.push_back(v);
     expected.push_back(G::Text(340, "0"));
     EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(back)), "");
+}
+// A DWG file keeps no hook line: the vertex where it begins is left out,
+// and the flag, which its reader derives again.
+TEST(DwgDimensionWriters, ALeadersHookLineIsLeftOut)
+{
+    std::vector<DxfGroup> own = {G::Text(100, "AcDbLeader"), G::Int(73, 0), G::Int(75, 1)};
+    Point(own, 10, 0, 0, 0);
+    Point(own, 10, 4, 3, 0);
+    Point(own, 10, 5.5, 0, 0);
+    Point(own, 10, 8, 0, 0);
+    DwgObjectRecord leader = DwgTestEntity("LEADER", own);
+    const DwgObjectRecord back = DwgWriteAndRead(leader, AcDb::kDHL_1015);
+    std::vector<AcGePoint3d> vertices;
+    const std::vector<DxfGroup> groups = DwgOwnGroups(back);
+    for (std::size_t i = 0; i + 2 < groups.size(); ++i)
+        if (groups[i].code == 10)
+            vertices.emplace_back(groups[i].AsReal(), groups[i + 1].AsReal(),
+                                  groups[i + 2].AsReal());
+    EXPECT_EQ(vertices, (std::vector<AcGePoint3d>{{0, 0, 0}, {4, 3, 0}, {8, 0, 0}}));
+    EXPECT_TRUE(
+        std::none_of(groups.begin(), groups.end(), [](const DxfGroup& g) { return g.code == 75; }));
 }
 } // namespace

@@ -1,7 +1,9 @@
 // The multileaders, tables, their styles, meshes, shapes, visual styles and
 // materials of the R2000 sample read through their DWG layouts to what the
 // DXF of the same drawing gives, and the same objects cut short are
-// refused, not read into wrong groups.
+// refused, not read into wrong groups; and the later releases' forms of
+// table styles, materials, leaders and regions, written here as their
+// streams.
 #include "acad/AcDbDatabase.h"
 #include "acad/DwgBitReader.h"
 #include "acad/DwgBitWriter.h"
@@ -11,13 +13,16 @@
 #include "acad/DwgReadError.h"
 #include "acad/DxfFile.h"
 #include "tests/acad/DwgSampleDxf.h"
+#include "tests/acad/DwgWrittenObject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -213,35 +218,350 @@ INSTANTIATE_TEST_SUITE_P(Samples, DwgNewerTypes,
 
 namespace
 {
-// A table style of R2010 stands as cell styles, which the R2007 reading
-// would misread: its object keeps its bits, read by no layout.
-TEST(DwgNewerTypes, TableStylesFromR2010KeepTheirBits)
+// An object decoded from its streams as written (each read up to where its
+// writing ended).
+DwgObjectRecord DecodeWritten(AcDb::AcDbDwgVersion v, DwgBitWriter& data, DwgBitWriter& strings,
+                              DwgBitWriter& handles, std::vector<DwgClassEntry> classes)
 {
-    const AcDb::AcDbDwgVersion v = AcDb::kDHL_1024;
-    DwgBitWriter data(v), strings(v), handles(v);
-    data.BB(1); // a class's type: 0x1F0 and one byte
-    data.RC(500 - 0x1F0);
-    data.H(0, 0x87);
-    data.BS(0);         // no extended data
-    data.BL(0);         // no reactors
-    data.B(true);       // no extension dictionary
-    data.RC(0);         // the cell styles' first field
-    data.BL(12345);     // what the R2007 reading would take for a flow direction
-    handles.H(4, 0x86); // the owner
     const std::uint64_t dataBits = data.bitPosition();
+    const std::uint64_t stringBits = strings.bitPosition();
     data.alignToByte();
     strings.alignToByte();
     handles.alignToByte();
     DwgBitReader d(data.bytes().data(), data.bytes().size(), v);
     d.setBitLimit(dataBits);
     DwgBitReader s(strings.bytes().data(), strings.bytes().size(), v);
-    s.setBitLimit(0);
+    s.setBitLimit(stringBits);
     DwgBitReader h(handles.bytes().data(), handles.bytes().size(), v);
-    const DwgObjectDecoder decoder(v, {{500, "TABLESTYLE", false}});
-    const DwgObjectRecord record = decoder.decodeStreams(d, s, h);
-    EXPECT_EQ(record.dxfName, "TABLESTYLE");
-    EXPECT_FALSE(record.data.empty());
+    return DwgObjectDecoder(v, std::move(classes)).decodeStreams(d, s, h);
+}
+
+// An object of a class of R2007 on as its streams: the data from the
+// type on, its texts and its handles (the owner first).
+struct NewerObject
+{
+    AcDb::AcDbDwgVersion v;
+    std::string dxfName;
+    DwgBitWriter data{v}, strings{v}, handles{v};
+
+    explicit NewerObject(std::string name, AcDb::AcDbDwgVersion version = AcDb::kDHL_1024)
+        : v(version), dxfName(std::move(name))
+    {
+        if (v >= AcDb::kDHL_1024)
+        {
+            data.BB(1); // a class's type: 0x1F0 and one byte
+            data.RC(500 - 0x1F0);
+        }
+        else
+        {
+            data.BS(500);
+            data.RL(0); // the data's size in bits, which the streams' limits give
+        }
+        data.H(0, 0x87);
+        data.BS(0);   // no extended data
+        data.BL(0);   // no reactors
+        data.B(true); // no extension dictionary
+        if (v >= AcDb::kDHL_1027)
+            data.B(false); // no data in the data storage
+        handles.H(4, 0x86);
+    }
+    DwgObjectRecord Decode()
+    {
+        return DecodeWritten(v, data, strings, handles, {{500, dxfName, false}});
+    }
+    // A colour word: its index, its method and value, no names.
+    void Color(std::uint32_t word)
+    {
+        data.BS(0);
+        data.BL(static_cast<std::int32_t>(word));
+        data.RC(0);
+    }
+    // A cell style: its content's format (data type 512), margins where
+    // given (vertical and horizontal, then four more), and borders by
+    // their edge flags with colour index, line weight and invisibility.
+    struct Border
+    {
+        std::int32_t edge;
+        std::uint32_t color;
+        std::int32_t lineWeight;
+        bool invisible;
+    };
+    void CellStyle(std::int32_t merge, std::uint32_t background, std::int32_t alignment,
+                   double height, const double* margins, std::vector<Border> borders)
+    {
+        data.BL(5); // a table's
+        data.BS(1); // with data
+        data.BL(0);
+        data.BL(merge);
+        Color(background);
+        data.BL(1); // flow
+        data.BL(0);
+        data.BL(0);
+        data.BL(512);
+        data.BL(0);
+        strings.T("");
+        data.BD(0);
+        data.BD(1);
+        data.BL(alignment);
+        Color(0xC1000000); // by block
+        data.BD(height);
+        data.BS(margins ? 1 : 0);
+        for (int i = 0; margins && i < 6; ++i)
+            data.BD(margins[i]);
+        data.BL(static_cast<std::int32_t>(borders.size()));
+        for (const Border& b : borders)
+        {
+            data.BL(b.edge);
+            data.BL(0);
+            data.BL(1);
+            Color(b.color);
+            data.BL(b.lineWeight);
+            data.BL(b.invisible);
+            data.BD(0);
+        }
+    }
+};
+
+// From R2010 a table style holds cell styles; a DXF file gives the older
+// form, its flow and margins from the table's cell style and its rows
+// from the others', borders by their edges, text styles from the handles.
+TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
+{
+    NewerObject o("TABLESTYLE");
+    o.data.RC(0);
+    o.strings.T("Tiles");
+    o.data.BL(0);
+    o.data.BL(101);
+    const double margins[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    o.CellStyle(0x10000, 0xC8000000, 1, 0.18, margins, {});
+    o.data.BL(4); // the table's id,
+    o.data.BL(2); // class
+    o.strings.T("Table");
+    o.data.BL(1); // and one cell style more: the data's
+    o.data.BL(3);
+    o.CellStyle(0, 0xC2FF0000, 2, 0.3, nullptr,
+                {{0x20, 0xC3000005, 30, true}, {2, 0xC3000006, 50, false}});
+    o.data.BL(3);
+    o.data.BL(2);
+    o.strings.T("_DATA");
+    o.handles.H(3, 0);    // unknown
+    o.handles.H(5, 0x11); // the table's text style
+    o.handles.H(5, 0x22); // the data's,
+    o.handles.H(5, 0);    // and its borders' linetypes
+    o.handles.H(5, 0);
+    const DwgObjectRecord record = o.Decode();
+    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    using G = DxfGroup;
+    std::vector<DxfGroup> expected = {G::Text(100, "AcDbTableStyle"),
+                                      G::Int(280, 0),
+                                      G::Text(3, "Tiles"),
+                                      G::Int(70, 1),
+                                      G::Real(40, 0.2),
+                                      G::Real(41, 0.1),
+                                      G::Text(7, "22"),
+                                      G::Real(140, 0.3),
+                                      G::Int(170, 2),
+                                      G::Int(62, 0),
+                                      G::Int(63, 1),
+                                      G::Int(283, 1),
+                                      G::Int(90, 512),
+                                      G::Int(91, 0),
+                                      G::Text(1, "")};
+    // Top, horizontal inside, bottom, left, vertical inside, right.
+    const std::int64_t weights[6] = {-2, 30, -2, -2, -2, 50};
+    const std::int64_t visible[6] = {1, 0, 1, 1, 1, 1};
+    const std::int64_t colors[6] = {0, 5, 0, 0, 0, 6};
+    for (int i = 0; i < 6; ++i)
+        for (const G& g :
+             {G::Int(274 + i, weights[i]), G::Int(284 + i, visible[i]), G::Int(64 + i, colors[i])})
+            expected.push_back(g);
+    EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "");
+}
+
+// Cut short behind its first fields, such a style is refused, not read as
+// the table style of an earlier release.
+TEST(DwgNewerTypes, TableStylesFromR2010CutShortAreRefused)
+{
+    NewerObject o("TABLESTYLE");
+    o.data.RC(0);
+    o.data.BL(12345); // what the R2007 reading would take for a flow direction
+    EXPECT_THROW((void)o.Decode(), DwgReadError);
+}
+
+// The number of a group of the code, the first; NaN for none.
+double NumberOf(const DwgObjectRecord& record, int code)
+{
     for (const DxfGroup& g : record.groups)
-        EXPECT_NE(g.code, 70) << "read as the table style of an earlier release";
+        if (g.code == code && !g.IsText())
+            return g.AsReal();
+    return std::nan("");
+}
+
+// A material of R2007: the fields of R2004 (its maps of the scene, each
+// with its automatic transform, which the groups give as the file holds
+// it), then its translucence, self-illumination, reflectivity,
+// illumination model and channel flags.
+TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
+{
+    NewerObject o("MATERIAL", AcDb::kDHL_1021);
+    o.strings.T("Steel");
+    o.strings.T("");
+    auto color = [&]
+    {
+        o.data.RC(0); // by the object's colour
+        o.data.BD(1.0);
+    };
+    auto map = [&](std::uint8_t autoTransform, std::uint8_t source)
+    {
+        o.data.BD(1.0); // blend
+        o.data.RC(autoTransform);
+        o.data.RC(1); // planar
+        o.data.RC(1); // tiled
+        for (int i = 0; i < 16; ++i)
+            o.data.BD(i % 5 == 0 ? 1.0 : 0.0);
+        o.data.RC(source);
+    };
+    color(); // ambient
+    color(); // diffuse
+    map(2, 0);
+    color(); // specular
+    map(2, 0);
+    o.data.BD(0.5); // gloss
+    map(4, 0);      // reflection
+    o.data.BD(1.0); // opacity
+    map(2, 0);
+    map(2, 0);      // bump
+    o.data.BD(1.5); // refraction index
+    map(1, 0);
+    o.data.BD(0.25); // translucence
+    o.data.BD(0.0);  // self-illumination
+    o.data.BD(0.75); // reflectivity
+    o.data.BL(1);    // illumination model
+    o.data.BL(17);   // channel flags
+    o.data.BL(0);
+    const DwgObjectRecord record = o.Decode();
+    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    struct Expected
+    {
+        int code;
+        double value;
+    };
+    for (const Expected& e :
+         {Expected{75, 2}, Expected{174, 4}, Expected{276, 1}, Expected{273, 0}, Expected{44, 0.5},
+          Expected{145, 1.5}, Expected{148, 0.25}, Expected{90, 0}, Expected{468, 0.75},
+          Expected{93, 1}, Expected{94, 17}})
+        EXPECT_EQ(NumberOf(record, e.code), e.value) << e.code;
+}
+
+// An entity of a fixed type of R2013 as its streams: its common data (in
+// model space, on the layer of handle 0x10, every property by layer).
+struct NewerEntity
+{
+    static constexpr AcDb::AcDbDwgVersion v = AcDb::kDHL_1027;
+    DwgBitWriter data{v}, strings{v}, handles{v};
+
+    explicit NewerEntity(int type)
+    {
+        data.BB(0); // a fixed type in one byte
+        data.RC(static_cast<std::uint8_t>(type));
+        data.H(0, 0x512);
+        data.BS(0);    // no extended data
+        data.B(false); // no proxy graphics
+        data.BB(2);    // model space
+        data.BL(0);    // no reactors
+        data.B(true);  // no extension dictionary
+        data.B(false); // no data in the data storage
+        data.BS(256);  // by layer
+        data.BD(1.0);  // linetype scale
+        data.BB(0);    // linetype,
+        data.BB(0);    // material
+        data.BB(0);    // and plot style by layer
+        data.RC(0);    // shadows
+        for (int i = 0; i < 3; ++i)
+            data.B(false); // no visual styles
+        data.BS(0);        // visible
+        data.RC(29);       // line weight by layer
+        handles.H(5, 0x10);
+    }
+    DwgObjectRecord Decode() { return DecodeWritten(v, data, strings, handles, {}); }
+};
+
+// A leader of 2013 keeps no box of its text: it notes where the box goes
+// (in front of its hook line's direction) and the MTEXT whose extents fill
+// it.
+TEST(DwgNewerTypes, LeadersFrom2013TakeTheirTextBoxFromTheirMText)
+{
+    NewerEntity e(0x2D);
+    e.data.B(false);
+    e.data.BS(0); // an MTEXT's
+    e.data.BS(0); // straight
+    e.data.BL(3);
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(4, 3, 0), AcGePoint3d(8, 3, 0)})
+        e.data.BD3(p);
+    e.data.BD3({0, 0, 0}); // the plane's origin,
+    e.data.BD3({0, 0, 1}); // normal
+    e.data.BD3({1, 0, 0}); // and X axis
+    e.data.BD3({0, 0, 0});
+    e.data.BD3({0, 0, 0});
+    e.data.B(true); // the hook line along the X axis
+    e.data.B(true); // an arrow
+    e.data.BS(0);
+    e.data.B(false);
+    e.data.B(false);
+    e.handles.H(5, 0x513);
+    e.handles.H(5, 0x27);
+    const DwgObjectRecord record = e.Decode();
+    EXPECT_EQ(record.dxfName, "LEADER");
+    EXPECT_TRUE(std::isnan(NumberOf(record, 40)) && std::isnan(NumberOf(record, 41)));
+    ASSERT_EQ(record.extentsOf.size(), 1u);
+    EXPECT_EQ(record.extentsOf[0].second, 0x513u);
+    ASSERT_LT(record.extentsOf[0].first, record.groups.size());
+    EXPECT_EQ(record.groups[record.extentsOf[0].first].code, 74);
+    EXPECT_EQ(NumberOf(record, 74), 1);
+    EXPECT_EQ(NumberOf(record, 71), 1);
+}
+
+// A region of 2013 whose data the data storage holds: its wireframe is
+// passed for the id of its data there, which the groups give as a DXF
+// file does.
+TEST(DwgNewerTypes, ShapesFrom2013GiveTheIdOfTheirDataInTheDataStorage)
+{
+    NewerEntity e(0x25);
+    e.data.B(true); // no modeller data here
+    e.data.B(true);
+    e.data.BD3({24.9, -220.4, 0}); // the wireframe's point
+    e.data.BL(4);                  // isolines
+    e.data.B(true);
+    e.data.BL(1); // a wire of two points, transformed
+    e.data.RC(1);
+    e.data.BL(7);
+    e.data.BS(256);
+    e.data.BL(3);
+    e.data.BL(2);
+    e.data.BD3({0, 0, 0});
+    e.data.BD3({1, 0, 0});
+    e.data.B(true);
+    for (int i = 0; i < 4; ++i)
+        e.data.BD3({1, 0, 0});
+    e.data.BD(1.0);
+    for (int i = 0; i < 3; ++i)
+        e.data.B(false);
+    e.data.BL(0);   // no silhouettes
+    e.data.B(true); // no modeller data behind
+    e.data.BL(0);
+    e.data.B(true); // in the data storage
+    e.data.BL(0x1a113328);
+    e.data.BS(static_cast<std::int16_t>(0xeb6d));
+    e.data.BS(static_cast<std::int16_t>(0xd44d));
+    for (std::uint8_t b : {0x82, 0x4d, 0x78, 0xb3, 0x36, 0x68, 0xf9, 0xe7})
+        e.data.RC(b);
+    e.data.BL(0);
+    const DwgObjectRecord record = e.Decode();
+    EXPECT_EQ(record.dxfName, "REGION");
+    EXPECT_EQ(NumberOf(record, 290), 1);
+    const auto id = std::find_if(record.groups.begin(), record.groups.end(),
+                                 [](const DxfGroup& g) { return g.code == 2; });
+    ASSERT_NE(id, record.groups.end());
+    EXPECT_EQ(id->text, "{1a113328-eb6d-d44d-824d-78b33668f9e7}");
 }
 } // namespace

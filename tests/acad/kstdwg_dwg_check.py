@@ -37,7 +37,7 @@ DWGS = {
 READ_TYPES = {
     "TEXT", "ATTRIB", "ATTDEF", "BLOCK", "ENDBLK", "SEQEND", "INSERT", "VERTEX", "POLYLINE",
     "ARC", "CIRCLE", "LINE", "POINT", "3DFACE", "SOLID", "TRACE", "ELLIPSE", "SPLINE", "RAY",
-    "XLINE", "MTEXT", "LWPOLYLINE",
+    "XLINE", "MTEXT", "LWPOLYLINE", "LEADER",
     "TABLE", "BLOCK_RECORD", "LAYER", "STYLE", "LTYPE", "VIEW", "UCS", "VPORT", "APPID",
     "DIMSTYLE", "DICTIONARY", "ACDBDICTIONARYWDFLT", "GROUP", "XRECORD", "ACDBPLACEHOLDER",
     "DICTIONARYVAR", "SCALE", "SORTENTSTABLE", "DIMENSION", "LAYOUT", "HATCH", "TOLERANCE", "MLINE", "MLINESTYLE", "VIEWPORT", "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR",
@@ -60,32 +60,18 @@ NOT_READ_YET = {
         "D69": "a region's modeller data of 2007 (binary SAB)",
         "D6A": "a solid's modeller data of 2007 (binary SAB)",
     },
-    "sample_AC1027.dwg": {
-        "512": "a leader of 2013",
-        "D65": "the id of a solid's data in the data storage of 2013",
-        "D69": "the id of a region's data in the data storage of 2013",
-        "D6A": "the id of a solid's data in the data storage of 2013",
-    },
-    "sample_AC1032.dwg": {
-        "512": "a leader of 2013",
-        "D65": "the id of a solid's data in the data storage of 2013",
-        "D69": "the id of a region's data in the data storage of 2013",
-        "D6A": "the id of a solid's data in the data storage of 2013",
-        "796": "an attribute definition of several lines of 2018",
-        "79D": "an attribute of several lines of 2018",
-        # The block holds the attribute definition, the reference the
-        # attribute: their counts and drawings lack them.
-        "79C": "the reference of an attribute of several lines of 2018",
-    },
 }
 # Types whose layouts end before a release (its objects of the type keep
-# their bits): the release they end at. Materials of 2004 are read, but
-# only those of 2000 are checked against a DXF of their own so far (the
-# 2004 sample's against 2007's DXF differ in their maps and flags).
-TYPES_READ_BEFORE = {"MATERIAL": 1018, "VISUALSTYLE": 1024, "TABLESTYLE": 1024, "ACAD_TABLE": 1024}
+# their bits): the release they end at.
+TYPES_READ_BEFORE = {"ACAD_TABLE": 1024}
+# Types the sample of 2004 holds otherwise than 2007's DXF: its materials
+# know none of the flags and fields of 2007.
+R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
 
 
 def type_not_read_yet(dwg, kind):
+    if release(dwg) == 1018 and kind in R2004_TYPES_HELD_OTHERWISE:
+        return True
     return kind in TYPES_READ_BEFORE and release(dwg) >= TYPES_READ_BEFORE[kind]
 
 
@@ -93,8 +79,6 @@ def type_not_read_yet(dwg, kind):
 LISTING_NOT_READ_YET = {
     "sample_AC1018.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
     "sample_AC1021.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
-    "sample_AC1027.dwg": {"ENTITY LEADER Layer1 1"},
-    "sample_AC1032.dwg": {"ENTITY LEADER Layer1 1", "BLOCK my_block_v2 5", "BLOCK my_block_v2 4"},
 }
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
