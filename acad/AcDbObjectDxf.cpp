@@ -70,9 +70,10 @@ private:
         Embedded,
     };
 
-    void Residual(std::uint8_t part, std::uint8_t after, DxfGroup&& group)
+    // Copied, not taken: the filer's group keeps its text's room for the next.
+    void Residual(std::uint8_t part, std::uint8_t after, const DxfGroup& group)
     {
-        m_object.residue().groups.push_back({part, after, std::move(group)});
+        m_object.residue().groups.push(part, after, group);
     }
     // The part's index of the marker; -1 when the class has no such part.
     [[nodiscard]] int PartNamed(const std::string& marker) const noexcept
@@ -284,7 +285,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::ReadApplicationGroups(DxfGroup&& first)
         const std::uint8_t after =
             m_mode == Mode::Fields ? m_after : AcDbResidualGroup::kBehindFields;
         for (DxfGroup& r : block)
-            Residual(part, after, std::move(r));
+            Residual(part, after, r);
     }
     return es == Acad::eEndOfObject ? Acad::eOk : es;
 }
@@ -310,7 +311,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
             if (m_object.dxfInRepeatedGroup(*m_parts[m_part], *g, m_filer))
                 PassRepeated();
             else
-                Residual(static_cast<std::uint8_t>(m_part + 1), m_after, std::move(*g));
+                Residual(static_cast<std::uint8_t>(m_part + 1), m_after, *g);
             continue;
         }
         if (inXData || code >= 1000)
@@ -351,7 +352,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
                 continue;
             }
             m_mode = Mode::Unknown;
-            Residual(part, AcDbResidualGroup::kBehindFields, std::move(*g));
+            Residual(part, AcDbResidualGroup::kBehindFields, *g);
             continue;
         }
         if (code == 101 && !release12)
@@ -367,12 +368,12 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
                 break;
             }
             m_mode = Mode::Embedded;
-            Residual(part, AcDbResidualGroup::kBehindFields, std::move(marker));
+            Residual(part, AcDbResidualGroup::kBehindFields, marker);
             continue;
         }
         if (m_mode != Mode::Fields)
         {
-            Residual(part, AcDbResidualGroup::kBehindFields, std::move(*g));
+            Residual(part, AcDbResidualGroup::kBehindFields, *g);
             continue;
         }
         if (m_part < 0)
@@ -405,7 +406,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
             m_filling = nullptr;
             if (!m_parts.empty() && m_object.dxfInRepeatedGroup(*m_parts.back(), *g, m_filer))
                 continue;
-            Residual(lastPart, AcDbResidualGroup::kBehindFields, std::move(*g));
+            Residual(lastPart, AcDbResidualGroup::kBehindFields, *g);
             continue;
         }
         if (m_object.dxfInNestedRun(*m_parts[m_part]) &&
@@ -423,7 +424,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
             PassRepeated();
             continue;
         }
-        Residual(part, m_after, std::move(*g));
+        Residual(part, m_after, *g);
     }
     // Optional fields at their defaults are left out of files, unless the
     // file gave them.
@@ -436,12 +437,9 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
     }
     if (AcDbObjectResidue* residue = m_object.m_residue.get())
     {
-        auto place = [](const AcDbResidualGroup& a, const AcDbResidualGroup& b)
-        { return a.part != b.part ? a.part < b.part : a.after < b.after; };
-        if (!std::is_sorted(residue->groups.begin(), residue->groups.end(), place))
-            std::stable_sort(residue->groups.begin(), residue->groups.end(), place);
+        residue->groups.sortByPlace();
         // The residue stays as long as the drawing: no room for more.
-        residue->groups.shrink_to_fit();
+        residue->groups.shrink();
         residue->applicationGroups.shrink_to_fit();
         residue->xdata.shrink_to_fit();
     }
@@ -465,16 +463,17 @@ private:
     {
         if (!m_residue)
             return;
-        const auto& groups = m_residue->groups;
+        const AcDbResidualGroups& groups = m_residue->groups;
         bool kept = false;
         while (m_next < groups.size() &&
-               (groups[m_next].part < part ||
-                (groups[m_next].part == part && groups[m_next].after <= after)))
+               (groups.part(m_next) < part ||
+                (groups.part(m_next) == part && groups.after(m_next) <= after)))
         {
             if (!kept)
                 m_filer.writingField(nullptr, nullptr);
             kept = true;
-            Put(groups[m_next++].group);
+            groups.get(m_next++, m_group);
+            Put(m_group);
         }
     }
     void Put(const DxfGroup& g)
@@ -506,6 +505,8 @@ private:
     AcDbDxfFiler& m_filer;
     const AcDbObjectResidue* m_residue;
     std::size_t m_next = 0;
+    // The residual group being written, its text's room reused.
+    DxfGroup m_group;
     Acad::ErrorStatus m_status = Acad::eOk;
 };
 

@@ -27,6 +27,19 @@ void DxfGroupStore::push(const DxfGroup& group)
     m_entries.push_back(e);
 }
 
+DxfGroup DxfGroupStore::head(std::size_t i) const noexcept
+{
+    const Entry& e = m_entries[i];
+    DxfGroup group;
+    group.code = e.code;
+    group.kind = e.kind;
+    if (e.kind == DxfValueKind::Real)
+        group.real = e.real;
+    else if (e.kind != DxfValueKind::String && e.kind != DxfValueKind::Binary)
+        group.integer = e.integer;
+    return group;
+}
+
 void DxfGroupStore::get(std::size_t i, DxfGroup& group) const
 {
     const Entry& e = m_entries[i];

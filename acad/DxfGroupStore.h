@@ -18,6 +18,10 @@ public:
     void push(const DxfGroup& group);
     [[nodiscard]] std::size_t size() const noexcept { return m_entries.size(); }
     [[nodiscard]] bool empty() const noexcept { return m_entries.empty(); }
+    [[nodiscard]] int code(std::size_t i) const noexcept { return m_entries[i].code; }
+    // Group i without its text: a number whole, a text or chunk by its code
+    // and kind alone.
+    [[nodiscard]] DxfGroup head(std::size_t i) const noexcept;
     // Group i into group (whose text's room is reused).
     void get(std::size_t i, DxfGroup& group) const;
     [[nodiscard]] std::vector<DxfGroup> groups() const;
