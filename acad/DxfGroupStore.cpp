@@ -1,30 +1,53 @@
 #include "acad/DxfGroupStore.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace
+{
+constexpr std::size_t kMostBytes = std::numeric_limits<std::uint32_t>::max();
+
+bool HasText(DxfValueKind kind) noexcept
+{
+    return kind == DxfValueKind::String || kind == DxfValueKind::Binary;
+}
+} // namespace
+
 void DxfGroupStore::push(const DxfGroup& group)
 {
     Entry e;
     e.code = group.code;
     e.kind = group.kind;
-    if (group.kind == DxfValueKind::String || group.kind == DxfValueKind::Binary)
+    e.offset = static_cast<std::uint32_t>(std::min(m_bytes.size(), kMostBytes));
+    if (HasText(group.kind))
     {
-        if (group.text.size() >= kLong)
+        if (m_bytes.size() + group.text.size() > kMostBytes)
         {
-            e.length = kLong;
-            e.offset = m_long.size();
-            m_long.push_back(group.text);
+            e.isLong = true;
+            m_long.emplace_back(m_entries.size(), group.text);
         }
         else
-        {
-            e.length = static_cast<std::uint32_t>(group.text.size());
-            e.offset = m_bytes.size();
             m_bytes += group.text;
-        }
     }
-    else if (group.kind == DxfValueKind::Real)
-        e.real = group.real;
     else
-        e.integer = group.integer;
+    {
+        // Past what an offset reaches even a number has no room.
+        if (m_bytes.size() + sizeof group.integer > kMostBytes)
+            throw std::length_error("more than 4 GB of groups in one store");
+        char value[sizeof group.integer];
+        std::memcpy(value, &group.integer, sizeof value); // a real's bits too
+        m_bytes.append(value, sizeof value);
+    }
     m_entries.push_back(e);
+}
+
+const std::string& DxfGroupStore::longText(std::size_t i) const
+{
+    auto it = std::lower_bound(m_long.begin(), m_long.end(), i,
+                               [](const auto& l, std::size_t index) { return l.first < index; });
+    return it->second;
 }
 
 DxfGroup DxfGroupStore::head(std::size_t i) const noexcept
@@ -33,10 +56,8 @@ DxfGroup DxfGroupStore::head(std::size_t i) const noexcept
     DxfGroup group;
     group.code = e.code;
     group.kind = e.kind;
-    if (e.kind == DxfValueKind::Real)
-        group.real = e.real;
-    else if (e.kind != DxfValueKind::String && e.kind != DxfValueKind::Binary)
-        group.integer = e.integer;
+    if (!HasText(e.kind))
+        std::memcpy(&group.integer, m_bytes.data() + e.offset, sizeof group.integer);
     return group;
 }
 
@@ -45,20 +66,17 @@ void DxfGroupStore::get(std::size_t i, DxfGroup& group) const
     const Entry& e = m_entries[i];
     group.code = e.code;
     group.kind = e.kind;
-    if (e.kind == DxfValueKind::String || e.kind == DxfValueKind::Binary)
+    if (!HasText(e.kind))
     {
-        group.integer = 0;
-        if (e.length == kLong)
-            group.text = m_long[e.offset];
-        else
-            group.text.assign(m_bytes, e.offset, e.length);
+        group.text.clear();
+        std::memcpy(&group.integer, m_bytes.data() + e.offset, sizeof group.integer);
         return;
     }
-    group.text.clear();
-    if (e.kind == DxfValueKind::Real)
-        group.real = e.real;
+    group.integer = 0;
+    if (e.isLong)
+        group.text = longText(i);
     else
-        group.integer = e.integer;
+        group.text.assign(m_bytes, e.offset, end(i) - e.offset);
 }
 
 std::vector<DxfGroup> DxfGroupStore::groups() const

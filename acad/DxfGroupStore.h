@@ -1,15 +1,16 @@
 #pragma once
-// Groups kept compactly, in their order: the codes, kinds and numbers in one
-// array of small entries and every text and chunk in one buffer, instead of a
-// DxfGroup (with a block of its own for each text past a few bytes) per
-// group. For the runs of groups that objects keep as read and that can make
-// most of a drawing (an xrecord's chunks of application data).
+// Groups kept compactly, in their order: eight bytes of code, kind and place
+// for each group and every value (number, text or chunk) in one buffer,
+// instead of a DxfGroup (with a block of its own for each text past a few
+// bytes) per group. For the runs of groups that objects keep as read and
+// that can make most of a drawing (an xrecord's chunks of application data).
 
 #include "acad/DxfGroup.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DxfGroupStore
@@ -34,20 +35,23 @@ private:
     {
         std::int16_t code = 0;
         DxfValueKind kind = DxfValueKind::String;
-        // Of a text or chunk, in m_bytes from offset; kLong: the text is
-        // m_long[offset].
-        std::uint32_t length = 0;
-        union
-        {
-            double real = 0.0;    // kind Real
-            std::int64_t integer; // the integer kinds
-            std::uint64_t offset; // String and Binary
-        };
+        // The value's text is in m_long, not in m_bytes.
+        bool isLong = false;
+        // Where the value starts in m_bytes; it ends where the next starts.
+        std::uint32_t offset = 0;
     };
-    static constexpr std::uint32_t kLong = 0xFFFFFFFFu;
+    static_assert(sizeof(Entry) == 8);
+
+    [[nodiscard]] std::size_t end(std::size_t i) const noexcept
+    {
+        return i + 1 < m_entries.size() ? m_entries[i + 1].offset : m_bytes.size();
+    }
+    [[nodiscard]] const std::string& longText(std::size_t i) const;
 
     std::vector<Entry> m_entries;
+    // Numbers as their eight bytes, texts and chunks as they are.
     std::string m_bytes;
-    // Texts too long for an entry's length.
-    std::vector<std::string> m_long;
+    // Texts that would take m_bytes past what an offset reaches, by their
+    // entry's index.
+    std::vector<std::pair<std::size_t, std::string>> m_long;
 };
