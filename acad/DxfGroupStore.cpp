@@ -8,6 +8,8 @@
 namespace
 {
 constexpr std::size_t kMostBytes = std::numeric_limits<std::uint32_t>::max();
+// A block's size once the first has grown to it.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 bool HasText(DxfValueKind kind) noexcept
 {
@@ -15,30 +17,63 @@ bool HasText(DxfValueKind kind) noexcept
 }
 } // namespace
 
+void DxfGroupStore::makeRoom(std::size_t n)
+{
+    if (!m_blocks.empty())
+    {
+        std::string& last = m_blocks.back();
+        // The first block grows as a string does up to a block's size.
+        if (last.size() + n <= std::max(last.capacity(), m_blocks.size() == 1 ? kBlockBytes : 0))
+            return;
+        // Closed: what it did not fill is given back.
+        if (last.capacity() - last.size() > kBlockBytes / 16)
+            last.shrink_to_fit();
+    }
+    const bool first = m_blocks.empty();
+    m_starts.push_back(static_cast<std::uint32_t>(m_size));
+    m_blocks.emplace_back().reserve(first ? n : std::max(n, kBlockBytes));
+}
+
+void DxfGroupStore::append(const char* bytes, std::size_t n)
+{
+    makeRoom(n);
+    m_blocks.back().append(bytes, n);
+    m_size += n;
+}
+
+const char* DxfGroupStore::at(std::uint32_t offset) const noexcept
+{
+    // The last block that starts at or before the offset (a value of no
+    // bytes may start where a block ends).
+    const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    const std::size_t block = static_cast<std::size_t>(next - m_starts.begin()) - 1;
+    return m_blocks[block].data() + (offset - m_starts[block]);
+}
+
 void DxfGroupStore::push(const DxfGroup& group)
 {
     Entry e;
     e.code = group.code;
     e.kind = group.kind;
-    e.offset = static_cast<std::uint32_t>(std::min(m_bytes.size(), kMostBytes));
+    e.offset = static_cast<std::uint32_t>(std::min(m_size, kMostBytes));
     if (HasText(group.kind))
     {
-        if (m_bytes.size() + group.text.size() > kMostBytes)
+        if (m_size + group.text.size() > kMostBytes)
         {
             e.isLong = true;
             m_long.emplace_back(m_entries.size(), group.text);
         }
-        else
-            m_bytes += group.text;
+        else if (!group.text.empty())
+            append(group.text.data(), group.text.size());
     }
     else
     {
         // Past what an offset reaches even a number has no room.
-        if (m_bytes.size() + sizeof group.integer > kMostBytes)
+        if (m_size + sizeof group.integer > kMostBytes)
             throw std::length_error("more than 4 GB of groups in one store");
         char value[sizeof group.integer];
         std::memcpy(value, &group.integer, sizeof value); // a real's bits too
-        m_bytes.append(value, sizeof value);
+        append(value, sizeof value);
     }
     m_entries.push_back(e);
 }
@@ -57,7 +92,7 @@ DxfGroup DxfGroupStore::head(std::size_t i) const noexcept
     group.code = e.code;
     group.kind = e.kind;
     if (!HasText(e.kind))
-        std::memcpy(&group.integer, m_bytes.data() + e.offset, sizeof group.integer);
+        std::memcpy(&group.integer, at(e.offset), sizeof group.integer);
     return group;
 }
 
@@ -69,14 +104,16 @@ void DxfGroupStore::get(std::size_t i, DxfGroup& group) const
     if (!HasText(e.kind))
     {
         group.text.clear();
-        std::memcpy(&group.integer, m_bytes.data() + e.offset, sizeof group.integer);
+        std::memcpy(&group.integer, at(e.offset), sizeof group.integer);
         return;
     }
     group.integer = 0;
     if (e.isLong)
         group.text = longText(i);
+    else if (const std::size_t n = end(i) - e.offset; n == 0)
+        group.text.clear();
     else
-        group.text.assign(m_bytes, e.offset, end(i) - e.offset);
+        group.text.assign(at(e.offset), n);
 }
 
 std::vector<DxfGroup> DxfGroupStore::groups() const
@@ -90,7 +127,9 @@ std::vector<DxfGroup> DxfGroupStore::groups() const
 void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 {
     m_entries.clear();
-    m_bytes.clear();
+    m_blocks.clear();
+    m_starts.clear();
+    m_size = 0;
     m_long.clear();
     m_entries.reserve(groups.size());
     for (const DxfGroup& g : groups)
@@ -100,6 +139,9 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 void DxfGroupStore::shrink()
 {
     m_entries.shrink_to_fit();
-    m_bytes.shrink_to_fit();
+    if (!m_blocks.empty())
+        m_blocks.back().shrink_to_fit();
+    m_blocks.shrink_to_fit();
+    m_starts.shrink_to_fit();
     m_long.shrink_to_fit();
 }

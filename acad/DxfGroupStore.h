@@ -35,23 +35,36 @@ private:
     {
         std::int16_t code = 0;
         DxfValueKind kind = DxfValueKind::String;
-        // The value's text is in m_long, not in m_bytes.
+        // The value's text is in m_long, not in the blocks.
         bool isLong = false;
-        // Where the value starts in m_bytes; it ends where the next starts.
+        // Where the value starts in the blocks taken one after another; it
+        // ends where the next starts.
         std::uint32_t offset = 0;
     };
     static_assert(sizeof(Entry) == 8);
 
     [[nodiscard]] std::size_t end(std::size_t i) const noexcept
     {
-        return i + 1 < m_entries.size() ? m_entries[i + 1].offset : m_bytes.size();
+        return i + 1 < m_entries.size() ? m_entries[i + 1].offset : m_size;
     }
+    // The bytes of the value at the offset, in the one block that holds them.
+    [[nodiscard]] const char* at(std::uint32_t offset) const noexcept;
+    // Room in the last block for a value of n bytes, a block of its own
+    // when it has none; no value spans two blocks.
+    void makeRoom(std::size_t n);
+    void append(const char* bytes, std::size_t n);
     [[nodiscard]] const std::string& longText(std::size_t i) const;
 
     std::vector<Entry> m_entries;
-    // Numbers as their eight bytes, texts and chunks as they are.
-    std::string m_bytes;
-    // Texts that would take m_bytes past what an offset reaches, by their
+    // Numbers as their eight bytes, texts and chunks as they are. Past the
+    // first, every block is made at its full size, so that a large run of
+    // groups (an xrecord of a hundred kilobytes of chunks) is never copied
+    // into a block twice its size and then into one its size.
+    std::vector<std::string> m_blocks;
+    // Where each block starts, the blocks taken one after another.
+    std::vector<std::uint32_t> m_starts;
+    std::size_t m_size = 0; // the bytes of all blocks
+    // Texts that would take the blocks past what an offset reaches, by their
     // entry's index.
     std::vector<std::pair<std::size_t, std::string>> m_long;
 };
