@@ -6,6 +6,7 @@
 #include "acad/AcDbSymbolTable.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <numbers>
 
@@ -240,52 +241,60 @@ void AcDbDxfFieldReader::StoreEntry(const AcDbDxfField& field, const DxfGroup& g
 Acad::ErrorStatus AcDbDxfFieldReader::ReadApplicationGroups(DxfGroup&& first)
 {
     const bool head = m_part < 0;
-    const std::string name = first.text;
-    std::vector<DxfGroup> block;
-    block.push_back(std::move(first));
+    AcDbObjectResidue& residue = m_object.residue();
+    const bool reactors = first.text == "{ACAD_REACTORS";
+    // A second reactors block (a damaged file) is kept as groups: making room
+    // for its ids would move the first block's ids while their reads are
+    // still pending.
+    const bool references =
+        head && (reactors ? residue.reactors.empty() : first.text == "{ACAD_XDICTIONARY");
+    const auto part = static_cast<std::uint8_t>(m_part + 1);
+    const std::uint8_t after = m_mode == Mode::Fields ? m_after : AcDbResidualGroup::kBehindFields;
+    auto keep = [&](const DxfGroup& g)
+    {
+        if (head)
+            residue.applicationGroups.push_back(g);
+        else
+            Residual(part, after, g);
+    };
+    // The references' codes and handles up to the block's end, when the ids
+    // get their room at once; a block mostly names one or two.
+    std::array<std::pair<int, std::uint64_t>, 4> few;
+    std::vector<std::pair<int, std::uint64_t>> more;
+    std::size_t count = 0;
+    if (!references)
+        keep(first);
     DxfGroup* g = nullptr;
     Acad::ErrorStatus es;
     while ((es = m_filer.readItem(g)) == Acad::eOk)
     {
         const bool end = Closes(*g);
-        block.push_back(std::move(*g));
+        if (!references)
+            keep(*g);
+        else if (g->code >= 330 && g->code <= 369 && g->IsText())
+        {
+            const std::pair<int, std::uint64_t> reference{g->code, ParseDxfHandle(g->text)};
+            if (count < few.size())
+                few[count] = reference;
+            else
+                more.push_back(reference);
+            ++count;
+        }
         if (end)
             break;
     }
-    // A second reactors block (a damaged file) is kept as groups: making room
-    // for its ids would move the first block's ids while their reads are
-    // still pending.
-    const bool secondReactors = name == "{ACAD_REACTORS" && !m_object.residue().reactors.empty();
-    if (head && !secondReactors && (name == "{ACAD_REACTORS" || name == "{ACAD_XDICTIONARY"))
+    if (references)
     {
-        AcDbObjectResidue& residue = m_object.residue();
-        const bool reactors = name == "{ACAD_REACTORS";
         if (!reactors && residue.reactors.empty())
             residue.dictionaryFirst = true;
-        std::size_t count = 0;
-        for (const DxfGroup& r : block)
-            count += r.code >= 330 && r.code <= 369 && r.IsText();
         if (reactors)
             residue.reactors.assign(count, AcDbObjectId());
-        std::size_t at = 0;
-        for (const DxfGroup& r : block)
+        for (std::size_t i = 0; i < count; ++i)
         {
-            if (!(r.code >= 330 && r.code <= 369 && r.IsText()))
-                continue;
-            AcDbObjectId& slot = reactors ? residue.reactors[at++] : residue.extensionDictionary;
-            m_filer.readObjectIdByHandle(m_object, slot, r.code, ParseDxfHandle(r.text));
+            const auto [code, handle] = i < few.size() ? few[i] : more[i - few.size()];
+            AcDbObjectId& slot = reactors ? residue.reactors[i] : residue.extensionDictionary;
+            m_filer.readObjectIdByHandle(m_object, slot, code, handle);
         }
-    }
-    else if (head)
-        for (DxfGroup& r : block)
-            m_object.residue().applicationGroups.push_back(std::move(r));
-    else
-    {
-        const auto part = static_cast<std::uint8_t>(m_part + 1);
-        const std::uint8_t after =
-            m_mode == Mode::Fields ? m_after : AcDbResidualGroup::kBehindFields;
-        for (DxfGroup& r : block)
-            Residual(part, after, r);
     }
     return es == Acad::eEndOfObject ? Acad::eOk : es;
 }
