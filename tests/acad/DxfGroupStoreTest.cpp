@@ -43,50 +43,12 @@ std::vector<DxfGroup> Mixed()
     };
     return groups;
 }
-} // namespace
 
-TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
+// An xrecord's hundreds of kilobytes: chunks, numbers and empty texts
+// between them, and texts larger than a block, in every order, so that
+// groups fall at both ends of blocks.
+std::vector<DxfGroup> ManyBlocks()
 {
-    const std::vector<DxfGroup> groups = Mixed();
-    DxfGroupStore store;
-    for (const DxfGroup& g : groups)
-        store.push(g);
-    store.shrink();
-    ASSERT_EQ(store.size(), groups.size());
-    // One group read into over and over, as a writer does.
-    DxfGroup into;
-    for (std::size_t i = 0; i < groups.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        store.get(i, into);
-        ExpectSame(groups[i], into);
-    }
-    const std::vector<DxfGroup> all = store.groups();
-    ASSERT_EQ(all.size(), groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        ExpectSame(groups[i], all[i]);
-}
-
-TEST(DxfGroupStore, AssignReplacesWhatWasThere)
-{
-    DxfGroupStore store;
-    for (const DxfGroup& g : Mixed())
-        store.push(g);
-    store.assign({DxfGroup::Text(1, "only")});
-    ASSERT_EQ(store.size(), 1u);
-    DxfGroup g;
-    store.get(0, g);
-    EXPECT_TRUE(g.Is(1, "only"));
-    store.assign({});
-    EXPECT_TRUE(store.empty());
-    EXPECT_TRUE(store.groups().empty());
-}
-
-TEST(DxfGroupStore, GivesBackARunOfManyBlocks)
-{
-    // An xrecord's hundreds of kilobytes: chunks, numbers and empty texts
-    // between them, and texts larger than a block, in every order, so that
-    // groups fall at both ends of blocks.
     std::vector<DxfGroup> groups;
     for (int i = 0; i < 3000; ++i)
     {
@@ -102,19 +64,48 @@ TEST(DxfGroupStore, GivesBackARunOfManyBlocks)
             groups.push_back(
                 DxfGroup::Text(1, std::string(100000 + i, static_cast<char>('a' + i % 26))));
     }
-    DxfGroupStore store;
-    for (const DxfGroup& g : groups)
-        store.push(g);
-    store.shrink();
-    ASSERT_EQ(store.size(), groups.size());
-    DxfGroup into;
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    return groups;
+}
+} // namespace
+
+TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
+{
+    for (const std::vector<DxfGroup>& groups : {Mixed(), ManyBlocks()})
     {
-        SCOPED_TRACE(i);
-        store.get(i, into);
-        ExpectSame(groups[i], into);
-        EXPECT_EQ(store.code(i), groups[i].code);
-        if (groups[i].IsNumber())
-            EXPECT_EQ(store.head(i).AsReal(), groups[i].AsReal());
+        DxfGroupStore store;
+        for (const DxfGroup& g : groups)
+            store.push(g);
+        store.shrink();
+        ASSERT_EQ(store.size(), groups.size());
+        // One group read into over and over, as a writer does.
+        DxfGroup into;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            store.get(i, into);
+            ExpectSame(groups[i], into);
+            EXPECT_EQ(store.code(i), groups[i].code);
+            if (groups[i].IsNumber())
+                EXPECT_EQ(store.head(i).AsReal(), groups[i].AsReal());
+        }
+        const std::vector<DxfGroup> all = store.groups();
+        ASSERT_EQ(all.size(), groups.size());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            ExpectSame(groups[i], all[i]);
     }
+}
+
+TEST(DxfGroupStore, AssignReplacesWhatWasThere)
+{
+    DxfGroupStore store;
+    for (const DxfGroup& g : Mixed())
+        store.push(g);
+    store.assign({DxfGroup::Text(1, "only")});
+    ASSERT_EQ(store.size(), 1u);
+    DxfGroup g;
+    store.get(0, g);
+    EXPECT_TRUE(g.Is(1, "only"));
+    store.assign({});
+    EXPECT_TRUE(store.empty());
+    EXPECT_TRUE(store.groups().empty());
 }
