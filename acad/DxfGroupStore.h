@@ -1,9 +1,10 @@
 #pragma once
 // Groups kept compactly, in their order: eight bytes of code, kind and place
-// for each group and every value (number, text or chunk) in one buffer,
-// instead of a DxfGroup (with a block of its own for each text past a few
-// bytes) per group. For the runs of groups that objects keep as read and
-// that can make most of a drawing (an xrecord's chunks of application data).
+// for each group and every value (number, text or chunk) in a few large
+// blocks, instead of a DxfGroup (with an allocation of its own for each text
+// past a few bytes) per group. For the runs of groups that objects keep as
+// read and that can make most of a drawing (an xrecord's chunks of
+// application data).
 
 #include "acad/DxfGroup.h"
 
