@@ -117,9 +117,6 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const char* fileName, const char*)
 Acad::ErrorStatus AcDbDatabase::dxfInFromMemory(std::string_view bytes)
 {
     beginFileRead();
-    // About one object for every 200 bytes of a file: room made once.
-    m_objects.reserve(m_objects.size() + bytes.size() / 200);
-    m_byHandle.reserve(m_byHandle.size() + bytes.size() / 200);
     Acad::ErrorStatus es =
         IsDxbFile(bytes) ? ReadDxbIntoDatabase(*this, bytes) : ReadDxfIntoDatabase(*this, bytes);
     ensureDefaultObjects();

@@ -20,13 +20,16 @@ std::string AcDbField::getFieldCode() const
 {
     std::string code = m_code;
     // The overflow follows the code (field 2 of the part) in place.
-    for (const AcDbResidualGroup& r : residualGroups())
+    const AcDbResidualGroups& groups = residualGroups();
+    DxfGroup g;
+    for (std::size_t i = 0; i < groups.size(); ++i)
     {
-        if (r.part != 1 || r.after < 2)
+        if (groups.part(i) != 1 || groups.after(i) < 2)
             continue;
-        if (r.group.code != 3 || !r.group.IsText())
+        groups.get(i, g);
+        if (g.code != 3 || !g.IsText())
             break;
-        code += r.group.text;
+        code += g.text;
     }
     return code;
 }

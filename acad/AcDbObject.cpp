@@ -67,24 +67,50 @@ const std::vector<DxfGroup>& AcDbObject::xData() const noexcept
     return m_residue ? m_residue->xdata : kNone;
 }
 
-const std::vector<AcDbResidualGroup>& AcDbObject::residualGroups() const noexcept
+const AcDbResidualGroups& AcDbObject::residualGroups() const noexcept
 {
-    static const std::vector<AcDbResidualGroup> kNone;
+    static const AcDbResidualGroups kNone;
     return m_residue ? m_residue->groups : kNone;
 }
 
-const DxfGroup* AcDbObject::findGroup(int code) const noexcept
+namespace
 {
-    if (m_residue)
-        for (const AcDbResidualGroup& g : m_residue->groups)
-            if (g.group.code == code)
-                return &g.group;
-    return nullptr;
+constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+
+// The first residual group of the code; kNoGroup when there is none.
+std::size_t FirstOfCode(const AcDbObjectResidue* residue, int code) noexcept
+{
+    if (residue)
+        for (std::size_t i = 0; i < residue->groups.size(); ++i)
+            if (residue->groups.code(i) == code)
+                return i;
+    return kNoGroup;
+}
+
+// The first residual group of the code when it is a number.
+std::optional<DxfGroup> NumberOfCode(const AcDbObjectResidue* residue, int code) noexcept
+{
+    const std::size_t i = FirstOfCode(residue, code);
+    if (i == kNoGroup)
+        return std::nullopt;
+    DxfGroup g = residue->groups.head(i);
+    return g.IsNumber() ? std::optional<DxfGroup>(std::move(g)) : std::nullopt;
+}
+} // namespace
+
+std::optional<DxfGroup> AcDbObject::findGroup(int code) const
+{
+    const std::size_t i = FirstOfCode(m_residue.get(), code);
+    if (i == kNoGroup)
+        return std::nullopt;
+    DxfGroup g;
+    m_residue->groups.get(i, g);
+    return g;
 }
 
 std::string AcDbObject::groupText(int code, std::string_view fallback) const
 {
-    const DxfGroup* g = findGroup(code);
+    const std::optional<DxfGroup> g = findGroup(code);
     if (!g)
         return std::string(fallback);
     return g->IsText() ? g->text : std::to_string(g->AsInt());
@@ -92,28 +118,28 @@ std::string AcDbObject::groupText(int code, std::string_view fallback) const
 
 double AcDbObject::groupReal(int code, double fallback) const noexcept
 {
-    const DxfGroup* g = findGroup(code);
-    return g && g->IsNumber() ? g->AsReal() : fallback;
+    const std::optional<DxfGroup> g = NumberOfCode(m_residue.get(), code);
+    return g ? g->AsReal() : fallback;
 }
 
 std::int64_t AcDbObject::groupInt(int code, std::int64_t fallback) const noexcept
 {
-    const DxfGroup* g = findGroup(code);
-    return g && g->IsNumber() ? g->AsInt() : fallback;
+    const std::optional<DxfGroup> g = NumberOfCode(m_residue.get(), code);
+    return g ? g->AsInt() : fallback;
 }
 
 AcGePoint3d AcDbObject::groupPoint(int code, AcGePoint3d fallback) const noexcept
 {
-    const DxfGroup* gx = findGroup(code);
-    if (!gx)
+    const std::size_t x = FirstOfCode(m_residue.get(), code);
+    if (x == kNoGroup)
         return fallback;
-    return {gx->AsReal(), groupReal(code + 10), groupReal(code + 20)};
+    return {m_residue->groups.head(x).AsReal(), groupReal(code + 10), groupReal(code + 20)};
 }
 
 bool AcDbObject::groupTrueColor(AcCmColor& color) const noexcept
 {
-    const DxfGroup* rgb = findGroup(420);
-    if (rgb == nullptr || !rgb->IsNumber())
+    const std::optional<DxfGroup> rgb = NumberOfCode(m_residue.get(), 420);
+    if (!rgb)
         return false;
     const auto v = static_cast<std::uint32_t>(rgb->AsInt());
     color.setRGB(static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
@@ -123,47 +149,40 @@ bool AcDbObject::groupTrueColor(AcCmColor& color) const noexcept
 
 void AcDbObject::appendGroup(DxfGroup group)
 {
-    AcDbResidualGroup g;
-    g.part = static_cast<std::uint8_t>(dxfClass().parts().size());
-    g.after = AcDbResidualGroup::kBehindFields;
-    g.group = std::move(group);
-    residue().groups.push_back(std::move(g));
+    residue().groups.push(static_cast<std::uint8_t>(dxfClass().parts().size()),
+                          AcDbResidualGroup::kBehindFields, group);
+}
+
+void AcDbObject::setGroup(DxfGroup group)
+{
+    if (m_residue)
+    {
+        AcDbResidualGroups& groups = m_residue->groups;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups.code(i) == group.code)
+            {
+                std::vector<AcDbResidualGroup> all = groups.list();
+                all[i].group = std::move(group);
+                groups.assign(all);
+                return;
+            }
+    }
+    appendGroup(std::move(group));
 }
 
 void AcDbObject::setGroupText(int code, std::string value)
 {
-    if (m_residue)
-        for (AcDbResidualGroup& g : m_residue->groups)
-            if (g.group.code == code)
-            {
-                g.group = DxfGroup::Text(code, std::move(value));
-                return;
-            }
-    appendGroup(DxfGroup::Text(code, std::move(value)));
+    setGroup(DxfGroup::Text(code, std::move(value)));
 }
 
 void AcDbObject::setGroupReal(int code, double value)
 {
-    if (m_residue)
-        for (AcDbResidualGroup& g : m_residue->groups)
-            if (g.group.code == code)
-            {
-                g.group = DxfGroup::Real(code, value);
-                return;
-            }
-    appendGroup(DxfGroup::Real(code, value));
+    setGroup(DxfGroup::Real(code, value));
 }
 
 void AcDbObject::setGroupInt(int code, std::int64_t value)
 {
-    if (m_residue)
-        for (AcDbResidualGroup& g : m_residue->groups)
-            if (g.group.code == code)
-            {
-                g.group = DxfGroup::Int(code, value);
-                return;
-            }
-    appendGroup(DxfGroup::Int(code, value));
+    setGroup(DxfGroup::Int(code, value));
 }
 
 void AcDbObject::setGroupPoint(int code, const AcGePoint3d& point)
@@ -183,9 +202,12 @@ void AcDbObject::setGroupPoint(int code, const AcGePoint3d& point)
 
 void AcDbObject::removeGroups(int code)
 {
-    if (m_residue)
-        std::erase_if(m_residue->groups,
-                      [code](const AcDbResidualGroup& g) { return g.group.code == code; });
+    if (!m_residue)
+        return;
+    std::vector<AcDbResidualGroup> all = m_residue->groups.list();
+    if (std::erase_if(all, [code](const AcDbResidualGroup& g) { return g.group.code == code; }) !=
+        0)
+        m_residue->groups.assign(all);
 }
 
 void AcDbObject::keepDanglingReference(int code, std::string text)

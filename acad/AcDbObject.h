@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +73,8 @@ public:
     // The residual groups: what no declared field of the class takes, in
     // their places. The lookups give the first residual group of the code
     // whatever its part; classes whose fields are declared do not need them.
-    [[nodiscard]] const std::vector<AcDbResidualGroup>& residualGroups() const noexcept;
-    [[nodiscard]] const DxfGroup* findGroup(int code) const noexcept;
+    [[nodiscard]] const AcDbResidualGroups& residualGroups() const noexcept;
+    [[nodiscard]] std::optional<DxfGroup> findGroup(int code) const;
     [[nodiscard]] std::string groupText(int code, std::string_view fallback = {}) const;
     [[nodiscard]] double groupReal(int code, double fallback = 0) const noexcept;
     [[nodiscard]] std::int64_t groupInt(int code, std::int64_t fallback = 0) const noexcept;
@@ -90,6 +91,9 @@ public:
     void removeGroups(int code);
     // Adds a group behind every residual group.
     void appendGroup(DxfGroup group);
+    // The first residual group of the group's code becomes the group; without
+    // one, the group is appended.
+    void setGroup(DxfGroup group);
     // The DWG data of a type whose own fields the kit does not read, kept
     // as read (see AcDbObjectResidue::dwgData); null when there is none.
     void keepDwgData(std::vector<std::uint8_t> bytes);

@@ -6,6 +6,7 @@
 #include "acad/AcDbSymbolTable.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <numbers>
 
@@ -70,9 +71,10 @@ private:
         Embedded,
     };
 
-    void Residual(std::uint8_t part, std::uint8_t after, DxfGroup&& group)
+    // Copied, not taken: the filer's group keeps its text's room for the next.
+    void Residual(std::uint8_t part, std::uint8_t after, const DxfGroup& group)
     {
-        m_object.residue().groups.push_back({part, after, std::move(group)});
+        m_object.residue().groups.push(part, after, group);
     }
     // The part's index of the marker; -1 when the class has no such part.
     [[nodiscard]] int PartNamed(const std::string& marker) const noexcept
@@ -239,52 +241,60 @@ void AcDbDxfFieldReader::StoreEntry(const AcDbDxfField& field, const DxfGroup& g
 Acad::ErrorStatus AcDbDxfFieldReader::ReadApplicationGroups(DxfGroup&& first)
 {
     const bool head = m_part < 0;
-    const std::string name = first.text;
-    std::vector<DxfGroup> block;
-    block.push_back(std::move(first));
+    AcDbObjectResidue& residue = m_object.residue();
+    const bool reactors = first.text == "{ACAD_REACTORS";
+    // A second reactors block (a damaged file) is kept as groups: making room
+    // for its ids would move the first block's ids while their reads are
+    // still pending.
+    const bool references =
+        head && (reactors ? residue.reactors.empty() : first.text == "{ACAD_XDICTIONARY");
+    const auto part = static_cast<std::uint8_t>(m_part + 1);
+    const std::uint8_t after = m_mode == Mode::Fields ? m_after : AcDbResidualGroup::kBehindFields;
+    auto keep = [&](const DxfGroup& g)
+    {
+        if (head)
+            residue.applicationGroups.push_back(g);
+        else
+            Residual(part, after, g);
+    };
+    // The references' codes and handles up to the block's end, when the ids
+    // get their room at once; a block mostly names one or two.
+    std::array<std::pair<int, std::uint64_t>, 4> few;
+    std::vector<std::pair<int, std::uint64_t>> more;
+    std::size_t count = 0;
+    if (!references)
+        keep(first);
     DxfGroup* g = nullptr;
     Acad::ErrorStatus es;
     while ((es = m_filer.readItem(g)) == Acad::eOk)
     {
         const bool end = Closes(*g);
-        block.push_back(std::move(*g));
+        if (!references)
+            keep(*g);
+        else if (g->code >= 330 && g->code <= 369 && g->IsText())
+        {
+            const std::pair<int, std::uint64_t> reference{g->code, ParseDxfHandle(g->text)};
+            if (count < few.size())
+                few[count] = reference;
+            else
+                more.push_back(reference);
+            ++count;
+        }
         if (end)
             break;
     }
-    // A second reactors block (a damaged file) is kept as groups: making room
-    // for its ids would move the first block's ids while their reads are
-    // still pending.
-    const bool secondReactors = name == "{ACAD_REACTORS" && !m_object.residue().reactors.empty();
-    if (head && !secondReactors && (name == "{ACAD_REACTORS" || name == "{ACAD_XDICTIONARY"))
+    if (references)
     {
-        AcDbObjectResidue& residue = m_object.residue();
-        const bool reactors = name == "{ACAD_REACTORS";
         if (!reactors && residue.reactors.empty())
             residue.dictionaryFirst = true;
-        std::size_t count = 0;
-        for (const DxfGroup& r : block)
-            count += r.code >= 330 && r.code <= 369 && r.IsText();
         if (reactors)
             residue.reactors.assign(count, AcDbObjectId());
-        std::size_t at = 0;
-        for (const DxfGroup& r : block)
+        for (std::size_t i = 0; i < count; ++i)
         {
-            if (!(r.code >= 330 && r.code <= 369 && r.IsText()))
-                continue;
-            AcDbObjectId& slot = reactors ? residue.reactors[at++] : residue.extensionDictionary;
-            m_filer.readObjectIdByHandle(m_object, slot, r.code, ParseDxfHandle(r.text));
+            const auto [code, handle] = i < few.size() ? few[i] : more[i - few.size()];
+            AcDbObjectId& slot = reactors ? residue.reactors[i] : residue.extensionDictionary;
+            m_filer.readObjectIdByHandle(m_object, slot, code, handle);
         }
-    }
-    else if (head)
-        for (DxfGroup& r : block)
-            m_object.residue().applicationGroups.push_back(std::move(r));
-    else
-    {
-        const auto part = static_cast<std::uint8_t>(m_part + 1);
-        const std::uint8_t after =
-            m_mode == Mode::Fields ? m_after : AcDbResidualGroup::kBehindFields;
-        for (DxfGroup& r : block)
-            Residual(part, after, std::move(r));
     }
     return es == Acad::eEndOfObject ? Acad::eOk : es;
 }
@@ -310,7 +320,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
             if (m_object.dxfInRepeatedGroup(*m_parts[m_part], *g, m_filer))
                 PassRepeated();
             else
-                Residual(static_cast<std::uint8_t>(m_part + 1), m_after, std::move(*g));
+                Residual(static_cast<std::uint8_t>(m_part + 1), m_after, *g);
             continue;
         }
         if (inXData || code >= 1000)
@@ -351,7 +361,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
                 continue;
             }
             m_mode = Mode::Unknown;
-            Residual(part, AcDbResidualGroup::kBehindFields, std::move(*g));
+            Residual(part, AcDbResidualGroup::kBehindFields, *g);
             continue;
         }
         if (code == 101 && !release12)
@@ -367,12 +377,12 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
                 break;
             }
             m_mode = Mode::Embedded;
-            Residual(part, AcDbResidualGroup::kBehindFields, std::move(marker));
+            Residual(part, AcDbResidualGroup::kBehindFields, marker);
             continue;
         }
         if (m_mode != Mode::Fields)
         {
-            Residual(part, AcDbResidualGroup::kBehindFields, std::move(*g));
+            Residual(part, AcDbResidualGroup::kBehindFields, *g);
             continue;
         }
         if (m_part < 0)
@@ -405,7 +415,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
             m_filling = nullptr;
             if (!m_parts.empty() && m_object.dxfInRepeatedGroup(*m_parts.back(), *g, m_filer))
                 continue;
-            Residual(lastPart, AcDbResidualGroup::kBehindFields, std::move(*g));
+            Residual(lastPart, AcDbResidualGroup::kBehindFields, *g);
             continue;
         }
         if (m_object.dxfInNestedRun(*m_parts[m_part]) &&
@@ -423,7 +433,7 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
             PassRepeated();
             continue;
         }
-        Residual(part, m_after, std::move(*g));
+        Residual(part, m_after, *g);
     }
     // Optional fields at their defaults are left out of files, unless the
     // file gave them.
@@ -436,12 +446,9 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
     }
     if (AcDbObjectResidue* residue = m_object.m_residue.get())
     {
-        auto place = [](const AcDbResidualGroup& a, const AcDbResidualGroup& b)
-        { return a.part != b.part ? a.part < b.part : a.after < b.after; };
-        if (!std::is_sorted(residue->groups.begin(), residue->groups.end(), place))
-            std::stable_sort(residue->groups.begin(), residue->groups.end(), place);
+        residue->groups.sortByPlace();
         // The residue stays as long as the drawing: no room for more.
-        residue->groups.shrink_to_fit();
+        residue->groups.shrink();
         residue->applicationGroups.shrink_to_fit();
         residue->xdata.shrink_to_fit();
     }
@@ -465,16 +472,17 @@ private:
     {
         if (!m_residue)
             return;
-        const auto& groups = m_residue->groups;
+        const AcDbResidualGroups& groups = m_residue->groups;
         bool kept = false;
         while (m_next < groups.size() &&
-               (groups[m_next].part < part ||
-                (groups[m_next].part == part && groups[m_next].after <= after)))
+               (groups.part(m_next) < part ||
+                (groups.part(m_next) == part && groups.after(m_next) <= after)))
         {
             if (!kept)
                 m_filer.writingField(nullptr, nullptr);
             kept = true;
-            Put(groups[m_next++].group);
+            groups.get(m_next++, m_group);
+            Put(m_group);
         }
     }
     void Put(const DxfGroup& g)
@@ -506,6 +514,8 @@ private:
     AcDbDxfFiler& m_filer;
     const AcDbObjectResidue* m_residue;
     std::size_t m_next = 0;
+    // The residual group being written, its text's room reused.
+    DxfGroup m_group;
     Acad::ErrorStatus m_status = Acad::eOk;
 };
 

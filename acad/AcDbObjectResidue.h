@@ -7,27 +7,16 @@
 // defaults.
 
 #include "acad/AcDbObjectId.h"
+#include "acad/AcDbResidualGroups.h"
 #include "acad/DxfGroup.h"
 
 #include <cstdint>
 #include <vector>
 
-struct AcDbResidualGroup
-{
-    // Before the first part: 0; the class's part i: i + 1.
-    std::uint8_t part = 0;
-    // Before the part's first field: 0; behind field k: k + 1; behind every
-    // field: kBehindFields.
-    std::uint8_t after = 0;
-    DxfGroup group;
-
-    static constexpr std::uint8_t kBehindFields = 255;
-};
-
 struct AcDbObjectResidue
 {
     // In part order, and within a part in the order of their places.
-    std::vector<AcDbResidualGroup> groups;
+    AcDbResidualGroups groups;
     // "102 {NAME" to "102 }" of applications other than the reactors and the
     // extension dictionary, markers included.
     std::vector<DxfGroup> applicationGroups;

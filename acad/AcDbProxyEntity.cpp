@@ -123,16 +123,20 @@ bool AcDbProxyEntity::worldDraw(AcGiWorldDraw* worldDraw)
 std::string EntityProxyGraphics(const AcDbEntity& entity)
 {
     // The entity part is the class's first: residual place 1.
-    const auto& groups = entity.residualGroups();
+    const AcDbResidualGroups& groups = entity.residualGroups();
     for (std::size_t i = 0; i < groups.size(); ++i)
     {
-        const AcDbResidualGroup& r = groups[i];
-        if (r.part != 1 || (r.group.code != kGraphicsSize && r.group.code != kGraphicsSize64))
+        if (groups.part(i) != 1 ||
+            (groups.code(i) != kGraphicsSize && groups.code(i) != kGraphicsSize64))
             continue;
         std::string bytes;
+        DxfGroup chunk;
         for (std::size_t k = i + 1;
-             k < groups.size() && groups[k].part == 1 && groups[k].group.code == kChunk; ++k)
-            bytes += groups[k].group.text;
+             k < groups.size() && groups.part(k) == 1 && groups.code(k) == kChunk; ++k)
+        {
+            groups.get(k, chunk);
+            bytes += chunk.text;
+        }
         return bytes;
     }
     return {};

@@ -55,7 +55,8 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* filer)
 
 bool AcDbXrecord::dxfInRepeatedGroup(const AcDbDxfSubclass& part, DxfGroup& g, AcDbDxfFiler& filer)
 {
-    if (std::string_view(part.name) != "AcDbXrecord")
+    // The class's one part: asked for every group of the data.
+    if (&part != dxfClass().parts().front())
         return false;
     const bool first = !m_begun;
     m_begun = true;

@@ -16,9 +16,9 @@ AcDbObjectId acgiRecordByName(AcDbObjectId tableId, const std::string& name)
 
 AcDbObjectId acgiObjectByHandleGroup(const AcDbObject& object, int code)
 {
-    const DxfGroup* group = object.findGroup(code);
+    const std::optional<DxfGroup> group = object.findGroup(code);
     AcDbDatabase* database = object.database();
-    if (group == nullptr || !group->IsText() || database == nullptr)
+    if (!group || !group->IsText() || database == nullptr)
         return {};
     std::uint64_t handle = ParseDxfHandle(group->text);
     return handle != 0 ? database->getAcDbObjectId(handle) : AcDbObjectId();

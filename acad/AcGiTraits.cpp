@@ -39,7 +39,7 @@ void AcGiDrawableTraits::setupForEntity(AcDbEntity* entity)
     setLineWeight(shown.lineWeight);
     setMaterial(entity->materialId());
     AcCmTransparency transparency;
-    if (const DxfGroup* alpha = entity->findGroup(440); alpha && alpha->IsNumber())
+    if (const std::optional<DxfGroup> alpha = entity->findGroup(440); alpha && alpha->IsNumber())
         transparency.serializeIn(static_cast<std::uint32_t>(alpha->AsInt()));
     setTransparency(transparency);
 }

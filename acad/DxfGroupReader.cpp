@@ -73,6 +73,33 @@ bool ParseReal(std::string_view text, double& value) noexcept
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Decodes 32 hexadecimal digits into 16 bytes, sixteen digits at a time;
+// false when any of them is no digit (out is then left undefined).
+bool DecodeHex32(const unsigned char* in, char* out) noexcept
+{
+    auto nibbles = [](__m128i c, __m128i& bad)
+    {
+        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+        bad = _mm_or_si128(bad, _mm_andnot_si128(_mm_or_si128(digit, letter), _mm_set1_epi8(-1)));
+        const __m128i fromDigit = _mm_and_si128(digit, _mm_sub_epi8(c, _mm_set1_epi8('0')));
+        const __m128i fromLetter =
+            _mm_and_si128(letter, _mm_sub_epi8(lower, _mm_set1_epi8('a' - 10)));
+        // Each 16-bit lane holds a pair, its first digit in the low byte.
+        const __m128i pairs = _mm_or_si128(fromDigit, fromLetter);
+        return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0xFF)), 4),
+                            _mm_srli_epi16(pairs, 8));
+    };
+    __m128i bad = _mm_setzero_si128();
+    const __m128i first = nibbles(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), bad);
+    const __m128i second = nibbles(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)), bad);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+    return _mm_movemask_epi8(bad) == 0;
+}
+
 // The first line feed from begin, or null. The C runtime's memchr goes byte
 // by byte, and the long lines of chunks make most of a large drawing: the
 // bytes are compared sixteen at a time.
@@ -153,14 +180,19 @@ bool ParseDxfValue(std::string_view text, DxfGroup& group)
         text = Trim(text);
         if (text.size() % 2 != 0)
             return false;
-        // Most of a large drawing can be chunks (thumbnails, proxy data): one
-        // table look-up per digit and no bounds checks on the way.
+        // Most of a large drawing can be chunks (thumbnails, proxy data):
+        // sixteen bytes at a time, the rest by one table look-up per byte.
         group.text.resize(text.size() / 2);
         char* out = group.text.data();
         const auto* in = reinterpret_cast<const unsigned char*>(text.data());
         const std::uint16_t* pairs = kHexPairs.data();
         unsigned bad = 0;
-        for (std::size_t i = 0, n = text.size() / 2; i < n; ++i)
+        const std::size_t n = text.size() / 2;
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            if (!DecodeHex32(in + 2 * i, out + i))
+                return false;
+        for (; i < n; ++i)
         {
             std::uint16_t two;
             std::memcpy(&two, in + 2 * i, 2);
@@ -188,7 +220,10 @@ std::unique_ptr<DxfGroupReader> DxfGroupReader::For(std::string_view bytes)
     return std::make_unique<DxfAsciiReader>(bytes);
 }
 
-bool DxfAsciiReader::NextLine(std::string_view& line) noexcept
+// Inlined into Next: the line's pointer and length then stay in registers
+// rather than being stored in halves and loaded whole as ParseDxfValue's
+// argument, which stalls the load on every group.
+[[gnu::always_inline]] inline bool DxfAsciiReader::NextLine(std::string_view& line) noexcept
 {
     if (m_pos >= m_bytes.size())
         return false;

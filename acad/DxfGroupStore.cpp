@@ -1,30 +1,99 @@
 #include "acad/DxfGroupStore.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace
+{
+constexpr std::size_t kMostBytes = std::numeric_limits<std::uint32_t>::max();
+// A block's size once the first has grown to it.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+bool HasText(DxfValueKind kind) noexcept
+{
+    return kind == DxfValueKind::String || kind == DxfValueKind::Binary;
+}
+} // namespace
+
+void DxfGroupStore::makeRoom(std::size_t n)
+{
+    if (!m_blocks.empty())
+    {
+        std::string& last = m_blocks.back();
+        // The first block grows as a string does up to a block's size.
+        if (last.size() + n <= std::max(last.capacity(), m_blocks.size() == 1 ? kBlockBytes : 0))
+            return;
+        // Closed: what it did not fill is given back.
+        if (last.capacity() - last.size() > kBlockBytes / 16)
+            last.shrink_to_fit();
+    }
+    const bool first = m_blocks.empty();
+    m_starts.push_back(static_cast<std::uint32_t>(m_size));
+    m_blocks.emplace_back().reserve(first ? n : std::max(n, kBlockBytes));
+}
+
+void DxfGroupStore::append(const char* bytes, std::size_t n)
+{
+    makeRoom(n);
+    m_blocks.back().append(bytes, n);
+    m_size += n;
+}
+
+const char* DxfGroupStore::at(std::uint32_t offset) const noexcept
+{
+    // The last block that starts at or before the offset (a value of no
+    // bytes may start where a block ends).
+    const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    const std::size_t block = static_cast<std::size_t>(next - m_starts.begin()) - 1;
+    return m_blocks[block].data() + (offset - m_starts[block]);
+}
+
 void DxfGroupStore::push(const DxfGroup& group)
 {
     Entry e;
     e.code = group.code;
     e.kind = group.kind;
-    if (group.kind == DxfValueKind::String || group.kind == DxfValueKind::Binary)
+    e.offset = static_cast<std::uint32_t>(std::min(m_size, kMostBytes));
+    if (HasText(group.kind))
     {
-        if (group.text.size() >= kLong)
+        if (m_size + group.text.size() > kMostBytes)
         {
-            e.length = kLong;
-            e.offset = m_long.size();
-            m_long.push_back(group.text);
+            e.isLong = true;
+            m_long.emplace_back(m_entries.size(), group.text);
         }
-        else
-        {
-            e.length = static_cast<std::uint32_t>(group.text.size());
-            e.offset = m_bytes.size();
-            m_bytes += group.text;
-        }
+        else if (!group.text.empty())
+            append(group.text.data(), group.text.size());
     }
-    else if (group.kind == DxfValueKind::Real)
-        e.real = group.real;
     else
-        e.integer = group.integer;
+    {
+        // Past what an offset reaches even a number has no room.
+        if (m_size + sizeof group.integer > kMostBytes)
+            throw std::length_error("more than 4 GB of groups in one store");
+        char value[sizeof group.integer];
+        std::memcpy(value, &group.integer, sizeof value); // a real's bits too
+        append(value, sizeof value);
+    }
     m_entries.push_back(e);
+}
+
+const std::string& DxfGroupStore::longText(std::size_t i) const
+{
+    auto it = std::lower_bound(m_long.begin(), m_long.end(), i,
+                               [](const auto& l, std::size_t index) { return l.first < index; });
+    return it->second;
+}
+
+DxfGroup DxfGroupStore::head(std::size_t i) const noexcept
+{
+    const Entry& e = m_entries[i];
+    DxfGroup group;
+    group.code = e.code;
+    group.kind = e.kind;
+    if (!HasText(e.kind))
+        std::memcpy(&group.integer, at(e.offset), sizeof group.integer);
+    return group;
 }
 
 void DxfGroupStore::get(std::size_t i, DxfGroup& group) const
@@ -32,20 +101,19 @@ void DxfGroupStore::get(std::size_t i, DxfGroup& group) const
     const Entry& e = m_entries[i];
     group.code = e.code;
     group.kind = e.kind;
-    if (e.kind == DxfValueKind::String || e.kind == DxfValueKind::Binary)
+    if (!HasText(e.kind))
     {
-        group.integer = 0;
-        if (e.length == kLong)
-            group.text = m_long[e.offset];
-        else
-            group.text.assign(m_bytes, e.offset, e.length);
+        group.text.clear();
+        std::memcpy(&group.integer, at(e.offset), sizeof group.integer);
         return;
     }
-    group.text.clear();
-    if (e.kind == DxfValueKind::Real)
-        group.real = e.real;
+    group.integer = 0;
+    if (e.isLong)
+        group.text = longText(i);
+    else if (const std::size_t n = end(i) - e.offset; n == 0)
+        group.text.clear();
     else
-        group.integer = e.integer;
+        group.text.assign(at(e.offset), n);
 }
 
 std::vector<DxfGroup> DxfGroupStore::groups() const
@@ -59,7 +127,9 @@ std::vector<DxfGroup> DxfGroupStore::groups() const
 void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 {
     m_entries.clear();
-    m_bytes.clear();
+    m_blocks.clear();
+    m_starts.clear();
+    m_size = 0;
     m_long.clear();
     m_entries.reserve(groups.size());
     for (const DxfGroup& g : groups)
@@ -69,6 +139,9 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 void DxfGroupStore::shrink()
 {
     m_entries.shrink_to_fit();
-    m_bytes.shrink_to_fit();
+    if (!m_blocks.empty())
+        m_blocks.back().shrink_to_fit();
+    m_blocks.shrink_to_fit();
+    m_starts.shrink_to_fit();
     m_long.shrink_to_fit();
 }

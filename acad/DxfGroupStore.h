@@ -1,15 +1,17 @@
 #pragma once
-// Groups kept compactly, in their order: the codes, kinds and numbers in one
-// array of small entries and every text and chunk in one buffer, instead of a
-// DxfGroup (with a block of its own for each text past a few bytes) per
-// group. For the runs of groups that objects keep as read and that can make
-// most of a drawing (an xrecord's chunks of application data).
+// Groups kept compactly, in their order: eight bytes of code, kind and place
+// for each group and every value (number, text or chunk) in a few large
+// blocks, instead of a DxfGroup (with an allocation of its own for each text
+// past a few bytes) per group. For the runs of groups that objects keep as
+// read and that can make most of a drawing (an xrecord's chunks of
+// application data).
 
 #include "acad/DxfGroup.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DxfGroupStore
@@ -18,6 +20,10 @@ public:
     void push(const DxfGroup& group);
     [[nodiscard]] std::size_t size() const noexcept { return m_entries.size(); }
     [[nodiscard]] bool empty() const noexcept { return m_entries.empty(); }
+    [[nodiscard]] int code(std::size_t i) const noexcept { return m_entries[i].code; }
+    // Group i without its text: a number whole, a text or chunk by its code
+    // and kind alone.
+    [[nodiscard]] DxfGroup head(std::size_t i) const noexcept;
     // Group i into group (whose text's room is reused).
     void get(std::size_t i, DxfGroup& group) const;
     [[nodiscard]] std::vector<DxfGroup> groups() const;
@@ -30,20 +36,36 @@ private:
     {
         std::int16_t code = 0;
         DxfValueKind kind = DxfValueKind::String;
-        // Of a text or chunk, in m_bytes from offset; kLong: the text is
-        // m_long[offset].
-        std::uint32_t length = 0;
-        union
-        {
-            double real = 0.0;    // kind Real
-            std::int64_t integer; // the integer kinds
-            std::uint64_t offset; // String and Binary
-        };
+        // The value's text is in m_long, not in the blocks.
+        bool isLong = false;
+        // Where the value starts in the blocks taken one after another; it
+        // ends where the next starts.
+        std::uint32_t offset = 0;
     };
-    static constexpr std::uint32_t kLong = 0xFFFFFFFFu;
+    static_assert(sizeof(Entry) == 8);
+
+    [[nodiscard]] std::size_t end(std::size_t i) const noexcept
+    {
+        return i + 1 < m_entries.size() ? m_entries[i + 1].offset : m_size;
+    }
+    // The bytes of the value at the offset, in the one block that holds them.
+    [[nodiscard]] const char* at(std::uint32_t offset) const noexcept;
+    // Room in the last block for a value of n bytes, a block of its own
+    // when it has none; no value spans two blocks.
+    void makeRoom(std::size_t n);
+    void append(const char* bytes, std::size_t n);
+    [[nodiscard]] const std::string& longText(std::size_t i) const;
 
     std::vector<Entry> m_entries;
-    std::string m_bytes;
-    // Texts too long for an entry's length.
-    std::vector<std::string> m_long;
+    // Numbers as their eight bytes, texts and chunks as they are. Past the
+    // first, every block is made at its full size, so that a large run of
+    // groups (an xrecord of a hundred kilobytes of chunks) is never copied
+    // into a block twice its size and then into one its size.
+    std::vector<std::string> m_blocks;
+    // Where each block starts, the blocks taken one after another.
+    std::vector<std::uint32_t> m_starts;
+    std::size_t m_size = 0; // the bytes of all blocks
+    // Texts that would take the blocks past what an offset reaches, by their
+    // entry's index.
+    std::vector<std::pair<std::size_t, std::string>> m_long;
 };

@@ -107,16 +107,18 @@ TEST(DxfGroupReader, AsciiChunksDecodeEveryDigitAndRefuseAnyOther)
         EXPECT_TRUE(groups[1].Is(0, "EOF")); // the last line has no line end
     }
     // A byte that is no digit, at either place of a pair and anywhere in a
-    // long chunk.
+    // long chunk: in the first sixteen bytes, a later sixteen or the rest.
     for (const char* bad : {"0G", "g0", "0\xc0",
                             "\xb0"
                             "0",
                             "0:", "/0", "0@", "`0"})
-    {
-        DxfGroupReader::Result last;
-        ReadAll("310\n" + upper.substr(0, 40) + bad + upper.substr(0, 30) + "\n", &last);
-        EXPECT_EQ(last, DxfGroupReader::Result::Error) << bad;
-    }
+        for (std::size_t before : {0, 40, 66})
+        {
+            DxfGroupReader::Result last;
+            ReadAll("310\n" + upper.substr(0, before) + bad + upper.substr(0, 70 - before) + "\n",
+                    &last);
+            EXPECT_EQ(last, DxfGroupReader::Result::Error) << bad << " after " << before;
+        }
 }
 
 TEST(DxfGroupReader, AsciiGroupCodesAreTheCodesOfTheReference)

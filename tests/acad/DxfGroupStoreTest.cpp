@@ -43,28 +43,56 @@ std::vector<DxfGroup> Mixed()
     };
     return groups;
 }
+
+// An xrecord's hundreds of kilobytes: chunks, numbers and empty texts
+// between them, and texts larger than a block, in every order, so that
+// groups fall at both ends of blocks.
+std::vector<DxfGroup> ManyBlocks()
+{
+    std::vector<DxfGroup> groups;
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string chunk(127, '\0');
+        for (std::size_t k = 0; k < chunk.size(); ++k)
+            chunk[k] = static_cast<char>(i * 31 + k);
+        groups.push_back(DxfGroup::Bytes(310, chunk));
+        if (i % 7 == 0)
+            groups.push_back(DxfGroup::Real(40, i * 0.5));
+        if (i % 11 == 0)
+            groups.push_back(DxfGroup::Text(1, ""));
+        if (i % 1000 == 999)
+            groups.push_back(
+                DxfGroup::Text(1, std::string(100000 + i, static_cast<char>('a' + i % 26))));
+    }
+    return groups;
+}
 } // namespace
 
 TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
 {
-    const std::vector<DxfGroup> groups = Mixed();
-    DxfGroupStore store;
-    for (const DxfGroup& g : groups)
-        store.push(g);
-    store.shrink();
-    ASSERT_EQ(store.size(), groups.size());
-    // One group read into over and over, as a writer does.
-    DxfGroup into;
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    for (const std::vector<DxfGroup>& groups : {Mixed(), ManyBlocks()})
     {
-        SCOPED_TRACE(i);
-        store.get(i, into);
-        ExpectSame(groups[i], into);
+        DxfGroupStore store;
+        for (const DxfGroup& g : groups)
+            store.push(g);
+        store.shrink();
+        ASSERT_EQ(store.size(), groups.size());
+        // One group read into over and over, as a writer does.
+        DxfGroup into;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            store.get(i, into);
+            ExpectSame(groups[i], into);
+            EXPECT_EQ(store.code(i), groups[i].code);
+            if (groups[i].IsNumber())
+                EXPECT_EQ(store.head(i).AsReal(), groups[i].AsReal());
+        }
+        const std::vector<DxfGroup> all = store.groups();
+        ASSERT_EQ(all.size(), groups.size());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            ExpectSame(groups[i], all[i]);
     }
-    const std::vector<DxfGroup> all = store.groups();
-    ASSERT_EQ(all.size(), groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        ExpectSame(groups[i], all[i]);
 }
 
 TEST(DxfGroupStore, AssignReplacesWhatWasThere)
