@@ -158,6 +158,13 @@ public:
     // corners when the caller knows it (a cached glyph does), else
     // negative; it can prove the world points finite without making them.
     void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount, double extent = -1.0);
+    // FillTriangles' triangles once every world point is known finite:
+    // triangle k is corners 3k to 3k + 2 under the matrix, the top of the
+    // model transforms. Here they become the current vertices for
+    // OutputTriangles; a view may take the corners with the matrix instead,
+    // making each world point as it writes it.
+    virtual void OutputCornerTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
+                                       std::uint32_t triangleCount);
     // Whether areas of the normal are filled in this regeneration.
     [[nodiscard]] bool ShouldFill(const AcGeVector3d& normal) const;
     // Chords (always even) for the sweep of an arc of the radius near the
@@ -194,6 +201,7 @@ private:
     // Whether every point of coordinates at most the extent is finite
     // under the matrix.
     [[nodiscard]] static bool ProvesFinite(const AcGeMatrix3d& matrix, double extent) noexcept;
+    void UseCornersAsVertices(const AcGePoint3d* corners, std::uint32_t cornerCount);
     void OutputClippedPolyline(const AcGePoint3d* points, std::uint32_t count,
                                const AcGeVector3d& normal);
     void ExtrudePolyline(std::uint32_t count, const AcGePoint3d* points,

@@ -213,50 +213,35 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t
         return;
     }
     const AcGeMatrix3d& top = m_transforms.back();
-    const std::size_t cornerTotal = 3 * triangleCount;
-    // The corners are one vertex list, triangle k its corners 3k to 3k + 2,
-    // handed over in one batch.
-    const auto cornerCount = static_cast<std::uint32_t>(cornerTotal);
-    m_currentVertices = corners;
-    m_currentVertexData = nullptr;
-    m_currentVertexCount = cornerCount;
-    if (m_cornerSequence.size() < cornerCount)
-    {
-        const auto from = static_cast<std::uint32_t>(m_cornerSequence.size());
-        m_cornerSequence.resize(cornerCount);
-        std::iota(m_cornerSequence.begin() + from, m_cornerSequence.end(), from);
-    }
-    bool finite = false;
     if (ProvesFinite(top, extent))
     {
-        // Every world point is finite: they are made only when the view
-        // asks for them.
-        m_transformedValid = false;
-        finite = true;
+        // Every world point is finite: they are made only as the view
+        // takes them.
+        OutputCornerTriangles(top, corners, static_cast<std::uint32_t>(triangleCount));
+        return;
+    }
+    const std::size_t cornerTotal = 3 * triangleCount;
+    const auto cornerCount = static_cast<std::uint32_t>(cornerTotal);
+    UseCornersAsVertices(corners, cornerCount);
+    // The corners in world coordinates at once, the products
+    // GetTransformedVertices makes; under the identity they are the corners
+    // themselves.
+    const AcGePoint3d* world = corners;
+    double notFinite = 0.0;
+    if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
+    {
+        if (m_triangleWorld.size() < cornerTotal)
+            m_triangleWorld.resize(cornerTotal);
+        notFinite = TransformPoints(top, corners, cornerTotal, m_triangleWorld.data());
+        world = m_triangleWorld.data();
     }
     else
-    {
-        // The corners in world coordinates at once, the products
-        // GetTransformedVertices makes; under the identity they are the
-        // corners themselves.
-        const AcGePoint3d* world = corners;
-        double notFinite = 0.0;
-        if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
-        {
-            if (m_triangleWorld.size() < cornerTotal)
-                m_triangleWorld.resize(cornerTotal);
-            notFinite = TransformPoints(top, corners, cornerTotal, m_triangleWorld.data());
-            world = m_triangleWorld.data();
-        }
-        else
-            for (std::size_t i = 0; i < cornerTotal; ++i)
-                notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
-                             (corners[i].z - corners[i].z);
-        finite = notFinite == 0.0;
-        m_transformedAt = world;
-        m_transformedValid = true;
-    }
-    if (finite)
+        for (std::size_t i = 0; i < cornerTotal; ++i)
+            notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
+                         (corners[i].z - corners[i].z);
+    m_transformedAt = world;
+    m_transformedValid = true;
+    if (notFinite == 0.0)
         OutputTriangles(m_cornerSequence.data(), static_cast<std::uint32_t>(triangleCount),
                         nullptr);
     else
@@ -264,5 +249,30 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t
         // not finite.
         for (std::uint32_t k = 0; k < cornerCount; k += 3)
             EmitTriangle(k, k + 1, k + 2, nullptr);
+    SetCurrentVertices(nullptr, 0, nullptr);
+}
+
+void GiGeometrySimplifier::UseCornersAsVertices(const AcGePoint3d* corners,
+                                                std::uint32_t cornerCount)
+{
+    // The corners are one vertex list, triangle k its corners 3k to 3k + 2,
+    // handed over in one batch.
+    m_currentVertices = corners;
+    m_currentVertexData = nullptr;
+    m_currentVertexCount = cornerCount;
+    m_transformedValid = false;
+    if (m_cornerSequence.size() < cornerCount)
+    {
+        const auto from = static_cast<std::uint32_t>(m_cornerSequence.size());
+        m_cornerSequence.resize(cornerCount);
+        std::iota(m_cornerSequence.begin() + from, m_cornerSequence.end(), from);
+    }
+}
+
+void GiGeometrySimplifier::OutputCornerTriangles(const AcGeMatrix3d&, const AcGePoint3d* corners,
+                                                 std::uint32_t triangleCount)
+{
+    UseCornersAsVertices(corners, 3 * triangleCount);
+    OutputTriangles(m_cornerSequence.data(), triangleCount, nullptr);
     SetCurrentVertices(nullptr, 0, nullptr);
 }

@@ -40,7 +40,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
             mesh.offset = total;
             total += mesh.size;
         }
-        m_buffer3D.assign(total, Float3{});
+        m_buffer3D.Assign(total);
     }
     else if (phase == kFill2D)
     {
@@ -50,7 +50,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
             set.offset = total;
             total += set.size;
         }
-        m_buffer2D.assign(total, Double2{});
+        m_buffer2D.Assign(total);
     }
 }
 
@@ -177,20 +177,18 @@ void VectorizedDWG::AddTriangle(const AcGePoint3d* p, std::uint32_t i0, std::uin
     AddTriangles(p, indices, 1, normals);
 }
 
-void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indices,
-                                 std::uint32_t triangleCount, const AcGeVector3d* normals,
-                                 const std::array<double, 2>* texCoords)
+template <typename CornersOf, typename NormalsOf>
+void VectorizedDWG::AddTrianglesOf(std::uint32_t triangleCount, const CornersOf& cornersOf,
+                                   const NormalsOf& normalsOf,
+                                   const std::array<double, 2>* texCoords)
 {
     const bool is2D = m_phase == kCount2D || m_phase == kFill2D;
     if (is2D ? !m_currentLineSet : !m_currentMesh)
         return;
     // The phase is settled once for the whole batch; each triangle then
     // goes the way it would alone.
-    const auto degenerate = [&](const std::uint32_t* t)
-    {
-        return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
-               SamePoint(p[t[2]], p[t[1]]);
-    };
+    const auto degenerate = [](const Corners& c)
+    { return SamePoint(c[0], c[1]) || SamePoint(c[2], c[0]) || SamePoint(c[2], c[1]); };
     switch (m_phase)
     {
     case kCount2D:
@@ -201,13 +199,12 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            const std::uint32_t* t = indices + 3 * k;
-            if (degenerate(t))
+            const Corners c = cornersOf(k);
+            if (degenerate(c))
                 continue;
             ++kept;
-            for (int i = 0; i < 3; ++i)
+            for (const AcGePoint3d& q : c)
             {
-                const AcGePoint3d& q = p[t[i]];
                 low.x = std::min(low.x, q.x);
                 low.y = std::min(low.y, q.y);
                 low.z = std::min(low.z, q.z);
@@ -244,20 +241,63 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
     case kFill2D:
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            const std::uint32_t* t = indices + 3 * k;
-            if (!degenerate(t))
-                WriteTriangle2D(p[t[0]], p[t[1]], p[t[2]]);
+            const Corners c = cornersOf(k);
+            if (!degenerate(c))
+                WriteTriangle2D(c[0], c[1], c[2]);
         }
         return;
     case kFill3D:
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            const std::uint32_t* t = indices + 3 * k;
-            if (!degenerate(t))
-                WriteTriangle3D(p, t, normals, texCoords ? texCoords + 3 * k : nullptr);
+            const Corners c = cornersOf(k);
+            if (degenerate(c))
+                continue;
+            AcGeVector3d n[3];
+            WriteTriangle3D(c, normalsOf(k, n) ? n : nullptr,
+                            texCoords ? texCoords + 3 * k : nullptr);
         }
         return;
     }
+}
+
+void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indices,
+                                 std::uint32_t triangleCount, const AcGeVector3d* normals,
+                                 const std::array<double, 2>* texCoords)
+{
+    AddTrianglesOf(
+        triangleCount,
+        [p, indices](std::uint32_t k)
+        {
+            const std::uint32_t* t = indices + 3 * k;
+            return Corners{p[t[0]], p[t[1]], p[t[2]]};
+        },
+        [normals, indices](std::uint32_t k, AcGeVector3d(&n)[3])
+        {
+            if (!normals)
+                return false;
+            const std::uint32_t* t = indices + 3 * k;
+            n[0] = normals[t[0]];
+            n[1] = normals[t[1]];
+            n[2] = normals[t[2]];
+            return true;
+        },
+        texCoords);
+}
+
+void VectorizedDWG::AddTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
+                                 std::uint32_t triangleCount)
+{
+    // The entries in locals, and AcGeMatrix3d's products of them: the
+    // writes could otherwise be the entries for all the compiler knows.
+    const AcGeMatrix3d m = matrix;
+    AddTrianglesOf(
+        triangleCount,
+        [&m, corners](std::uint32_t k)
+        {
+            const AcGePoint3d* c = corners + 3 * k;
+            return Corners{m * c[0], m * c[1], m * c[2]};
+        },
+        [](std::uint32_t, AcGeVector3d(&)[3]) { return false; }, nullptr);
 }
 
 void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
@@ -280,23 +320,18 @@ void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
     set.trianglesWritten += 3;
 }
 
-void VectorizedDWG::WriteTriangle3D(const AcGePoint3d* p, const std::uint32_t* t,
-                                    const AcGeVector3d* normals,
+void VectorizedDWG::WriteTriangle3D(const Corners& corners, const AcGeVector3d* normals,
                                     const std::array<double, 2>* texCoords)
 {
     MaterialMesh& mesh = *m_currentMesh;
     if (mesh.trianglesWritten + 2 >= mesh.triangleVertexCount)
         return;
-    const AcGePoint3d& a = p[t[0]];
-    const AcGePoint3d& b = p[t[1]];
-    const AcGePoint3d& c = p[t[2]];
+    const AcGePoint3d& a = corners[0];
+    const AcGePoint3d& b = corners[1];
+    const AcGePoint3d& c = corners[2];
     AcGeVector3d n[3];
     if (normals)
-    {
-        n[0] = normals[t[0]];
-        n[1] = normals[t[1]];
-        n[2] = normals[t[2]];
-    }
+        std::copy(normals, normals + 3, n);
     else
     {
         AcGeVector3d face = (b - a).crossProduct(c - a);

@@ -195,6 +195,108 @@ TEST(VectorizedDWG, GivenNormalsAreTakenAtTheTrianglesIndices)
     EXPECT_EQ(mesh.Normals()[1].x, 1.0f);
 }
 
+// Corners taken under a matrix are the triangles of the corners transformed
+// one by one, in every phase and region kind: the same counts, bounds and
+// written values, degenerate ones (equal corners, or a matrix that makes
+// them equal) left out alike.
+struct MatrixCase
+{
+    const char* name;
+    AcGeMatrix3d matrix;
+};
+
+class VectorizedDWGUnderAMatrix : public ::testing::TestWithParam<MatrixCase>
+{
+};
+
+template <typename Add>
+void VectorizeEveryRegion(VectorizedDWG& drawing, Add add)
+{
+    for (VectorizePhase phase : {kCount2D, kFill2D, kCount3D, kFill3D})
+    {
+        drawing.SetPhase(phase);
+        if (phase == kCount3D || phase == kFill3D)
+        {
+            drawing.SelectMaterialMesh(Material("0|"));
+            add(drawing);
+            continue;
+        }
+        drawing.SelectLineSet(1, 0, false);
+        add(drawing);
+        drawing.SelectLineSet(2, 0, true);
+        add(drawing);
+    }
+}
+
+TEST_P(VectorizedDWGUnderAMatrix, IsTheCornersTransformedOneByOne)
+{
+    const AcGeMatrix3d& matrix = GetParam().matrix;
+    const AcGePoint3d corners[9] = {{0, 0, 0},    {2, 0, 0},   {0, 2, 0},     {5, 5, 0}, {5, 5, 0},
+                                    {9, -1, 0.5}, {1, 1, 1.5}, {-3, 7, 0.25}, {4, 2, -1}};
+    AcGePoint3d world[9];
+    std::uint32_t indices[9];
+    for (std::uint32_t i = 0; i < 9; ++i)
+    {
+        world[i] = matrix * corners[i];
+        indices[i] = i;
+    }
+    VectorizedDWG expected, taken;
+    VectorizeEveryRegion(expected,
+                         [&](VectorizedDWG& d) { d.AddTriangles(world, indices, 3, nullptr); });
+    VectorizeEveryRegion(taken, [&](VectorizedDWG& d) { d.AddTriangles(matrix, corners, 3); });
+
+    const VectorizedBounds& a = expected.GetBounds();
+    const VectorizedBounds& b = taken.GetBounds();
+    EXPECT_EQ(std::vector<double>({a.minX, a.maxX, a.minY, a.maxY, a.minZ, a.maxZ}),
+              std::vector<double>({b.minX, b.maxX, b.minY, b.maxY, b.minZ, b.maxZ}));
+    ASSERT_EQ(expected.GetLineSets().size(), taken.GetLineSets().size());
+    for (const auto& [key, set] : expected.GetLineSets())
+    {
+        const LineSet2D& other = taken.GetLineSets().at(key);
+        ASSERT_EQ(set.size, other.size) << key.color;
+        EXPECT_EQ(set.trianglesWritten, other.trianglesWritten) << key.color;
+        EXPECT_EQ(set.linesWritten, other.linesWritten) << key.color;
+        for (std::uint32_t i = 0; i < set.size; ++i)
+        {
+            EXPECT_EQ(set.Corners()[i].x, other.Corners()[i].x) << key.color << " " << i;
+            EXPECT_EQ(set.Corners()[i].y, other.Corners()[i].y) << key.color << " " << i;
+        }
+    }
+    const MaterialMesh& mesh = expected.GetMeshes().begin()->second;
+    const MaterialMesh& other = taken.GetMeshes().begin()->second;
+    ASSERT_EQ(mesh.size, other.size);
+    EXPECT_EQ(mesh.trianglesWritten, other.trianglesWritten);
+    for (std::uint32_t i = 0; i < mesh.size; ++i)
+    {
+        EXPECT_EQ(mesh.Positions()[i].x, other.Positions()[i].x) << i;
+        EXPECT_EQ(mesh.Positions()[i].y, other.Positions()[i].y) << i;
+        EXPECT_EQ(mesh.Positions()[i].z, other.Positions()[i].z) << i;
+    }
+}
+
+AcGeMatrix3d Turned()
+{
+    AcGeMatrix3d matrix;
+    matrix.setCoordSystem(AcGePoint3d(1e5, -2e4, 3), AcGeVector3d(0.6, 0.8, 0) * 2.5,
+                          AcGeVector3d(-0.8, 0.6, 0) * 2.5, AcGeVector3d(0, 0, 1));
+    return matrix;
+}
+
+AcGeMatrix3d OntoTheXAxis()
+{
+    AcGeMatrix3d matrix;
+    matrix.setCoordSystem(AcGePoint3d(3, 4, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 0),
+                          AcGeVector3d(0, 0, 0));
+    return matrix;
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrices, VectorizedDWGUnderAMatrix,
+                         ::testing::Values(MatrixCase{"Identity", AcGeMatrix3d::kIdentity},
+                                           MatrixCase{"TurnedScaledAndFarFromTheOrigin", Turned()},
+                                           MatrixCase{"FlattenedOntoALine", OntoTheXAxis()}),
+                         [](const ::testing::TestParamInfo<MatrixCase>& info)
+                         { return std::string(info.param.name); });
+
 TEST(VectorizedDWG, LineSetsDrawInTheirColourAndWeightUnderThePlacement)
 {
     VectorizedDWG drawing;
@@ -255,6 +357,32 @@ TEST(VectorizedDWG, TheSharedIndexArrayCountsUpAndOnlyGrows)
         ASSERT_EQ(indices[i], static_cast<std::int32_t>(i));
     const std::size_t size = indices.size();
     EXPECT_EQ(SharedIndexArray(10).size(), size);
+}
+
+TEST(VectorizedBuffer, AssignGivesZerosWhereverTheStorageComesFrom)
+{
+    // Sizes below and above the one at which the clearing is shared among
+    // threads; storage just let go, full of ones, is the likeliest to be
+    // handed out again.
+    for (const std::size_t count : {std::size_t{1}, std::size_t{1000}, std::size_t{3} << 20})
+    {
+        {
+            std::vector<Float3> used(count, Float3{1.0f, 1.0f, 1.0f});
+        }
+        VectorizedBuffer<Float3> buffer;
+        buffer.Assign(count);
+        ASSERT_EQ(buffer.size(), count);
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            nonZero += buffer.data()[i].x != 0.0f || buffer.data()[i].y != 0.0f ||
+                       buffer.data()[i].z != 0.0f;
+        EXPECT_EQ(nonZero, 0u) << count;
+    }
+    VectorizedBuffer<Double2> empty;
+    empty.Assign(4);
+    empty.Assign(0);
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.data(), nullptr);
 }
 
 } // namespace
