@@ -91,6 +91,8 @@ AcGePoint3d CircleCentre(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeP
 
 GiGeometrySimplifier::GiGeometrySimplifier()
 {
+    // Deeper than blocks in blocks with text in them usually go.
+    m_transforms.reserve(32);
     m_transforms.push_back(AcGeMatrix3d::kIdentity);
 }
 
@@ -261,8 +263,8 @@ void GiGeometrySimplifier::EmitLineStrip(std::uint32_t count, const AcGePoint3d*
 {
     const AcGeMatrix3d& top = m_transforms.back();
     const bool identity = top.isEqualTo(AcGeMatrix3d::kIdentity);
-    std::vector<AcGePoint3d> run;
-    run.reserve(count);
+    std::vector<AcGePoint3d>& run = m_strip;
+    run.clear();
     bool copied = !identity;
     for (std::uint32_t i = 0; i < count; ++i)
     {

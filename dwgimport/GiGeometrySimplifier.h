@@ -17,7 +17,6 @@
 #include "dwgimport/IGiGeometrySimplifier.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,7 +225,12 @@ private:
     AcGiWorldDraw* m_worldDraw = nullptr;
     AcGiViewportDraw* m_viewportDraw = nullptr;
     AcGiSubEntityTraits* m_traits = nullptr;
-    std::deque<AcGeMatrix3d> m_transforms;
+    // A vector, not a deque: a deque of matrices makes and frees a block at
+    // every fourth level, as each glyph's push and pop cross it. No
+    // reference to a level is held while another is pushed.
+    std::vector<AcGeMatrix3d> m_transforms;
+    // EmitLineStrip's run of world points, kept for the next strip.
+    std::vector<AcGePoint3d> m_strip;
     ClipStack m_clips;
     std::vector<AcGePoint3d> m_transformed;
     // What GetTransformedVertices gives while m_transformedValid: the cache,

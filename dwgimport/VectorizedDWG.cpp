@@ -22,6 +22,33 @@ Float3 ToFloat3(const AcGeVector3d& v) noexcept
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
+// AcGeMatrix3d's product with a point, its first two rows side by side in
+// the two lanes of a vector: each lane adds the same products in the same
+// order as the product does, so the coordinates are the same to the bit,
+// for about half the instructions.
+class PointTransform
+{
+public:
+    explicit PointTransform(const AcGeMatrix3d& m) noexcept
+        : m_x{m.entry[0][0], m.entry[1][0]}, m_y{m.entry[0][1], m.entry[1][1]}, m_z{m.entry[0][2],
+                                                                                    m.entry[1][2]},
+          m_t{m.entry[0][3], m.entry[1][3]}, m_row2{m.entry[2][0], m.entry[2][1], m.entry[2][2],
+                                                    m.entry[2][3]}
+    {
+    }
+
+    AcGePoint3d operator()(const AcGePoint3d& p) const noexcept
+    {
+        const Lanes xy = m_x * p.x + m_y * p.y + m_z * p.z + m_t;
+        return {xy[0], xy[1], m_row2[0] * p.x + m_row2[1] * p.y + m_row2[2] * p.z + m_row2[3]};
+    }
+
+private:
+    using Lanes = double __attribute__((vector_size(16)));
+    Lanes m_x, m_y, m_z, m_t;
+    double m_row2[4];
+};
+
 bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b) noexcept
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -287,15 +314,15 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
 void VectorizedDWG::AddTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
                                  std::uint32_t triangleCount)
 {
-    // The entries in locals, and AcGeMatrix3d's products of them: the
-    // writes could otherwise be the entries for all the compiler knows.
-    const AcGeMatrix3d m = matrix;
+    // The entries in locals: the writes could otherwise be the entries for
+    // all the compiler knows.
+    const PointTransform transform(matrix);
     AddTrianglesOf(
         triangleCount,
-        [&m, corners](std::uint32_t k)
+        [&transform, corners](std::uint32_t k)
         {
             const AcGePoint3d* c = corners + 3 * k;
-            return Corners{m * c[0], m * c[1], m * c[2]};
+            return Corners{transform(c[0]), transform(c[1]), transform(c[2])};
         },
         [](std::uint32_t, AcGeVector3d(&)[3]) { return false; }, nullptr);
 }
