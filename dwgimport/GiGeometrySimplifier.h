@@ -152,18 +152,15 @@ public:
     // Areas filled as triangles, each contour on its own; the list is taken.
     void FillContours(GiContourList contours);
     // What FillContours draws of a three-point contour for each triangle,
-    // each three corners one triangle, without making the contours unless
-    // they are clipped. extent: the largest absolute coordinate of the
-    // corners when the caller knows it (a cached glyph does), else
-    // negative; it can prove the world points finite without making them.
-    void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount, double extent = -1.0);
-    // FillTriangles' triangles once every world point is known finite:
-    // triangle k is corners 3k to 3k + 2 under the matrix, the top of the
-    // model transforms. Here they become the current vertices for
-    // OutputTriangles; a view may take the corners with the matrix instead,
-    // making each world point as it writes it.
-    virtual void OutputCornerTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
-                                       std::uint32_t triangleCount);
+    // each three indices into the points one triangle, without making the
+    // contours unless they are clipped: the points become the current
+    // vertices, each placed once for every triangle it is a corner of.
+    // extent: the largest absolute coordinate of the corners when the caller
+    // knows it (a cached glyph does), else negative; it can prove the world
+    // points finite without making them.
+    void FillTriangles(const AcGePoint3d* points, std::uint32_t pointCount,
+                       const std::uint32_t* indices, std::size_t triangleCount,
+                       double extent = -1.0);
     // Whether areas of the normal are filled in this regeneration.
     [[nodiscard]] bool ShouldFill(const AcGeVector3d& normal) const;
     // Chords (always even) for the sweep of an arc of the radius near the
@@ -200,7 +197,6 @@ private:
     // Whether every point of coordinates at most the extent is finite
     // under the matrix.
     [[nodiscard]] static bool ProvesFinite(const AcGeMatrix3d& matrix, double extent) noexcept;
-    void UseCornersAsVertices(const AcGePoint3d* corners, std::uint32_t cornerCount);
     void OutputClippedPolyline(const AcGePoint3d* points, std::uint32_t count,
                                const AcGeVector3d& normal);
     void ExtrudePolyline(std::uint32_t count, const AcGePoint3d* points,
@@ -233,13 +229,6 @@ private:
     std::vector<AcGePoint3d> m_strip;
     ClipStack m_clips;
     std::vector<AcGePoint3d> m_transformed;
-    // What GetTransformedVertices gives while m_transformedValid: the cache,
-    // or FillTriangles' corners in world coordinates.
-    const AcGePoint3d* m_transformedAt = nullptr;
-    // FillTriangles' corners in world coordinates.
-    std::vector<AcGePoint3d> m_triangleWorld;
-    // 0, 1, 2, ...: the indices of FillTriangles' corners.
-    std::vector<std::uint32_t> m_cornerSequence;
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;
     int m_nesting = 0;

@@ -22,33 +22,6 @@ Float3 ToFloat3(const AcGeVector3d& v) noexcept
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
 
-// AcGeMatrix3d's product with a point, its first two rows side by side in
-// the two lanes of a vector: each lane adds the same products in the same
-// order as the product does, so the coordinates are the same to the bit,
-// for about half the instructions.
-class PointTransform
-{
-public:
-    explicit PointTransform(const AcGeMatrix3d& m) noexcept
-        : m_x{m.entry[0][0], m.entry[1][0]}, m_y{m.entry[0][1], m.entry[1][1]}, m_z{m.entry[0][2],
-                                                                                    m.entry[1][2]},
-          m_t{m.entry[0][3], m.entry[1][3]}, m_row2{m.entry[2][0], m.entry[2][1], m.entry[2][2],
-                                                    m.entry[2][3]}
-    {
-    }
-
-    AcGePoint3d operator()(const AcGePoint3d& p) const noexcept
-    {
-        const Lanes xy = m_x * p.x + m_y * p.y + m_z * p.z + m_t;
-        return {xy[0], xy[1], m_row2[0] * p.x + m_row2[1] * p.y + m_row2[2] * p.z + m_row2[3]};
-    }
-
-private:
-    using Lanes = double __attribute__((vector_size(16)));
-    Lanes m_x, m_y, m_z, m_t;
-    double m_row2[4];
-};
-
 bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b) noexcept
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -204,18 +177,20 @@ void VectorizedDWG::AddTriangle(const AcGePoint3d* p, std::uint32_t i0, std::uin
     AddTriangles(p, indices, 1, normals);
 }
 
-template <typename CornersOf, typename NormalsOf>
-void VectorizedDWG::AddTrianglesOf(std::uint32_t triangleCount, const CornersOf& cornersOf,
-                                   const NormalsOf& normalsOf,
-                                   const std::array<double, 2>* texCoords)
+void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indices,
+                                 std::uint32_t triangleCount, const AcGeVector3d* normals,
+                                 const std::array<double, 2>* texCoords)
 {
     const bool is2D = m_phase == kCount2D || m_phase == kFill2D;
     if (is2D ? !m_currentLineSet : !m_currentMesh)
         return;
     // The phase is settled once for the whole batch; each triangle then
     // goes the way it would alone.
-    const auto degenerate = [](const Corners& c)
-    { return SamePoint(c[0], c[1]) || SamePoint(c[2], c[0]) || SamePoint(c[2], c[1]); };
+    const auto degenerate = [&](const std::uint32_t* t)
+    {
+        return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
+               SamePoint(p[t[2]], p[t[1]]);
+    };
     switch (m_phase)
     {
     case kCount2D:
@@ -226,12 +201,13 @@ void VectorizedDWG::AddTrianglesOf(std::uint32_t triangleCount, const CornersOf&
         AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            const Corners c = cornersOf(k);
-            if (degenerate(c))
+            const std::uint32_t* t = indices + 3 * k;
+            if (degenerate(t))
                 continue;
             ++kept;
-            for (const AcGePoint3d& q : c)
+            for (int i = 0; i < 3; ++i)
             {
+                const AcGePoint3d& q = p[t[i]];
                 low.x = std::min(low.x, q.x);
                 low.y = std::min(low.y, q.y);
                 low.z = std::min(low.z, q.z);
@@ -268,63 +244,20 @@ void VectorizedDWG::AddTrianglesOf(std::uint32_t triangleCount, const CornersOf&
     case kFill2D:
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            const Corners c = cornersOf(k);
-            if (!degenerate(c))
-                WriteTriangle2D(c[0], c[1], c[2]);
+            const std::uint32_t* t = indices + 3 * k;
+            if (!degenerate(t))
+                WriteTriangle2D(p[t[0]], p[t[1]], p[t[2]]);
         }
         return;
     case kFill3D:
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
-            const Corners c = cornersOf(k);
-            if (degenerate(c))
-                continue;
-            AcGeVector3d n[3];
-            WriteTriangle3D(c, normalsOf(k, n) ? n : nullptr,
-                            texCoords ? texCoords + 3 * k : nullptr);
+            const std::uint32_t* t = indices + 3 * k;
+            if (!degenerate(t))
+                WriteTriangle3D(p, t, normals, texCoords ? texCoords + 3 * k : nullptr);
         }
         return;
     }
-}
-
-void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indices,
-                                 std::uint32_t triangleCount, const AcGeVector3d* normals,
-                                 const std::array<double, 2>* texCoords)
-{
-    AddTrianglesOf(
-        triangleCount,
-        [p, indices](std::uint32_t k)
-        {
-            const std::uint32_t* t = indices + 3 * k;
-            return Corners{p[t[0]], p[t[1]], p[t[2]]};
-        },
-        [normals, indices](std::uint32_t k, AcGeVector3d(&n)[3])
-        {
-            if (!normals)
-                return false;
-            const std::uint32_t* t = indices + 3 * k;
-            n[0] = normals[t[0]];
-            n[1] = normals[t[1]];
-            n[2] = normals[t[2]];
-            return true;
-        },
-        texCoords);
-}
-
-void VectorizedDWG::AddTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
-                                 std::uint32_t triangleCount)
-{
-    // The entries in locals: the writes could otherwise be the entries for
-    // all the compiler knows.
-    const PointTransform transform(matrix);
-    AddTrianglesOf(
-        triangleCount,
-        [&transform, corners](std::uint32_t k)
-        {
-            const AcGePoint3d* c = corners + 3 * k;
-            return Corners{transform(c[0]), transform(c[1]), transform(c[2])};
-        },
-        [](std::uint32_t, AcGeVector3d(&)[3]) { return false; }, nullptr);
 }
 
 void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
@@ -347,18 +280,23 @@ void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
     set.trianglesWritten += 3;
 }
 
-void VectorizedDWG::WriteTriangle3D(const Corners& corners, const AcGeVector3d* normals,
+void VectorizedDWG::WriteTriangle3D(const AcGePoint3d* p, const std::uint32_t* t,
+                                    const AcGeVector3d* normals,
                                     const std::array<double, 2>* texCoords)
 {
     MaterialMesh& mesh = *m_currentMesh;
     if (mesh.trianglesWritten + 2 >= mesh.triangleVertexCount)
         return;
-    const AcGePoint3d& a = corners[0];
-    const AcGePoint3d& b = corners[1];
-    const AcGePoint3d& c = corners[2];
+    const AcGePoint3d& a = p[t[0]];
+    const AcGePoint3d& b = p[t[1]];
+    const AcGePoint3d& c = p[t[2]];
     AcGeVector3d n[3];
     if (normals)
-        std::copy(normals, normals + 3, n);
+    {
+        n[0] = normals[t[0]];
+        n[1] = normals[t[1]];
+        n[2] = normals[t[2]];
+    }
     else
     {
         AcGeVector3d face = (b - a).crossProduct(c - a);

@@ -145,11 +145,6 @@ public:
     void AddTriangles(const AcGePoint3d* points, const std::uint32_t* indices,
                       std::uint32_t triangleCount, const AcGeVector3d* normals,
                       const std::array<double, 2>* texCoords = nullptr);
-    // Triangle k over corners 3k to 3k + 2 under the matrix, each as
-    // AddTriangle takes its world points with the face normal, every world
-    // point finite: each is made as it is counted or written.
-    void AddTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
-                      std::uint32_t triangleCount);
 
     // Two primitive sets per mesh under the transform, culling off meanwhile.
     void Render(IRenderer& renderer, IDWGRenderServices& services, const CMatrix& transform) const;
@@ -162,20 +157,11 @@ public:
     [[nodiscard]] const LineSetMap& GetLineSets() const noexcept { return m_lineSets; }
 
 private:
-    using Corners = std::array<AcGePoint3d, 3>;
-
-    // The batch of AddTriangles: cornersOf(k) gives triangle k's world
-    // points, normalsOf(k, n) fills its three vertex normals or says it has
-    // none.
-    template <typename CornersOf, typename NormalsOf>
-    void AddTrianglesOf(std::uint32_t triangleCount, const CornersOf& cornersOf,
-                        const NormalsOf& normalsOf, const std::array<double, 2>* texCoords);
     void DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& services) const;
     void WriteSegment(const AcGePoint3d& a, const AcGePoint3d& b);
     void WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
-    // normals: the corners' three, or null for the face normal.
-    void WriteTriangle3D(const Corners& corners, const AcGeVector3d* normals,
-                         const std::array<double, 2>* texCoords);
+    void WriteTriangle3D(const AcGePoint3d* points, const std::uint32_t* corners,
+                         const AcGeVector3d* normals, const std::array<double, 2>* texCoords);
 
     VectorizedBuffer<Float3> m_buffer3D;
     VectorizedBuffer<Double2> m_buffer2D;

@@ -165,17 +165,3 @@ void XVectorizeView::OutputTriangles(const std::uint32_t* indices, std::uint32_t
     m_drawing->AddTriangles(world, indices, triangleCount,
                             vertexData ? vertexData->normals() : nullptr);
 }
-
-void XVectorizeView::OutputCornerTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
-                                           std::uint32_t triangleCount)
-{
-    if (!m_drawing)
-        return;
-    if (m_drawing->GetPhase() >= kCount3D && HasTextureMapper())
-    {
-        // Texture coordinates are mapped triangle by triangle.
-        GiGeometrySimplifier::OutputCornerTriangles(matrix, corners, triangleCount);
-        return;
-    }
-    m_drawing->AddTriangles(matrix, corners, triangleCount);
-}

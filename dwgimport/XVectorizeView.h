@@ -44,10 +44,6 @@ public:
     // Untextured batches go into the drawing at once.
     void OutputTriangles(const std::uint32_t* indices, std::uint32_t triangleCount,
                          const AcGeVector3d* normals) override;
-    // So are the corners of untextured triangles, made world points as the
-    // drawing takes them.
-    void OutputCornerTriangles(const AcGeMatrix3d& matrix, const AcGePoint3d* corners,
-                               std::uint32_t triangleCount) override;
 
     // "layer|material", and "|BBGGRR" of the object's colour for a material
     // that takes it; a null layer is layer 0.
