@@ -188,8 +188,6 @@ void GiGeometrySimplifier::SetCurrentVertices(const AcGePoint3d* points, std::ui
     m_currentVertices = points;
     m_currentVertexCount = points ? count : 0;
     m_currentVertexData = vertexData;
-    m_transformed.clear();
-    m_transformed.reserve(m_currentVertexCount);
     m_transformedValid = false;
 }
 
@@ -201,7 +199,9 @@ const AcGePoint3d* GiGeometrySimplifier::GetTransformedVertices()
     const AcGeMatrix3d& top = m_transforms.back();
     if (m_currentVertexCount == 0 || top.isEqualTo(AcGeMatrix3d::kIdentity))
         return m_currentVertices;
-    m_transformed.resize(m_currentVertexCount);
+    // Grown only: every point it holds for these vertices is written below.
+    if (m_transformed.size() < m_currentVertexCount)
+        m_transformed.resize(m_currentVertexCount);
     static_cast<void>(
         TransformPoints(top, m_currentVertices, m_currentVertexCount, m_transformed.data()));
     m_transformedValid = true;

@@ -228,6 +228,8 @@ private:
     // EmitLineStrip's run of world points, kept for the next strip.
     std::vector<AcGePoint3d> m_strip;
     ClipStack m_clips;
+    // The current vertices in world coordinates while m_transformedValid;
+    // it keeps the size of the most vertices it held.
     std::vector<AcGePoint3d> m_transformed;
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;
