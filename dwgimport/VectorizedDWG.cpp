@@ -26,6 +26,12 @@ bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b) noexcept
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+
+bool Degenerate(const AcGePoint3d* p, const std::uint32_t* t) noexcept
+{
+    return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
+           SamePoint(p[t[2]], p[t[1]]);
+}
 } // namespace
 
 void VectorizedDWG::SetPhase(VectorizePhase phase)
@@ -186,11 +192,6 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         return;
     // The phase is settled once for the whole batch; each triangle then
     // goes the way it would alone.
-    const auto degenerate = [&](const std::uint32_t* t)
-    {
-        return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
-               SamePoint(p[t[2]], p[t[1]]);
-    };
     switch (m_phase)
     {
     case kCount2D:
@@ -202,7 +203,7 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
             const std::uint32_t* t = indices + 3 * k;
-            if (degenerate(t))
+            if (Degenerate(p, t))
                 continue;
             ++kept;
             for (int i = 0; i < 3; ++i)
@@ -242,87 +243,102 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         return;
     }
     case kFill2D:
-        for (std::uint32_t k = 0; k < triangleCount; ++k)
-        {
-            const std::uint32_t* t = indices + 3 * k;
-            if (!degenerate(t))
-                WriteTriangle2D(p[t[0]], p[t[1]], p[t[2]]);
-        }
+        WriteTriangles2D(p, indices, triangleCount);
         return;
     case kFill3D:
-        for (std::uint32_t k = 0; k < triangleCount; ++k)
-        {
-            const std::uint32_t* t = indices + 3 * k;
-            if (!degenerate(t))
-                WriteTriangle3D(p, t, normals, texCoords ? texCoords + 3 * k : nullptr);
-        }
+        WriteTriangles3D(p, indices, triangleCount, normals, texCoords);
         return;
     }
 }
 
-void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
-                                    const AcGePoint3d& c)
+void VectorizedDWG::WriteTriangles2D(const AcGePoint3d* p, const std::uint32_t* indices,
+                                     std::uint32_t triangleCount)
 {
     if (!m_currentFill)
     {
-        WriteSegment(a, b);
-        WriteSegment(b, c);
-        WriteSegment(c, a);
+        for (std::uint32_t k = 0; k < triangleCount; ++k)
+        {
+            const std::uint32_t* t = indices + 3 * k;
+            if (Degenerate(p, t))
+                continue;
+            WriteSegment(p[t[0]], p[t[1]]);
+            WriteSegment(p[t[1]], p[t[2]]);
+            WriteSegment(p[t[2]], p[t[0]]);
+        }
         return;
     }
+    // The region and its fill in locals for the batch; once a triangle no
+    // longer fits, none after it does.
     LineSet2D& set = *m_currentLineSet;
-    if (set.trianglesWritten + 2 >= set.triangleVertexCount)
-        return;
-    Double2* corners = m_buffer2D.data() + set.offset + set.trianglesWritten;
-    corners[0] = {a.x, a.y};
-    corners[1] = {b.x, b.y};
-    corners[2] = {c.x, c.y};
-    set.trianglesWritten += 3;
+    Double2* const corners = m_buffer2D.data() + set.offset;
+    std::uint32_t written = set.trianglesWritten;
+    for (std::uint32_t k = 0; k < triangleCount; ++k)
+    {
+        const std::uint32_t* t = indices + 3 * k;
+        if (Degenerate(p, t))
+            continue;
+        if (written + 2 >= set.triangleVertexCount)
+            break;
+        for (int i = 0; i < 3; ++i)
+            corners[written + i] = {p[t[i]].x, p[t[i]].y};
+        written += 3;
+    }
+    set.trianglesWritten = written;
 }
 
-void VectorizedDWG::WriteTriangle3D(const AcGePoint3d* p, const std::uint32_t* t,
-                                    const AcGeVector3d* normals,
-                                    const std::array<double, 2>* texCoords)
+void VectorizedDWG::WriteTriangles3D(const AcGePoint3d* p, const std::uint32_t* indices,
+                                     std::uint32_t triangleCount, const AcGeVector3d* normals,
+                                     const std::array<double, 2>* texCoords)
 {
+    // The region and its fill in locals for the batch; once a triangle no
+    // longer fits, none after it does.
     MaterialMesh& mesh = *m_currentMesh;
-    if (mesh.trianglesWritten + 2 >= mesh.triangleVertexCount)
-        return;
-    const AcGePoint3d& a = p[t[0]];
-    const AcGePoint3d& b = p[t[1]];
-    const AcGePoint3d& c = p[t[2]];
-    AcGeVector3d n[3];
-    if (normals)
+    Float3* const positions = m_buffer3D.data() + mesh.offset;
+    Float3* const normalArea = positions + mesh.triangleVertexCount;
+    std::uint32_t written = mesh.trianglesWritten;
+    for (std::uint32_t k = 0; k < triangleCount; ++k)
     {
-        n[0] = normals[t[0]];
-        n[1] = normals[t[1]];
-        n[2] = normals[t[2]];
+        const std::uint32_t* t = indices + 3 * k;
+        if (Degenerate(p, t))
+            continue;
+        if (written + 2 >= mesh.triangleVertexCount)
+            break;
+        const AcGePoint3d& a = p[t[0]];
+        const AcGePoint3d& b = p[t[1]];
+        const AcGePoint3d& c = p[t[2]];
+        AcGeVector3d n[3];
+        if (normals)
+        {
+            n[0] = normals[t[0]];
+            n[1] = normals[t[1]];
+            n[2] = normals[t[2]];
+        }
+        else
+        {
+            AcGeVector3d face = (b - a).crossProduct(c - a);
+            const double length = face.length();
+            if (length > 0.0)
+                face /= length;
+            n[0] = n[1] = n[2] = face;
+        }
+        positions[written] = ToFloat3(a);
+        positions[written + 1] = ToFloat3(b);
+        positions[written + 2] = ToFloat3(c);
+        for (int i = 0; i < 3; ++i)
+            normalArea[written + i] = ToFloat3(n[i]);
+        if (texCoords)
+        {
+            // At the triangle's own vertices, so that a mesh mixing textured
+            // and untextured triangles keeps its pairs in line.
+            const std::array<double, 2>* uv = texCoords + 3 * k;
+            if (mesh.texCoords.size() < mesh.triangleVertexCount)
+                mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
+            for (int i = 0; i < 3; ++i)
+                mesh.texCoords[written + i] = {static_cast<float>(uv[i][0]),
+                                               static_cast<float>(uv[i][1])};
+            mesh.texCoordsWritten += 3;
+        }
+        written += 3;
     }
-    else
-    {
-        AcGeVector3d face = (b - a).crossProduct(c - a);
-        const double length = face.length();
-        if (length > 0.0)
-            face /= length;
-        n[0] = n[1] = n[2] = face;
-    }
-    const std::uint32_t first = mesh.trianglesWritten;
-    Float3* positions = m_buffer3D.data() + mesh.offset;
-    Float3* normalArea = positions + mesh.triangleVertexCount;
-    positions[first] = ToFloat3(a);
-    positions[first + 1] = ToFloat3(b);
-    positions[first + 2] = ToFloat3(c);
-    for (int k = 0; k < 3; ++k)
-        normalArea[first + k] = ToFloat3(n[k]);
-    mesh.trianglesWritten += 3;
-    if (texCoords)
-    {
-        // At the triangle's own vertices, so that a mesh mixing textured
-        // and untextured triangles keeps its pairs in line.
-        if (mesh.texCoords.size() < mesh.triangleVertexCount)
-            mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
-        for (int k = 0; k < 3; ++k)
-            mesh.texCoords[first + k] = {static_cast<float>(texCoords[k][0]),
-                                         static_cast<float>(texCoords[k][1])};
-        mesh.texCoordsWritten += 3;
-    }
+    mesh.trianglesWritten = written;
 }

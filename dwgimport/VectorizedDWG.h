@@ -159,9 +159,14 @@ public:
 private:
     void DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& services) const;
     void WriteSegment(const AcGePoint3d& a, const AcGePoint3d& b);
-    void WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
-    void WriteTriangle3D(const AcGePoint3d* points, const std::uint32_t* corners,
-                         const AcGeVector3d* normals, const std::array<double, 2>* texCoords);
+    // The batch's triangles, those of equal corners left out, into the
+    // current region; normals: per vertex of the list, or null for the face
+    // normal; texCoords: three (u, v) pairs per triangle, or null.
+    void WriteTriangles2D(const AcGePoint3d* points, const std::uint32_t* indices,
+                          std::uint32_t triangleCount);
+    void WriteTriangles3D(const AcGePoint3d* points, const std::uint32_t* indices,
+                          std::uint32_t triangleCount, const AcGeVector3d* normals,
+                          const std::array<double, 2>* texCoords);
 
     VectorizedBuffer<Float3> m_buffer3D;
     VectorizedBuffer<Double2> m_buffer2D;

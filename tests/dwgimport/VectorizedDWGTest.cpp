@@ -99,6 +99,60 @@ TEST(VectorizedDWG, AFillPassThatDrawsMoreThanItsCountDropsTheSurplus)
     EXPECT_EQ(set.size, 2u);
 }
 
+TEST(VectorizedDWG, AFillPassThatDrawsMoreTrianglesThanItsCountDropsTheSurplus)
+{
+    // Counted as one triangle, filled as a batch of three: the first is
+    // written, a degenerate one in between is passed over, and the others
+    // find no room.
+    const AcGePoint3d points[5] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {5, 5, 0}, {7, 7, 0}};
+    const std::uint32_t one[3] = {0, 1, 2};
+    const std::uint32_t three[9] = {3, 3, 4, 0, 1, 2, 2, 1, 0};
+    struct Region
+    {
+        const char* name;
+        VectorizePhase count;
+        bool filled;
+    };
+    for (const Region& region :
+         {Region{"2D filled", kCount2D, true}, Region{"2D edges", kCount2D, false},
+          Region{"3D", kCount3D, false}})
+    {
+        VectorizedDWG drawing;
+        for (const VectorizePhase phase : {region.count, VectorizePhase(region.count + 1)})
+        {
+            drawing.SetPhase(phase);
+            if (region.count == kCount3D)
+                drawing.SelectMaterialMesh(Material("0|"));
+            else
+                drawing.SelectLineSet(0, 0, region.filled);
+            if (phase == region.count)
+                drawing.AddTriangles(points, one, 1, nullptr);
+            else
+                drawing.AddTriangles(points, three, 3, nullptr);
+        }
+        if (region.count == kCount3D)
+        {
+            const MaterialMesh& mesh = drawing.GetMeshes().begin()->second;
+            EXPECT_EQ(mesh.trianglesWritten, 3u) << region.name;
+            EXPECT_EQ(mesh.Positions()[1].x, 2.0f) << region.name;
+            EXPECT_EQ(mesh.Normals()[0].z, 1.0f) << region.name;
+            continue;
+        }
+        const LineSet2D& set = drawing.GetLineSets().begin()->second;
+        if (region.filled)
+        {
+            EXPECT_EQ(set.trianglesWritten, 3u) << region.name;
+            EXPECT_EQ(set.Corners()[2].y, 2.0) << region.name;
+        }
+        else
+        {
+            EXPECT_EQ(set.linesWritten, 6u) << region.name;
+            EXPECT_EQ(set.SegmentEnds()[3].x, 0.0) << region.name;
+            EXPECT_EQ(set.SegmentEnds()[3].y, 2.0) << region.name;
+        }
+    }
+}
+
 TEST(VectorizedDWG, ADegenerateTriangleAddsNothingInAnyPhase)
 {
     VectorizedDWG drawing;
