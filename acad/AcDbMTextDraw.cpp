@@ -48,16 +48,17 @@ double AcDbMTextEngineMeasure::advance(const AcDbMTextFormat& format, std::wstri
 {
     if (text.empty())
         return 0;
-    const auto measure = [&]
-    {
-        const std::wstring copy(text);
-        AcGePoint3d lo, hi;
-        if (m_engine.extents(MTextPieceStyle(m_base, format), copy.c_str(), -1, false, true, lo,
-                             hi) != Acad::eOk)
-            return 0.0;
-        return hi.x;
-    };
-    return text == L" " ? KeptOrTaken(m_space, format, measure) : measure();
+    const auto kept = m_advances.try_emplace(std::wstring(text)).first;
+    return KeptOrTaken(kept->second, format,
+                       [&]
+                       {
+                           AcGePoint3d lo, hi;
+                           if (m_engine.extents(MTextPieceStyle(m_base, format),
+                                                kept->first.c_str(), -1, false, true, lo,
+                                                hi) != Acad::eOk)
+                               return 0.0;
+                           return hi.x;
+                       });
 }
 
 double AcDbMTextEngineMeasure::descent(const AcDbMTextFormat& format)

@@ -8,6 +8,9 @@
 #include "acad/AcDbMTextLayout.h"
 #include "acad/AcGiTextStyle.h"
 
+#include <string>
+#include <unordered_map>
+
 class AcGiTextEngine;
 class AcGiWorldDraw;
 
@@ -32,9 +35,9 @@ public:
     double descent(const AcDbMTextFormat& format) override;
 
 private:
-    // A measure kept with the format it was taken in: a paragraph's spaces
-    // and lines mostly share their format, and each measure lays text out
-    // through the engine.
+    // A measure kept with the format it was taken in: a paragraph's spaces,
+    // lines and repeated words mostly share their format, and each measure
+    // lays text out through the engine.
     struct Kept
     {
         bool taken = false;
@@ -47,7 +50,8 @@ private:
 
     AcGiTextEngine& m_engine;
     const AcGiTextStyle& m_base;
-    Kept m_space;
+    // By text, for its last format.
+    std::unordered_map<std::wstring, Kept> m_advances;
     Kept m_descent;
 };
 

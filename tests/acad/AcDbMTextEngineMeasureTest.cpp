@@ -1,4 +1,4 @@
-// The multiline text's measure through the text engine: a space's advance
+// The multiline text's measure through the text engine: a text's advance
 // and a line's descent are kept for the format they were taken in, and every
 // measure is the engine's own in its format, kept or not.
 
