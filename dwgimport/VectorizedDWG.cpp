@@ -32,6 +32,28 @@ bool Degenerate(const AcGePoint3d* p, const std::uint32_t* t) noexcept
     return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
            SamePoint(p[t[2]], p[t[1]]);
 }
+
+// Calls write(k, t, at) for triangle k of the batch, its indices t, at the
+// region's vertex at, for each triangle of distinct corners while one fits
+// below the region's end; the fill is held in a local for the batch, and
+// once a triangle no longer fits, none after it does. Gives the new fill.
+template <typename Write>
+std::uint32_t WriteFitting(const AcGePoint3d* p, const std::uint32_t* indices,
+                           std::uint32_t triangleCount, std::uint32_t written, std::uint32_t end,
+                           const Write& write)
+{
+    for (std::uint32_t k = 0; k < triangleCount; ++k)
+    {
+        const std::uint32_t* t = indices + 3 * k;
+        if (Degenerate(p, t))
+            continue;
+        if (written + 2 >= end)
+            break;
+        write(k, t, written);
+        written += 3;
+    }
+    return written;
+}
 } // namespace
 
 void VectorizedDWG::SetPhase(VectorizePhase phase)
@@ -267,42 +289,26 @@ void VectorizedDWG::WriteTriangles2D(const AcGePoint3d* p, const std::uint32_t* 
         }
         return;
     }
-    // The region and its fill in locals for the batch; once a triangle no
-    // longer fits, none after it does.
     LineSet2D& set = *m_currentLineSet;
     Double2* const corners = m_buffer2D.data() + set.offset;
-    std::uint32_t written = set.trianglesWritten;
-    for (std::uint32_t k = 0; k < triangleCount; ++k)
-    {
-        const std::uint32_t* t = indices + 3 * k;
-        if (Degenerate(p, t))
-            continue;
-        if (written + 2 >= set.triangleVertexCount)
-            break;
-        for (int i = 0; i < 3; ++i)
-            corners[written + i] = {p[t[i]].x, p[t[i]].y};
-        written += 3;
-    }
-    set.trianglesWritten = written;
+    set.trianglesWritten =
+        WriteFitting(p, indices, triangleCount, set.trianglesWritten, set.triangleVertexCount,
+                     [&](std::uint32_t, const std::uint32_t* t, std::uint32_t at)
+                     {
+                         for (int i = 0; i < 3; ++i)
+                             corners[at + i] = {p[t[i]].x, p[t[i]].y};
+                     });
 }
 
 void VectorizedDWG::WriteTriangles3D(const AcGePoint3d* p, const std::uint32_t* indices,
                                      std::uint32_t triangleCount, const AcGeVector3d* normals,
                                      const std::array<double, 2>* texCoords)
 {
-    // The region and its fill in locals for the batch; once a triangle no
-    // longer fits, none after it does.
     MaterialMesh& mesh = *m_currentMesh;
     Float3* const positions = m_buffer3D.data() + mesh.offset;
     Float3* const normalArea = positions + mesh.triangleVertexCount;
-    std::uint32_t written = mesh.trianglesWritten;
-    for (std::uint32_t k = 0; k < triangleCount; ++k)
+    const auto write = [&](std::uint32_t k, const std::uint32_t* t, std::uint32_t at)
     {
-        const std::uint32_t* t = indices + 3 * k;
-        if (Degenerate(p, t))
-            continue;
-        if (written + 2 >= mesh.triangleVertexCount)
-            break;
         const AcGePoint3d& a = p[t[0]];
         const AcGePoint3d& b = p[t[1]];
         const AcGePoint3d& c = p[t[2]];
@@ -321,24 +327,22 @@ void VectorizedDWG::WriteTriangles3D(const AcGePoint3d* p, const std::uint32_t* 
                 face /= length;
             n[0] = n[1] = n[2] = face;
         }
-        positions[written] = ToFloat3(a);
-        positions[written + 1] = ToFloat3(b);
-        positions[written + 2] = ToFloat3(c);
+        positions[at] = ToFloat3(a);
+        positions[at + 1] = ToFloat3(b);
+        positions[at + 2] = ToFloat3(c);
         for (int i = 0; i < 3; ++i)
-            normalArea[written + i] = ToFloat3(n[i]);
-        if (texCoords)
-        {
-            // At the triangle's own vertices, so that a mesh mixing textured
-            // and untextured triangles keeps its pairs in line.
-            const std::array<double, 2>* uv = texCoords + 3 * k;
-            if (mesh.texCoords.size() < mesh.triangleVertexCount)
-                mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
-            for (int i = 0; i < 3; ++i)
-                mesh.texCoords[written + i] = {static_cast<float>(uv[i][0]),
-                                               static_cast<float>(uv[i][1])};
-            mesh.texCoordsWritten += 3;
-        }
-        written += 3;
-    }
-    mesh.trianglesWritten = written;
+            normalArea[at + i] = ToFloat3(n[i]);
+        if (!texCoords)
+            return;
+        // At the triangle's own vertices, so that a mesh mixing textured and
+        // untextured triangles keeps its pairs in line.
+        const std::array<double, 2>* uv = texCoords + 3 * k;
+        if (mesh.texCoords.size() < mesh.triangleVertexCount)
+            mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
+        for (int i = 0; i < 3; ++i)
+            mesh.texCoords[at + i] = {static_cast<float>(uv[i][0]), static_cast<float>(uv[i][1])};
+        mesh.texCoordsWritten += 3;
+    };
+    mesh.trianglesWritten = WriteFitting(p, indices, triangleCount, mesh.trianglesWritten,
+                                         mesh.triangleVertexCount, write);
 }
