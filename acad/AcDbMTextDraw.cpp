@@ -31,25 +31,47 @@ AcGiTextStyle MTextPieceStyle(const AcGiTextStyle& base, const AcDbMTextFormat& 
     return style;
 }
 
+template <typename Measure>
+double AcDbMTextEngineMeasure::KeptOrTaken(Kept& kept, const AcDbMTextFormat& format,
+                                           Measure measure)
+{
+    if (!kept.taken || !(kept.format == format))
+    {
+        kept.value = measure();
+        kept.format = format;
+        kept.taken = true;
+    }
+    return kept.value;
+}
+
 double AcDbMTextEngineMeasure::advance(const AcDbMTextFormat& format, std::wstring_view text)
 {
     if (text.empty())
         return 0;
-    const std::wstring copy(text);
-    AcGePoint3d lo, hi;
-    if (m_engine.extents(MTextPieceStyle(m_base, format), copy.c_str(), -1, false, true, lo, hi) !=
-        Acad::eOk)
-        return 0;
-    return hi.x;
+    const auto kept = m_advances.try_emplace(std::wstring(text)).first;
+    return KeptOrTaken(kept->second, format,
+                       [&]
+                       {
+                           AcGePoint3d lo, hi;
+                           if (m_engine.extents(MTextPieceStyle(m_base, format),
+                                                kept->first.c_str(), -1, false, true, lo,
+                                                hi) != Acad::eOk)
+                               return 0.0;
+                           return hi.x;
+                       });
 }
 
 double AcDbMTextEngineMeasure::descent(const AcDbMTextFormat& format)
 {
-    AcGePoint3d lo, hi;
-    if (m_engine.extents(MTextPieceStyle(m_base, format), L"g", -1, false, false, lo, hi) !=
-        Acad::eOk)
-        return 0;
-    return -lo.y;
+    return KeptOrTaken(m_descent, format,
+                       [&]
+                       {
+                           AcGePoint3d lo, hi;
+                           if (m_engine.extents(MTextPieceStyle(m_base, format), L"g", -1, false,
+                                                false, lo, hi) != Acad::eOk)
+                               return 0.0;
+                           return -lo.y;
+                       });
 }
 
 bool DrawMTextLaidOut(AcGiWorldDraw& worldDraw, const AcDbMTextLaidOut& laidOut,

@@ -8,6 +8,9 @@
 #include "acad/AcDbMTextLayout.h"
 #include "acad/AcGiTextStyle.h"
 
+#include <string>
+#include <unordered_map>
+
 class AcGiTextEngine;
 class AcGiWorldDraw;
 
@@ -32,8 +35,24 @@ public:
     double descent(const AcDbMTextFormat& format) override;
 
 private:
+    // A measure kept with the format it was taken in: a paragraph's spaces,
+    // lines and repeated words mostly share their format, and each measure
+    // lays text out through the engine.
+    struct Kept
+    {
+        bool taken = false;
+        AcDbMTextFormat format;
+        double value = 0;
+    };
+    // The measure of the format, from kept while it is the one kept there.
+    template <typename Measure>
+    double KeptOrTaken(Kept& kept, const AcDbMTextFormat& format, Measure measure);
+
     AcGiTextEngine& m_engine;
     const AcGiTextStyle& m_base;
+    // By text, for its last format.
+    std::unordered_map<std::wstring, Kept> m_advances;
+    Kept m_descent;
 };
 
 // The frame: where the layout's origin lands, and its x and y axes and

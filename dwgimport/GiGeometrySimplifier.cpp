@@ -91,6 +91,8 @@ AcGePoint3d CircleCentre(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeP
 
 GiGeometrySimplifier::GiGeometrySimplifier()
 {
+    // Deeper than blocks in blocks with text in them usually go.
+    m_transforms.reserve(32);
     m_transforms.push_back(AcGeMatrix3d::kIdentity);
 }
 
@@ -186,8 +188,6 @@ void GiGeometrySimplifier::SetCurrentVertices(const AcGePoint3d* points, std::ui
     m_currentVertices = points;
     m_currentVertexCount = points ? count : 0;
     m_currentVertexData = vertexData;
-    m_transformed.clear();
-    m_transformed.reserve(m_currentVertexCount);
     m_transformedValid = false;
 }
 
@@ -195,14 +195,15 @@ const AcGePoint3d* GiGeometrySimplifier::GetTransformedVertices()
 {
     // Only a top other than the identity fills the cache.
     if (m_transformedValid)
-        return m_transformedAt;
+        return m_transformed.data();
     const AcGeMatrix3d& top = m_transforms.back();
     if (m_currentVertexCount == 0 || top.isEqualTo(AcGeMatrix3d::kIdentity))
         return m_currentVertices;
-    m_transformed.resize(m_currentVertexCount);
+    // Grown only: every point it holds for these vertices is written below.
+    if (m_transformed.size() < m_currentVertexCount)
+        m_transformed.resize(m_currentVertexCount);
     static_cast<void>(
         TransformPoints(top, m_currentVertices, m_currentVertexCount, m_transformed.data()));
-    m_transformedAt = m_transformed.data();
     m_transformedValid = true;
     return m_transformed.data();
 }
@@ -212,11 +213,14 @@ double GiGeometrySimplifier::TransformPoints(const AcGeMatrix3d& matrix, const A
 {
     // AcGeMatrix3d's products, with the entries in locals: the stores could
     // otherwise be the entries for all the compiler knows, and it would read
-    // them again for every point.
-    const double m00 = matrix.entry[0][0], m01 = matrix.entry[0][1], m02 = matrix.entry[0][2],
-                 m03 = matrix.entry[0][3];
-    const double m10 = matrix.entry[1][0], m11 = matrix.entry[1][1], m12 = matrix.entry[1][2],
-                 m13 = matrix.entry[1][3];
+    // them again for every point. The first two rows go side by side in the
+    // two lanes of a vector; each lane adds the same products in the same
+    // order as the product does, so x and y are the same to the bit.
+    using Lanes = double __attribute__((vector_size(16)));
+    const Lanes cx{matrix.entry[0][0], matrix.entry[1][0]};
+    const Lanes cy{matrix.entry[0][1], matrix.entry[1][1]};
+    const Lanes cz{matrix.entry[0][2], matrix.entry[1][2]};
+    const Lanes ct{matrix.entry[0][3], matrix.entry[1][3]};
     const double m20 = matrix.entry[2][0], m21 = matrix.entry[2][1], m22 = matrix.entry[2][2],
                  m23 = matrix.entry[2][3];
     // v - v is 0 for every finite v and NaN otherwise, so the sum of them
@@ -225,13 +229,12 @@ double GiGeometrySimplifier::TransformPoints(const AcGeMatrix3d& matrix, const A
     for (std::size_t i = 0; i < count; ++i)
     {
         const double x = points[i].x, y = points[i].y, z = points[i].z;
-        const double wx = m00 * x + m01 * y + m02 * z + m03;
-        const double wy = m10 * x + m11 * y + m12 * z + m13;
+        const Lanes wxy = cx * x + cy * y + cz * z + ct;
         const double wz = m20 * x + m21 * y + m22 * z + m23;
-        out[i].x = wx;
-        out[i].y = wy;
+        out[i].x = wxy[0];
+        out[i].y = wxy[1];
         out[i].z = wz;
-        notFinite += (wx - wx) + (wy - wy) + (wz - wz);
+        notFinite += (wxy[0] - wxy[0]) + (wxy[1] - wxy[1]) + (wz - wz);
     }
     return notFinite;
 }
@@ -261,8 +264,8 @@ void GiGeometrySimplifier::EmitLineStrip(std::uint32_t count, const AcGePoint3d*
 {
     const AcGeMatrix3d& top = m_transforms.back();
     const bool identity = top.isEqualTo(AcGeMatrix3d::kIdentity);
-    std::vector<AcGePoint3d> run;
-    run.reserve(count);
+    std::vector<AcGePoint3d>& run = m_strip;
+    run.clear();
     bool copied = !identity;
     for (std::uint32_t i = 0; i < count; ++i)
     {

@@ -17,7 +17,6 @@
 #include "dwgimport/IGiGeometrySimplifier.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,11 +152,15 @@ public:
     // Areas filled as triangles, each contour on its own; the list is taken.
     void FillContours(GiContourList contours);
     // What FillContours draws of a three-point contour for each triangle,
-    // each three corners one triangle, without making the contours unless
-    // they are clipped. extent: the largest absolute coordinate of the
-    // corners when the caller knows it (a cached glyph does), else
-    // negative; it can prove the world points finite without making them.
-    void FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount, double extent = -1.0);
+    // each three indices into the points one triangle, without making the
+    // contours unless they are clipped: the points become the current
+    // vertices, each placed once for every triangle it is a corner of.
+    // extent: the largest absolute coordinate of the corners when the caller
+    // knows it (a cached glyph does), else negative; it can prove the world
+    // points finite without making them.
+    void FillTriangles(const AcGePoint3d* points, std::uint32_t pointCount,
+                       const std::uint32_t* indices, std::size_t triangleCount,
+                       double extent = -1.0);
     // Whether areas of the normal are filled in this regeneration.
     [[nodiscard]] bool ShouldFill(const AcGeVector3d& normal) const;
     // Chords (always even) for the sweep of an arc of the radius near the
@@ -218,16 +221,16 @@ private:
     AcGiWorldDraw* m_worldDraw = nullptr;
     AcGiViewportDraw* m_viewportDraw = nullptr;
     AcGiSubEntityTraits* m_traits = nullptr;
-    std::deque<AcGeMatrix3d> m_transforms;
+    // A vector, not a deque: a deque of matrices makes and frees a block at
+    // every fourth level, as each glyph's push and pop cross it. No
+    // reference to a level is held while another is pushed.
+    std::vector<AcGeMatrix3d> m_transforms;
+    // EmitLineStrip's run of world points, kept for the next strip.
+    std::vector<AcGePoint3d> m_strip;
     ClipStack m_clips;
+    // The current vertices in world coordinates while m_transformedValid;
+    // it keeps the size of the most vertices it held.
     std::vector<AcGePoint3d> m_transformed;
-    // What GetTransformedVertices gives while m_transformedValid: the cache,
-    // or FillTriangles' corners in world coordinates.
-    const AcGePoint3d* m_transformedAt = nullptr;
-    // FillTriangles' corners in world coordinates.
-    std::vector<AcGePoint3d> m_triangleWorld;
-    // 0, 1, 2, ...: the indices of FillTriangles' corners.
-    std::vector<std::uint32_t> m_cornerSequence;
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;
     int m_nesting = 0;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 namespace
@@ -198,71 +197,42 @@ void GiGeometrySimplifier::FillContours(GiContourList contours)
     }
 }
 
-void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* corners, std::size_t triangleCount,
+void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* points, std::uint32_t pointCount,
+                                         const std::uint32_t* indices, std::size_t triangleCount,
                                          double extent)
 {
-    if (!corners || triangleCount == 0)
+    if (!points || !indices || triangleCount == 0)
         return;
     if (Clipping())
     {
         GiContourList contours;
         contours.reserve(triangleCount);
-        for (std::size_t k = 0; k < triangleCount; ++k)
-            contours.emplace_back(corners + 3 * k, corners + 3 * k + 3);
+        for (std::size_t k = 0; k < 3 * triangleCount; k += 3)
+            contours.push_back(
+                {points[indices[k]], points[indices[k + 1]], points[indices[k + 2]]});
         FillContours(std::move(contours));
         return;
     }
-    const AcGeMatrix3d& top = m_transforms.back();
-    const std::size_t cornerTotal = 3 * triangleCount;
-    // The corners are one vertex list, triangle k its corners 3k to 3k + 2,
-    // handed over in one batch.
-    const auto cornerCount = static_cast<std::uint32_t>(cornerTotal);
-    m_currentVertices = corners;
-    m_currentVertexData = nullptr;
-    m_currentVertexCount = cornerCount;
-    if (m_cornerSequence.size() < cornerCount)
+    SetCurrentVertices(points, pointCount, nullptr);
+    const auto count = static_cast<std::uint32_t>(triangleCount);
+    // Every world point finite: they are made only when the view asks for
+    // them, and the triangles go to it in one batch.
+    bool finite = ProvesFinite(m_transforms.back(), extent);
+    if (!finite)
     {
-        const auto from = static_cast<std::uint32_t>(m_cornerSequence.size());
-        m_cornerSequence.resize(cornerCount);
-        std::iota(m_cornerSequence.begin() + from, m_cornerSequence.end(), from);
-    }
-    bool finite = false;
-    if (ProvesFinite(top, extent))
-    {
-        // Every world point is finite: they are made only when the view
-        // asks for them.
-        m_transformedValid = false;
-        finite = true;
-    }
-    else
-    {
-        // The corners in world coordinates at once, the products
-        // GetTransformedVertices makes; under the identity they are the
-        // corners themselves.
-        const AcGePoint3d* world = corners;
+        const AcGePoint3d* world = GetTransformedVertices();
         double notFinite = 0.0;
-        if (!top.isEqualTo(AcGeMatrix3d::kIdentity))
-        {
-            if (m_triangleWorld.size() < cornerTotal)
-                m_triangleWorld.resize(cornerTotal);
-            notFinite = TransformPoints(top, corners, cornerTotal, m_triangleWorld.data());
-            world = m_triangleWorld.data();
-        }
-        else
-            for (std::size_t i = 0; i < cornerTotal; ++i)
-                notFinite += (corners[i].x - corners[i].x) + (corners[i].y - corners[i].y) +
-                             (corners[i].z - corners[i].z);
+        for (std::uint32_t i = 0; i < pointCount; ++i)
+            notFinite +=
+                (world[i].x - world[i].x) + (world[i].y - world[i].y) + (world[i].z - world[i].z);
         finite = notFinite == 0.0;
-        m_transformedAt = world;
-        m_transformedValid = true;
     }
     if (finite)
-        OutputTriangles(m_cornerSequence.data(), static_cast<std::uint32_t>(triangleCount),
-                        nullptr);
+        OutputTriangles(indices, count, nullptr);
     else
         // EmitTriangle leaves out the triangles that touch a point that is
         // not finite.
-        for (std::uint32_t k = 0; k < cornerCount; k += 3)
-            EmitTriangle(k, k + 1, k + 2, nullptr);
+        for (std::size_t k = 0; k < 3 * triangleCount; k += 3)
+            EmitTriangle(indices[k], indices[k + 1], indices[k + 2], nullptr);
     SetCurrentVertices(nullptr, 0, nullptr);
 }

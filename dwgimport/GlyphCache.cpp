@@ -42,7 +42,7 @@ const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
         if (font.font.ReadCharacter(character, data))
             glyph = ToGlyph(data);
         // A glyph larger than the whole bound is still kept, alone.
-        if (m_glyphCount >= m_maxGlyphs || m_cornerCount + glyph.corners.size() > m_maxCorners)
+        if (m_glyphCount >= m_maxGlyphs || m_cornerCount + glyph.triangles.size() > m_maxCorners)
         {
             for (const auto& each : m_fonts)
             {
@@ -51,8 +51,8 @@ const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
             }
             m_glyphCount = m_cornerCount = 0;
         }
-        font.corners += glyph.corners.size();
-        m_cornerCount += glyph.corners.size();
+        font.corners += glyph.triangles.size();
+        m_cornerCount += glyph.triangles.size();
         ++m_glyphCount;
         found = font.glyphs.emplace(character, std::move(glyph)).first;
     }
@@ -74,11 +74,17 @@ CachedGlyph GlyphCache::ToGlyph(const FontTessellator::CharacterData& data)
             if (a >= points.size() || b >= points.size() || c >= points.size())
                 return;
             for (const std::uint32_t i : {a, b, c})
-                glyph.corners.emplace_back(points[i].x, points[i].y, points[i].z);
+            {
+                glyph.triangles.push_back(i);
+                glyph.extent = std::max({glyph.extent, std::fabs(points[i].x),
+                                         std::fabs(points[i].y), std::fabs(points[i].z)});
+            }
         });
-    glyph.corners.shrink_to_fit();
-    for (const AcGePoint3d& corner : glyph.corners)
-        glyph.extent =
-            std::max({glyph.extent, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
+    if (glyph.triangles.empty())
+        return glyph;
+    glyph.triangles.shrink_to_fit();
+    glyph.points.reserve(points.size());
+    for (const auto& p : points)
+        glyph.points.emplace_back(p.x, p.y, p.z);
     return glyph;
 }

@@ -25,10 +25,12 @@ struct CachedGlyph
     // all.
     bool drawn = false;
     GLYPHMETRICS glyphMetrics{};
-    // The outline's triangles in font units, in the tessellation's order:
-    // each three corners one triangle.
-    std::vector<AcGePoint3d> corners;
-    // The largest absolute coordinate of the corners.
+    // The outline's points in font units, and its triangles over them in
+    // the tessellation's order, each three indices one triangle: a point is
+    // the corner of about three triangles, and placed once for all of them.
+    std::vector<AcGePoint3d> points;
+    std::vector<std::uint32_t> triangles;
+    // The largest absolute coordinate of the triangles' corners.
     double extent = 0.0;
 };
 
@@ -39,7 +41,7 @@ struct CachedFont
 
     TessellatorFont font;
     std::unordered_map<wchar_t, CachedGlyph> glyphs;
-    // The corners of all the glyphs.
+    // The triangle corners of all the glyphs.
     std::size_t corners = 0;
 };
 
@@ -48,7 +50,7 @@ class GlyphCache
 public:
     static constexpr std::size_t kMaxFonts = 16;
     static constexpr std::size_t kMaxGlyphs = 8192;
-    // 12 MB of points.
+    // About 6 MB of indices and points.
     static constexpr std::size_t kMaxCorners = std::size_t{1} << 19;
 
     explicit GlyphCache(std::size_t maxFonts = kMaxFonts, std::size_t maxGlyphs = kMaxGlyphs,

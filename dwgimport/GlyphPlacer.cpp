@@ -52,10 +52,12 @@ void GlyphPlacer::operator()(const FontTessellator::CharacterData& character)
 void GlyphPlacer::operator()(const CachedGlyph& glyph, const OUTLINETEXTMETRICA& outlineMetrics)
 {
     Start(outlineMetrics);
-    if (!glyph.corners.empty())
+    if (!glyph.triangles.empty())
     {
         static_cast<void>(m_simplifier->pushModelTransform(m_running));
-        m_simplifier->FillTriangles(glyph.corners.data(), glyph.corners.size() / 3, glyph.extent);
+        m_simplifier->FillTriangles(
+            glyph.points.data(), static_cast<std::uint32_t>(glyph.points.size()),
+            glyph.triangles.data(), glyph.triangles.size() / 3, glyph.extent);
         static_cast<void>(m_simplifier->popModelTransform());
     }
     Advance(glyph.glyphMetrics);

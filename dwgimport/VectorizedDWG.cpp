@@ -26,6 +26,34 @@ bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b) noexcept
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+
+bool Degenerate(const AcGePoint3d* p, const std::uint32_t* t) noexcept
+{
+    return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
+           SamePoint(p[t[2]], p[t[1]]);
+}
+
+// Calls write(k, t, at) for triangle k of the batch, its indices t, at the
+// region's vertex at, for each triangle of distinct corners while one fits
+// below the region's end; the fill is held in a local for the batch, and
+// once a triangle no longer fits, none after it does. Gives the new fill.
+template <typename Write>
+std::uint32_t WriteFitting(const AcGePoint3d* p, const std::uint32_t* indices,
+                           std::uint32_t triangleCount, std::uint32_t written, std::uint32_t end,
+                           const Write& write)
+{
+    for (std::uint32_t k = 0; k < triangleCount; ++k)
+    {
+        const std::uint32_t* t = indices + 3 * k;
+        if (Degenerate(p, t))
+            continue;
+        if (written + 2 >= end)
+            break;
+        write(k, t, written);
+        written += 3;
+    }
+    return written;
+}
 } // namespace
 
 void VectorizedDWG::SetPhase(VectorizePhase phase)
@@ -40,7 +68,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
             mesh.offset = total;
             total += mesh.size;
         }
-        m_buffer3D.assign(total, Float3{});
+        m_buffer3D.Assign(total);
     }
     else if (phase == kFill2D)
     {
@@ -50,7 +78,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
             set.offset = total;
             total += set.size;
         }
-        m_buffer2D.assign(total, Double2{});
+        m_buffer2D.Assign(total);
     }
 }
 
@@ -186,11 +214,6 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         return;
     // The phase is settled once for the whole batch; each triangle then
     // goes the way it would alone.
-    const auto degenerate = [&](const std::uint32_t* t)
-    {
-        return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
-               SamePoint(p[t[2]], p[t[1]]);
-    };
     switch (m_phase)
     {
     case kCount2D:
@@ -202,7 +225,7 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         for (std::uint32_t k = 0; k < triangleCount; ++k)
         {
             const std::uint32_t* t = indices + 3 * k;
-            if (degenerate(t))
+            if (Degenerate(p, t))
                 continue;
             ++kept;
             for (int i = 0; i < 3; ++i)
@@ -242,87 +265,84 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         return;
     }
     case kFill2D:
-        for (std::uint32_t k = 0; k < triangleCount; ++k)
-        {
-            const std::uint32_t* t = indices + 3 * k;
-            if (!degenerate(t))
-                WriteTriangle2D(p[t[0]], p[t[1]], p[t[2]]);
-        }
+        WriteTriangles2D(p, indices, triangleCount);
         return;
     case kFill3D:
-        for (std::uint32_t k = 0; k < triangleCount; ++k)
-        {
-            const std::uint32_t* t = indices + 3 * k;
-            if (!degenerate(t))
-                WriteTriangle3D(p, t, normals, texCoords ? texCoords + 3 * k : nullptr);
-        }
+        WriteTriangles3D(p, indices, triangleCount, normals, texCoords);
         return;
     }
 }
 
-void VectorizedDWG::WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b,
-                                    const AcGePoint3d& c)
+void VectorizedDWG::WriteTriangles2D(const AcGePoint3d* p, const std::uint32_t* indices,
+                                     std::uint32_t triangleCount)
 {
     if (!m_currentFill)
     {
-        WriteSegment(a, b);
-        WriteSegment(b, c);
-        WriteSegment(c, a);
+        for (std::uint32_t k = 0; k < triangleCount; ++k)
+        {
+            const std::uint32_t* t = indices + 3 * k;
+            if (Degenerate(p, t))
+                continue;
+            WriteSegment(p[t[0]], p[t[1]]);
+            WriteSegment(p[t[1]], p[t[2]]);
+            WriteSegment(p[t[2]], p[t[0]]);
+        }
         return;
     }
     LineSet2D& set = *m_currentLineSet;
-    if (set.trianglesWritten + 2 >= set.triangleVertexCount)
-        return;
-    Double2* corners = m_buffer2D.data() + set.offset + set.trianglesWritten;
-    corners[0] = {a.x, a.y};
-    corners[1] = {b.x, b.y};
-    corners[2] = {c.x, c.y};
-    set.trianglesWritten += 3;
+    Double2* const corners = m_buffer2D.data() + set.offset;
+    set.trianglesWritten =
+        WriteFitting(p, indices, triangleCount, set.trianglesWritten, set.triangleVertexCount,
+                     [&](std::uint32_t, const std::uint32_t* t, std::uint32_t at)
+                     {
+                         for (int i = 0; i < 3; ++i)
+                             corners[at + i] = {p[t[i]].x, p[t[i]].y};
+                     });
 }
 
-void VectorizedDWG::WriteTriangle3D(const AcGePoint3d* p, const std::uint32_t* t,
-                                    const AcGeVector3d* normals,
-                                    const std::array<double, 2>* texCoords)
+void VectorizedDWG::WriteTriangles3D(const AcGePoint3d* p, const std::uint32_t* indices,
+                                     std::uint32_t triangleCount, const AcGeVector3d* normals,
+                                     const std::array<double, 2>* texCoords)
 {
     MaterialMesh& mesh = *m_currentMesh;
-    if (mesh.trianglesWritten + 2 >= mesh.triangleVertexCount)
-        return;
-    const AcGePoint3d& a = p[t[0]];
-    const AcGePoint3d& b = p[t[1]];
-    const AcGePoint3d& c = p[t[2]];
-    AcGeVector3d n[3];
-    if (normals)
+    Float3* const positions = m_buffer3D.data() + mesh.offset;
+    Float3* const normalArea = positions + mesh.triangleVertexCount;
+    const auto write = [&](std::uint32_t k, const std::uint32_t* t, std::uint32_t at)
     {
-        n[0] = normals[t[0]];
-        n[1] = normals[t[1]];
-        n[2] = normals[t[2]];
-    }
-    else
-    {
-        AcGeVector3d face = (b - a).crossProduct(c - a);
-        const double length = face.length();
-        if (length > 0.0)
-            face /= length;
-        n[0] = n[1] = n[2] = face;
-    }
-    const std::uint32_t first = mesh.trianglesWritten;
-    Float3* positions = m_buffer3D.data() + mesh.offset;
-    Float3* normalArea = positions + mesh.triangleVertexCount;
-    positions[first] = ToFloat3(a);
-    positions[first + 1] = ToFloat3(b);
-    positions[first + 2] = ToFloat3(c);
-    for (int k = 0; k < 3; ++k)
-        normalArea[first + k] = ToFloat3(n[k]);
-    mesh.trianglesWritten += 3;
-    if (texCoords)
-    {
-        // At the triangle's own vertices, so that a mesh mixing textured
-        // and untextured triangles keeps its pairs in line.
+        const AcGePoint3d& a = p[t[0]];
+        const AcGePoint3d& b = p[t[1]];
+        const AcGePoint3d& c = p[t[2]];
+        AcGeVector3d n[3];
+        if (normals)
+        {
+            n[0] = normals[t[0]];
+            n[1] = normals[t[1]];
+            n[2] = normals[t[2]];
+        }
+        else
+        {
+            AcGeVector3d face = (b - a).crossProduct(c - a);
+            const double length = face.length();
+            if (length > 0.0)
+                face /= length;
+            n[0] = n[1] = n[2] = face;
+        }
+        positions[at] = ToFloat3(a);
+        positions[at + 1] = ToFloat3(b);
+        positions[at + 2] = ToFloat3(c);
+        for (int i = 0; i < 3; ++i)
+            normalArea[at + i] = ToFloat3(n[i]);
+        if (!texCoords)
+            return;
+        // At the triangle's own vertices, so that a mesh mixing textured and
+        // untextured triangles keeps its pairs in line.
+        const std::array<double, 2>* uv = texCoords + 3 * k;
         if (mesh.texCoords.size() < mesh.triangleVertexCount)
             mesh.texCoords.resize(mesh.triangleVertexCount, {0.0f, 0.0f});
-        for (int k = 0; k < 3; ++k)
-            mesh.texCoords[first + k] = {static_cast<float>(texCoords[k][0]),
-                                         static_cast<float>(texCoords[k][1])};
+        for (int i = 0; i < 3; ++i)
+            mesh.texCoords[at + i] = {static_cast<float>(uv[i][0]), static_cast<float>(uv[i][1])};
         mesh.texCoordsWritten += 3;
-    }
+    };
+    mesh.trianglesWritten = WriteFitting(p, indices, triangleCount, mesh.trianglesWritten,
+                                         mesh.triangleVertexCount, write);
 }

@@ -9,6 +9,7 @@
 
 #include "acad/AcGe.h"
 #include "acad/AcGeVector3d.h"
+#include "dwgimport/VectorizedBuffer.h"
 #include "render/RenderMaterial.h"
 
 #include <windows.h>
@@ -50,7 +51,7 @@ struct MaterialMesh
 {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
-    std::vector<Float3>* buffer = nullptr;
+    const VectorizedBuffer<Float3>* buffer = nullptr;
     CRenderMaterial material;
     // One (u, v) per triangle vertex once a textured triangle was written;
     // untextured triangles keep (0, 0), so the pairs line up with the
@@ -82,7 +83,7 @@ struct LineSet2D
 {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
-    std::vector<Double2>* buffer = nullptr;
+    const VectorizedBuffer<Double2>* buffer = nullptr;
     COLORREF color = 0;
     std::int32_t lineWeight = 0;
     std::uint32_t lineVertexCount = 0;
@@ -158,12 +159,17 @@ public:
 private:
     void DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& services) const;
     void WriteSegment(const AcGePoint3d& a, const AcGePoint3d& b);
-    void WriteTriangle2D(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c);
-    void WriteTriangle3D(const AcGePoint3d* points, const std::uint32_t* corners,
-                         const AcGeVector3d* normals, const std::array<double, 2>* texCoords);
+    // The batch's triangles, those of equal corners left out, into the
+    // current region; normals: per vertex of the list, or null for the face
+    // normal; texCoords: three (u, v) pairs per triangle, or null.
+    void WriteTriangles2D(const AcGePoint3d* points, const std::uint32_t* indices,
+                          std::uint32_t triangleCount);
+    void WriteTriangles3D(const AcGePoint3d* points, const std::uint32_t* indices,
+                          std::uint32_t triangleCount, const AcGeVector3d* normals,
+                          const std::array<double, 2>* texCoords);
 
-    std::vector<Float3> m_buffer3D;
-    std::vector<Double2> m_buffer2D;
+    VectorizedBuffer<Float3> m_buffer3D;
+    VectorizedBuffer<Double2> m_buffer2D;
     MeshMap m_meshes;
     LineSetMap m_lineSets;
     VectorizePhase m_phase = kCount3D;

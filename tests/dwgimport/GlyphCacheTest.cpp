@@ -36,6 +36,21 @@ FontDescription FontOf(const AcGiTextStyle& style)
     return font;
 }
 
+// The glyph's triangles as corners, three to a triangle; an index past the
+// points fails.
+std::vector<AcGePoint3d> Corners(const CachedGlyph& glyph)
+{
+    std::vector<AcGePoint3d> corners;
+    EXPECT_EQ(glyph.triangles.size() % 3, 0u);
+    for (const std::uint32_t i : glyph.triangles)
+    {
+        EXPECT_LT(i, glyph.points.size());
+        if (i < glyph.points.size())
+            corners.push_back(glyph.points[i]);
+    }
+    return corners;
+}
+
 struct Placement
 {
     const char* name;
@@ -153,8 +168,7 @@ TEST(GlyphCache, KeepsToItsBoundsOfFontsGlyphsAndCorners)
     {
         const CachedGlyph* glyph = few.GlyphOf(few.FontOf(arial), c);
         ASSERT_NE(glyph, nullptr);
-        EXPECT_FALSE(glyph->corners.empty());
-        EXPECT_EQ(glyph->corners.size() % 3, 0u);
+        EXPECT_FALSE(Corners(*glyph).empty());
         EXPECT_LE(few.GlyphCount(), 3u);
     }
     static_cast<void>(few.GlyphOf(few.FontOf(bold), L'a'));
@@ -170,7 +184,7 @@ TEST(GlyphCache, KeepsToItsBoundsOfFontsGlyphsAndCorners)
     CachedFont& font = small.FontOf(arial);
     const CachedGlyph* h = small.GlyphOf(font, L'H');
     ASSERT_NE(h, nullptr);
-    const std::vector<AcGePoint3d> first = h->corners;
+    const std::vector<AcGePoint3d> first = Corners(*h);
     EXPECT_GT(first.size(), 10u);
     EXPECT_EQ(small.CornerCount(), first.size());
     ASSERT_NE(small.GlyphOf(font, L'I'), nullptr);
@@ -178,9 +192,10 @@ TEST(GlyphCache, KeepsToItsBoundsOfFontsGlyphsAndCorners)
     // Read again, the H is the same.
     h = small.GlyphOf(font, L'H');
     ASSERT_NE(h, nullptr);
-    ASSERT_EQ(h->corners.size(), first.size());
+    const std::vector<AcGePoint3d> again = Corners(*h);
+    ASSERT_EQ(again.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i)
-        EXPECT_TRUE(h->corners[i] == first[i]) << i;
+        EXPECT_TRUE(again[i] == first[i]) << i;
 }
 
 TEST(GlyphCache, EachDescriptionHasItsOwnGlyphsAndASpaceOnlyItsAdvance)
@@ -190,15 +205,15 @@ TEST(GlyphCache, EachDescriptionHasItsOwnGlyphsAndASpaceOnlyItsAdvance)
     bold.bold = true;
     const CachedGlyph* thin = cache.GlyphOf(cache.FontOf(regular), L'a');
     ASSERT_NE(thin, nullptr);
-    const std::vector<AcGePoint3d> corners = thin->corners;
+    const std::vector<AcGePoint3d> corners = Corners(*thin);
     const CachedGlyph* thick = cache.GlyphOf(cache.FontOf(bold), L'a');
     ASSERT_NE(thick, nullptr);
-    EXPECT_FALSE(thick->corners == corners) << "the bold a is a glyph of its own";
+    EXPECT_FALSE(Corners(*thick) == corners) << "the bold a is a glyph of its own";
     EXPECT_GT(thick->glyphMetrics.gmBlackBoxX, 0u);
 
     const CachedGlyph* space = cache.GlyphOf(cache.FontOf(regular), L' ');
     ASSERT_NE(space, nullptr);
-    EXPECT_TRUE(space->corners.empty());
+    EXPECT_TRUE(space->triangles.empty());
     EXPECT_GT(static_cast<short>(space->glyphMetrics.gmCellIncX), 0);
     EXPECT_EQ(cache.FontCount(), 2u);
     EXPECT_EQ(cache.GlyphCount(), 3u);

@@ -99,6 +99,60 @@ TEST(VectorizedDWG, AFillPassThatDrawsMoreThanItsCountDropsTheSurplus)
     EXPECT_EQ(set.size, 2u);
 }
 
+TEST(VectorizedDWG, AFillPassThatDrawsMoreTrianglesThanItsCountDropsTheSurplus)
+{
+    // Counted as one triangle, filled as a batch of three: the first is
+    // written, a degenerate one in between is passed over, and the others
+    // find no room.
+    const AcGePoint3d points[5] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {5, 5, 0}, {7, 7, 0}};
+    const std::uint32_t one[3] = {0, 1, 2};
+    const std::uint32_t three[9] = {3, 3, 4, 0, 1, 2, 2, 1, 0};
+    struct Region
+    {
+        const char* name;
+        VectorizePhase count;
+        bool filled;
+    };
+    for (const Region& region :
+         {Region{"2D filled", kCount2D, true}, Region{"2D edges", kCount2D, false},
+          Region{"3D", kCount3D, false}})
+    {
+        VectorizedDWG drawing;
+        for (const VectorizePhase phase : {region.count, VectorizePhase(region.count + 1)})
+        {
+            drawing.SetPhase(phase);
+            if (region.count == kCount3D)
+                drawing.SelectMaterialMesh(Material("0|"));
+            else
+                drawing.SelectLineSet(0, 0, region.filled);
+            if (phase == region.count)
+                drawing.AddTriangles(points, one, 1, nullptr);
+            else
+                drawing.AddTriangles(points, three, 3, nullptr);
+        }
+        if (region.count == kCount3D)
+        {
+            const MaterialMesh& mesh = drawing.GetMeshes().begin()->second;
+            EXPECT_EQ(mesh.trianglesWritten, 3u) << region.name;
+            EXPECT_EQ(mesh.Positions()[1].x, 2.0f) << region.name;
+            EXPECT_EQ(mesh.Normals()[0].z, 1.0f) << region.name;
+            continue;
+        }
+        const LineSet2D& set = drawing.GetLineSets().begin()->second;
+        if (region.filled)
+        {
+            EXPECT_EQ(set.trianglesWritten, 3u) << region.name;
+            EXPECT_EQ(set.Corners()[2].y, 2.0) << region.name;
+        }
+        else
+        {
+            EXPECT_EQ(set.linesWritten, 6u) << region.name;
+            EXPECT_EQ(set.SegmentEnds()[3].x, 0.0) << region.name;
+            EXPECT_EQ(set.SegmentEnds()[3].y, 2.0) << region.name;
+        }
+    }
+}
+
 TEST(VectorizedDWG, ADegenerateTriangleAddsNothingInAnyPhase)
 {
     VectorizedDWG drawing;
@@ -255,6 +309,32 @@ TEST(VectorizedDWG, TheSharedIndexArrayCountsUpAndOnlyGrows)
         ASSERT_EQ(indices[i], static_cast<std::int32_t>(i));
     const std::size_t size = indices.size();
     EXPECT_EQ(SharedIndexArray(10).size(), size);
+}
+
+TEST(VectorizedBuffer, AssignGivesZerosWhereverTheStorageComesFrom)
+{
+    // Sizes below and above the one at which the clearing is shared among
+    // threads; storage just let go, full of ones, is the likeliest to be
+    // handed out again.
+    for (const std::size_t count : {std::size_t{1}, std::size_t{1000}, std::size_t{3} << 20})
+    {
+        {
+            std::vector<Float3> used(count, Float3{1.0f, 1.0f, 1.0f});
+        }
+        VectorizedBuffer<Float3> buffer;
+        buffer.Assign(count);
+        ASSERT_EQ(buffer.size(), count);
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            nonZero += buffer.data()[i].x != 0.0f || buffer.data()[i].y != 0.0f ||
+                       buffer.data()[i].z != 0.0f;
+        EXPECT_EQ(nonZero, 0u) << count;
+    }
+    VectorizedBuffer<Double2> empty;
+    empty.Assign(4);
+    empty.Assign(0);
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_EQ(empty.data(), nullptr);
 }
 
 } // namespace
