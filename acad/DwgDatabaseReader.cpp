@@ -295,6 +295,7 @@ std::unique_ptr<AcDbObject> DwgDatabaseReader::Make(DwgObjectRecord& record,
         return nullptr;
     DwgGroupsFiler filer(std::move(record.groups), std::move(record.handleNames), m_source.version,
                          &m_builder, nullptr);
+    filer.setRun(std::move(record.run), record.runAt);
     std::unique_ptr<AcDbObject> object = NewObjectOfType(record.dxfName, section, filer);
     if (Acad::ErrorStatus es = object->dxfInFields(&filer); es != Acad::eOk)
     {

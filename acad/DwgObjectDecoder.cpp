@@ -183,6 +183,8 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             // What the layout gave so far is dropped with it; its reading
             // stops ahead of the handles.
             record.groups.clear();
+            record.run = DxfGroupStore();
+            record.runAt = 0;
             record.handleNames.clear();
             record.namesOf.clear();
             record.linetypesAt.clear();
@@ -222,6 +224,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         noted.first += groups.size();
     for (auto& noted : record.linetypesAt)
         noted.first += groups.size();
+    record.runAt += groups.size();
     record.trueColorsOf = std::move(trueColorsOf);
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
@@ -300,6 +303,7 @@ Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
         object.setHandle(record.handle);
         DwgGroupsFiler groups(std::move(record.groups), std::move(record.handleNames),
                               data.version(), nullptr, filer.database());
+        groups.setRun(std::move(record.run), record.runAt);
         return object.dxfInFields(&groups);
     }
     catch (const DwgReadError&)
