@@ -52,6 +52,8 @@ public:
         : m_db(db), m_builder(db), m_source(source),
           m_decoder(source.version, source.classes, source.codePage)
     {
+        // Each record goes to its groups filer, which reads a run in place.
+        m_decoder.setCompactRuns(true);
     }
 
     std::size_t Read();

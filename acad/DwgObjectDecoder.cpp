@@ -86,6 +86,27 @@ const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
     return types;
 }
 
+// The record's run among its groups, in its place.
+void SpliceRun(DwgObjectRecord& record)
+{
+    std::vector<DxfGroup> run = record.run.groups();
+    const std::size_t at = std::min(record.runAt, record.groups.size());
+    record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
+                         std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    auto shift = [&](auto& noted)
+    {
+        for (auto& entry : noted)
+            if (entry.first >= at)
+                entry.first += run.size();
+    };
+    shift(record.namesOf);
+    shift(record.linetypesAt);
+    shift(record.trueColorsOf);
+    shift(record.materialsOf);
+    record.run = DxfGroupStore();
+    record.runAt = 0;
+}
+
 } // namespace
 
 DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size,
@@ -231,6 +252,8 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     groups.insert(groups.end(), head.xdata().begin(), head.xdata().end());
     m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
+    if (!m_compactRuns && !record.run.empty())
+        SpliceRun(record);
 }
 
 DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<DwgClassEntry> classes,
