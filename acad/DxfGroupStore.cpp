@@ -1,5 +1,7 @@
 #include "acad/DxfGroupStore.h"
 
+#include <algorithm>
+
 void DxfGroupStore::push(const DxfGroup& group)
 {
     Entry e;
@@ -13,11 +15,20 @@ void DxfGroupStore::push(const DxfGroup& group)
             e.offset = m_long.size();
             m_long.push_back(group.text);
         }
-        else
+        else if (!group.text.empty())
         {
-            e.length = static_cast<std::uint32_t>(group.text.size());
-            e.offset = m_bytes.size();
-            m_bytes += group.text;
+            const std::size_t n = group.text.size();
+            if (m_buffers.empty() || m_buffers.back().capacity() - m_buffers.back().size() < n)
+            {
+                const std::size_t last = m_buffers.empty() ? 0 : m_buffers.back().capacity();
+                std::string buffer;
+                buffer.reserve(std::max(n, std::clamp(2 * last, kFirstBuffer, kLargestBuffer)));
+                m_buffers.push_back(std::move(buffer));
+            }
+            std::string& buffer = m_buffers.back();
+            e.length = static_cast<std::uint32_t>(n);
+            e.offset = std::uint64_t(m_buffers.size() - 1) << 32 | buffer.size();
+            buffer += group.text;
         }
     }
     else if (group.kind == DxfValueKind::Real)
@@ -38,7 +49,9 @@ void DxfGroupStore::get(std::size_t i, DxfGroup& group) const
         if (e.length == kLong)
             group.text = m_long[e.offset];
         else
-            group.text.assign(m_bytes, e.offset, e.length);
+            group.text.assign(e.length == 0 ? std::string_view()
+                                            : std::string_view(m_buffers[e.offset >> 32])
+                                                  .substr(e.offset & 0xFFFFFFFFu, e.length));
         return;
     }
     group.text.clear();
@@ -59,7 +72,7 @@ std::vector<DxfGroup> DxfGroupStore::groups() const
 void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 {
     m_entries.clear();
-    m_bytes.clear();
+    m_buffers.clear();
     m_long.clear();
     m_entries.reserve(groups.size());
     for (const DxfGroup& g : groups)
@@ -69,6 +82,8 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 void DxfGroupStore::shrink()
 {
     m_entries.shrink_to_fit();
-    m_bytes.shrink_to_fit();
+    if (!m_buffers.empty())
+        m_buffers.back().shrink_to_fit();
+    m_buffers.shrink_to_fit();
     m_long.shrink_to_fit();
 }

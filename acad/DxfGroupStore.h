@@ -1,9 +1,11 @@
 #pragma once
 // Groups kept compactly, in their order: the codes, kinds and numbers in one
-// array of small entries and every text and chunk in one buffer, instead of a
-// DxfGroup (with a block of its own for each text past a few bytes) per
-// group. For the runs of groups that objects keep as read and that can make
-// most of a drawing (an xrecord's chunks of application data).
+// array of small entries and the texts and chunks in a few buffers, instead of
+// a DxfGroup (with a block of its own for each text past a few bytes) per
+// group. The buffers grow by adding one, not by moving what they hold: a
+// store of a megabyte is filled without copying it again and again. For the runs of groups that
+// objects keep as read and that can make most of a drawing (an xrecord's chunks of application
+// data).
 
 #include "acad/DxfGroup.h"
 
@@ -30,8 +32,8 @@ private:
     {
         std::int16_t code = 0;
         DxfValueKind kind = DxfValueKind::String;
-        // Of a text or chunk, in m_bytes from offset; kLong: the text is
-        // m_long[offset].
+        // Of a text or chunk, in buffer (offset >> 32) from (offset & 0xFFFFFFFF);
+        // kLong: the text is m_long[offset].
         std::uint32_t length = 0;
         union
         {
@@ -41,9 +43,14 @@ private:
         };
     };
     static constexpr std::uint32_t kLong = 0xFFFFFFFFu;
+    // The first buffer's room, and the most a buffer takes but for a text
+    // longer than that.
+    static constexpr std::size_t kFirstBuffer = 256;
+    static constexpr std::size_t kLargestBuffer = std::size_t{64} << 10;
 
     std::vector<Entry> m_entries;
-    std::string m_bytes;
+    // Each text whole in one; only the last has room left.
+    std::vector<std::string> m_buffers;
     // Texts too long for an entry's length.
     std::vector<std::string> m_long;
 };
