@@ -48,9 +48,7 @@ constexpr std::uint32_t kEncrypted = 1;
 
 Acad::ErrorStatus DwgPagedContainer::open(std::string_view fileBytes)
 {
-    // One copy of the bytes as they are, not a conversion of each char.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
-    m_file.assign(bytes, bytes + fileBytes.size());
+    m_file = {reinterpret_cast<const std::uint8_t*>(fileBytes.data()), fileBytes.size()};
     m_version = AcDb::kDHL_Unknown;
     m_header = DwgPagedFileHeader{};
     m_pages.clear();
