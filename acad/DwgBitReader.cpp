@@ -500,7 +500,21 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
     // the buffer, as the bits asked for do.
     const std::uint8_t* from = m_data + (m_bit >> 3);
     const auto shift = static_cast<unsigned>(m_bit & 7);
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+    // Seven bytes at a time from a window of eight, while the window lies
+    // inside the buffer.
+    const std::size_t left = m_size - static_cast<std::size_t>(m_bit >> 3);
+    for (; i + 8 <= count && i + 8 <= left; i += 7)
+    {
+        std::uint64_t window;
+        std::memcpy(&window, from + i, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            window = __builtin_bswap64(window);
+        window <<= shift;
+        for (unsigned k = 0; k < 7; ++k)
+            out[i + k] = static_cast<std::uint8_t>(window >> (56 - 8 * k));
+    }
+    for (; i < count; ++i)
         out[i] = static_cast<std::uint8_t>(from[i] << shift | from[i + 1] >> (8 - shift));
     m_bit += 8ull * count;
 }
