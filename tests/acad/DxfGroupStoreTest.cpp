@@ -67,6 +67,35 @@ TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
         ExpectSame(groups[i], all[i]);
 }
 
+TEST(DxfGroupStore, GivesBackGroupsPastManyBuffers)
+{
+    // An xrecord's worth of chunks, with empty texts and numbers between
+    // them and a text longer than any buffer the store adds on its own.
+    std::vector<DxfGroup> groups;
+    for (int i = 0; i < 3000; ++i)
+    {
+        groups.push_back(DxfGroup::Bytes(310, std::string(127, static_cast<char>(i % 251))));
+        if (i % 500 == 0)
+            groups.push_back(DxfGroup::Text(1, ""));
+        if (i % 700 == 0)
+            groups.push_back(DxfGroup::Int(90, i));
+        if (i == 1500)
+            groups.push_back(DxfGroup::Text(1, std::string(100000, 'x')));
+    }
+    DxfGroupStore store;
+    for (const DxfGroup& g : groups)
+        store.push(g);
+    store.shrink();
+    ASSERT_EQ(store.size(), groups.size());
+    DxfGroup into;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        store.get(i, into);
+        ExpectSame(groups[i], into);
+    }
+}
+
 TEST(DxfGroupStore, AssignReplacesWhatWasThere)
 {
     DxfGroupStore store;
