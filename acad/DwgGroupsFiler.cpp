@@ -42,6 +42,16 @@ Acad::ErrorStatus DwgGroupsFiler::readItem(DxfGroup*& group)
     return Acad::eOk;
 }
 
+bool DwgGroupsFiler::takeRun(DxfGroupStore& into)
+{
+    if (m_run.empty() || m_at != m_runAt + 1 || !into.empty())
+        return false;
+    into = std::move(m_run);
+    m_run = DxfGroupStore();
+    m_at = m_runAt;
+    return true;
+}
+
 Acad::ErrorStatus DwgGroupsFiler::pushBackItem()
 {
     if (m_at == 0)

@@ -29,6 +29,7 @@ public:
     [[nodiscard]] Acad::ErrorStatus readItem(DxfGroup*& group) override;
     [[nodiscard]] Acad::ErrorStatus pushBackItem() override;
     [[nodiscard]] std::span<const DxfGroup> peekObject() override;
+    [[nodiscard]] bool takeRun(DxfGroupStore& into) override;
     void readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,
                               std::uint64_t handle) override;
     void readObjectIdByName(AcDbObject& from, AcDbObjectId& slot, int code, std::string_view table,

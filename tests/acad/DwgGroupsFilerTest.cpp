@@ -58,3 +58,36 @@ TEST(DwgGroupsFiler, ReadsARunInItsPlace)
         EXPECT_EQ(filer.readItem(end), Acad::eEndOfObject);
     }
 }
+
+// At the run's first group the run goes over whole, and reading goes on
+// behind it; anywhere else, or into a store that holds groups, it does not.
+TEST(DwgGroupsFiler, HandsARunOverAtItsFirstGroup)
+{
+    const std::vector<DxfGroup> groups = {DxfGroup::Text(100, "AcDbXrecord"), DxfGroup::Int(280, 1),
+                                          DxfGroup::Text(1001, "APP")};
+    const std::vector<DxfGroup> run = {DxfGroup::Bytes(310, std::string(127, 'a')),
+                                       DxfGroup::Int(90, 7)};
+    DxfGroupStore store;
+    for (const DxfGroup& g : run)
+        store.push(g);
+    DwgGroupsFiler filer(groups, {}, AcDb::kDHL_1015, nullptr, nullptr);
+    filer.setRun(std::move(store), 2);
+    DxfGroupStore taken;
+    DxfGroup* g = nullptr;
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(filer.readItem(g), Acad::eOk);
+        EXPECT_FALSE(filer.takeRun(taken));
+    }
+    ASSERT_EQ(filer.readItem(g), Acad::eOk);
+    EXPECT_EQ(Describe(*g), Describe(run[0]));
+    DxfGroupStore full;
+    full.push(DxfGroup::Int(70, 1));
+    EXPECT_FALSE(filer.takeRun(full));
+    ASSERT_TRUE(filer.takeRun(taken));
+    EXPECT_EQ(Describe(taken.groups()), Describe(run));
+    ASSERT_EQ(filer.readItem(g), Acad::eOk);
+    EXPECT_EQ(Describe(*g), Describe(groups[2]));
+    EXPECT_FALSE(filer.takeRun(taken));
+    EXPECT_EQ(filer.readItem(g), Acad::eEndOfObject);
+}
