@@ -43,34 +43,11 @@ std::vector<DxfGroup> Mixed()
     };
     return groups;
 }
-} // namespace
 
-TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
+// An xrecord's worth of chunks, with empty texts and numbers between them
+// and a text longer than any buffer the store adds on its own.
+std::vector<DxfGroup> PastManyBuffers()
 {
-    const std::vector<DxfGroup> groups = Mixed();
-    DxfGroupStore store;
-    for (const DxfGroup& g : groups)
-        store.push(g);
-    store.shrink();
-    ASSERT_EQ(store.size(), groups.size());
-    // One group read into over and over, as a writer does.
-    DxfGroup into;
-    for (std::size_t i = 0; i < groups.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        store.get(i, into);
-        ExpectSame(groups[i], into);
-    }
-    const std::vector<DxfGroup> all = store.groups();
-    ASSERT_EQ(all.size(), groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        ExpectSame(groups[i], all[i]);
-}
-
-TEST(DxfGroupStore, GivesBackGroupsPastManyBuffers)
-{
-    // An xrecord's worth of chunks, with empty texts and numbers between
-    // them and a text longer than any buffer the store adds on its own.
     std::vector<DxfGroup> groups;
     for (int i = 0; i < 3000; ++i)
     {
@@ -82,17 +59,32 @@ TEST(DxfGroupStore, GivesBackGroupsPastManyBuffers)
         if (i == 1500)
             groups.push_back(DxfGroup::Text(1, std::string(100000, 'x')));
     }
-    DxfGroupStore store;
-    for (const DxfGroup& g : groups)
-        store.push(g);
-    store.shrink();
-    ASSERT_EQ(store.size(), groups.size());
-    DxfGroup into;
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    return groups;
+}
+} // namespace
+
+TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
+{
+    for (const std::vector<DxfGroup>& groups : {Mixed(), PastManyBuffers()})
     {
-        SCOPED_TRACE(i);
-        store.get(i, into);
-        ExpectSame(groups[i], into);
+        SCOPED_TRACE(groups.size());
+        DxfGroupStore store;
+        for (const DxfGroup& g : groups)
+            store.push(g);
+        store.shrink();
+        ASSERT_EQ(store.size(), groups.size());
+        // One group read into over and over, as a writer does.
+        DxfGroup into;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            store.get(i, into);
+            ExpectSame(groups[i], into);
+        }
+        const std::vector<DxfGroup> all = store.groups();
+        ASSERT_EQ(all.size(), groups.size());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            ExpectSame(groups[i], all[i]);
     }
 }
 
