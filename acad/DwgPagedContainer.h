@@ -79,9 +79,11 @@ private:
                                                    std::vector<std::uint8_t>& data);
     [[nodiscard]] Acad::ErrorStatus readPageMap();
     [[nodiscard]] Acad::ErrorStatus readSectionMap();
+    // The page into data, which bounds it; written: the bytes it gave.
     [[nodiscard]] Acad::ErrorStatus readDataPage(const DwgSectionDescription& section,
                                                  const DwgSectionPage& page,
-                                                 std::vector<std::uint8_t>& data);
+                                                 std::span<std::uint8_t> data,
+                                                 std::size_t& written);
     void warn(std::string message);
 
     std::span<const std::uint8_t> m_file;
