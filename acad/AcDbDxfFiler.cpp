@@ -25,6 +25,11 @@ std::span<const DxfGroup> AcDbDxfFiler::peekObject()
     return {};
 }
 
+bool AcDbDxfFiler::takeRun(DxfGroupStore&)
+{
+    return false;
+}
+
 bool AcDbDxfFiler::atSubclassData(std::string_view name)
 {
     DxfGroup* group = nullptr;

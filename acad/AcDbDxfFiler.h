@@ -18,6 +18,7 @@
 
 class AcDbDatabase;
 class AcDbObject;
+class DxfGroupStore;
 struct AcDbDxfField;
 struct AcDbDxfSubclass;
 
@@ -47,6 +48,10 @@ public:
     // for the choice of its class by its content; empty for a filer that
     // cannot look ahead.
     [[nodiscard]] virtual std::span<const DxfGroup> peekObject();
+    // Where the group read last starts a run of groups the filer keeps
+    // compact, the whole run (that group first) into an empty store at
+    // once, the filer reading on behind it; false, as by default, where not.
+    [[nodiscard]] virtual bool takeRun(DxfGroupStore& into);
     // True, and the marker read over, when the next group is "100 name".
     [[nodiscard]] bool atSubclassData(std::string_view name);
     // The id in slot becomes that of the object with the handle, or of the

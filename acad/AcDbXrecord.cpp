@@ -65,8 +65,10 @@ bool AcDbXrecord::dxfInRepeatedGroup(const AcDbDxfSubclass& part, DxfGroup& g, A
         m_cloning = static_cast<std::int16_t>(g.AsInt());
         return true;
     }
-    // Copied, not taken: the filer's group keeps its text's room for the next.
-    m_data.push(g);
+    // A compact run the filer holds comes over whole; a group by itself is
+    // copied, not taken: the filer's group keeps its text's room for the next.
+    if (!m_data.empty() || !filer.takeRun(m_data))
+        m_data.push(g);
     m_isListed = false;
     m_listed.clear();
     return true;

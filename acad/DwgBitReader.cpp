@@ -500,7 +500,22 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
     // the buffer, as the bits asked for do.
     const std::uint8_t* from = m_data + (m_bit >> 3);
     const auto shift = static_cast<unsigned>(m_bit & 7);
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+    // Eight bytes at a time from a window of eight and the byte behind it,
+    // while those lie inside the buffer.
+    const std::size_t left = m_size - static_cast<std::size_t>(m_bit >> 3);
+    for (; i + 8 <= count && i + 9 <= left; i += 8)
+    {
+        std::uint64_t window;
+        std::memcpy(&window, from + i, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            window = __builtin_bswap64(window);
+        window = window << shift | from[i + 8] >> (8 - shift);
+        if constexpr (std::endian::native == std::endian::little)
+            window = __builtin_bswap64(window);
+        std::memcpy(out + i, &window, 8);
+    }
+    for (; i < count; ++i)
         out[i] = static_cast<std::uint8_t>(from[i] << shift | from[i + 1] >> (8 - shift));
     m_bit += 8ull * count;
 }

@@ -53,6 +53,8 @@ public:
         : m_db(db), m_builder(db), m_source(source),
           m_decoder(source.version, source.classes, source.codePage)
     {
+        // Each record goes to its groups filer, which reads a run in place.
+        m_decoder.setCompactRuns(true);
     }
 
     std::size_t Read();
@@ -314,6 +316,7 @@ std::unique_ptr<AcDbObject> DwgDatabaseReader::Make(DwgObjectRecord& record,
         return nullptr;
     DwgGroupsFiler filer(std::move(record.groups), std::move(record.handleNames), m_source.version,
                          &m_builder, nullptr);
+    filer.setRun(std::move(record.run), record.runAt);
     std::unique_ptr<AcDbObject> object = NewObjectOfType(record.dxfName, section, filer);
     if (Acad::ErrorStatus es = object->dxfInFields(&filer); es != Acad::eOk)
     {

@@ -15,13 +15,41 @@ DwgGroupsFiler::DwgGroupsFiler(std::vector<DxfGroup> groups, std::vector<int> ha
 {
 }
 
+void DwgGroupsFiler::setRun(DxfGroupStore run, std::size_t at)
+{
+    m_run = std::move(run);
+    m_runAt = std::min(at, m_groups.size());
+}
+
+DxfGroup& DwgGroupsFiler::at(std::size_t at)
+{
+    if (at < m_runAt)
+        return m_groups[at];
+    if (at - m_runAt < m_run.size())
+    {
+        m_run.get(at - m_runAt, m_runGroup);
+        return m_runGroup;
+    }
+    return m_groups[at - m_run.size()];
+}
+
 Acad::ErrorStatus DwgGroupsFiler::readItem(DxfGroup*& group)
 {
     group = nullptr;
-    if (m_at >= m_groups.size())
+    if (m_at >= size())
         return Acad::eEndOfObject;
-    group = &m_groups[m_at++];
+    group = &at(m_at++);
     return Acad::eOk;
+}
+
+bool DwgGroupsFiler::takeRun(DxfGroupStore& into)
+{
+    if (m_run.empty() || m_at != m_runAt + 1 || !into.empty())
+        return false;
+    into = std::move(m_run);
+    m_run = DxfGroupStore();
+    m_at = m_runAt;
+    return true;
 }
 
 Acad::ErrorStatus DwgGroupsFiler::pushBackItem()
@@ -34,7 +62,18 @@ Acad::ErrorStatus DwgGroupsFiler::pushBackItem()
 
 std::span<const DxfGroup> DwgGroupsFiler::peekObject()
 {
-    return {m_groups.data() + m_at, m_groups.size() - m_at};
+    if (m_run.empty())
+        return {m_groups.data() + m_at, m_groups.size() - m_at};
+    // Copied aside: the group last read stays as it was.
+    m_peeked.clear();
+    for (std::size_t i = m_at; i < size(); ++i)
+    {
+        if (i >= m_runAt && i - m_runAt < m_run.size())
+            m_run.get(i - m_runAt, m_peeked.emplace_back());
+        else
+            m_peeked.push_back(m_groups[i < m_runAt ? i : i - m_run.size()]);
+    }
+    return m_peeked;
 }
 
 void DwgGroupsFiler::readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,

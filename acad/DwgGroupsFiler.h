@@ -6,6 +6,7 @@
 // while a drawing is read, or looks them up in a database.
 
 #include "acad/AcDbDxfFiler.h"
+#include "acad/DxfGroupStore.h"
 
 #include <vector>
 
@@ -19,12 +20,16 @@ public:
                    AcDb::AcDbDwgVersion version, AcDbDatabaseBuilder* builder,
                    AcDbDatabase* database);
 
+    // Groups read in the place of groups[at] on, the rest after them.
+    void setRun(DxfGroupStore run, std::size_t at);
+
     [[nodiscard]] AcDbDatabase* database() const noexcept override { return m_database; }
     [[nodiscard]] AcDb::AcDbDwgVersion dwgVersion() const noexcept override { return m_version; }
     [[nodiscard]] Acad::ErrorStatus filerStatus() const noexcept override { return Acad::eOk; }
     [[nodiscard]] Acad::ErrorStatus readItem(DxfGroup*& group) override;
     [[nodiscard]] Acad::ErrorStatus pushBackItem() override;
     [[nodiscard]] std::span<const DxfGroup> peekObject() override;
+    [[nodiscard]] bool takeRun(DxfGroupStore& into) override;
     void readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,
                               std::uint64_t handle) override;
     void readObjectIdByName(AcDbObject& from, AcDbObjectId& slot, int code, std::string_view table,
@@ -32,7 +37,17 @@ public:
     void readOwnerHandle(AcDbObject& object, std::uint64_t handle) override;
 
 private:
+    [[nodiscard]] std::size_t size() const noexcept { return m_groups.size() + m_run.size(); }
+    // Group at of the groups with the run in its place; a run's group is
+    // given in one group whose text's room is kept, as a file's filer does.
+    [[nodiscard]] DxfGroup& at(std::size_t at);
+
     std::vector<DxfGroup> m_groups;
+    DxfGroupStore m_run;
+    std::size_t m_runAt = 0;
+    DxfGroup m_runGroup;
+    // What peekObject gave where a run is read.
+    std::vector<DxfGroup> m_peeked;
     std::vector<int> m_handleNames;
     std::size_t m_at = 0;
     AcDb::AcDbDwgVersion m_version;

@@ -88,40 +88,43 @@ private:
     bool m_failed = false;
 };
 
-[[nodiscard]] bool CopyLiterals(InputCursor& in, std::size_t count, std::size_t bound,
-                                std::vector<std::uint8_t>& out)
+// The output: room for the most it may hold, filled from its start.
+struct OutputRoom
 {
-    if (count > in.Left() || count > bound - out.size())
+    std::uint8_t* data;
+    std::size_t bound;
+    std::size_t size = 0;
+};
+
+[[nodiscard]] bool CopyLiterals(InputCursor& in, std::size_t count, OutputRoom& out)
+{
+    if (count > in.Left() || count > out.bound - out.size)
         return false;
-    out.insert(out.end(), in.Here(), in.Here() + count);
+    std::memcpy(out.data + out.size, in.Here(), count);
+    out.size += count;
     in.Skip(count);
     return true;
 }
 
 // The copy goes byte by byte: a run longer than its distance repeats what
 // it has just written.
-[[nodiscard]] bool CopyMatch(std::size_t distance, std::size_t count, std::size_t bound,
-                             std::vector<std::uint8_t>& out)
+[[nodiscard]] bool CopyMatch(std::size_t distance, std::size_t count, OutputRoom& out)
 {
-    if (distance == 0 || distance > out.size() || count > bound - out.size())
+    if (distance == 0 || distance > out.size || count > out.bound - out.size)
         return false;
-    const std::size_t at = out.size();
-    out.resize(at + count);
-    std::uint8_t* to = out.data() + at;
+    std::uint8_t* to = out.data + out.size;
     const std::uint8_t* from = to - distance;
     for (std::size_t i = 0; i < count; ++i)
         to[i] = from[i];
+    out.size += count;
     return true;
 }
-} // namespace
 
-Acad::ErrorStatus DwgLz77Decompress(const std::uint8_t* input, std::size_t inputSize,
-                                    std::size_t outputBound, std::vector<std::uint8_t>& output)
+Acad::ErrorStatus Decompress(const std::uint8_t* input, std::size_t inputSize, OutputRoom& output)
 {
     NoteDwgDecoder(DwgDecoder::lz77);
-    output.clear();
     InputCursor in(input, inputSize);
-    if (!CopyLiterals(in, in.LiteralLength(), outputBound, output) || in.Failed())
+    if (!CopyLiterals(in, in.LiteralLength(), output) || in.Failed())
         return Acad::eDwgNeedsRecovery;
     for (;;)
     {
@@ -156,11 +159,31 @@ Acad::ErrorStatus DwgLz77Decompress(const std::uint8_t* input, std::size_t input
         if (in.Failed())
             return Acad::eDwgNeedsRecovery;
         // The offset counts back from the last byte written.
-        if (!CopyMatch(offset + 1, count, outputBound, output))
+        if (!CopyMatch(offset + 1, count, output))
             return Acad::eDwgNeedsRecovery;
         if (literals == 0)
             literals = in.LiteralLength();
-        if (in.Failed() || !CopyLiterals(in, literals, outputBound, output))
+        if (in.Failed() || !CopyLiterals(in, literals, output))
             return Acad::eDwgNeedsRecovery;
     }
+}
+} // namespace
+
+Acad::ErrorStatus DwgLz77Decompress(const std::uint8_t* input, std::size_t inputSize,
+                                    std::size_t outputBound, std::vector<std::uint8_t>& output)
+{
+    output.resize(outputBound);
+    OutputRoom room{output.data(), outputBound};
+    const Acad::ErrorStatus es = Decompress(input, inputSize, room);
+    output.resize(room.size);
+    return es;
+}
+
+Acad::ErrorStatus DwgLz77DecompressInto(const std::uint8_t* input, std::size_t inputSize,
+                                        std::span<std::uint8_t> output, std::size_t& written)
+{
+    OutputRoom room{output.data(), output.size()};
+    const Acad::ErrorStatus es = Decompress(input, inputSize, room);
+    written = room.size;
+    return es;
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Replaces output with the decompressed bytes. eDwgNeedsRecovery (output
@@ -22,3 +23,10 @@
 [[nodiscard]] Acad::ErrorStatus DwgLz77Decompress(const std::uint8_t* input, std::size_t inputSize,
                                                   std::size_t outputBound,
                                                   std::vector<std::uint8_t>& output);
+
+// The same into output, which bounds it; written: the bytes decompressed
+// (before the fault, where there is one).
+[[nodiscard]] Acad::ErrorStatus DwgLz77DecompressInto(const std::uint8_t* input,
+                                                      std::size_t inputSize,
+                                                      std::span<std::uint8_t> output,
+                                                      std::size_t& written);

@@ -86,6 +86,27 @@ const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
     return types;
 }
 
+// The record's run among its groups, in its place.
+void SpliceRun(DwgObjectRecord& record)
+{
+    std::vector<DxfGroup> run = record.run.groups();
+    const std::size_t at = std::min(record.runAt, record.groups.size());
+    record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
+                         std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    auto shift = [&](auto& noted)
+    {
+        for (auto& entry : noted)
+            if (entry.first >= at)
+                entry.first += run.size();
+    };
+    shift(record.namesOf);
+    shift(record.linetypesAt);
+    shift(record.trueColorsOf);
+    shift(record.materialsOf);
+    record.run = DxfGroupStore();
+    record.runAt = 0;
+}
+
 } // namespace
 
 DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size,
@@ -183,6 +204,8 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             // What the layout gave so far is dropped with it; its reading
             // stops ahead of the handles.
             record.groups.clear();
+            record.run = DxfGroupStore();
+            record.runAt = 0;
             record.handleNames.clear();
             record.namesOf.clear();
             record.linetypesAt.clear();
@@ -225,12 +248,15 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         noted.first += groups.size();
     for (auto& noted : record.extentsOf)
         noted.first += groups.size();
+    record.runAt += groups.size();
     record.trueColorsOf = std::move(trueColorsOf);
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
     groups.insert(groups.end(), head.xdata().begin(), head.xdata().end());
     m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
+    if (!m_compactRuns && !record.run.empty())
+        SpliceRun(record);
 }
 
 DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<DwgClassEntry> classes,
@@ -303,6 +329,7 @@ Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
         object.setHandle(record.handle);
         DwgGroupsFiler groups(std::move(record.groups), std::move(record.handleNames),
                               data.version(), nullptr, filer.database());
+        groups.setRun(std::move(record.run), record.runAt);
         return object.dxfInFields(&groups);
     }
     catch (const DwgReadError&)

@@ -53,6 +53,10 @@ public:
     [[nodiscard]] DwgObjectRecord decodeStreams(DwgBitReader& data, DwgBitReader& strings,
                                                 DwgBitReader& handles) const;
 
+    // Whether a record keeps a long run of its groups compact (DwgObjectRecord::run)
+    // for a groups filer to read, or among its groups (the default).
+    void setCompactRuns(bool compact) noexcept { m_compactRuns = compact; }
+
     // The DXF name of a type number; empty for one the decoder does not know.
     [[nodiscard]] std::string typeName(int type) const;
 
@@ -77,6 +81,7 @@ private:
     AcDb::AcDbDwgVersion m_version;
     std::vector<DwgClassEntry> m_classes;
     unsigned m_codePage;
+    bool m_compactRuns = false;
     // The classes' types by number, in order.
     std::vector<std::pair<int, TypeInfo>> m_classTypes;
     // The room the type's own groups are read into, kept from one object to

@@ -74,37 +74,43 @@ void DictionaryVar(F& f)
 }
 
 // The data of an xrecord: groups of a raw code and a raw value of the
-// code's kind, as ch. 20.4.104 of the format gives them.
+// code's kind, as ch. 20.4.104 of the format gives them. They go into the
+// record's compact run through one group whose text's room is kept.
 class XrecordDataParser : DwgRawBytes
 {
 public:
     // unicode: the texts of R2007 on, UTF-16 after their length.
-    XrecordDataParser(const std::vector<std::uint8_t>& bytes, unsigned codePage, bool unicode, F& f)
+    XrecordDataParser(const std::vector<std::uint8_t>& bytes, unsigned codePage, bool unicode,
+                      DxfGroupStore& run)
         : DwgRawBytes(bytes, "xrecord data past its length"), m_codePage(codePage),
-          m_unicode(unicode), m_f(f)
+          m_unicode(unicode), m_run(run)
     {
     }
 
-    void Parse()
+    // True when the data names an application (1001), which the assembly
+    // renames among the record's groups.
+    bool Parse()
     {
+        bool named = false;
         while (!AtEnd())
         {
             const int code = static_cast<std::int16_t>(Unsigned(2));
+            named = named || code == 1001;
             if (code >= 10 && code < 20)
             {
                 for (int axis = 0; axis < 3; ++axis)
-                    m_f.real(code + 10 * axis, Real());
+                    Real(code + 10 * axis, DwgRawBytes::Real());
                 continue;
             }
             if (code >= 280 && code <= 289)
             {
                 // One byte, as in a binary DXF file.
-                m_f.integer(code, static_cast<std::int8_t>(Unsigned(1)));
+                Integer(code, static_cast<std::int8_t>(Unsigned(1)));
                 continue;
             }
             if (DxfIsHandleCode(code))
             {
-                m_f.reference(code, Unsigned(8));
+                Text(code, DxfValueKind::String, FormatDxfHandle(Unsigned(8)));
                 continue;
             }
             switch (DxfKindOfCode(code))
@@ -114,41 +120,67 @@ public:
                 const std::size_t n = Unsigned(2);
                 if (m_unicode)
                 {
-                    m_f.string(code, Utf16Text(n));
+                    Text(code, DxfValueKind::String, Utf16Text(n));
                     break;
                 }
                 (void)Unsigned(1); // the text's code page
-                std::string text = Text(n);
-                DecodeDxfText(text, m_codePage);
-                m_f.string(code, std::move(text));
+                TextInto(n, m_group.text);
+                DecodeDxfText(m_group.text, m_codePage);
+                Push(code, DxfValueKind::String);
                 break;
             }
             case DxfValueKind::Real:
-                m_f.real(code, Real());
+                Real(code, DwgRawBytes::Real());
                 break;
             case DxfValueKind::Int16:
-                m_f.integer(code, static_cast<std::int16_t>(Unsigned(2)));
+                Integer(code, static_cast<std::int16_t>(Unsigned(2)));
                 break;
             case DxfValueKind::Int32:
-                m_f.integer(code, static_cast<std::int32_t>(Unsigned(4)));
+                Integer(code, static_cast<std::int32_t>(Unsigned(4)));
                 break;
             case DxfValueKind::Int64:
-                m_f.integer(code, static_cast<std::int64_t>(Unsigned(8)));
+                Integer(code, static_cast<std::int64_t>(Unsigned(8)));
                 break;
             case DxfValueKind::Bool:
-                m_f.integer(code, Unsigned(1));
+                Integer(code, static_cast<std::int64_t>(Unsigned(1)));
                 break;
             case DxfValueKind::Binary:
-                m_f.add(DxfGroup::Bytes(code, Text(Unsigned(1))));
+                TextInto(Unsigned(1), m_group.text);
+                Push(code, DxfValueKind::Binary);
                 break;
             }
         }
+        return named;
     }
 
 private:
+    // The group as DxfGroup's makers give it, its text already in place.
+    void Push(int code, DxfValueKind kind)
+    {
+        m_group.code = static_cast<std::int16_t>(code);
+        m_group.kind = kind;
+        m_run.push(m_group);
+    }
+    void Text(int code, DxfValueKind kind, std::string text)
+    {
+        m_group.text = std::move(text);
+        Push(code, kind);
+    }
+    void Real(int code, double value)
+    {
+        const DxfGroup g = DxfGroup::Real(code, value);
+        m_run.push(g);
+    }
+    void Integer(int code, std::int64_t value)
+    {
+        const DxfGroup g = DxfGroup::Int(code, value);
+        m_run.push(g);
+    }
+
     unsigned m_codePage;
     bool m_unicode;
-    F& m_f;
+    DxfGroupStore& m_run;
+    DxfGroup m_group;
 };
 
 void Xrecord(F& f)
@@ -161,7 +193,15 @@ void Xrecord(F& f)
         r.bytes(data.data(), data.size());
     if (!f.r14())
         f.integer(280, r.BS());
-    XrecordDataParser(data, r.codePage(), f.r2007(), f).Parse();
+    DwgObjectRecord& record = f.record();
+    record.runAt = f.mark();
+    if (XrecordDataParser(data, r.codePage(), f.r2007(), record.run).Parse())
+    {
+        // Among the groups, where an application's name is renamed.
+        for (DxfGroup& g : record.run.groups())
+            f.add(std::move(g));
+        record.run = DxfGroupStore();
+    }
     f.commonHandles();
 }
 

@@ -7,6 +7,7 @@
 // DXF declarations and a DWG and a DXF of one drawing give the same objects.
 
 #include "acad/DxfGroup.h"
+#include "acad/DxfGroupStore.h"
 
 #include <cstdint>
 #include <optional>
@@ -81,6 +82,11 @@ struct DwgObjectRecord
     // The fields as DXF groups: head (handle, reactors, extension
     // dictionary, owner), parts, extended data.
     std::vector<DxfGroup> groups;
+    // A long run of the type's own groups (an xrecord's data, most of a
+    // drawing's bytes at times) kept compactly rather than a block per
+    // chunk, read in the place of groups[runAt] on.
+    DxfGroupStore run;
+    std::size_t runAt = 0;
     // The codes whose group names a record by its handle where a DXF file
     // gives the record's name (an entity's layer 8).
     std::vector<int> handleNames;

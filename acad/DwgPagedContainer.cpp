@@ -48,9 +48,7 @@ constexpr std::uint32_t kEncrypted = 1;
 
 Acad::ErrorStatus DwgPagedContainer::open(std::string_view fileBytes)
 {
-    // One copy of the bytes as they are, not a conversion of each char.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(fileBytes.data());
-    m_file.assign(bytes, bytes + fileBytes.size());
+    m_file = {reinterpret_cast<const std::uint8_t*>(fileBytes.data()), fileBytes.size()};
     m_version = AcDb::kDHL_Unknown;
     m_header = DwgPagedFileHeader{};
     m_pages.clear();
@@ -255,8 +253,10 @@ Acad::ErrorStatus DwgPagedContainer::readSectionMap()
 
 Acad::ErrorStatus DwgPagedContainer::readDataPage(const DwgSectionDescription& section,
                                                   const DwgSectionPage& page,
-                                                  std::vector<std::uint8_t>& data)
+                                                  std::span<std::uint8_t> data,
+                                                  std::size_t& written)
 {
+    written = 0;
     // The section map has placed the page inside the file.
     const DwgPageLocation& where = m_pages.at(page.number);
     const std::uint8_t* bytes = m_file.data() + where.offset;
@@ -272,8 +272,9 @@ Acad::ErrorStatus DwgPagedContainer::readDataPage(const DwgSectionDescription& s
     if (DwgDataPageHeaderChecksum(header) != header.headerChecksum)
         warn("the header checksum" + place + " does not match");
     if (section.compressed)
-        return DwgLz77Decompress(compressed, page.dataSize, section.maxPageSize, data);
-    data.assign(compressed, compressed + std::min(page.dataSize, section.maxPageSize));
+        return DwgLz77DecompressInto(compressed, page.dataSize, data, written);
+    written = std::min<std::size_t>(page.dataSize, data.size());
+    std::copy(compressed, compressed + written, data.begin());
     return Acad::eOk;
 }
 
@@ -290,22 +291,34 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name,
     // The section map's checks bound the size by the file's and place every
     // page's start inside it, each after the one before.
     bytes.assign(static_cast<std::size_t>(s.size), 0);
+    // A page that has a whole page's room left in the section decompresses
+    // straight into it; one nearer the end (which may hold more than the
+    // section takes) goes through a page of its own.
     std::vector<std::uint8_t> page;
     for (const DwgSectionPage& p : s.pages)
     {
-        if (Acad::ErrorStatus status = readDataPage(s, p, page); status != Acad::eOk)
+        const bool inPlace = s.size - p.startOffset >= s.maxPageSize;
+        if (!inPlace)
+            page.resize(s.maxPageSize);
+        const std::span<std::uint8_t> room =
+            inPlace ? std::span<std::uint8_t>(bytes.data() + p.startOffset, s.maxPageSize)
+                    : std::span<std::uint8_t>(page);
+        std::size_t written = 0;
+        if (Acad::ErrorStatus status = readDataPage(s, p, room, written); status != Acad::eOk)
         {
             bytes.clear();
             return Acad::eDwgNeedsRecovery;
         }
         const std::uint64_t expected =
             std::min<std::uint64_t>(s.maxPageSize, s.size - p.startOffset);
-        if (page.size() < expected)
+        if (written < expected)
             warn("page " + std::to_string(p.number) + " of " + s.name + " holds " +
-                 std::to_string(page.size()) + " bytes of " + std::to_string(expected));
-        const std::size_t taken =
-            static_cast<std::size_t>(std::min<std::uint64_t>(page.size(), expected));
-        std::copy(page.begin(), page.begin() + taken, bytes.begin() + p.startOffset);
+                 std::to_string(written) + " bytes of " + std::to_string(expected));
+        if (!inPlace)
+            std::copy(page.begin(),
+                      page.begin() +
+                          static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(written, expected)),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset));
     }
     return Acad::eOk;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,8 @@ struct DwgSectionDescription
 class DwgPagedContainer
 {
 public:
-    // Reads the header and both maps of a whole file's bytes (copied).
+    // Reads the header and both maps of a whole file's bytes, which are not
+    // copied: they outlive the container's reads of its sections.
     // eDwgNotSupported for a file that is not of the paged releases (R2007's
     // pages are another container), eBadDwgHeader for a header that cannot
     // be read, eDwgNeedsRecovery for maps that are damaged.
@@ -77,12 +79,14 @@ private:
                                                    std::vector<std::uint8_t>& data);
     [[nodiscard]] Acad::ErrorStatus readPageMap();
     [[nodiscard]] Acad::ErrorStatus readSectionMap();
+    // The page into data, which bounds it; written: the bytes it gave.
     [[nodiscard]] Acad::ErrorStatus readDataPage(const DwgSectionDescription& section,
                                                  const DwgSectionPage& page,
-                                                 std::vector<std::uint8_t>& data);
+                                                 std::span<std::uint8_t> data,
+                                                 std::size_t& written);
     void warn(std::string message);
 
-    std::vector<std::uint8_t> m_file;
+    std::span<const std::uint8_t> m_file;
     AcDb::AcDbDwgVersion m_version = AcDb::kDHL_Unknown;
     DwgPagedFileHeader m_header;
     std::map<std::uint32_t, DwgPageLocation> m_pages;

@@ -60,6 +60,13 @@ public:
         m_at += n;
         return s;
     }
+    // The same into a text whose room is kept from one to the next.
+    void TextInto(std::size_t n, std::string& text)
+    {
+        Need(n);
+        text.assign(reinterpret_cast<const char*>(m_bytes.data() + m_at), n);
+        m_at += n;
+    }
     // n UTF-16 units, as UTF-8.
     std::string Utf16Text(std::size_t n)
     {

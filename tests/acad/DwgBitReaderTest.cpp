@@ -204,6 +204,33 @@ TEST(DwgBitReader, RawValuesAndRunsReadAtEveryBitOffsetUpToTheBuffersEnd)
     }
 }
 
+TEST(DwgBitReader, ARunThatEndsTheBufferReadsWholeAtEveryBitOffset)
+{
+    // The run is taken several bytes a step while eight bytes are left to
+    // load, then byte by byte; both ways meet the buffer's end here.
+    for (std::size_t length : {1u, 7u, 8u, 9u, 15u, 40u})
+        for (unsigned offset = 1; offset < 8; ++offset)
+        {
+            SCOPED_TRACE(testing::Message() << length << " bytes at bit " << offset);
+            std::vector<std::uint8_t> run(length);
+            for (std::size_t i = 0; i < length; ++i)
+                run[i] = static_cast<std::uint8_t>(0x3C ^ (i * 53));
+            DwgBitWriter w(AcDb::kDHL_1015);
+            for (unsigned i = 0; i < offset; ++i)
+                w.B(true);
+            w.bytes(run.data(), run.size());
+            const std::vector<std::uint8_t> bytes = w.bytes();
+            ASSERT_EQ(bytes.size(), length + 1);
+            auto r = ReaderOf(bytes);
+            for (unsigned i = 0; i < offset; ++i)
+                EXPECT_TRUE(r.B());
+            std::vector<std::uint8_t> back(length);
+            r.bytes(back.data(), back.size());
+            EXPECT_EQ(back, run);
+            EXPECT_LT(r.bitsLeft(), 8u);
+        }
+}
+
 TEST(DwgBitReader, DoubleWithDefaultPatchesTheDefaultsBytes)
 {
     const double def = 12.5;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,31 @@ TEST_P(DwgLz77RoundTrips, CompressAndDecompressToTheSameBytes)
               Acad::eOk);
     EXPECT_EQ(out, input);
     EXPECT_LE(static_cast<double>(compressed.size()), GetParam().mostRatio * input.size() + 8);
+
+    // Into room of its own inside a larger buffer, as a section's page: the
+    // bytes around it stay, and room one byte short is too little.
+    constexpr std::size_t kAround = 16;
+    for (std::size_t shortBy : {0u, 1u})
+    {
+        SCOPED_TRACE(shortBy);
+        if (input.size() < shortBy)
+            continue;
+        Bytes buffer(input.size() + 2 * kAround, 0xEE);
+        const std::span<std::uint8_t> room(buffer.data() + kAround, input.size() - shortBy);
+        std::size_t written = 0;
+        const Acad::ErrorStatus es =
+            DwgLz77DecompressInto(compressed.data(), compressed.size(), room, written);
+        EXPECT_EQ(es, shortBy == 0 ? Acad::eOk : Acad::eDwgNeedsRecovery);
+        ASSERT_LE(written, room.size());
+        EXPECT_TRUE(std::equal(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(written),
+                               input.begin()));
+        if (shortBy == 0)
+            EXPECT_EQ(written, input.size());
+        for (std::size_t i = kAround + room.size(); i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0xEE) << i;
+        for (std::size_t i = 0; i < kAround; ++i)
+            EXPECT_EQ(buffer[i], 0xEE) << i;
+    }
 }
 
 Bytes RepeatedText(std::size_t size)
