@@ -1,8 +1,7 @@
 // The table entity in DWG up to R2007, read into the groups a DXF file
 // gives the same table: its block reference part, its flags, sizes and
 // overrides of its style, then its cells with theirs (and from R2007 their
-// values). From R2010 the table holds its content object, which is not
-// read yet (its bits are kept).
+// values); from R2010 its block reference part.
 
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
@@ -233,11 +232,22 @@ CellHandles Cell(F& f)
     return handles;
 }
 
-void Table(F& f)
+// The block reference part every release gives first: where the table's
+// block goes, its scale, rotation and normal, and whether it holds
+// attributes (and from R2004 how many it owns).
+struct BlockReferencePart
+{
+    std::size_t blockAt = 0; // where its block's name goes
+    bool attributes = false;
+    std::int32_t owned = 0;
+};
+
+BlockReferencePart ReadBlockReferencePart(F& f)
 {
     DwgBitReader& r = f.r();
+    BlockReferencePart part;
     f.marker("AcDbBlockReference");
-    const std::size_t blockAt = f.mark();
+    part.blockAt = f.mark();
     const AcGePoint3d position = r.BD3();
     double sx = 1, sy = 1, sz = 1;
     if (f.r14())
@@ -266,12 +276,11 @@ void Table(F& f)
         }
     const double rotation = r.BD();
     const AcGePoint3d n = r.BD3();
-    const bool attributes = r.B();
-    std::int32_t owned = 0;
+    part.attributes = r.B();
     // Only a table with attributes counts what it owns.
-    if (f.r2004() && attributes)
-        owned = f.handleCount(r.BL());
-    if (attributes)
+    if (f.r2004() && part.attributes)
+        part.owned = f.handleCount(r.BL());
+    if (part.attributes)
         f.integer(66, 1);
     f.point(10, position);
     f.real(41, sx);
@@ -279,6 +288,34 @@ void Table(F& f)
     f.real(43, sz);
     f.angle(50, rotation);
     f.normal(AcGeVector3d(n.x, n.y, n.z));
+    return part;
+}
+
+// The block reference part's handles, behind the common ones: its block,
+// then its attributes and their SEQEND, which the assembly follows as a
+// block reference's. Returns the block's handle.
+std::uint64_t ReadBlockReferenceHandles(F& f, const BlockReferencePart& part,
+                                        std::vector<Later>& later)
+{
+    const std::uint64_t block = f.handle();
+    later.push_back({part.blockAt, DxfGroup::Text(2, FormatDxfHandle(block))});
+    DwgObjectRecord& record = f.record();
+    if (!f.r2004() && part.attributes)
+    {
+        record.first = f.handle();
+        record.last = f.handle();
+    }
+    for (std::int32_t i = 0; i < part.owned; ++i)
+        record.owned.push_back(f.handle());
+    if (part.attributes)
+        record.seqEnd = f.handle();
+    return block;
+}
+
+void Table(F& f)
+{
+    DwgBitReader& r = f.r();
+    const BlockReferencePart part = ReadBlockReferencePart(f);
 
     f.marker("AcDbTable");
     const std::size_t styleAt = f.mark();
@@ -369,20 +406,7 @@ void Table(F& f)
         later.push_back({overridesAt, std::move(g)});
 
     f.commonHandles();
-    const std::uint64_t block = f.handle();
-    later.push_back({blockAt, DxfGroup::Text(2, FormatDxfHandle(block))});
-    // Its attributes and their SEQEND, which the assembly follows as a
-    // block reference's.
-    DwgObjectRecord& record = f.record();
-    if (!f.r2004() && attributes)
-    {
-        record.first = f.handle();
-        record.last = f.handle();
-    }
-    for (std::int32_t i = 0; i < owned; ++i)
-        record.owned.push_back(f.handle());
-    if (attributes)
-        record.seqEnd = f.handle();
+    const std::uint64_t block = ReadBlockReferenceHandles(f, part, later);
     const std::uint64_t style = f.handle();
     later.push_back({styleAt, DxfGroup::Text(342, FormatDxfHandle(style))});
     later.push_back({styleAt, DxfGroup::Text(343, FormatDxfHandle(block))});
@@ -409,8 +433,41 @@ void Table(F& f)
     f.record().handleNames.push_back(7);
 }
 
+// From R2010 the table holds its content (rows, columns, cells) in the
+// form of a table content object, between its block reference part and
+// its handles. The reference does not say where the block reference part
+// stands; the files give it first, as the older tables do.
+void TableFromR2010(F& f)
+{
+    DwgBitReader& r = f.r();
+    const BlockReferencePart part = ReadBlockReferencePart(f);
+    f.marker("AcDbTable");
+    const std::size_t blockAt = f.mark();
+    (void)r.RC();
+    (void)r.BL();
+    if (f.in().before(AcDb::kDHL_1027))
+        (void)r.B();
+    else
+        (void)r.BL();
+
+    f.commonHandles();
+    std::vector<Later> later;
+    const std::uint64_t block = ReadBlockReferenceHandles(f, part, later);
+    later.push_back({blockAt, DxfGroup::Text(343, FormatDxfHandle(block))});
+    InsertLater(f, later);
+    f.record().handleNames.push_back(2);
+}
+
+void AnyTable(F& f)
+{
+    if (f.in().before(AcDb::kDHL_1024))
+        Table(f);
+    else
+        TableFromR2010(f);
+}
+
 constexpr DwgTypeLayout kLayouts[] = {
-    {0, "ACAD_TABLE", true, &Table, AcDb::kDHL_1024},
+    {0, "ACAD_TABLE", true, &AnyTable},
 };
 } // namespace
 

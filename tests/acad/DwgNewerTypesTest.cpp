@@ -453,38 +453,117 @@ TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
         EXPECT_EQ(NumberOf(record, e.code), e.value) << e.code;
 }
 
-// An entity of a fixed type of R2013 as its streams: its common data (in
-// model space, on the layer of handle 0x10, every property by layer).
+// An entity of R2013 (or the release given) as its streams: its common
+// data (in model space, on the layer of handle 0x10, every property by
+// layer). Its type is a fixed one, or a class's numbered 500.
 struct NewerEntity
 {
-    static constexpr AcDb::AcDbDwgVersion v = AcDb::kDHL_1027;
+    AcDb::AcDbDwgVersion v;
     DwgBitWriter data{v}, strings{v}, handles{v};
+    std::vector<DwgClassEntry> classes;
 
-    explicit NewerEntity(int type)
+    explicit NewerEntity(int type, AcDb::AcDbDwgVersion version = AcDb::kDHL_1027) : v(version)
     {
         data.BB(0); // a fixed type in one byte
         data.RC(static_cast<std::uint8_t>(type));
+        CommonData();
+    }
+    NewerEntity(std::string className, AcDb::AcDbDwgVersion version) : v(version)
+    {
+        data.BB(1); // a class's type: 0x1F0 and one byte
+        data.RC(500 - 0x1F0);
+        classes.push_back({500, std::move(className), true});
+        CommonData();
+    }
+    void CommonData()
+    {
         data.H(0, 0x512);
         data.BS(0);    // no extended data
         data.B(false); // no proxy graphics
         data.BB(2);    // model space
         data.BL(0);    // no reactors
         data.B(true);  // no extension dictionary
-        data.B(false); // no data in the data storage
-        data.BS(256);  // by layer
-        data.BD(1.0);  // linetype scale
-        data.BB(0);    // linetype,
-        data.BB(0);    // material
-        data.BB(0);    // and plot style by layer
-        data.RC(0);    // shadows
+        if (v >= AcDb::kDHL_1027)
+            data.B(false); // no data in the data storage
+        data.BS(256);      // by layer
+        data.BD(1.0);      // linetype scale
+        data.BB(0);        // linetype,
+        data.BB(0);        // material
+        data.BB(0);        // and plot style by layer
+        data.RC(0);        // shadows
         for (int i = 0; i < 3; ++i)
             data.B(false); // no visual styles
         data.BS(0);        // visible
         data.RC(29);       // line weight by layer
         handles.H(5, 0x10);
     }
-    DwgObjectRecord Decode() { return DecodeWritten(v, data, strings, handles, {}); }
+    DwgObjectRecord Decode() { return DecodeWritten(v, data, strings, handles, classes); }
 };
+
+// From R2010 a table holds its content in a form of its own, but gives its
+// block reference part first as the older tables do: where its block goes,
+// scaled, turned and in the plane of its normal, and which block it is.
+TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePart)
+{
+    struct Case
+    {
+        AcDb::AcDbDwgVersion version;
+        double sx, sy, sz;
+    };
+    for (const Case& c : {Case{AcDb::kDHL_1024, 1, 1, 1}, Case{AcDb::kDHL_1027, 2, 3, 4},
+                          Case{AcDb::kDHL_1032, -0.5, -0.5, -0.5}})
+    {
+        NewerEntity e("ACAD_TABLE", c.version);
+        e.data.BD3({774.5, 48.25, 1});
+        if (c.sx == 1 && c.sy == 1 && c.sz == 1)
+            e.data.BB(3);
+        else if (c.sx == c.sy && c.sy == c.sz)
+        {
+            e.data.BB(2);
+            e.data.RD(c.sx);
+        }
+        else
+        {
+            e.data.BB(0);
+            e.data.RD(c.sx);
+            e.data.DD(c.sy, c.sx);
+            e.data.DD(c.sz, c.sx);
+        }
+        e.data.BD(std::acos(-1.0) / 2);
+        e.data.BD3({0, 0.6, 0.8});
+        e.data.B(false); // no attributes
+        e.data.RC(0);
+        e.data.BL(0);
+        if (c.version == AcDb::kDHL_1024)
+            e.data.B(true);
+        else
+            e.data.BL(0);
+        for (int i = 0; i < 64; ++i)
+            e.data.B(i % 5 == 0); // the table's content, not read here
+        e.handles.H(5, 0x570);    // its block
+        e.handles.H(5, 0);
+        const DwgObjectRecord record = e.Decode();
+        const std::string release = DwgReleaseName(c.version);
+        EXPECT_EQ(record.dxfName, "ACAD_TABLE") << release;
+        EXPECT_TRUE(record.data.empty()) << release << ": kept as bits, not read by a layout";
+        using G = DxfGroup;
+        const std::vector<DxfGroup> expected = {G::Text(100, "AcDbBlockReference"),
+                                                G::Text(2, "570"),
+                                                G::Real(10, 774.5),
+                                                G::Real(20, 48.25),
+                                                G::Real(30, 1),
+                                                G::Real(41, c.sx),
+                                                G::Real(42, c.sy),
+                                                G::Real(43, c.sz),
+                                                G::Real(50, 90),
+                                                G::Real(210, 0),
+                                                G::Real(220, 0.6),
+                                                G::Real(230, 0.8),
+                                                G::Text(100, "AcDbTable"),
+                                                G::Text(343, "570")};
+        EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "") << release;
+    }
+}
 
 // A leader of 2013 keeps no box of its text: it notes where the box goes
 // (in front of its hook line's direction) and the MTEXT whose extents fill
