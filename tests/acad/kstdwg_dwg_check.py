@@ -62,8 +62,9 @@ NOT_READ_YET = {
     },
 }
 # Types whose layouts read only a part of their fields from a release on
-# (the tables of 2010 on their block reference part, which draws them, but
-# not yet their content): their fields are not compared from that release.
+# (the tables of 2010 on their block reference part, which draws them, their
+# rows' and columns' sizes and style, but not yet their cells and overrides):
+# their fields are not compared from that release.
 FIELDS_READ_BEFORE = {"ACAD_TABLE": 1024}
 # Types the sample of 2004 holds otherwise than 2007's DXF: its materials
 # know none of the flags and fields of 2007.
