@@ -1,9 +1,10 @@
 // The table entity in DWG up to R2007, read into the groups a DXF file
 // gives the same table: its block reference part, its flags, sizes and
 // overrides of its style, then its cells with theirs (and from R2007 their
-// values). From R2010 the table holds its content object, which is not
-// read yet (its bits are kept).
+// values); from R2010 its block reference part, and of the table content it
+// holds its rows' and columns' sizes and its style.
 
+#include "acad/DwgCellStyle.h"
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
@@ -233,11 +234,22 @@ CellHandles Cell(F& f)
     return handles;
 }
 
-void Table(F& f)
+// The block reference part every release gives first: where the table's
+// block goes, its scale, rotation and normal, and whether it holds
+// attributes (and from R2004 how many it owns).
+struct BlockReferencePart
+{
+    std::size_t blockAt = 0; // where its block's name goes
+    bool attributes = false;
+    std::int32_t owned = 0;
+};
+
+BlockReferencePart ReadBlockReferencePart(F& f)
 {
     DwgBitReader& r = f.r();
+    BlockReferencePart part;
     f.marker("AcDbBlockReference");
-    const std::size_t blockAt = f.mark();
+    part.blockAt = f.mark();
     const AcGePoint3d position = r.BD3();
     double sx = 1, sy = 1, sz = 1;
     if (f.r14())
@@ -266,12 +278,11 @@ void Table(F& f)
         }
     const double rotation = r.BD();
     const AcGePoint3d n = r.BD3();
-    const bool attributes = r.B();
-    std::int32_t owned = 0;
+    part.attributes = r.B();
     // Only a table with attributes counts what it owns.
-    if (f.r2004() && attributes)
-        owned = f.handleCount(r.BL());
-    if (attributes)
+    if (f.r2004() && part.attributes)
+        part.owned = f.handleCount(r.BL());
+    if (part.attributes)
         f.integer(66, 1);
     f.point(10, position);
     f.real(41, sx);
@@ -279,6 +290,34 @@ void Table(F& f)
     f.real(43, sz);
     f.angle(50, rotation);
     f.normal(AcGeVector3d(n.x, n.y, n.z));
+    return part;
+}
+
+// The block reference part's handles, behind the common ones: its block,
+// then its attributes and their SEQEND, which the assembly follows as a
+// block reference's. Returns the block's handle.
+std::uint64_t ReadBlockReferenceHandles(F& f, const BlockReferencePart& part,
+                                        std::vector<Later>& later)
+{
+    const std::uint64_t block = f.handle();
+    later.push_back({part.blockAt, DxfGroup::Text(2, FormatDxfHandle(block))});
+    DwgObjectRecord& record = f.record();
+    if (!f.r2004() && part.attributes)
+    {
+        record.first = f.handle();
+        record.last = f.handle();
+    }
+    for (std::int32_t i = 0; i < part.owned; ++i)
+        record.owned.push_back(f.handle());
+    if (part.attributes)
+        record.seqEnd = f.handle();
+    return block;
+}
+
+void Table(F& f)
+{
+    DwgBitReader& r = f.r();
+    const BlockReferencePart part = ReadBlockReferencePart(f);
 
     f.marker("AcDbTable");
     const std::size_t styleAt = f.mark();
@@ -369,20 +408,7 @@ void Table(F& f)
         later.push_back({overridesAt, std::move(g)});
 
     f.commonHandles();
-    const std::uint64_t block = f.handle();
-    later.push_back({blockAt, DxfGroup::Text(2, FormatDxfHandle(block))});
-    // Its attributes and their SEQEND, which the assembly follows as a
-    // block reference's.
-    DwgObjectRecord& record = f.record();
-    if (!f.r2004() && attributes)
-    {
-        record.first = f.handle();
-        record.last = f.handle();
-    }
-    for (std::int32_t i = 0; i < owned; ++i)
-        record.owned.push_back(f.handle());
-    if (attributes)
-        record.seqEnd = f.handle();
+    const std::uint64_t block = ReadBlockReferenceHandles(f, part, later);
     const std::uint64_t style = f.handle();
     later.push_back({styleAt, DxfGroup::Text(342, FormatDxfHandle(style))});
     later.push_back({styleAt, DxfGroup::Text(343, FormatDxfHandle(block))});
@@ -409,8 +435,211 @@ void Table(F& f)
     f.record().handleNames.push_back(7);
 }
 
+// A value of the table content's, read past: a cell's, or a custom data
+// item's, whose groups the older form of a DXF file does not give.
+void SkipValue(F& f)
+{
+    const std::size_t at = f.mark();
+    CellValue(f);
+    f.record().groups.resize(at);
+}
+
+// A custom data collection: its items' names and values.
+void SkipCustomData(F& f)
+{
+    DwgBitReader& r = f.r();
+    (void)r.BL(); // a custom number
+    const std::int32_t items = f.count(r.BL(), 8);
+    for (std::int32_t i = 0; i < items; ++i)
+    {
+        (void)f.text();
+        SkipValue(f);
+    }
+}
+
+// A cell style the content gives (a column's, row's, cell's or the
+// table's) with the handles it names, read past.
+void SkipCellStyle(F& f)
+{
+    const DwgCellStyle style = ReadDwgCellStyle(f);
+    (void)ReadDwgCellStyleHandles(f, style);
+}
+
+// A cell of the table content: its state and custom data, its linked data,
+// its contents (values, fields or blocks with their attributes, and their
+// own formats), its cell style and its content's geometry.
+void SkipCell(F& f)
+{
+    DwgBitReader& r = f.r();
+    (void)r.BL();   // its state
+    (void)f.text(); // its tooltip
+    SkipCustomData(f);
+    if (r.BL() != 0)
+    {
+        (void)f.handle(); // the data link
+        (void)r.BL();     // its rows,
+        (void)r.BL();     // columns
+        (void)r.BL();
+    }
+    const std::int32_t contents = f.count(r.BL(), 4);
+    for (std::int32_t i = 0; i < contents; ++i)
+    {
+        const std::int32_t type = r.BL();
+        if (type == 1)
+            SkipValue(f);
+        else if (type == 2 || type == 4)
+            (void)f.handle(); // the field or the block
+        const std::int32_t attributes = f.count(r.BL(), 2);
+        for (std::int32_t j = 0; j < attributes; ++j)
+        {
+            (void)f.handle(); // its definition
+            (void)f.text();
+            (void)r.BL(); // its index
+        }
+        if (r.BS() != 0)
+        {
+            DwgCellStyle format;
+            ReadDwgContentFormat(f, format);
+            (void)f.handle(); // its text style
+        }
+    }
+    SkipCellStyle(f);
+    (void)r.BL(); // its cell style's id
+    if (r.BL() != 0)
+    {
+        (void)r.BL();
+        (void)r.BD();
+        (void)r.BD();
+        const std::int32_t geometry = r.BL();
+        (void)f.handle();
+        if (geometry != 0)
+        {
+            (void)r.BD3(); // to its top left,
+            (void)r.BD3(); // its centre
+            for (int i = 0; i < 4; ++i)
+                (void)r.BD(); // the content's and the cell's width and height
+            (void)r.BL();
+        }
+    }
+}
+
+// What the older form's groups take of the table content.
+struct TableContent
+{
+    std::vector<double> widths, heights;
+    std::uint64_t style = 0;
+};
+
+// The table content the table holds from R2010 (the separate table content
+// object's fields, without its common data), with its handles: its
+// columns, rows with their cells, fields, the table's cell style, merged
+// ranges and table style.
+TableContent ReadTableContent(F& f)
+{
+    DwgBitReader& r = f.r();
+    TableContent content;
+    (void)f.text(); // its name
+    (void)f.text(); // and description
+    const std::int32_t columns = f.count(r.BL(), 8);
+    for (std::int32_t i = 0; i < columns; ++i)
+    {
+        (void)f.text(); // its name
+        SkipCustomData(f);
+        SkipCellStyle(f);
+        (void)r.BL(); // its cell style's id
+        content.widths.push_back(r.BD());
+    }
+    const std::int32_t rows = f.count(r.BL(), 8);
+    for (std::int32_t i = 0; i < rows; ++i)
+    {
+        const std::int32_t cells = f.count(r.BL(), 8);
+        for (std::int32_t j = 0; j < cells; ++j)
+            SkipCell(f);
+        SkipCustomData(f);
+        SkipCellStyle(f);
+        (void)r.BL(); // its cell style's id
+        content.heights.push_back(r.BD());
+    }
+    const std::int32_t fields = f.handleCount(r.BL());
+    for (std::int32_t i = 0; i < fields; ++i)
+        (void)f.handle();
+    SkipCellStyle(f); // the table's
+    const std::int32_t merged = f.count(r.BL(), 8);
+    for (std::int64_t i = 0; i < std::int64_t(merged) * 4; ++i)
+        (void)r.BL(); // top, left, bottom, right
+    content.style = f.handle();
+    return content;
+}
+
+// From R2010 the table holds its content (rows, columns, cells) in the
+// form of a table content object, between its block reference part and
+// its direction and breaks. The reference does not say where the block
+// reference part stands; the files give it first, as the older tables do,
+// and its handles first too. The content's handles stand in its order
+// behind them.
+void TableFromR2010(F& f)
+{
+    DwgBitReader& r = f.r();
+    const BlockReferencePart part = ReadBlockReferencePart(f);
+    f.commonHandles();
+    std::vector<Later> later;
+    const std::uint64_t block = ReadBlockReferenceHandles(f, part, later);
+    f.marker("AcDbTable");
+    const std::size_t styleAt = f.mark();
+    (void)r.RC();
+    (void)f.handle();
+    (void)r.BL();
+    if (f.in().before(AcDb::kDHL_1027))
+        (void)r.B();
+    else
+        (void)r.BL();
+    const TableContent content = ReadTableContent(f);
+    (void)r.BS();
+    f.point(11, r.BD3());
+    if (r.BL() != 0)
+    {
+        (void)r.BL(); // its options,
+        (void)r.BL(); // flow
+        (void)r.BD(); // and spacing
+        (void)r.BL();
+        (void)r.BL();
+        const std::int32_t heights = f.count(r.BL(), 8);
+        for (std::int32_t i = 0; i < heights; ++i)
+        {
+            (void)r.BD3();
+            (void)r.BD();
+            (void)r.BL();
+        }
+    }
+    const std::int32_t ranges = f.count(r.BL(), 10);
+    for (std::int32_t i = 0; i < ranges; ++i)
+    {
+        (void)r.BD3();
+        (void)r.BL(); // its first row
+        (void)r.BL(); // and last
+    }
+    f.integer(91, static_cast<std::int64_t>(content.heights.size()));
+    f.integer(92, static_cast<std::int64_t>(content.widths.size()));
+    for (double h : content.heights)
+        f.real(141, h);
+    for (double w : content.widths)
+        f.real(142, w);
+    later.push_back({styleAt, DxfGroup::Text(342, FormatDxfHandle(content.style))});
+    later.push_back({styleAt, DxfGroup::Text(343, FormatDxfHandle(block))});
+    InsertLater(f, later);
+    f.record().handleNames.push_back(2);
+}
+
+void AnyTable(F& f)
+{
+    if (f.in().before(AcDb::kDHL_1024))
+        Table(f);
+    else
+        TableFromR2010(f);
+}
+
 constexpr DwgTypeLayout kLayouts[] = {
-    {0, "ACAD_TABLE", true, &Table, AcDb::kDHL_1024},
+    {0, "ACAD_TABLE", true, &AnyTable},
 };
 } // namespace
 

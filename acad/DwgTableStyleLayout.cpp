@@ -3,6 +3,7 @@
 // their text, colours and six borders; from R2010 these from the cell
 // styles the style holds.
 
+#include "acad/DwgCellStyle.h"
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgTypeLayouts.h"
@@ -16,107 +17,9 @@ namespace
 {
 using F = DwgObjectFields;
 
-// What a row of the older form takes of a cell style of R2010 on, and the
-// handles the cell style names (its text style, then its borders'
-// linetypes).
-struct CellStyle
-{
-    std::int32_t id = 0;
-    std::int32_t mergeFlags = 0;
-    DwgColorWord background;
-    std::int32_t dataType = 0;
-    std::int32_t unitType = 0;
-    std::string format;
-    double height = 0;
-    std::int32_t alignment = 0;
-    DwgColorWord color;
-    bool hasMargins = false;
-    double margins[6] = {}; // vertical, horizontal, bottom, right, then the spacings
-    struct Border
-    {
-        std::int32_t lineWeight = -2; // by block
-        bool visible = true;
-        DwgColorWord color{0, -1};
-    };
-    // In the older form's order: top, horizontal inside, bottom, left,
-    // vertical inside, right.
-    Border borders[6];
-    int linetypes = 0;
-};
-
-// The older form's place of a border by its edge flag; -1 for none.
-int BorderPlace(std::int32_t edge) noexcept
-{
-    switch (edge)
-    {
-    case 1:
-        return 0;
-    case 0x20:
-        return 1;
-    case 4:
-        return 2;
-    case 8:
-        return 3;
-    case 0x10:
-        return 4;
-    case 2:
-        return 5;
-    default:
-        return -1;
-    }
-}
-
-CellStyle ReadCellStyle(F& f)
-{
-    DwgBitReader& r = f.r();
-    CellStyle c;
-    (void)r.BL(); // its type
-    if (r.BS() == 0)
-        return c;
-    (void)r.BL(); // its overrides
-    c.mergeFlags = r.BL();
-    c.background = ReadDwgColorWord(f);
-    (void)r.BL(); // the content's layout
-    // The content's format.
-    (void)r.BL(); // its overrides
-    (void)r.BL(); // its flags
-    c.dataType = r.BL();
-    c.unitType = r.BL();
-    c.format = f.text();
-    (void)r.BD(); // rotation
-    (void)r.BD(); // a block's scale
-    c.alignment = r.BL();
-    c.color = ReadDwgColorWord(f);
-    c.height = r.BD();
-    if (r.BS() & 1)
-    {
-        c.hasMargins = true;
-        for (double& m : c.margins)
-            m = r.BD();
-    }
-    const std::int32_t borders = f.count(r.BL(), 2);
-    for (std::int32_t i = 0; i < borders; ++i)
-    {
-        const std::int32_t edge = r.BL();
-        if (edge == 0)
-            continue;
-        CellStyle::Border b;
-        (void)r.BL(); // its overrides
-        (void)r.BL(); // single or double
-        b.color = ReadDwgColorWord(f);
-        b.lineWeight = r.BL();
-        b.visible = r.BL() == 0;
-        (void)r.BD(); // a double line's spacing
-        ++c.linetypes;
-        if (const int at = BorderPlace(edge); at >= 0)
-            c.borders[at] = b;
-    }
-    return c;
-}
-
 // A row of the older form from its cell style: its text style's group,
 // which the handle stream gives, goes at the place returned.
-std::size_t CellStyleRow(F& f, const CellStyle& c)
+std::size_t CellStyleRow(F& f, const DwgCellStyle& c)
 {
     const std::size_t styleAt = f.mark();
     f.real(140, c.height);
@@ -152,17 +55,17 @@ void CellStyleTableStyle(F& f)
     f.string(3, f.text());
     (void)r.BL(); // unknown
     (void)r.BL(); // the next custom cell style's id
-    const CellStyle table = ReadCellStyle(f);
+    const DwgCellStyle table = ReadDwgCellStyle(f);
     (void)r.BL();   // its id,
     (void)r.BL();   // its class
     (void)f.text(); // and name
     const std::int32_t count = f.count(r.BL(), 8);
-    std::vector<CellStyle> rows;
+    std::vector<DwgCellStyle> rows;
     for (std::int32_t i = 0; i < count; ++i)
     {
         // The samples give the id before the fields too.
         (void)r.BL();
-        CellStyle c = ReadCellStyle(f);
+        DwgCellStyle c = ReadDwgCellStyle(f);
         c.id = r.BL();
         (void)r.BL();   // its class
         (void)f.text(); // its name
@@ -175,22 +78,18 @@ void CellStyleTableStyle(F& f)
         f.real(41, table.margins[0]);
     }
     // The handles in the cell styles' order, rows put in the older order.
-    std::vector<std::pair<std::size_t, const CellStyle*>> placed;
+    std::vector<std::pair<std::size_t, const DwgCellStyle*>> placed;
     for (std::int32_t id : {3, 1, 2})
-        for (const CellStyle& c : rows)
+        for (const DwgCellStyle& c : rows)
             if (c.id == id)
                 placed.emplace_back(CellStyleRow(f, c), &c);
     f.commonHandles();
     (void)f.handle(); // unknown (a hard owner)
-    (void)f.handle(); // the table's text style
-    for (int i = 0; i < table.linetypes; ++i)
-        (void)f.handle();
+    (void)ReadDwgCellStyleHandles(f, table);
     std::vector<std::pair<std::size_t, std::uint64_t>> styles;
-    for (const CellStyle& c : rows)
+    for (const DwgCellStyle& c : rows)
     {
-        const std::uint64_t style = f.handle();
-        for (int i = 0; i < c.linetypes; ++i)
-            (void)f.handle();
+        const std::uint64_t style = ReadDwgCellStyleHandles(f, c);
         for (const auto& [at, row] : placed)
             if (row == &c)
                 styles.emplace_back(at, style);

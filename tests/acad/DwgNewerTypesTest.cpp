@@ -453,38 +453,208 @@ TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
         EXPECT_EQ(NumberOf(record, e.code), e.value) << e.code;
 }
 
-// An entity of a fixed type of R2013 as its streams: its common data (in
-// model space, on the layer of handle 0x10, every property by layer).
+// An entity of R2013 (or the release given) as its streams: its common
+// data (in model space, on the layer of handle 0x10, every property by
+// layer). Its type is a fixed one, or a class's numbered 500.
 struct NewerEntity
 {
-    static constexpr AcDb::AcDbDwgVersion v = AcDb::kDHL_1027;
+    AcDb::AcDbDwgVersion v;
     DwgBitWriter data{v}, strings{v}, handles{v};
+    std::vector<DwgClassEntry> classes;
 
-    explicit NewerEntity(int type)
+    explicit NewerEntity(int type, AcDb::AcDbDwgVersion version = AcDb::kDHL_1027) : v(version)
     {
         data.BB(0); // a fixed type in one byte
         data.RC(static_cast<std::uint8_t>(type));
+        CommonData();
+    }
+    NewerEntity(std::string className, AcDb::AcDbDwgVersion version) : v(version)
+    {
+        data.BB(1); // a class's type: 0x1F0 and one byte
+        data.RC(500 - 0x1F0);
+        classes.push_back({500, std::move(className), true});
+        CommonData();
+    }
+    void CommonData()
+    {
         data.H(0, 0x512);
         data.BS(0);    // no extended data
         data.B(false); // no proxy graphics
         data.BB(2);    // model space
         data.BL(0);    // no reactors
         data.B(true);  // no extension dictionary
-        data.B(false); // no data in the data storage
-        data.BS(256);  // by layer
-        data.BD(1.0);  // linetype scale
-        data.BB(0);    // linetype,
-        data.BB(0);    // material
-        data.BB(0);    // and plot style by layer
-        data.RC(0);    // shadows
+        if (v >= AcDb::kDHL_1027)
+            data.B(false); // no data in the data storage
+        data.BS(256);      // by layer
+        data.BD(1.0);      // linetype scale
+        data.BB(0);        // linetype,
+        data.BB(0);        // material
+        data.BB(0);        // and plot style by layer
+        data.RC(0);        // shadows
         for (int i = 0; i < 3; ++i)
             data.B(false); // no visual styles
         data.BS(0);        // visible
         data.RC(29);       // line weight by layer
         handles.H(5, 0x10);
     }
-    DwgObjectRecord Decode() { return DecodeWritten(v, data, strings, handles, {}); }
+    DwgObjectRecord Decode() { return DecodeWritten(v, data, strings, handles, classes); }
 };
+
+// A table of R2010 on as its streams: its block reference part (at
+// 774.5,48.25,1, scaled, turned by 90 degrees, in the plane of normal
+// 0,0.6,0.8) and its content of one column 34 wide and the rows given, each
+// 7.5 high with one cell of a text; its block 0x570 and style 0x87.
+struct NewerTable : NewerEntity
+{
+    NewerTable(AcDb::AcDbDwgVersion version, double sx, double sy, double sz, int rows,
+               int rowsGiven)
+        : NewerEntity("ACAD_TABLE", version)
+    {
+        data.BD3({774.5, 48.25, 1});
+        if (sx == 1 && sy == 1 && sz == 1)
+            data.BB(3);
+        else if (sx == sy && sy == sz)
+        {
+            data.BB(2);
+            data.RD(sx);
+        }
+        else
+        {
+            data.BB(0);
+            data.RD(sx);
+            data.DD(sy, sx);
+            data.DD(sz, sx);
+        }
+        data.BD(std::acos(-1.0) / 2);
+        data.BD3({0, 0.6, 0.8});
+        data.B(false); // no attributes
+        handles.H(5, 0x570);
+        data.RC(0);
+        handles.H(5, 0);
+        data.BL(0);
+        if (version == AcDb::kDHL_1024)
+            data.B(true);
+        else
+            data.BL(0);
+        strings.T("");
+        strings.T("");
+        data.BL(1); // a column
+        strings.T("");
+        NoCustomData();
+        NoCellStyle(3);
+        data.BL(0);
+        data.BD(34);
+        data.BL(rows);
+        for (int i = 0; i < rowsGiven; ++i)
+        {
+            data.BL(1); // a cell
+            data.BL(0);
+            strings.T("");
+            NoCustomData();
+            data.BL(0); // not linked
+            data.BL(1); // one content: a text value
+            data.BL(1);
+            data.BL(0);
+            data.BL(4);
+            data.BL(4);
+            data.RC('A');
+            data.RC(0);
+            data.RC(0);
+            data.RC(0);
+            data.BL(0);
+            strings.T("");
+            strings.T("A");
+            data.BL(0); // no attributes
+            data.BS(0); // no format of its own
+            NoCellStyle(1);
+            data.BL(0);
+            data.BL(0); // no geometry
+            NoCustomData();
+            NoCellStyle(2);
+            data.BL(0);
+            data.BD(7.5);
+        }
+        if (rowsGiven < rows)
+            return;
+        data.BL(0); // no fields
+        NoCellStyle(5);
+        data.BL(0); // no merged cells
+        handles.H(5, 0x87);
+        data.BS(38);
+        data.BD3({1, 0, 0});
+        data.BL(0); // no breaks
+        data.BL(1); // one row range
+        data.BD3({0, 0, 0});
+        data.BL(0);
+        data.BL(rows - 1);
+    }
+    void NoCustomData()
+    {
+        data.BL(0);
+        data.BL(0);
+    }
+    void NoCellStyle(std::int32_t type)
+    {
+        data.BL(type);
+        data.BS(0);
+    }
+};
+
+// From R2010 a table holds its content in a form of its own, but gives its
+// block reference part first as the older tables do: where its block goes,
+// scaled, turned and in the plane of its normal, and which block it is;
+// its content gives its rows and columns with their sizes, and its style.
+TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
+{
+    struct Case
+    {
+        AcDb::AcDbDwgVersion version;
+        double sx, sy, sz;
+        int rows;
+    };
+    for (const Case& c : {Case{AcDb::kDHL_1024, 1, 1, 1, 1}, Case{AcDb::kDHL_1027, 2, 3, 4, 2},
+                          Case{AcDb::kDHL_1032, -0.5, -0.5, -0.5, 3}})
+    {
+        NewerTable e(c.version, c.sx, c.sy, c.sz, c.rows, c.rows);
+        const DwgObjectRecord record = e.Decode();
+        const std::string release = DwgReleaseName(c.version);
+        EXPECT_EQ(record.dxfName, "ACAD_TABLE") << release;
+        EXPECT_TRUE(record.data.empty()) << release << ": kept as bits, not read by a layout";
+        using G = DxfGroup;
+        std::vector<DxfGroup> expected = {G::Text(100, "AcDbBlockReference"),
+                                          G::Text(2, "570"),
+                                          G::Real(10, 774.5),
+                                          G::Real(20, 48.25),
+                                          G::Real(30, 1),
+                                          G::Real(41, c.sx),
+                                          G::Real(42, c.sy),
+                                          G::Real(43, c.sz),
+                                          G::Real(50, 90),
+                                          G::Real(210, 0),
+                                          G::Real(220, 0.6),
+                                          G::Real(230, 0.8),
+                                          G::Text(100, "AcDbTable"),
+                                          G::Text(342, "87"),
+                                          G::Text(343, "570"),
+                                          G::Real(11, 1),
+                                          G::Real(21, 0),
+                                          G::Real(31, 0),
+                                          G::Int(91, c.rows),
+                                          G::Int(92, 1)};
+        for (int i = 0; i < c.rows; ++i)
+            expected.push_back(G::Real(141, 7.5));
+        expected.push_back(G::Real(142, 34));
+        EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "") << release;
+    }
+}
+
+// A table whose content gives fewer rows than it counts is refused, not
+// read into rows of what follows.
+TEST(DwgNewerTypes, TablesFromR2010CutShortAreRefused)
+{
+    NewerTable e(AcDb::kDHL_1032, 1, 1, 1, 3, 2);
+    EXPECT_THROW((void)e.Decode(), DwgReadError);
+}
 
 // A leader of 2013 keeps no box of its text: it notes where the box goes
 // (in front of its hook line's direction) and the MTEXT whose extents fill

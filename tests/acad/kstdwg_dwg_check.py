@@ -61,9 +61,11 @@ NOT_READ_YET = {
         "D6A": "a solid's modeller data of 2007 (binary SAB)",
     },
 }
-# Types whose layouts end before a release (its objects of the type keep
-# their bits): the release they end at.
-TYPES_READ_BEFORE = {"ACAD_TABLE": 1024}
+# Types whose layouts read only a part of their fields from a release on
+# (the tables of 2010 on their block reference part, which draws them, their
+# rows' and columns' sizes and style, but not yet their cells and overrides):
+# their fields are not compared from that release.
+FIELDS_READ_BEFORE = {"ACAD_TABLE": 1024}
 # Types the sample of 2004 holds otherwise than 2007's DXF: its materials
 # know none of the flags and fields of 2007.
 R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
@@ -72,7 +74,7 @@ R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
 def type_not_read_yet(dwg, kind):
     if release(dwg) == 1018 and kind in R2004_TYPES_HELD_OTHERWISE:
         return True
-    return kind in TYPES_READ_BEFORE and release(dwg) >= TYPES_READ_BEFORE[kind]
+    return kind in FIELDS_READ_BEFORE and release(dwg) >= FIELDS_READ_BEFORE[kind]
 
 
 # The listing's lines of what is not read yet.
@@ -356,7 +358,7 @@ def compare_geometry(dwg, dxf_lines, dwg_lines, dxf_types, failures):
     for handle, line in a.items():
         if line.split(" ")[2] not in READ_TYPES or handle in GEOMETRY_HELD_OTHERWISE.get(dwg, {}):
             continue
-        if handle in NOT_READ_YET.get(dwg, {}) or type_not_read_yet(dwg, line.split(" ")[2]):
+        if handle in NOT_READ_YET.get(dwg, {}):
             continue
         if handle not in b:
             if handle in dxf_types:

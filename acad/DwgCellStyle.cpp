@@ -1,0 +1,95 @@
+// A cell style of the table objects of R2010 on, as the table style and
+// the table hold it.
+
+#include "acad/DwgCellStyle.h"
+
+#include "acad/DwgObjectFields.h"
+
+namespace
+{
+// The older form's place of a border by its edge flag; -1 for none.
+int BorderPlace(std::int32_t edge) noexcept
+{
+    switch (edge)
+    {
+    case 1:
+        return 0;
+    case 0x20:
+        return 1;
+    case 4:
+        return 2;
+    case 8:
+        return 3;
+    case 0x10:
+        return 4;
+    case 2:
+        return 5;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+void ReadDwgContentFormat(DwgObjectFields& f, DwgCellStyle& c)
+{
+    DwgBitReader& r = f.r();
+    (void)r.BL(); // its overrides
+    (void)r.BL(); // its flags
+    c.dataType = r.BL();
+    c.unitType = r.BL();
+    c.format = f.text();
+    (void)r.BD(); // rotation
+    (void)r.BD(); // a block's scale
+    c.alignment = r.BL();
+    c.color = ReadDwgColorWord(f);
+    c.height = r.BD();
+}
+
+DwgCellStyle ReadDwgCellStyle(DwgObjectFields& f)
+{
+    DwgBitReader& r = f.r();
+    DwgCellStyle c;
+    (void)r.BL(); // its type
+    if (r.BS() == 0)
+        return c;
+    c.hasData = true;
+    (void)r.BL(); // its overrides
+    c.mergeFlags = r.BL();
+    c.background = ReadDwgColorWord(f);
+    (void)r.BL(); // the content's layout
+    ReadDwgContentFormat(f, c);
+    if (r.BS() & 1)
+    {
+        c.hasMargins = true;
+        for (double& m : c.margins)
+            m = r.BD();
+    }
+    const std::int32_t borders = f.count(r.BL(), 2);
+    for (std::int32_t i = 0; i < borders; ++i)
+    {
+        const std::int32_t edge = r.BL();
+        if (edge == 0)
+            continue;
+        DwgCellStyle::Border b;
+        (void)r.BL(); // its overrides
+        (void)r.BL(); // single or double
+        b.color = ReadDwgColorWord(f);
+        b.lineWeight = r.BL();
+        b.visible = r.BL() == 0;
+        (void)r.BD(); // a double line's spacing
+        ++c.linetypes;
+        if (const int at = BorderPlace(edge); at >= 0)
+            c.borders[at] = b;
+    }
+    return c;
+}
+
+std::uint64_t ReadDwgCellStyleHandles(DwgObjectFields& f, const DwgCellStyle& c)
+{
+    if (!c.hasData)
+        return 0;
+    const std::uint64_t textStyle = f.handle();
+    for (int i = 0; i < c.linetypes; ++i)
+        (void)f.handle();
+    return textStyle;
+}

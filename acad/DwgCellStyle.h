@@ -1,0 +1,46 @@
+#pragma once
+// A cell style of the table objects of R2010 on (a table style's, and a
+// table's for its columns, rows, cells and itself): what the older form's
+// rows take of it, and how many handles it names (its text style, then its
+// borders' linetypes, when it holds data).
+
+#include "acad/DwgColorWord.h"
+
+#include <cstdint>
+#include <string>
+
+class DwgObjectFields;
+
+struct DwgCellStyle
+{
+    std::int32_t id = 0;
+    std::int32_t mergeFlags = 0;
+    DwgColorWord background;
+    std::int32_t dataType = 0;
+    std::int32_t unitType = 0;
+    std::string format;
+    double height = 0;
+    std::int32_t alignment = 0;
+    DwgColorWord color;
+    bool hasMargins = false;
+    double margins[6] = {}; // vertical, horizontal, bottom, right, then the spacings
+    struct Border
+    {
+        std::int32_t lineWeight = -2; // by block
+        bool visible = true;
+        DwgColorWord color{0, -1};
+    };
+    // In the older form's order: top, horizontal inside, bottom, left,
+    // vertical inside, right.
+    Border borders[6];
+    bool hasData = false;
+    int linetypes = 0;
+};
+
+[[nodiscard]] DwgCellStyle ReadDwgCellStyle(DwgObjectFields& fields);
+// A content format (a cell style's, or a cell content's own), into the
+// cell style's fields it shares; its text style is the handle stream's.
+void ReadDwgContentFormat(DwgObjectFields& fields, DwgCellStyle& into);
+// Reads the handles the cell style names; returns its text style's (0 for
+// none).
+std::uint64_t ReadDwgCellStyleHandles(DwgObjectFields& fields, const DwgCellStyle& style);
