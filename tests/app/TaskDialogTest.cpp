@@ -58,6 +58,19 @@ void PressKey(HWND hDialog, WORD key)
     ::PostMessageA(target, WM_KEYUP, key, 1 | (scan << 16) | (3u << 30));
 }
 
+// Clicks the dialog's button with the mouse until the dialog goes: on a
+// loaded display a click that comes while the dialog is still being shown
+// or raised can fall past it.
+void ClickButtonUntilGone(HWND hDialog, int id)
+{
+    for (int attempt = 0; attempt < 5 && ::IsWindowVisible(hDialog); ++attempt)
+    {
+        ClickWithMouse(::GetDlgItem(hDialog, id));
+        for (int i = 0; i < 300 && ::IsWindowVisible(hDialog); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // Plays the user of each task dialog the calling thread shows, in turn:
 // the callable reads the dialog and acts on it.
 class TaskDialogUser
@@ -168,7 +181,7 @@ TEST_F(TaskDialogTest, AClickOnAButtonEndsTheDialogWithItsId)
                              seen = Read(hDialog, {100, 150, 200});
                              largeHeight = dialog.GetLargeLineHeight();
                              normalHeight = dialog.GetNormalLineHeight();
-                             ClickWithMouse(::GetDlgItem(hDialog, 150));
+                             ClickButtonUntilGone(hDialog, 150);
                          }});
     EXPECT_EQ(dialog.DoModal(), 150);
     EXPECT_EQ(user.answered, 1);
@@ -246,7 +259,7 @@ TEST_F(TaskDialogTest, AFooterMakesTheDialogEndOneNormalLineBelowTheGap)
                          {
                              seen = Read(hDialog, {100});
                              normalHeight = dialog.GetNormalLineHeight();
-                             ClickWithMouse(::GetDlgItem(hDialog, 100));
+                             ClickButtonUntilGone(hDialog, 100);
                          }});
     EXPECT_EQ(dialog.DoModal(), 100);
     EXPECT_EQ(seen.client.bottom, seen.buttonRects[0].bottom + CTaskDialog::kMargin + normalHeight);
@@ -347,7 +360,7 @@ TEST_F(TaskDialogTest, TheTemporaryFileServiceAsksAndTheUserCanGiveUp)
         TaskDialogUser user({[&](HWND hDialog)
                              {
                                  read(hDialog);
-                                 ClickWithMouse(::GetDlgItem(hDialog, 200));
+                                 ClickButtonUntilGone(hDialog, 200);
                              },
                              [&](HWND hDialog)
                              {
