@@ -103,8 +103,10 @@ private:
                 // Let the dialog finish its layout and first paint.
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 ::SetForegroundWindow(hDialog);
-                m_acts[next++](hDialog);
+                // Counted first: an act may wait until its dialog has gone,
+                // and the test reads the count once the dialog returns.
                 ++answered;
+                m_acts[next++](hDialog);
                 previous = hDialog;
                 // A new dialog may reuse the window handle; wait until this
                 // one is gone.
