@@ -58,6 +58,27 @@ void PressKey(HWND hDialog, WORD key)
     ::PostMessageA(target, WM_KEYUP, key, 1 | (scan << 16) | (3u << 30));
 }
 
+// The control of the dialog that has the keyboard focus in the dialog's
+// thread, waited for up to three seconds: on a loaded display the dialog
+// can be up before its activation has given a control the focus.
+HWND FocusIn(HWND hDialog, int expectedId = 0)
+{
+    const DWORD thread = ::GetWindowThreadProcessId(hDialog, nullptr);
+    HWND focus = nullptr;
+    for (int i = 0; i < 300; ++i)
+    {
+        GUITHREADINFO info{sizeof(info)};
+        focus = ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+        if (focus != nullptr && ::IsChild(hDialog, focus) &&
+            (expectedId == 0 || ::GetDlgCtrlID(focus) == expectedId))
+            break;
+        if (i % 50 == 49)
+            ::SetForegroundWindow(hDialog);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return focus;
+}
+
 // Clicks the dialog's button with the mouse until the dialog goes: on a
 // loaded display a click that comes while the dialog is still being shown
 // or raised can fall past it.
@@ -223,9 +244,9 @@ TEST_F(TaskDialogTest, TabMovesTheFocusAndSpaceOrEnterPressesTheFocusedButton)
         int focusedId = 0;
         TaskDialogUser user({[&](HWND hDialog)
                              {
+                                 FocusIn(hDialog, 100);
                                  PressKey(hDialog, VK_TAB);
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                                 focusedId = ::GetDlgCtrlID(Read(hDialog, {100}).focus);
+                                 focusedId = ::GetDlgCtrlID(FocusIn(hDialog, 150));
                                  PressKey(hDialog, key);
                              }});
         EXPECT_EQ(dialog.DoModal(), 150) << key;
