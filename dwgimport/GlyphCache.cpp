@@ -54,9 +54,10 @@ const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
         font.corners += glyph.triangles.size();
         m_cornerCount += glyph.triangles.size();
         ++m_glyphCount;
-        found = font.glyphs.emplace(character, std::move(glyph)).first;
+        found =
+            font.glyphs.emplace(character, std::make_shared<CachedGlyph>(std::move(glyph))).first;
     }
-    return found->second.drawn ? &found->second : nullptr;
+    return found->second->drawn ? found->second.get() : nullptr;
 }
 
 CachedGlyph GlyphCache::ToGlyph(const FontTessellator::CharacterData& data)

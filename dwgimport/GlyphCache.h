@@ -18,8 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-// One character of a font, as a text draws it.
-struct CachedGlyph
+// One character of a font, as a text draws it. Shared: a vectorized
+// drawing keeps the glyphs it places, past the cache's own bounds.
+struct CachedGlyph : std::enable_shared_from_this<CachedGlyph>
 {
     // False for a character GDI cannot outline: it is left out, advance and
     // all.
@@ -40,7 +41,7 @@ struct CachedFont
     explicit CachedFont(const FontDescription& description) : font(description) {}
 
     TessellatorFont font;
-    std::unordered_map<wchar_t, CachedGlyph> glyphs;
+    std::unordered_map<wchar_t, std::shared_ptr<const CachedGlyph>> glyphs;
     // The triangle corners of all the glyphs.
     std::size_t corners = 0;
 };
@@ -62,7 +63,8 @@ public:
     // later FontOf of another description pushes it out.
     [[nodiscard]] CachedFont& FontOf(const FontDescription& description);
     // The character's glyph, read on first use; null when GDI cannot outline
-    // it. It stays until the next GlyphOf.
+    // it. The cache holds it until the next GlyphOf; weak_from_this shares
+    // it for longer.
     [[nodiscard]] const CachedGlyph* GlyphOf(CachedFont& font, wchar_t character);
 
     [[nodiscard]] std::size_t FontCount() const noexcept { return m_fonts.size(); }
