@@ -33,6 +33,14 @@ struct CachedGlyph : std::enable_shared_from_this<CachedGlyph>
     std::vector<std::uint32_t> triangles;
     // The largest absolute coordinate of the triangles' corners.
     double extent = 0.0;
+    // The points that are corners of a triangle of distinct corners, each
+    // once, in order; the least distance between two distinct corners of
+    // one triangle; whether every point lies in z = 0. Under a placement
+    // that keeps such corners apart (GlyphCornersStayApart), the triangles
+    // of distinct corners are those of distinct placed corners.
+    std::vector<std::uint32_t> cornerPoints;
+    double closest = 0.0;
+    bool flat = false;
 };
 
 // One font of the cache and the glyphs read of it.
@@ -73,6 +81,9 @@ public:
 
     // The glyph a character's data draws as.
     [[nodiscard]] static CachedGlyph ToGlyph(const FontTessellator::CharacterData& data);
+    // The glyph's corner points, closest corners and flatness from its
+    // points and triangles.
+    static void MeasureCorners(CachedGlyph& glyph);
 
 private:
     std::size_t m_maxFonts;

@@ -1,6 +1,7 @@
 #include "dwgimport/VectorizedDWG.h"
 
 #include "dwgimport/GlyphCache.h"
+#include "dwgimport/GlyphCorners.h"
 #include "dwgimport/PointTransform.h"
 
 #include <algorithm>
@@ -45,6 +46,16 @@ AcGeVector3d FaceNormal(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePo
     return face;
 }
 
+void Widen(AcGePoint3d& low, AcGePoint3d& high, const AcGePoint3d& q) noexcept
+{
+    low.x = std::min(low.x, q.x);
+    low.y = std::min(low.y, q.y);
+    low.z = std::min(low.z, q.z);
+    high.x = std::max(high.x, q.x);
+    high.y = std::max(high.y, q.y);
+    high.z = std::max(high.z, q.z);
+}
+
 // The triangles of distinct corners of the batch, their corners' box
 // widened into low and high.
 std::uint32_t CountKept(const AcGePoint3d* p, const std::uint32_t* indices,
@@ -58,15 +69,7 @@ std::uint32_t CountKept(const AcGePoint3d* p, const std::uint32_t* indices,
             continue;
         ++kept;
         for (int i = 0; i < 3; ++i)
-        {
-            const AcGePoint3d& q = p[t[i]];
-            low.x = std::min(low.x, q.x);
-            low.y = std::min(low.y, q.y);
-            low.z = std::min(low.z, q.z);
-            high.x = std::max(high.x, q.x);
-            high.y = std::max(high.y, q.y);
-            high.z = std::max(high.z, q.z);
-        }
+            Widen(low, high, p[t[i]]);
     }
     return kept;
 }
@@ -328,9 +331,20 @@ void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
         return;
     AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);
     AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
-    const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
-    if (CountKept(world, glyph->triangles.data(), triangleCount, low, high) == 0)
-        return;
+    if (GlyphCornersStayApart(placement, *glyph))
+    {
+        // The corners of the triangles kept are the glyph's corner points.
+        if (glyph->cornerPoints.empty())
+            return;
+        for (const std::uint32_t i : glyph->cornerPoints)
+            Widen(low, high, world[i]);
+    }
+    else
+    {
+        const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
+        if (CountKept(world, glyph->triangles.data(), triangleCount, low, high) == 0)
+            return;
+    }
     ExtendBounds(low);
     ExtendBounds(high);
 }
