@@ -428,22 +428,26 @@ std::size_t VectorizedDWG::BufferBytes() const noexcept
     return bytes;
 }
 
+void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
+                        std::vector<AcGePoint3d>& scratch)
+{
+    const AcGePoint3d* p = PlacedPoints(placed, scratch);
+    const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
+    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
+    {
+        const std::uint32_t* t = triangles.data() + k;
+        if (Degenerate(p, t))
+            continue;
+        for (int i = 0; i < 3; ++i)
+            corners.push_back({p[t[i]].x, p[t[i]].y});
+    }
+}
+
 void LineSet2D::AppendGlyphCorners(std::vector<Double2>& corners) const
 {
     std::vector<AcGePoint3d> scratch;
     for (const PlacedGlyph& placed : glyphs)
-    {
-        const AcGePoint3d* p = PlacedPoints(placed, scratch);
-        const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
-        for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
-        {
-            const std::uint32_t* t = triangles.data() + k;
-            if (Degenerate(p, t))
-                continue;
-            for (int i = 0; i < 3; ++i)
-                corners.push_back({p[t[i]].x, p[t[i]].y});
-        }
-    }
+        ::AppendGlyphCorners(placed, corners, scratch);
 }
 
 const GlyphTriangles3D* MaterialMesh::GlyphTriangles() const

@@ -100,6 +100,12 @@ private:
     mutable std::unique_ptr<GlyphTriangles3D> m_glyphTriangles;
 };
 
+// The corners of the placed glyph's triangles, three each, after corners,
+// as LineSet2D::AppendGlyphCorners makes them; scratch holds its placed
+// points meanwhile.
+void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
+                        std::vector<AcGePoint3d>& scratch);
+
 struct LineSetKey
 {
     COLORREF color = 0;

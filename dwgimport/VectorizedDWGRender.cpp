@@ -13,6 +13,9 @@
 
 namespace
 {
+// The glyph corners drawn at once: about 100 KB of them.
+constexpr std::size_t kGlyphBatchCorners = 6144;
+
 // Hundredths of a millimetre in inches.
 constexpr double kLineWeightToInches = 0.0003937007874015748;
 
@@ -123,6 +126,7 @@ void VectorizedDWG::DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& serv
 {
     static_cast<void>(renderer.SetLineStyle(0));
     std::vector<Double2> corners;
+    std::vector<AcGePoint3d> placed;
     for (const auto& [key, set] : m_lineSets)
     {
         // An empty set changes no pen.
@@ -137,10 +141,12 @@ void VectorizedDWG::DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& serv
             renderer.DrawSegments(AsPoints(set.SegmentEnds()), set.lineVertexCount / 2);
         if (set.triangleVertexCount > 0)
             renderer.DrawTriangles(AsPoints(set.Corners()), set.triangleVertexCount / 3, -1);
-        if (!set.glyphs.empty())
+        // In batches of a bounded size, made again at every draw.
+        for (std::size_t next = 0; next < set.glyphs.size();)
         {
             corners.clear();
-            set.AppendGlyphCorners(corners);
+            while (next < set.glyphs.size() && corners.size() < kGlyphBatchCorners)
+                AppendGlyphCorners(set.glyphs[next++], corners, placed);
             if (!corners.empty())
                 renderer.DrawTriangles(AsPoints(corners.data()),
                                        static_cast<unsigned>(corners.size() / 3), -1);
