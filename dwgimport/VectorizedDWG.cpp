@@ -87,6 +87,19 @@ const AcGePoint3d* PlacedPoints(const PlacedGlyph& placed, std::vector<AcGePoint
     return scratch.data();
 }
 
+// Calls visit(p, t) for each triangle of distinct corners of the glyph under
+// its placement, p its placed points and t the triangle's indices.
+template <typename Visit>
+void ForEachPlacedTriangle(const PlacedGlyph& placed, std::vector<AcGePoint3d>& scratch,
+                           const Visit& visit)
+{
+    const AcGePoint3d* p = PlacedPoints(placed, scratch);
+    const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
+    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
+        if (!Degenerate(p, triangles.data() + k))
+            visit(p, triangles.data() + k);
+}
+
 // Calls write(k, t, at) for triangle k of the batch, its indices t, at the
 // region's vertex at, for each triangle of distinct corners while one fits
 // below the region's end; the fill is held in a local for the batch, and
@@ -431,16 +444,12 @@ std::size_t VectorizedDWG::BufferBytes() const noexcept
 void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
                         std::vector<AcGePoint3d>& scratch)
 {
-    const AcGePoint3d* p = PlacedPoints(placed, scratch);
-    const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
-    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
-    {
-        const std::uint32_t* t = triangles.data() + k;
-        if (Degenerate(p, t))
-            continue;
-        for (int i = 0; i < 3; ++i)
-            corners.push_back({p[t[i]].x, p[t[i]].y});
-    }
+    ForEachPlacedTriangle(placed, scratch,
+                          [&](const AcGePoint3d* p, const std::uint32_t* t)
+                          {
+                              for (int i = 0; i < 3; ++i)
+                                  corners.push_back({p[t[i]].x, p[t[i]].y});
+                          });
 }
 
 void LineSet2D::AppendGlyphCorners(std::vector<Double2>& corners) const
@@ -457,23 +466,18 @@ const GlyphTriangles3D* MaterialMesh::GlyphTriangles() const
     auto made = std::make_unique<GlyphTriangles3D>();
     std::vector<AcGePoint3d> scratch;
     for (const PlacedGlyph& placed : glyphs)
-    {
-        const AcGePoint3d* p = PlacedPoints(placed, scratch);
-        const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
         // As the fill writes a triangle of no normals given.
-        for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
-        {
-            const std::uint32_t* t = triangles.data() + k;
-            if (Degenerate(p, t))
-                continue;
-            const Float3 normal = ToFloat3(FaceNormal(p[t[0]], p[t[1]], p[t[2]]));
-            for (int i = 0; i < 3; ++i)
-            {
-                made->positions.push_back(ToFloat3(p[t[i]]));
-                made->normals.push_back(normal);
-            }
-        }
-    }
+        ForEachPlacedTriangle(placed, scratch,
+                              [&](const AcGePoint3d* p, const std::uint32_t* t)
+                              {
+                                  const Float3 normal =
+                                      ToFloat3(FaceNormal(p[t[0]], p[t[1]], p[t[2]]));
+                                  for (int i = 0; i < 3; ++i)
+                                  {
+                                      made->positions.push_back(ToFloat3(p[t[i]]));
+                                      made->normals.push_back(normal);
+                                  }
+                              });
     m_glyphTriangles = std::move(made);
     return m_glyphTriangles.get();
 }

@@ -215,3 +215,35 @@ TEST(VectorizedGlyphs, OnlyPlacementsThatKeepTheClosestCornersApartAreProven)
     for (const auto& c : cases)
         EXPECT_EQ(GlyphCornersStayApart(c.placement, *c.glyph), c.proven) << c.name;
 }
+
+TEST(VectorizedGlyphs, AManyGlyphLineSetDrawsEveryCornerInOrderOverSeveralBatches)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    VectorizedDWG drawing;
+    for (const VectorizePhase phase : {kCount2D, kFill2D})
+    {
+        drawing.SetPhase(phase);
+        drawing.SelectLineSet(0, 0, true);
+        for (int i = 0; i < 2000; ++i)
+        {
+            const AcGeMatrix3d placement = AcGeMatrix3d::translation(AcGeVector3d(10.0 * i, 0, 0));
+            const std::vector<AcGePoint3d> world = World(*glyph, placement);
+            drawing.AddGlyph(glyph, placement, phase == kCount2D ? world.data() : nullptr);
+        }
+    }
+    std::vector<Double2> corners;
+    drawing.GetLineSets().begin()->second.AppendGlyphCorners(corners);
+    SegmentKeepingRenderer renderer;
+    TestRenderServices services;
+    drawing.Render2D(renderer, services);
+    std::vector<CPoint2> drawn;
+    for (const DrawnSegments& each : renderer.drawn)
+        drawn.insert(drawn.end(), each.corners.begin(), each.corners.end());
+    EXPECT_GT(renderer.drawn.size(), 1u);
+    ASSERT_EQ(drawn.size(), corners.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+    {
+        EXPECT_EQ(drawn[i].x, corners[i].x) << i;
+        EXPECT_EQ(drawn[i].y, corners[i].y) << i;
+    }
+}
