@@ -73,6 +73,7 @@ int VectorizeFigures(const char* path, double ezdxfSeconds)
     std::vector<double> runs;
     std::size_t sets = 0;
     std::size_t meshes = 0;
+    std::size_t bytes = 0;
     for (int run = 0; run < kRuns; ++run)
         runs.push_back(Seconds(
             [&]
@@ -80,12 +81,14 @@ int VectorizeFigures(const char* path, double ezdxfSeconds)
                 const std::unique_ptr<VectorizedDWG> drawing = VectorizeDrawing(*handle);
                 sets = drawing->GetLineSets().size();
                 meshes = drawing->GetMeshes().size();
+                bytes = drawing->BufferBytes();
             }));
     const double read = Median(reads);
     const double vectorize = Median(runs);
-    std::printf("vectorizing %s (four regenerations, %zu line sets, %zu meshes): %.1f ms against "
-                "reading it %.1f ms, ratio %.2f (goal %.1f)\n",
-                path, sets, meshes, vectorize * 1e3, read * 1e3, vectorize / read, kReadGoal);
+    std::printf("vectorizing %s (four regenerations, %zu line sets, %zu meshes, %.1f MB of "
+                "buffers): %.1f ms against reading it %.1f ms, ratio %.2f (goal %.1f)\n",
+                path, sets, meshes, static_cast<double>(bytes) / 1e6, vectorize * 1e3, read * 1e3,
+                vectorize / read, kReadGoal);
     if (ezdxfSeconds > 0)
         std::printf("vectorizing %s: %.1f ms against ezdxf's drawing frontend %.1f ms, ratio %.3f "
                     "(goal %.2f)\n",
@@ -111,14 +114,19 @@ void DeviceSegments(const XACADDrawing& drawing, const C2DViewport& viewport,
             const CPoint at = viewport.WorldToDevice(CPoint2(p.x, p.y));
             ends.push_back({at.x, at.y});
         }
+    std::vector<Double2> setCorners;
     for (const auto& [key, set] : vectorized->GetLineSets())
-        for (std::uint32_t i = 0; i < set.triangleVertexCount; ++i)
+    {
+        setCorners.assign(set.Corners(), set.Corners() + set.triangleVertexCount);
+        set.AppendGlyphCorners(setCorners);
+        for (const Double2& corner : setCorners)
         {
-            CPoint3 p(set.Corners()[i].x, set.Corners()[i].y, 0.0);
+            CPoint3 p(corner.x, corner.y, 0.0);
             p.Transform(placement);
             const CPoint at = viewport.WorldToDevice(CPoint2(p.x, p.y));
             corners.push_back({at.x, at.y});
         }
+    }
 }
 
 int PlanFigures()

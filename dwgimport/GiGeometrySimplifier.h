@@ -32,6 +32,8 @@ class GlyphCache;
 using GiContour = std::vector<AcGePoint3d>;
 using GiContourList = std::vector<GiContour>;
 
+struct CachedGlyph;
+
 class GiGeometrySimplifier : public IGiGeometrySimplifier,
                              public AcGiWorldGeometry,
                              public virtual AcGiViewportGeometry
@@ -161,6 +163,12 @@ public:
     void FillTriangles(const AcGePoint3d* points, std::uint32_t pointCount,
                        const std::uint32_t* indices, std::size_t triangleCount,
                        double extent = -1.0);
+    // A cached glyph's triangles as FillTriangles fills them, placed by the
+    // top of the transform stack; unclipped, it goes to OutputGlyph.
+    void FillGlyph(const CachedGlyph& glyph);
+    // The glyph placed by the top, its points the current vertices, every
+    // one finite; by default its triangles through OutputTriangles.
+    virtual void OutputGlyph(const CachedGlyph& glyph);
     // Whether areas of the normal are filled in this regeneration.
     [[nodiscard]] bool ShouldFill(const AcGeVector3d& normal) const;
     // Chords (always even) for the sweep of an arc of the radius near the
@@ -190,10 +198,6 @@ private:
 
     [[nodiscard]] GiContextForDbDatabase* DbContext() const noexcept;
     [[nodiscard]] bool Clipping() const;
-    // The points under the matrix into out, as its products make them; 0
-    // when every one is finite, else not a number.
-    static double TransformPoints(const AcGeMatrix3d& matrix, const AcGePoint3d* points,
-                                  std::size_t count, AcGePoint3d* out) noexcept;
     // Whether every point of coordinates at most the extent is finite
     // under the matrix.
     [[nodiscard]] static bool ProvesFinite(const AcGeMatrix3d& matrix, double extent) noexcept;
@@ -204,6 +208,10 @@ private:
     // Line strips of the points in world coordinates, cut where one is not
     // finite.
     void EmitLineStrip(std::uint32_t count, const AcGePoint3d* points);
+    // FillTriangles, the triangles those of the glyph when it is given.
+    void FillTrianglesOf(const AcGePoint3d* points, std::uint32_t pointCount,
+                         const std::uint32_t* indices, std::size_t triangleCount, double extent,
+                         const CachedGlyph* glyph);
     // The triangle over the current vertices, unless a vertex is not finite.
     void EmitTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                       const AcGeVector3d* normals);

@@ -10,6 +10,7 @@
 #include "dwgimport/ClipContours.h"
 #include "dwgimport/DwgDbHelpers.h"
 #include "dwgimport/GiContextForDbDatabase.h"
+#include "dwgimport/GlyphCache.h"
 #include "dwgimport/TessellatedTriangles.h"
 #include "render/TessellatedPolygon.h"
 
@@ -201,6 +202,25 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* points, std::uint32_
                                          const std::uint32_t* indices, std::size_t triangleCount,
                                          double extent)
 {
+    FillTrianglesOf(points, pointCount, indices, triangleCount, extent, nullptr);
+}
+
+void GiGeometrySimplifier::FillGlyph(const CachedGlyph& glyph)
+{
+    FillTrianglesOf(glyph.points.data(), static_cast<std::uint32_t>(glyph.points.size()),
+                    glyph.triangles.data(), glyph.triangles.size() / 3, glyph.extent, &glyph);
+}
+
+void GiGeometrySimplifier::OutputGlyph(const CachedGlyph& glyph)
+{
+    OutputTriangles(glyph.triangles.data(), static_cast<std::uint32_t>(glyph.triangles.size() / 3),
+                    nullptr);
+}
+
+void GiGeometrySimplifier::FillTrianglesOf(const AcGePoint3d* points, std::uint32_t pointCount,
+                                           const std::uint32_t* indices, std::size_t triangleCount,
+                                           double extent, const CachedGlyph* glyph)
+{
     if (!points || !indices || triangleCount == 0)
         return;
     if (Clipping())
@@ -227,7 +247,9 @@ void GiGeometrySimplifier::FillTriangles(const AcGePoint3d* points, std::uint32_
                 (world[i].x - world[i].x) + (world[i].y - world[i].y) + (world[i].z - world[i].z);
         finite = notFinite == 0.0;
     }
-    if (finite)
+    if (finite && glyph)
+        OutputGlyph(*glyph);
+    else if (finite)
         OutputTriangles(indices, count, nullptr);
     else
         // EmitTriangle leaves out the triangles that touch a point that is

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 GlyphCache::GlyphCache(std::size_t maxFonts, std::size_t maxGlyphs, std::size_t maxCorners)
     : m_maxFonts(std::max<std::size_t>(maxFonts, 1)),
@@ -54,9 +55,34 @@ const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
         font.corners += glyph.triangles.size();
         m_cornerCount += glyph.triangles.size();
         ++m_glyphCount;
-        found = font.glyphs.emplace(character, std::move(glyph)).first;
+        found =
+            font.glyphs.emplace(character, std::make_shared<CachedGlyph>(std::move(glyph))).first;
     }
-    return found->second.drawn ? &found->second : nullptr;
+    return found->second->drawn ? found->second.get() : nullptr;
+}
+
+void GlyphCache::MeasureCorners(CachedGlyph& glyph)
+{
+    const std::vector<AcGePoint3d>& p = glyph.points;
+    std::vector<bool> corner(p.size(), false);
+    glyph.closest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k + 2 < glyph.triangles.size(); k += 3)
+    {
+        const std::uint32_t* t = glyph.triangles.data() + k;
+        const AcGePoint3d &a = p[t[0]], &b = p[t[1]], &c = p[t[2]];
+        // Equal as the vectorized drawing compares corners.
+        if (a == b || b == c || c == a)
+            continue;
+        // Distinct corners too close for a length are 0 apart: no placement
+        // keeps them apart.
+        const double sides[3] = {(b - a).length(), (c - b).length(), (a - c).length()};
+        glyph.closest = std::min({glyph.closest, sides[0], sides[1], sides[2]});
+        corner[t[0]] = corner[t[1]] = corner[t[2]] = true;
+    }
+    for (std::uint32_t i = 0; i < p.size(); ++i)
+        if (corner[i])
+            glyph.cornerPoints.push_back(i);
+    glyph.flat = std::all_of(p.begin(), p.end(), [](const AcGePoint3d& q) { return q.z == 0.0; });
 }
 
 CachedGlyph GlyphCache::ToGlyph(const FontTessellator::CharacterData& data)
@@ -86,5 +112,6 @@ CachedGlyph GlyphCache::ToGlyph(const FontTessellator::CharacterData& data)
     glyph.points.reserve(points.size());
     for (const auto& p : points)
         glyph.points.emplace_back(p.x, p.y, p.z);
+    MeasureCorners(glyph);
     return glyph;
 }

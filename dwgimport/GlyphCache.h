@@ -18,8 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-// One character of a font, as a text draws it.
-struct CachedGlyph
+// One character of a font, as a text draws it. Shared: a vectorized
+// drawing keeps the glyphs it places, past the cache's own bounds.
+struct CachedGlyph : std::enable_shared_from_this<CachedGlyph>
 {
     // False for a character GDI cannot outline: it is left out, advance and
     // all.
@@ -32,6 +33,14 @@ struct CachedGlyph
     std::vector<std::uint32_t> triangles;
     // The largest absolute coordinate of the triangles' corners.
     double extent = 0.0;
+    // The points that are corners of a triangle of distinct corners, each
+    // once, in order; the least distance between two distinct corners of
+    // one triangle; whether every point lies in z = 0. Under a placement
+    // that keeps such corners apart (GlyphCornersStayApart), the triangles
+    // of distinct corners are those of distinct placed corners.
+    std::vector<std::uint32_t> cornerPoints;
+    double closest = 0.0;
+    bool flat = false;
 };
 
 // One font of the cache and the glyphs read of it.
@@ -40,7 +49,7 @@ struct CachedFont
     explicit CachedFont(const FontDescription& description) : font(description) {}
 
     TessellatorFont font;
-    std::unordered_map<wchar_t, CachedGlyph> glyphs;
+    std::unordered_map<wchar_t, std::shared_ptr<const CachedGlyph>> glyphs;
     // The triangle corners of all the glyphs.
     std::size_t corners = 0;
 };
@@ -62,7 +71,8 @@ public:
     // later FontOf of another description pushes it out.
     [[nodiscard]] CachedFont& FontOf(const FontDescription& description);
     // The character's glyph, read on first use; null when GDI cannot outline
-    // it. It stays until the next GlyphOf.
+    // it. The cache holds it until the next GlyphOf; weak_from_this shares
+    // it for longer.
     [[nodiscard]] const CachedGlyph* GlyphOf(CachedFont& font, wchar_t character);
 
     [[nodiscard]] std::size_t FontCount() const noexcept { return m_fonts.size(); }
@@ -71,6 +81,9 @@ public:
 
     // The glyph a character's data draws as.
     [[nodiscard]] static CachedGlyph ToGlyph(const FontTessellator::CharacterData& data);
+    // The glyph's corner points, closest corners and flatness from its
+    // points and triangles.
+    static void MeasureCorners(CachedGlyph& glyph);
 
 private:
     std::size_t m_maxFonts;

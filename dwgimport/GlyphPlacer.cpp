@@ -55,9 +55,7 @@ void GlyphPlacer::operator()(const CachedGlyph& glyph, const OUTLINETEXTMETRICA&
     if (!glyph.triangles.empty())
     {
         static_cast<void>(m_simplifier->pushModelTransform(m_running));
-        m_simplifier->FillTriangles(
-            glyph.points.data(), static_cast<std::uint32_t>(glyph.points.size()),
-            glyph.triangles.data(), glyph.triangles.size() / 3, glyph.extent);
+        m_simplifier->FillGlyph(glyph);
         static_cast<void>(m_simplifier->popModelTransform());
     }
     Advance(glyph.glyphMetrics);

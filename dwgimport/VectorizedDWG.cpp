@@ -1,5 +1,9 @@
 #include "dwgimport/VectorizedDWG.h"
 
+#include "dwgimport/GlyphCache.h"
+#include "dwgimport/GlyphCorners.h"
+#include "dwgimport/PointTransform.h"
+
 #include <algorithm>
 
 namespace
@@ -31,6 +35,69 @@ bool Degenerate(const AcGePoint3d* p, const std::uint32_t* t) noexcept
 {
     return SamePoint(p[t[0]], p[t[1]]) || SamePoint(p[t[2]], p[t[0]]) ||
            SamePoint(p[t[2]], p[t[1]]);
+}
+
+AcGeVector3d FaceNormal(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) noexcept
+{
+    AcGeVector3d face = (b - a).crossProduct(c - a);
+    const double length = face.length();
+    if (length > 0.0)
+        face /= length;
+    return face;
+}
+
+void Widen(AcGePoint3d& low, AcGePoint3d& high, const AcGePoint3d& q) noexcept
+{
+    low.x = std::min(low.x, q.x);
+    low.y = std::min(low.y, q.y);
+    low.z = std::min(low.z, q.z);
+    high.x = std::max(high.x, q.x);
+    high.y = std::max(high.y, q.y);
+    high.z = std::max(high.z, q.z);
+}
+
+// The triangles of distinct corners of the batch, their corners' box
+// widened into low and high.
+std::uint32_t CountKept(const AcGePoint3d* p, const std::uint32_t* indices,
+                        std::uint32_t triangleCount, AcGePoint3d& low, AcGePoint3d& high) noexcept
+{
+    std::uint32_t kept = 0;
+    for (std::uint32_t k = 0; k < triangleCount; ++k)
+    {
+        const std::uint32_t* t = indices + 3 * k;
+        if (Degenerate(p, t))
+            continue;
+        ++kept;
+        for (int i = 0; i < 3; ++i)
+            Widen(low, high, p[t[i]]);
+    }
+    return kept;
+}
+
+// The glyph's points as the simplifier placed them: under an identity, the
+// points themselves.
+const AcGePoint3d* PlacedPoints(const PlacedGlyph& placed, std::vector<AcGePoint3d>& scratch)
+{
+    const std::vector<AcGePoint3d>& points = placed.glyph->points;
+    if (placed.placement.isEqualTo(AcGeMatrix3d::kIdentity))
+        return points.data();
+    scratch.resize(points.size());
+    static_cast<void>(
+        TransformPoints(placed.placement, points.data(), points.size(), scratch.data()));
+    return scratch.data();
+}
+
+// Calls visit(p, t) for each triangle of distinct corners of the glyph under
+// its placement, p its placed points and t the triangle's indices.
+template <typename Visit>
+void ForEachPlacedTriangle(const PlacedGlyph& placed, std::vector<AcGePoint3d>& scratch,
+                           const Visit& visit)
+{
+    const AcGePoint3d* p = PlacedPoints(placed, scratch);
+    const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
+    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
+        if (!Degenerate(p, triangles.data() + k))
+            visit(p, triangles.data() + k);
 }
 
 // Calls write(k, t, at) for triangle k of the batch, its indices t, at the
@@ -219,26 +286,9 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
     case kCount2D:
     case kCount3D:
     {
-        std::uint32_t kept = 0;
         AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);
         AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
-        for (std::uint32_t k = 0; k < triangleCount; ++k)
-        {
-            const std::uint32_t* t = indices + 3 * k;
-            if (Degenerate(p, t))
-                continue;
-            ++kept;
-            for (int i = 0; i < 3; ++i)
-            {
-                const AcGePoint3d& q = p[t[i]];
-                low.x = std::min(low.x, q.x);
-                low.y = std::min(low.y, q.y);
-                low.z = std::min(low.z, q.z);
-                high.x = std::max(high.x, q.x);
-                high.y = std::max(high.y, q.y);
-                high.z = std::max(high.z, q.z);
-            }
-        }
+        const std::uint32_t kept = CountKept(p, indices, triangleCount, low, high);
         if (kept == 0)
             return;
         if (m_phase == kCount3D)
@@ -271,6 +321,45 @@ void VectorizedDWG::AddTriangles(const AcGePoint3d* p, const std::uint32_t* indi
         WriteTriangles3D(p, indices, triangleCount, normals, texCoords);
         return;
     }
+}
+
+bool VectorizedDWG::KeepsGlyphs() const noexcept
+{
+    const bool is2D = m_phase == kCount2D || m_phase == kFill2D;
+    return is2D ? m_currentLineSet && m_currentFill : m_currentMesh != nullptr;
+}
+
+void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
+                             const AcGeMatrix3d& placement, const AcGePoint3d* world)
+{
+    if (!glyph || !KeepsGlyphs())
+        return;
+    if (m_phase == kFill2D || m_phase == kFill3D)
+    {
+        auto& glyphs = m_phase == kFill2D ? m_currentLineSet->glyphs : m_currentMesh->glyphs;
+        glyphs.push_back({std::move(glyph), placement});
+        return;
+    }
+    if (!world)
+        return;
+    AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);
+    AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
+    if (GlyphCornersStayApart(placement, *glyph))
+    {
+        // The corners of the triangles kept are the glyph's corner points.
+        if (glyph->cornerPoints.empty())
+            return;
+        for (const std::uint32_t i : glyph->cornerPoints)
+            Widen(low, high, world[i]);
+    }
+    else
+    {
+        const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
+        if (CountKept(world, glyph->triangles.data(), triangleCount, low, high) == 0)
+            return;
+    }
+    ExtendBounds(low);
+    ExtendBounds(high);
 }
 
 void VectorizedDWG::WriteTriangles2D(const AcGePoint3d* p, const std::uint32_t* indices,
@@ -320,13 +409,7 @@ void VectorizedDWG::WriteTriangles3D(const AcGePoint3d* p, const std::uint32_t* 
             n[2] = normals[t[2]];
         }
         else
-        {
-            AcGeVector3d face = (b - a).crossProduct(c - a);
-            const double length = face.length();
-            if (length > 0.0)
-                face /= length;
-            n[0] = n[1] = n[2] = face;
-        }
+            n[0] = n[1] = n[2] = FaceNormal(a, b, c);
         positions[at] = ToFloat3(a);
         positions[at + 1] = ToFloat3(b);
         positions[at + 2] = ToFloat3(c);
@@ -345,4 +428,56 @@ void VectorizedDWG::WriteTriangles3D(const AcGePoint3d* p, const std::uint32_t* 
     };
     mesh.trianglesWritten = WriteFitting(p, indices, triangleCount, mesh.trianglesWritten,
                                          mesh.triangleVertexCount, write);
+}
+
+std::size_t VectorizedDWG::BufferBytes() const noexcept
+{
+    std::size_t bytes = m_buffer3D.size() * sizeof(Float3) + m_buffer2D.size() * sizeof(Double2);
+    for (const auto& [key, mesh] : m_meshes)
+        bytes += mesh.texCoords.capacity() * sizeof(mesh.texCoords.front()) +
+                 mesh.glyphs.capacity() * sizeof(PlacedGlyph);
+    for (const auto& [key, set] : m_lineSets)
+        bytes += set.glyphs.capacity() * sizeof(PlacedGlyph);
+    return bytes;
+}
+
+void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
+                        std::vector<AcGePoint3d>& scratch)
+{
+    ForEachPlacedTriangle(placed, scratch,
+                          [&](const AcGePoint3d* p, const std::uint32_t* t)
+                          {
+                              for (int i = 0; i < 3; ++i)
+                                  corners.push_back({p[t[i]].x, p[t[i]].y});
+                          });
+}
+
+void LineSet2D::AppendGlyphCorners(std::vector<Double2>& corners) const
+{
+    std::vector<AcGePoint3d> scratch;
+    for (const PlacedGlyph& placed : glyphs)
+        ::AppendGlyphCorners(placed, corners, scratch);
+}
+
+const GlyphTriangles3D* MaterialMesh::GlyphTriangles() const
+{
+    if (m_glyphTriangles || glyphs.empty())
+        return m_glyphTriangles.get();
+    auto made = std::make_unique<GlyphTriangles3D>();
+    std::vector<AcGePoint3d> scratch;
+    for (const PlacedGlyph& placed : glyphs)
+        // As the fill writes a triangle of no normals given.
+        ForEachPlacedTriangle(placed, scratch,
+                              [&](const AcGePoint3d* p, const std::uint32_t* t)
+                              {
+                                  const Float3 normal =
+                                      ToFloat3(FaceNormal(p[t[0]], p[t[1]], p[t[2]]));
+                                  for (int i = 0; i < 3; ++i)
+                                  {
+                                      made->positions.push_back(ToFloat3(p[t[i]]));
+                                      made->normals.push_back(normal);
+                                  }
+                              });
+    m_glyphTriangles = std::move(made);
+    return m_glyphTriangles.get();
 }

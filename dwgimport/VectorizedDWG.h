@@ -5,7 +5,10 @@
 // meshes by render material (triangle positions, their per-vertex normals,
 // then line ends) for the 3D office. Every region lives in one shared buffer
 // per side, sized exactly once: the count phases measure what the fill phases
-// then write, and a fill write past a region's count is dropped.
+// then write, and a fill write past a region's count is dropped. Glyphs are
+// kept as the cached glyph and the matrix that places it, their triangles
+// made where they are drawn: a text-heavy drawing's glyph triangles would be
+// most of its buffers, and the same few glyphs over and over.
 
 #include "acad/AcGe.h"
 #include "acad/AcGeVector3d.h"
@@ -17,10 +20,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CMatrix;
+struct CachedGlyph;
 class CPoint2;
 class I2DRenderer;
 class IDWGRenderServices;
@@ -47,6 +52,21 @@ struct Double2
     double y = 0.0;
 };
 
+// A cached glyph and the matrix that places its points in the drawing.
+struct PlacedGlyph
+{
+    std::shared_ptr<const CachedGlyph> glyph;
+    AcGeMatrix3d placement;
+};
+
+// A mesh's glyph triangles as the 3D renderer takes them: three positions
+// and three normals each.
+struct GlyphTriangles3D
+{
+    std::vector<Float3> positions;
+    std::vector<Float3> normals;
+};
+
 struct MaterialMesh
 {
     std::uint32_t offset = 0;
@@ -64,10 +84,27 @@ struct MaterialMesh
     std::uint32_t linesWritten = 0;
     std::uint32_t texCoordsWritten = 0;
 
+    // Untextured glyphs, drawn after the triangles.
+    std::vector<PlacedGlyph> glyphs;
+
     [[nodiscard]] const Float3* Positions() const { return buffer->data() + offset; }
     [[nodiscard]] const Float3* Normals() const { return Positions() + triangleVertexCount; }
     [[nodiscard]] const Float3* LineEnds() const { return Normals() + triangleVertexCount; }
+    // The glyphs' triangles as the fill would have written them, each
+    // glyph's points under its placement as the simplifier places them, the
+    // triangles of equal corners left out; made at the first call, null for
+    // a mesh of no glyphs. Not for several threads at once.
+    [[nodiscard]] const GlyphTriangles3D* GlyphTriangles() const;
+
+private:
+    mutable std::unique_ptr<GlyphTriangles3D> m_glyphTriangles;
 };
+
+// The corners of the placed glyph's triangles, three each, after corners,
+// as LineSet2D::AppendGlyphCorners makes them; scratch holds its placed
+// points meanwhile.
+void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
+                        std::vector<AcGePoint3d>& scratch);
 
 struct LineSetKey
 {
@@ -90,6 +127,13 @@ struct LineSet2D
     std::uint32_t triangleVertexCount = 0;
     std::uint32_t trianglesWritten = 0;
     std::uint32_t linesWritten = 0;
+    // Filled glyphs, drawn after the triangles.
+    std::vector<PlacedGlyph> glyphs;
+
+    // The corners of the glyphs' triangles, three each, after corners: each
+    // glyph's points under its placement as the simplifier places them, the
+    // triangles of equal corners left out.
+    void AppendGlyphCorners(std::vector<Double2>& corners) const;
 
     [[nodiscard]] const Double2* Corners() const { return buffer->data() + offset; }
     [[nodiscard]] const Double2* SegmentEnds() const { return Corners() + triangleVertexCount; }
@@ -145,6 +189,13 @@ public:
     void AddTriangles(const AcGePoint3d* points, const std::uint32_t* indices,
                       std::uint32_t triangleCount, const AcGeVector3d* normals,
                       const std::array<double, 2>* texCoords = nullptr);
+    // Whether the current region keeps glyphs: a filled line set, a mesh.
+    [[nodiscard]] bool KeepsGlyphs() const noexcept;
+    // The glyph under the placement, into a region that keeps glyphs: kept
+    // with it by a fill phase; a count phase takes the bounds of its
+    // triangles of distinct corners, world its points under the placement.
+    void AddGlyph(std::shared_ptr<const CachedGlyph> glyph, const AcGeMatrix3d& placement,
+                  const AcGePoint3d* world);
 
     // Two primitive sets per mesh under the transform, culling off meanwhile.
     void Render(IRenderer& renderer, IDWGRenderServices& services, const CMatrix& transform) const;
@@ -152,6 +203,9 @@ public:
     void Render2D(I2DRenderer& renderer, IDWGRenderServices& services) const;
     void CollectMaterials(std::map<CString, CRenderMaterial>& materials) const;
 
+    // The bytes of the drawing's buffers: vertices, texture coordinates and
+    // placed glyphs.
+    [[nodiscard]] std::size_t BufferBytes() const noexcept;
     [[nodiscard]] const VectorizedBounds& GetBounds() const noexcept { return m_bounds; }
     [[nodiscard]] const MeshMap& GetMeshes() const noexcept { return m_meshes; }
     [[nodiscard]] const LineSetMap& GetLineSets() const noexcept { return m_lineSets; }

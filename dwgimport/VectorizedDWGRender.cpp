@@ -13,6 +13,9 @@
 
 namespace
 {
+// The glyph corners drawn at once: about 100 KB of them.
+constexpr std::size_t kGlyphBatchCorners = 6144;
+
 // Hundredths of a millimetre in inches.
 constexpr double kLineWeightToInches = 0.0003937007874015748;
 
@@ -63,8 +66,10 @@ void VectorizedDWG::Render(IRenderer& renderer, IDWGRenderServices& services,
         // the services may hand back the mesh's own material: a copy keeps
         // the drawing itself unchanged.
         MaterialMesh& mesh = const_cast<MaterialMesh&>(entry);
-        const std::vector<std::int32_t>& indices =
-            SharedIndexArray(std::max(mesh.triangleVertexCount, mesh.lineVertexCount));
+        const GlyphTriangles3D* glyphs = mesh.GlyphTriangles();
+        const auto glyphCorners = static_cast<std::uint32_t>(glyphs ? glyphs->positions.size() : 0);
+        const std::vector<std::int32_t>& indices = SharedIndexArray(
+            std::max({mesh.triangleVertexCount, mesh.lineVertexCount, glyphCorners}));
         const CRenderMaterial& material = services.GetRenderMaterial(mesh.material);
         if (mesh.triangleVertexCount > 0)
         {
@@ -78,6 +83,18 @@ void VectorizedDWG::Render(IRenderer& renderer, IDWGRenderServices& services,
                      reinterpret_cast<const float*>(mesh.Normals()),
                      mesh.texCoords.empty() ? 0 : 2 * n,
                      mesh.texCoords.empty() ? nullptr : mesh.texCoords.front().data(), 2, false, 0);
+            set.material = &material;
+            renderer.DrawPrimitiveSetNow(set);
+        }
+        if (glyphCorners > 0)
+        {
+            const std::uint32_t n = glyphCorners;
+            XPrimitiveSet set;
+            set.Init(PrimitiveType::Triangles, static_cast<std::int32_t>(n), indices.data(),
+                     static_cast<std::int32_t>(3 * n),
+                     reinterpret_cast<const float*>(glyphs->positions.data()), 3 * n,
+                     reinterpret_cast<const float*>(glyphs->normals.data()), 0, nullptr, 2, false,
+                     0);
             set.material = &material;
             renderer.DrawPrimitiveSetNow(set);
         }
@@ -108,10 +125,12 @@ void VectorizedDWG::Render2D(I2DRenderer& renderer, IDWGRenderServices& services
 void VectorizedDWG::DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& services) const
 {
     static_cast<void>(renderer.SetLineStyle(0));
+    std::vector<Double2> corners;
+    std::vector<AcGePoint3d> placed;
     for (const auto& [key, set] : m_lineSets)
     {
         // An empty set changes no pen.
-        if (set.lineVertexCount == 0 && set.triangleVertexCount == 0)
+        if (set.lineVertexCount == 0 && set.triangleVertexCount == 0 && set.glyphs.empty())
             continue;
         COLORREF color = set.color;
         services.ApplyColorOverride(color);
@@ -122,6 +141,16 @@ void VectorizedDWG::DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& serv
             renderer.DrawSegments(AsPoints(set.SegmentEnds()), set.lineVertexCount / 2);
         if (set.triangleVertexCount > 0)
             renderer.DrawTriangles(AsPoints(set.Corners()), set.triangleVertexCount / 3, -1);
+        // In batches of a bounded size, made again at every draw.
+        for (std::size_t next = 0; next < set.glyphs.size();)
+        {
+            corners.clear();
+            while (next < set.glyphs.size() && corners.size() < kGlyphBatchCorners)
+                AppendGlyphCorners(set.glyphs[next++], corners, placed);
+            if (!corners.empty())
+                renderer.DrawTriangles(AsPoints(corners.data()),
+                                       static_cast<unsigned>(corners.size() / 3), -1);
+        }
     }
 }
 

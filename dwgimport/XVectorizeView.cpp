@@ -8,6 +8,7 @@
 #include "dwgimport/DwgDbHelpers.h"
 #include "dwgimport/DwgRenderMaterial.h"
 #include "dwgimport/GiBoxMapper.h"
+#include "dwgimport/GlyphCache.h"
 
 #include <cstdio>
 
@@ -164,4 +165,21 @@ void XVectorizeView::OutputTriangles(const std::uint32_t* indices, std::uint32_t
     const AcGiVertexData* vertexData = GetCurrentVertexData();
     m_drawing->AddTriangles(world, indices, triangleCount,
                             vertexData ? vertexData->normals() : nullptr);
+}
+
+void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
+{
+    std::shared_ptr<const CachedGlyph> shared = glyph.weak_from_this().lock();
+    const VectorizePhase phase = m_drawing ? m_drawing->GetPhase() : kCount2D;
+    // Texture coordinates are mapped triangle by triangle.
+    if (!m_drawing || !shared || !m_drawing->KeepsGlyphs() ||
+        (phase >= kCount3D && HasTextureMapper()))
+    {
+        GiGeometrySimplifier::OutputGlyph(glyph);
+        return;
+    }
+    // A fill keeps the placement: the points are made where they are drawn.
+    const AcGePoint3d* world =
+        phase == kCount2D || phase == kCount3D ? GetTransformedVertices() : nullptr;
+    m_drawing->AddGlyph(std::move(shared), Top(), world);
 }

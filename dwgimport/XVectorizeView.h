@@ -44,6 +44,9 @@ public:
     // Untextured batches go into the drawing at once.
     void OutputTriangles(const std::uint32_t* indices, std::uint32_t triangleCount,
                          const AcGeVector3d* normals) override;
+    // Kept with its placement where the region keeps glyphs and the glyph
+    // is shared, untextured.
+    void OutputGlyph(const CachedGlyph& glyph) override;
 
     // "layer|material", and "|BBGGRR" of the object's colour for a material
     // that takes it; a null layer is layer 0.

@@ -1,0 +1,249 @@
+// Glyphs kept with their placement: what they draw, in 2D at each draw and in
+// 3D once, is what a fill would have written of their triangles under the
+// same placement, and the count phases take the same bounds.
+#include "dwgimport/GlyphCache.h"
+#include "dwgimport/GlyphCorners.h"
+#include "dwgimport/PointTransform.h"
+#include "dwgimport/VectorizedDWG.h"
+#include "tests/dwgimport/VectorizeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+// A square of two triangles, a triangle of two equal corners and a far
+// third one (which bounds nothing), and a thin one along the square's left
+// side, in font units.
+std::shared_ptr<const CachedGlyph> SquareGlyph()
+{
+    auto glyph = std::make_shared<CachedGlyph>();
+    glyph->drawn = true;
+    glyph->points = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0},
+                     {0, 0, 0}, {3, 0, 0},    {5000, 5000, 0}};
+    glyph->triangles = {0, 1, 2, 0, 2, 3, 4, 0, 6, 0, 5, 3};
+    glyph->extent = 5000;
+    GlyphCache::MeasureCorners(*glyph);
+    return glyph;
+}
+
+struct Placement
+{
+    const char* name;
+    AcGeMatrix3d matrix;
+};
+
+std::vector<Placement> Placements()
+{
+    AcGeMatrix3d turned = AcGeMatrix3d::translation(AcGeVector3d(1234.5, -87.25, 3)) *
+                          AcGeMatrix3d::rotation(std::numbers::pi / 7, AcGeVector3d::kZAxis) *
+                          AcGeMatrix3d::scaling(0.0371);
+    AcGeMatrix3d mirrored;
+    mirrored.setCoordSystem(AcGePoint3d(5, 6, 7), AcGeVector3d(-0.01, 0, 0),
+                            AcGeVector3d(0, 0.01, 0), AcGeVector3d(0, 0, -1));
+    // So small so far out that the thin triangle's near corners fall
+    // together, and the square's do not.
+    const AcGeMatrix3d collapsing =
+        AcGeMatrix3d::translation(AcGeVector3d(1e3, 1e3, 0)) * AcGeMatrix3d::scaling(1e-16);
+    return {{"identity", AcGeMatrix3d::kIdentity},
+            {"turned, scaled and moved", turned},
+            {"mirrored out of the plane", mirrored},
+            {"collapsing", collapsing}};
+}
+
+// The glyph's points as the simplifier places them.
+std::vector<AcGePoint3d> World(const CachedGlyph& glyph, const AcGeMatrix3d& placement)
+{
+    if (placement.isEqualTo(AcGeMatrix3d::kIdentity))
+        return glyph.points;
+    std::vector<AcGePoint3d> world(glyph.points.size());
+    static_cast<void>(
+        TransformPoints(placement, glyph.points.data(), glyph.points.size(), world.data()));
+    return world;
+}
+
+// Both phases of a side: as placed glyph into placed, as triangles of the
+// placed points into written.
+void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
+                   const std::shared_ptr<const CachedGlyph>& glyph, const AcGeMatrix3d& placement)
+{
+    const std::vector<AcGePoint3d> world = World(*glyph, placement);
+    const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
+    const VectorizePhase count = is3D ? kCount3D : kCount2D;
+    for (const VectorizePhase phase : {count, VectorizePhase(count + 1)})
+        for (VectorizedDWG* drawing : {&placed, &written})
+        {
+            drawing->SetPhase(phase);
+            CRenderMaterial material;
+            material.SetName("0|");
+            if (is3D)
+                drawing->SelectMaterialMesh(material);
+            else
+                drawing->SelectLineSet(0, 0, true);
+            ASSERT_TRUE(drawing->KeepsGlyphs());
+            if (drawing == &placed)
+                drawing->AddGlyph(glyph, placement, phase == count ? world.data() : nullptr);
+            else
+                drawing->AddTriangles(world.data(), glyph->triangles.data(), triangleCount,
+                                      nullptr);
+        }
+}
+
+void ExpectSameBounds(const VectorizedBounds& got, const VectorizedBounds& want, const char* name)
+{
+    EXPECT_EQ(got.minX, want.minX) << name;
+    EXPECT_EQ(got.maxX, want.maxX) << name;
+    EXPECT_EQ(got.minY, want.minY) << name;
+    EXPECT_EQ(got.maxY, want.maxY) << name;
+    EXPECT_EQ(got.minZ, want.minZ) << name;
+    EXPECT_EQ(got.maxZ, want.maxZ) << name;
+}
+} // namespace
+
+TEST(VectorizedGlyphs, PlacedGlyphsDrawIn2DTheCornersAFillWouldHaveWritten)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    for (const Placement& p : Placements())
+    {
+        VectorizedDWG placed, written;
+        VectorizeBoth(false, placed, written, glyph, p.matrix);
+        ExpectSameBounds(placed.GetBounds(), written.GetBounds(), p.name);
+        const LineSet2D& kept = placed.GetLineSets().begin()->second;
+        const LineSet2D& filled = written.GetLineSets().begin()->second;
+        EXPECT_EQ(kept.triangleVertexCount, 0u) << p.name;
+        ASSERT_EQ(kept.glyphs.size(), 1u) << p.name;
+        std::vector<Double2> corners;
+        kept.AppendGlyphCorners(corners);
+        ASSERT_EQ(corners.size(), filled.trianglesWritten) << p.name;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+        {
+            EXPECT_EQ(corners[i].x, filled.Corners()[i].x) << p.name << " " << i;
+            EXPECT_EQ(corners[i].y, filled.Corners()[i].y) << p.name << " " << i;
+        }
+
+        SegmentKeepingRenderer renderer;
+        TestRenderServices services;
+        placed.Render2D(renderer, services);
+        std::size_t drawnCorners = 0;
+        for (const DrawnSegments& each : renderer.drawn)
+            drawnCorners += each.corners.size();
+        EXPECT_EQ(drawnCorners, corners.size()) << p.name;
+    }
+}
+
+TEST(VectorizedGlyphs, PlacedGlyphsDrawIn3DTheTrianglesAFillWouldHaveWritten)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    for (const Placement& p : Placements())
+    {
+        VectorizedDWG placed, written;
+        VectorizeBoth(true, placed, written, glyph, p.matrix);
+        ExpectSameBounds(placed.GetBounds(), written.GetBounds(), p.name);
+        const MaterialMesh& kept = placed.GetMeshes().begin()->second;
+        const MaterialMesh& filled = written.GetMeshes().begin()->second;
+        EXPECT_EQ(kept.triangleVertexCount, 0u) << p.name;
+        const GlyphTriangles3D* triangles = kept.GlyphTriangles();
+        ASSERT_NE(triangles, nullptr) << p.name;
+        EXPECT_EQ(kept.GlyphTriangles(), triangles) << p.name << ": made once";
+        ASSERT_EQ(triangles->positions.size(), filled.trianglesWritten) << p.name;
+        ASSERT_EQ(triangles->normals.size(), filled.trianglesWritten) << p.name;
+        for (std::size_t i = 0; i < triangles->positions.size(); ++i)
+        {
+            const Float3 &got = triangles->positions[i], &want = filled.Positions()[i];
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z)
+                << p.name << " " << i;
+            const Float3 &n = triangles->normals[i], &m = filled.Normals()[i];
+            EXPECT_TRUE(n.x == m.x && n.y == m.y && n.z == m.z) << p.name << " " << i;
+        }
+
+        SetKeepingRenderer renderer;
+        TestRenderServices services;
+        placed.Render(renderer, services, CMatrix::Identity());
+        ASSERT_EQ(renderer.sets.size(), triangles->positions.empty() ? 0u : 1u) << p.name;
+        if (!renderer.sets.empty())
+        {
+            EXPECT_EQ(renderer.sets[0].type, PrimitiveType::Triangles) << p.name;
+            EXPECT_EQ(renderer.sets[0].positions.size(), triangles->positions.size()) << p.name;
+            EXPECT_EQ(renderer.sets[0].normals.size(), triangles->normals.size()) << p.name;
+        }
+    }
+}
+
+TEST(VectorizedGlyphs, OnlyFilledLineSetsAndMeshesKeepGlyphs)
+{
+    VectorizedDWG drawing;
+    EXPECT_FALSE(drawing.KeepsGlyphs()) << "no mesh selected";
+    drawing.SetPhase(kCount2D);
+    drawing.SelectLineSet(0, 0, false);
+    EXPECT_FALSE(drawing.KeepsGlyphs()) << "edges";
+    drawing.SelectLineSet(0, 0, true);
+    EXPECT_TRUE(drawing.KeepsGlyphs()) << "filled";
+}
+
+TEST(VectorizedGlyphs, CornersAreMeasuredOnlyOverTrianglesOfDistinctCorners)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    // Points 4 and 6 are corners only of the triangle of two equal corners.
+    EXPECT_EQ(glyph->cornerPoints, (std::vector<std::uint32_t>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(glyph->closest, 3.0);
+    EXPECT_TRUE(glyph->flat);
+}
+
+TEST(VectorizedGlyphs, OnlyPlacementsThatKeepTheClosestCornersApartAreProven)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    CachedGlyph raised = *glyph;
+    raised.points[1].z = 1;
+    GlyphCache::MeasureCorners(raised);
+    const struct
+    {
+        const char* name;
+        AcGeMatrix3d placement;
+        const CachedGlyph* glyph;
+        bool proven;
+    } cases[] = {
+        {"identity", AcGeMatrix3d::kIdentity, glyph.get(), true},
+        {"turned, scaled and moved", Placements()[1].matrix, glyph.get(), true},
+        {"mirrored", Placements()[2].matrix, glyph.get(), true},
+        {"the closest corners within the rounding", Placements()[3].matrix, glyph.get(), false},
+        {"flattened to a line", AcGeMatrix3d::scaling(AcGeScale3d(1, 0, 1)), glyph.get(), false},
+        {"a glyph out of its plane", AcGeMatrix3d::kIdentity, &raised, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GlyphCornersStayApart(c.placement, *c.glyph), c.proven) << c.name;
+}
+
+TEST(VectorizedGlyphs, AManyGlyphLineSetDrawsEveryCornerInOrderOverSeveralBatches)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    VectorizedDWG drawing;
+    for (const VectorizePhase phase : {kCount2D, kFill2D})
+    {
+        drawing.SetPhase(phase);
+        drawing.SelectLineSet(0, 0, true);
+        for (int i = 0; i < 2000; ++i)
+        {
+            const AcGeMatrix3d placement = AcGeMatrix3d::translation(AcGeVector3d(10.0 * i, 0, 0));
+            const std::vector<AcGePoint3d> world = World(*glyph, placement);
+            drawing.AddGlyph(glyph, placement, phase == kCount2D ? world.data() : nullptr);
+        }
+    }
+    std::vector<Double2> corners;
+    drawing.GetLineSets().begin()->second.AppendGlyphCorners(corners);
+    SegmentKeepingRenderer renderer;
+    TestRenderServices services;
+    drawing.Render2D(renderer, services);
+    std::vector<CPoint2> drawn;
+    for (const DrawnSegments& each : renderer.drawn)
+        drawn.insert(drawn.end(), each.corners.begin(), each.corners.end());
+    EXPECT_GT(renderer.drawn.size(), 1u);
+    ASSERT_EQ(drawn.size(), corners.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+    {
+        EXPECT_EQ(drawn[i].x, corners[i].x) << i;
+        EXPECT_EQ(drawn[i].y, corners[i].y) << i;
+    }
+}
