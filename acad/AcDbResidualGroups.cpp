@@ -6,7 +6,11 @@
 void AcDbResidualGroups::push(std::uint8_t part, std::uint8_t after, const DxfGroup& group)
 {
     if (!m_data)
+    {
         m_data = std::make_unique<Data>();
+        // As the store's entries: room for a few, given back by shrink.
+        m_data->places.reserve(8);
+    }
     m_data->groups.push(group);
     m_data->places.push_back(static_cast<std::uint16_t>(part << 8 | after));
 }
