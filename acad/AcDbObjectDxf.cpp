@@ -55,7 +55,7 @@ class AcDbDxfFieldReader
 {
 public:
     AcDbDxfFieldReader(AcDbObject& object, AcDbDxfFiler& filer)
-        : m_object(object), m_filer(filer), m_parts(object.dxfClass().parts())
+        : m_object(object), m_filer(filer), m_class(object.dxfClass()), m_parts(m_class.parts())
     {
     }
 
@@ -88,13 +88,23 @@ private:
     // groups does: what follows it is written behind that run.
     void PassRepeated() noexcept
     {
+        // A run of thousands of repeated groups (an xrecord's data, a mesh's
+        // vertices) asks from one place over and over.
+        if (m_part == m_passedPart && m_after == m_passedFrom)
+        {
+            m_after = m_passedTo;
+            return;
+        }
+        m_passedPart = m_part;
+        m_passedFrom = m_after;
         const auto fields = m_parts[m_part]->fields;
         for (std::size_t i = m_after; i < fields.size() && i < kMaxFields; ++i)
             if (fields[i].type == AcDbDxfFieldType::Repeated)
             {
                 m_after = static_cast<std::uint8_t>(i + 1);
-                return;
+                break;
             }
+        m_passedTo = m_after;
     }
     // Takes the group into a field of the part; false when none takes it.
     bool TakeIntoPart(int part, DxfGroup& group);
@@ -106,6 +116,7 @@ private:
 
     AcDbObject& m_object;
     AcDbDxfFiler& m_filer;
+    const AcDbDxfClass& m_class;
     std::span<const AcDbDxfSubclass* const> m_parts;
     // The fields of each part that took their first group; a part declares
     // at most kMaxFields (the places of residual groups count up to 254).
@@ -118,6 +129,10 @@ private:
     const AcDbDxfField* m_filling = nullptr;
     int m_entries = 0; // of the matrix being filled
     Mode m_mode = Mode::Fields;
+    // The last PassRepeated: from the place in the part to the place.
+    int m_passedPart = -1;
+    std::uint8_t m_passedFrom = 0;
+    std::uint8_t m_passedTo = 0;
 };
 
 void AcDbDxfFieldReader::Store(const AcDbDxfField& field, DxfGroup& g)
@@ -183,6 +198,8 @@ void AcDbDxfFieldReader::Store(const AcDbDxfField& field, DxfGroup& g)
 
 bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
 {
+    if (!m_class.codesOf(part).mayHave(g.code))
+        return false;
     const AcDbDxfSubclass& subclass = *m_parts[part];
     const auto fields = subclass.fields;
     // A code several fields of an ordered part share goes to the first of
@@ -191,6 +208,7 @@ bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
     // so that a group out of its place moves no other.
     std::size_t from = 0;
     if (subclass.ordered && part == m_part && m_after > 0 &&
+        m_class.sharedCodesOf(part).mayHave(g.code) &&
         std::count_if(fields.begin(), fields.end(),
                       [&g](const AcDbDxfField& f) { return f.takes(g.code); }) > 1)
         from = m_filling ? m_after - 1u : m_after;
