@@ -61,5 +61,7 @@ void AcDbResidualGroups::shrink()
     if (!m_data)
         return;
     m_data->groups.shrink();
-    m_data->places.shrink_to_fit();
+    // As the store's: a few places' room is not worth an allocation.
+    if (m_data->places.capacity() - m_data->places.size() > 16)
+        m_data->places.shrink_to_fit();
 }

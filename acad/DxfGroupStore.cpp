@@ -15,6 +15,8 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 // took an allocation for each step.
 constexpr std::size_t kFirstBytes = 64;
 constexpr std::size_t kFirstEntries = 8;
+// The most room shrink leaves in the entries and in the last block.
+constexpr std::size_t kKeptRoom = 32;
 
 bool HasText(DxfValueKind kind) noexcept
 {
@@ -156,8 +158,12 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 
 void DxfGroupStore::shrink()
 {
-    m_entries.shrink_to_fit();
-    last().shrink_to_fit();
+    // A few bytes of room are kept: giving them back took an allocation for
+    // each of the many small stores an object's residual groups make.
+    if ((m_entries.capacity() - m_entries.size()) * sizeof(Entry) > kKeptRoom)
+        m_entries.shrink_to_fit();
+    if (last().capacity() - last().size() > kKeptRoom)
+        last().shrink_to_fit();
     m_blocks.shrink_to_fit();
     m_starts.shrink_to_fit();
     m_long.shrink_to_fit();
