@@ -454,13 +454,30 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
         Residual(part, m_after, *g);
     }
     // Optional fields at their defaults are left out of files, unless the
-    // file gave them.
+    // file gave them. A DWG object gives every field, so most objects have
+    // a few: they are gathered first and kept with one allocation.
+    std::array<std::uint32_t, 64> given;
+    std::size_t count = 0;
+    std::vector<std::uint32_t> more;
     for (std::size_t p = 0; p < m_parts.size(); ++p)
     {
         const auto fields = m_parts[p]->fields;
         for (std::size_t i = 0; m_seen[p].any() && i < fields.size() && i < kMaxFields; ++i)
             if (m_seen[p][i] && fields[i].omitDefault && m_object.dxfAtDefault(fields[i]))
-                m_object.residue().givenDefaults.push_back(static_cast<std::uint32_t>(p << 16 | i));
+            {
+                const auto place = static_cast<std::uint32_t>(p << 16 | i);
+                if (count < given.size())
+                    given[count++] = place;
+                else
+                    more.push_back(place);
+            }
+    }
+    if (count > 0)
+    {
+        std::vector<std::uint32_t>& kept = m_object.residue().givenDefaults;
+        kept.reserve(kept.size() + count + more.size());
+        kept.insert(kept.end(), given.begin(), given.begin() + count);
+        kept.insert(kept.end(), more.begin(), more.end());
     }
     if (AcDbObjectResidue* residue = m_object.m_residue.get())
     {
