@@ -207,11 +207,20 @@ bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
     // that field itself); a code of one field goes to it wherever it comes,
     // so that a group out of its place moves no other.
     std::size_t from = 0;
-    if (subclass.ordered && part == m_part && m_after > 0 &&
-        m_class.sharedCodesOf(part).mayHave(g.code) &&
+    const bool shared = m_class.sharedCodesOf(part).mayHave(g.code);
+    if (subclass.ordered && part == m_part && m_after > 0 && shared &&
         std::count_if(fields.begin(), fields.end(),
                       [&g](const AcDbDxfField& f) { return f.takes(g.code); }) > 1)
         from = m_filling ? m_after - 1u : m_after;
+    else if (!shared && part == m_part)
+    {
+        // Groups mostly come in their fields' order: when the field behind
+        // the last one read (or the point being filled) takes a code no
+        // other field takes, the search starts there.
+        const std::size_t next = m_filling ? m_after - 1u : m_after;
+        if (next < fields.size() && next < kMaxFields && fields[next].takes(g.code))
+            from = next;
+    }
     for (std::size_t i = from; i < fields.size() && i < kMaxFields; ++i)
     {
         const AcDbDxfField& f = fields[i];
