@@ -94,9 +94,6 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, con
 Acad::ErrorStatus AcDbDatabase::readDwgFromMemory(std::string_view bytes)
 {
     beginFileRead();
-    // Objects of a DWG file take about 100 bytes each.
-    m_objects.reserve(m_objects.size() + bytes.size() / 100);
-    m_byHandle.reserve(m_byHandle.size() + bytes.size() / 100);
     Acad::ErrorStatus es = ReadDwgIntoDatabase(*this, bytes);
     ensureDefaultObjects();
     endFileRead();
@@ -331,11 +328,11 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
     if (object->database())
         return Acad::eAlreadyInDb;
     std::uint64_t handle = object->handle();
-    if (m_readingFile && (handle == 0 || m_byHandle.count(handle)))
+    if (m_readingFile && (handle == 0 || m_byHandle.contains(handle)))
         handle = m_provisionalHandle++;
-    else if (handle == 0 || m_byHandle.count(handle))
+    else if (handle == 0 || m_byHandle.contains(handle))
     {
-        while (m_byHandle.count(m_handseed))
+        while (m_byHandle.contains(m_handseed))
             ++m_handseed;
         handle = m_handseed++;
     }
@@ -343,7 +340,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
         m_handseed = handle + 1;
     object->setHandle(handle);
     object->setDatabase(this);
-    m_byHandle.emplace(handle, object);
+    (void)m_byHandle.insert(handle, object); // free: checked above
     m_objects.emplace_back(object);
     id = AcDbObjectId(object);
     return Acad::eOk;
@@ -359,18 +356,17 @@ void AcDbDatabase::endFileRead()
         if (object->handle() >= kProvisionalHandles)
         {
             m_byHandle.erase(object->handle());
-            while (m_byHandle.count(m_handseed))
+            while (m_byHandle.contains(m_handseed))
                 ++m_handseed;
             object->setHandle(m_handseed);
-            m_byHandle.emplace(m_handseed++, object.get());
+            (void)m_byHandle.insert(m_handseed++, object.get());
         }
     m_provisionalHandle = kProvisionalHandles;
 }
 
 AcDbObjectId AcDbDatabase::getAcDbObjectId(std::uint64_t handle) const
 {
-    auto it = m_byHandle.find(handle);
-    return it == m_byHandle.end() ? AcDbObjectId() : AcDbObjectId(it->second);
+    return AcDbObjectId(m_byHandle.find(handle));
 }
 
 Acad::ErrorStatus AcDbDatabase::addSymbolTable(AcDbSymbolTable* table, AcDbObjectId& id)

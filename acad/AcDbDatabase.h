@@ -6,6 +6,7 @@
 // loses nothing. The database owns its objects; ids are their addresses.
 
 #include "acad/AcDb.h"
+#include "acad/AcDbHandleTable.h"
 #include "acad/AcDbHeaderVariables.h"
 #include "acad/AcDbObject.h"
 #include "acad/AcGe.h"
@@ -218,7 +219,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<AcDbObject>> m_objects;
-    std::unordered_map<std::uint64_t, AcDbObject*> m_byHandle;
+    AcDbHandleTable m_byHandle;
     std::uint64_t m_handseed = 1;
     AcDbObjectIdArray m_tables;
     AcDbObjectIdArray m_objectsSection;

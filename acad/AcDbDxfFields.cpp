@@ -13,13 +13,29 @@ bool AcDbDxfSubclass::isNamed(const std::string& marker) const noexcept
 
 AcDbDxfClass::AcDbDxfClass(const AcDbDxfSubclass& first) noexcept
 {
-    m_parts[m_count++] = &first;
+    add(first);
 }
 
 AcDbDxfClass::AcDbDxfClass(const AcDbDxfClass& base, const AcDbDxfSubclass& own) noexcept
 {
     for (const AcDbDxfSubclass* part : base.parts())
-        m_parts[m_count++] = part;
-    if (m_count < kMaxParts)
-        m_parts[m_count++] = &own;
+        add(*part);
+    add(own);
+}
+
+void AcDbDxfClass::add(const AcDbDxfSubclass& part) noexcept
+{
+    if (m_count >= kMaxParts)
+        return;
+    AcDbDxfCodeSet& codes = m_codes[m_count];
+    AcDbDxfCodeSet& shared = m_shared[m_count];
+    for (const AcDbDxfField& f : part.fields)
+        for (int c : {int(f.code), f.code + 10, f.code + 20})
+            if (f.takes(c))
+            {
+                if (codes.mayHave(c))
+                    shared.add(c);
+                codes.add(c);
+            }
+    m_parts[m_count++] = &part;
 }

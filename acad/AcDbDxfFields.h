@@ -124,6 +124,23 @@ struct AcDbDxfSubclass
     [[nodiscard]] bool isNamed(const std::string& marker) const noexcept;
 };
 
+// Group codes as bits of the code modulo 128: a code whose bit is clear is
+// not in the set; one whose bit is set may be.
+struct AcDbDxfCodeSet
+{
+    std::uint64_t bits[2] = {};
+
+    static constexpr unsigned bitOf(int code) noexcept
+    {
+        return static_cast<unsigned>(code) & 127u;
+    }
+    constexpr void add(int code) noexcept { bits[bitOf(code) >> 6] |= 1ull << (bitOf(code) & 63u); }
+    [[nodiscard]] constexpr bool mayHave(int code) const noexcept
+    {
+        return (bits[bitOf(code) >> 6] >> (bitOf(code) & 63u) & 1u) != 0;
+    }
+};
+
 // The parts of a class, base class first.
 class AcDbDxfClass
 {
@@ -138,9 +155,21 @@ public:
     {
         return {m_parts, static_cast<std::size_t>(m_count)};
     }
+    // The codes the fields of part i take, and those more than one of them
+    // takes: a read skips the part's fields for a group no field takes,
+    // which is most of the groups an object's other parts have.
+    [[nodiscard]] const AcDbDxfCodeSet& codesOf(std::size_t i) const noexcept { return m_codes[i]; }
+    [[nodiscard]] const AcDbDxfCodeSet& sharedCodesOf(std::size_t i) const noexcept
+    {
+        return m_shared[i];
+    }
 
 private:
+    void add(const AcDbDxfSubclass& part) noexcept;
+
     const AcDbDxfSubclass* m_parts[kMaxParts] = {};
+    AcDbDxfCodeSet m_codes[kMaxParts];
+    AcDbDxfCodeSet m_shared[kMaxParts];
     int m_count = 0;
 };
 

@@ -55,7 +55,7 @@ class AcDbDxfFieldReader
 {
 public:
     AcDbDxfFieldReader(AcDbObject& object, AcDbDxfFiler& filer)
-        : m_object(object), m_filer(filer), m_parts(object.dxfClass().parts())
+        : m_object(object), m_filer(filer), m_class(object.dxfClass()), m_parts(m_class.parts())
     {
     }
 
@@ -88,13 +88,23 @@ private:
     // groups does: what follows it is written behind that run.
     void PassRepeated() noexcept
     {
+        // A run of thousands of repeated groups (an xrecord's data, a mesh's
+        // vertices) asks from one place over and over.
+        if (m_part == m_passedPart && m_after == m_passedFrom)
+        {
+            m_after = m_passedTo;
+            return;
+        }
+        m_passedPart = m_part;
+        m_passedFrom = m_after;
         const auto fields = m_parts[m_part]->fields;
         for (std::size_t i = m_after; i < fields.size() && i < kMaxFields; ++i)
             if (fields[i].type == AcDbDxfFieldType::Repeated)
             {
                 m_after = static_cast<std::uint8_t>(i + 1);
-                return;
+                break;
             }
+        m_passedTo = m_after;
     }
     // Takes the group into a field of the part; false when none takes it.
     bool TakeIntoPart(int part, DxfGroup& group);
@@ -106,6 +116,7 @@ private:
 
     AcDbObject& m_object;
     AcDbDxfFiler& m_filer;
+    const AcDbDxfClass& m_class;
     std::span<const AcDbDxfSubclass* const> m_parts;
     // The fields of each part that took their first group; a part declares
     // at most kMaxFields (the places of residual groups count up to 254).
@@ -118,6 +129,10 @@ private:
     const AcDbDxfField* m_filling = nullptr;
     int m_entries = 0; // of the matrix being filled
     Mode m_mode = Mode::Fields;
+    // The last PassRepeated: from the place in the part to the place.
+    int m_passedPart = -1;
+    std::uint8_t m_passedFrom = 0;
+    std::uint8_t m_passedTo = 0;
 };
 
 void AcDbDxfFieldReader::Store(const AcDbDxfField& field, DxfGroup& g)
@@ -183,6 +198,8 @@ void AcDbDxfFieldReader::Store(const AcDbDxfField& field, DxfGroup& g)
 
 bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
 {
+    if (!m_class.codesOf(part).mayHave(g.code))
+        return false;
     const AcDbDxfSubclass& subclass = *m_parts[part];
     const auto fields = subclass.fields;
     // A code several fields of an ordered part share goes to the first of
@@ -190,10 +207,20 @@ bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
     // that field itself); a code of one field goes to it wherever it comes,
     // so that a group out of its place moves no other.
     std::size_t from = 0;
-    if (subclass.ordered && part == m_part && m_after > 0 &&
+    const bool shared = m_class.sharedCodesOf(part).mayHave(g.code);
+    if (subclass.ordered && part == m_part && m_after > 0 && shared &&
         std::count_if(fields.begin(), fields.end(),
                       [&g](const AcDbDxfField& f) { return f.takes(g.code); }) > 1)
         from = m_filling ? m_after - 1u : m_after;
+    else if (!shared && part == m_part)
+    {
+        // Groups mostly come in their fields' order: when the field behind
+        // the last one read (or the point being filled) takes a code no
+        // other field takes, the search starts there.
+        const std::size_t next = m_filling ? m_after - 1u : m_after;
+        if (next < fields.size() && next < kMaxFields && fields[next].takes(g.code))
+            from = next;
+    }
     for (std::size_t i = from; i < fields.size() && i < kMaxFields; ++i)
     {
         const AcDbDxfField& f = fields[i];
@@ -436,13 +463,30 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
         Residual(part, m_after, *g);
     }
     // Optional fields at their defaults are left out of files, unless the
-    // file gave them.
+    // file gave them. A DWG object gives every field, so most objects have
+    // a few: they are gathered first and kept with one allocation.
+    std::array<std::uint32_t, 64> given;
+    std::size_t count = 0;
+    std::vector<std::uint32_t> more;
     for (std::size_t p = 0; p < m_parts.size(); ++p)
     {
         const auto fields = m_parts[p]->fields;
         for (std::size_t i = 0; m_seen[p].any() && i < fields.size() && i < kMaxFields; ++i)
             if (m_seen[p][i] && fields[i].omitDefault && m_object.dxfAtDefault(fields[i]))
-                m_object.residue().givenDefaults.push_back(static_cast<std::uint32_t>(p << 16 | i));
+            {
+                const auto place = static_cast<std::uint32_t>(p << 16 | i);
+                if (count < given.size())
+                    given[count++] = place;
+                else
+                    more.push_back(place);
+            }
+    }
+    if (count > 0)
+    {
+        std::vector<std::uint32_t>& kept = m_object.residue().givenDefaults;
+        kept.reserve(kept.size() + count + more.size());
+        kept.insert(kept.end(), given.begin(), given.begin() + count);
+        kept.insert(kept.end(), more.begin(), more.end());
     }
     if (AcDbObjectResidue* residue = m_object.m_residue.get())
     {

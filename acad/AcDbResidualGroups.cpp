@@ -6,7 +6,11 @@
 void AcDbResidualGroups::push(std::uint8_t part, std::uint8_t after, const DxfGroup& group)
 {
     if (!m_data)
+    {
         m_data = std::make_unique<Data>();
+        // As the store's entries: room for a few, given back by shrink.
+        m_data->places.reserve(8);
+    }
     m_data->groups.push(group);
     m_data->places.push_back(static_cast<std::uint16_t>(part << 8 | after));
 }
@@ -57,5 +61,7 @@ void AcDbResidualGroups::shrink()
     if (!m_data)
         return;
     m_data->groups.shrink();
-    m_data->places.shrink_to_fit();
+    // As the store's: a few places' room is not worth an allocation.
+    if (m_data->places.capacity() - m_data->places.size() > 16)
+        m_data->places.shrink_to_fit();
 }

@@ -10,6 +10,13 @@ namespace
 constexpr std::size_t kMostBytes = std::numeric_limits<std::uint32_t>::max();
 // A block's size once the first has grown to it.
 constexpr std::size_t kBlockBytes = 64 * 1024;
+// The first block's room at its first value, and the entries' at the first
+// group: most stores keep a few groups, and growing from one by doubling
+// took an allocation for each step.
+constexpr std::size_t kFirstBytes = 64;
+constexpr std::size_t kFirstEntries = 8;
+// The most room shrink leaves in the entries and in the last block.
+constexpr std::size_t kKeptRoom = 32;
 
 bool HasText(DxfValueKind kind) noexcept
 {
@@ -19,25 +26,33 @@ bool HasText(DxfValueKind kind) noexcept
 
 void DxfGroupStore::makeRoom(std::size_t n)
 {
-    if (!m_blocks.empty())
+    std::string& block = last();
+    // The first block grows as a string does up to a block's size; the
+    // first value gives it room for a few more, as an object's groups come
+    // one by one.
+    if (m_blocks.empty())
     {
-        std::string& last = m_blocks.back();
-        // The first block grows as a string does up to a block's size.
-        if (last.size() + n <= std::max(last.capacity(), m_blocks.size() == 1 ? kBlockBytes : 0))
+        if (m_size == 0)
+        {
+            block.reserve(std::max(n, kFirstBytes));
             return;
-        // Closed: what it did not fill is given back.
-        if (last.capacity() - last.size() > kBlockBytes / 16)
-            last.shrink_to_fit();
+        }
+        if (block.size() + n <= std::max(block.capacity(), kBlockBytes))
+            return;
     }
-    const bool first = m_blocks.empty();
+    else if (block.size() + n <= block.capacity())
+        return;
+    // Closed: what it did not fill is given back.
+    if (block.capacity() - block.size() > kBlockBytes / 16)
+        block.shrink_to_fit();
     m_starts.push_back(static_cast<std::uint32_t>(m_size));
-    m_blocks.emplace_back().reserve(first ? n : std::max(n, kBlockBytes));
+    m_blocks.emplace_back().reserve(std::max(n, kBlockBytes));
 }
 
 void DxfGroupStore::append(const char* bytes, std::size_t n)
 {
     makeRoom(n);
-    m_blocks.back().append(bytes, n);
+    last().append(bytes, n);
     m_size += n;
 }
 
@@ -45,6 +60,8 @@ const char* DxfGroupStore::at(std::uint32_t offset) const noexcept
 {
     // The last block that starts at or before the offset (a value of no
     // bytes may start where a block ends).
+    if (m_starts.empty() || offset < m_starts.front())
+        return m_first.data() + offset;
     const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
     const std::size_t block = static_cast<std::size_t>(next - m_starts.begin()) - 1;
     return m_blocks[block].data() + (offset - m_starts[block]);
@@ -75,6 +92,8 @@ void DxfGroupStore::push(const DxfGroup& group)
         std::memcpy(value, &group.integer, sizeof value); // a real's bits too
         append(value, sizeof value);
     }
+    if (m_entries.capacity() == 0)
+        m_entries.reserve(kFirstEntries);
     m_entries.push_back(e);
 }
 
@@ -127,6 +146,7 @@ std::vector<DxfGroup> DxfGroupStore::groups() const
 void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 {
     m_entries.clear();
+    m_first.clear();
     m_blocks.clear();
     m_starts.clear();
     m_size = 0;
@@ -138,9 +158,12 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 
 void DxfGroupStore::shrink()
 {
-    m_entries.shrink_to_fit();
-    if (!m_blocks.empty())
-        m_blocks.back().shrink_to_fit();
+    // A few bytes of room are kept: giving them back took an allocation for
+    // each of the many small stores an object's residual groups make.
+    if ((m_entries.capacity() - m_entries.size()) * sizeof(Entry) > kKeptRoom)
+        m_entries.shrink_to_fit();
+    if (last().capacity() - last().size() > kKeptRoom)
+        last().shrink_to_fit();
     m_blocks.shrink_to_fit();
     m_starts.shrink_to_fit();
     m_long.shrink_to_fit();

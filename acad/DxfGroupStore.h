@@ -50,6 +50,11 @@ private:
     }
     // The bytes of the value at the offset, in the one block that holds them.
     [[nodiscard]] const char* at(std::uint32_t offset) const noexcept;
+    // The block values go into now.
+    [[nodiscard]] std::string& last() noexcept
+    {
+        return m_blocks.empty() ? m_first : m_blocks.back();
+    }
     // Room in the last block for a value of n bytes, a block of its own
     // when it has none; no value spans two blocks.
     void makeRoom(std::size_t n);
@@ -57,12 +62,15 @@ private:
     [[nodiscard]] const std::string& longText(std::size_t i) const;
 
     std::vector<Entry> m_entries;
-    // Numbers as their eight bytes, texts and chunks as they are. Past the
-    // first, every block is made at its full size, so that a large run of
-    // groups (an xrecord of a hundred kilobytes of chunks) is never copied
-    // into a block twice its size and then into one its size.
+    // Numbers as their eight bytes, texts and chunks as they are: the first
+    // block, which most stores (a few groups of an object) never leave, then
+    // the others. Past the first, every block is made at its full size, so
+    // that a large run of groups (an xrecord of a hundred kilobytes of
+    // chunks) is never copied into a block twice its size and then into one
+    // its size.
+    std::string m_first;
     std::vector<std::string> m_blocks;
-    // Where each block starts, the blocks taken one after another.
+    // Where each block of m_blocks starts, the blocks taken one after another.
     std::vector<std::uint32_t> m_starts;
     std::size_t m_size = 0; // the bytes of all blocks
     // Texts that would take the blocks past what an offset reaches, by their

@@ -49,11 +49,14 @@ bool XMFCFileLogAppender::Append(int level, const std::string& message)
     std::string line;
     if (!FormatLine(level, message, line))
         return false;
+    line += "\r\n";
 
     try
     {
-        // The folders may have been removed since the last record.
-        ::MakeSureDirectoryPathExists(m_filePath);
+        // A file that opens has its folders; only when it does not may they
+        // have been removed since the last record. Making sure of them first
+        // every time cost more than the rest of the record (a call into the
+        // system per folder of the path).
         if (!m_file.Open(m_filePath, CFile::modeReadWrite))
         {
             ::MakeSureDirectoryPathExists(m_filePath);
@@ -70,8 +73,8 @@ bool XMFCFileLogAppender::Append(int level, const std::string& message)
         }
 
         m_file.SeekToEnd();
+        // The line and its end in one write, so that no reader sees half a record.
         m_file.Write(line.data(), static_cast<UINT>(line.size()));
-        m_file.Write("\r\n", 2);
         m_file.Close();
         m_justCreated = false;
         return true;

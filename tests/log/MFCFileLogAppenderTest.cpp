@@ -172,4 +172,19 @@ TEST_F(MFCFileLogAppenderTest, RecordLostWhenFileCannotBeCreated)
     EXPECT_TRUE(appender->Append(100, "below the threshold"));
 }
 
+TEST_F(MFCFileLogAppenderTest, RecordAfterItsFoldersWereRemovedMakesThemAgain)
+{
+    const std::string folder = m_folder.Path("a");
+    const std::string path = m_folder.Path("a\\b\\errorlog.err");
+    auto appender = MakeAppender(path);
+    ASSERT_TRUE(appender->Append(400, "before"));
+
+    // Another program clears the temporary folder between two records.
+    ASSERT_TRUE(::DeleteFileA(path.c_str()));
+    ASSERT_TRUE(::RemoveDirectoryA((folder + "\\b").c_str()));
+    ASSERT_TRUE(::RemoveDirectoryA(folder.c_str()));
+    EXPECT_TRUE(appender->Append(400, "after"));
+    EXPECT_EQ(logtest::ReadFileBytes(path), Record("error  ", "after"));
+}
+
 } // namespace
