@@ -367,10 +367,12 @@ TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
                                       G::Int(90, 512),
                                       G::Int(91, 0),
                                       G::Text(1, "")};
-    // Top, horizontal inside, bottom, left, vertical inside, right.
-    const std::int64_t weights[6] = {-2, 30, -2, -2, -2, 50};
-    const std::int64_t visible[6] = {1, 0, 1, 1, 1, 1};
-    const std::int64_t colors[6] = {0, 5, 0, 0, 0, 6};
+    // Top, horizontal inside, bottom, left, vertical inside, right: the
+    // edge 0x20 is the right one, 2 the horizontal inside one, as the
+    // tables' cells of the samples give them.
+    const std::int64_t weights[6] = {-2, 50, -2, -2, -2, 30};
+    const std::int64_t visible[6] = {1, 1, 1, 1, 1, 0};
+    const std::int64_t colors[6] = {0, 6, 0, 0, 0, 5};
     for (int i = 0; i < 6; ++i)
         for (const G& g :
              {G::Int(274 + i, weights[i]), G::Int(284 + i, visible[i]), G::Int(64 + i, colors[i])})
@@ -639,11 +641,24 @@ TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
                                           G::Real(11, 1),
                                           G::Real(21, 0),
                                           G::Real(31, 0),
+                                          G::Int(90, 38 | 0x10),
                                           G::Int(91, c.rows),
-                                          G::Int(92, 1)};
+                                          G::Int(92, 1),
+                                          G::Int(93, 0),
+                                          G::Int(94, 0),
+                                          G::Int(95, 0),
+                                          G::Int(96, 0)};
         for (int i = 0; i < c.rows; ++i)
             expected.push_back(G::Real(141, 7.5));
         expected.push_back(G::Real(142, 34));
+        // Each row's cell of a text, without overrides, in the older form.
+        for (int i = 0; i < c.rows; ++i)
+            for (const DxfGroup& g :
+                 {G::Int(171, 1), G::Int(172, 0), G::Int(173, 0), G::Int(174, 0), G::Int(175, 1),
+                  G::Int(176, 1), G::Int(91, 0), G::Int(178, 0), G::Real(145, 0), G::Int(92, 0),
+                  G::Text(301, "CELL_VALUE"), G::Int(93, 0), G::Int(90, 4), G::Text(1, "A"),
+                  G::Int(94, 0), G::Text(300, ""), G::Text(302, "A"), G::Text(304, "ACVALUE_END")})
+                expected.push_back(g);
         EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "") << release;
     }
 }
