@@ -434,6 +434,32 @@ void SpatialFilter(F& f)
     f.commonHandles();
 }
 
+// An underlay's definition: the file it shows and the sheet or page of it.
+void UnderlayDefinition(F& f)
+{
+    f.marker("AcDbUnderlayDefinition");
+    f.string(1, f.text());
+    f.string(2, f.text());
+    f.commonHandles();
+}
+
+// What names the block a dynamic block's reference is drawn from: its
+// version, and the block.
+void BlockRepresentationData(F& f)
+{
+    f.marker("AcDbBlockRepresentationData");
+    f.integer(70, f.r().BS());
+    f.commonHandles();
+    f.reference(340, f.handle());
+}
+
+void DynamicBlockPurgePreventer(F& f)
+{
+    f.marker("AcDbDynamicBlockPurgePreventer");
+    f.integer(70, f.r().BS());
+    f.commonHandles();
+}
+
 constexpr DwgTypeLayout kLayouts[] = {
     {0, "SPATIAL_FILTER", false, &SpatialFilter},
     {0, "IMAGEDEF", false, &ImageDef},
@@ -455,6 +481,11 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0, "DICTIONARYVAR", false, &DictionaryVar},
     {0, "SCALE", false, &Scale},
     {0, "SORTENTSTABLE", false, &SortentsTable},
+    {0, "PDFDEFINITION", false, &UnderlayDefinition},
+    {0, "DWFDEFINITION", false, &UnderlayDefinition},
+    {0, "DGNDEFINITION", false, &UnderlayDefinition},
+    {0, "ACDB_BLOCKREPRESENTATION_DATA", false, &BlockRepresentationData},
+    {0, "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", false, &DynamicBlockPurgePreventer},
 };
 } // namespace
 
