@@ -460,6 +460,18 @@ void DynamicBlockPurgePreventer(F& f)
     f.commonHandles();
 }
 
+// A list of references to objects (of an external reference's).
+void IdBuffer(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.marker("AcDbIdBuffer");
+    (void)r.RC(); // 0 in every file
+    const std::int32_t ids = f.handleCount(r.BL());
+    f.commonHandles();
+    for (std::int32_t i = 0; i < ids; ++i)
+        f.reference(330, f.handle());
+}
+
 constexpr DwgTypeLayout kLayouts[] = {
     {0, "SPATIAL_FILTER", false, &SpatialFilter},
     {0, "IMAGEDEF", false, &ImageDef},
@@ -481,6 +493,7 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0, "DICTIONARYVAR", false, &DictionaryVar},
     {0, "SCALE", false, &Scale},
     {0, "SORTENTSTABLE", false, &SortentsTable},
+    {0, "IDBUFFER", false, &IdBuffer},
     {0, "PDFDEFINITION", false, &UnderlayDefinition},
     {0, "DWFDEFINITION", false, &UnderlayDefinition},
     {0, "DGNDEFINITION", false, &UnderlayDefinition},

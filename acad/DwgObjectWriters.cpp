@@ -347,6 +347,17 @@ void SpatialFilter(F& f)
         w.BD(f.real(40, i % 12 % 5 == 0 ? 1.0 : 0.0));
 }
 
+void IdBuffer(F& f)
+{
+    DwgBitWriter& w = f.w();
+    f.part("AcDbIdBuffer");
+    w.RC(0);
+    const std::size_t ids = f.count(330);
+    w.BL(static_cast<std::int32_t>(ids));
+    for (std::size_t i = 0; i < ids; ++i)
+        f.handle(kSoftPointer, f.reference(330));
+}
+
 void UnderlayDefinition(F& f)
 {
     f.part("AcDbUnderlayDefinition");
@@ -383,6 +394,7 @@ constexpr DwgTypeWriter kWriters[] = {
     {"DICTIONARYVAR", 0, false, &DictionaryVar},
     {"SCALE", 0, false, &Scale},
     {"SORTENTSTABLE", 0, false, &SortentsTable},
+    {"IDBUFFER", 0, false, &IdBuffer},
     {"PDFDEFINITION", 0, false, &UnderlayDefinition},
     {"DWFDEFINITION", 0, false, &UnderlayDefinition},
     {"DGNDEFINITION", 0, false, &UnderlayDefinition},
