@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -47,15 +48,29 @@ DwgCellStyle WithData(std::int32_t overrides)
     return s;
 }
 
-std::vector<DxfGroup> EmptyValue()
+// A value's groups: a text's (type 4) where text is not empty.
+std::vector<DxfGroup> Value(std::int32_t flags, std::int32_t type, const std::string& text = "")
 {
-    return {G::Text(301, "CELL_VALUE"),
-            G::Int(93, 7),
-            G::Int(90, 0),
-            G::Int(94, 0),
-            G::Text(300, ""),
-            G::Text(302, ""),
-            G::Text(304, "ACVALUE_END")};
+    std::vector<DxfGroup> value = {G::Text(301, "CELL_VALUE"), G::Int(93, flags), G::Int(90, type)};
+    if (!text.empty())
+        value.push_back(G::Text(1, text));
+    for (const G& g :
+         {G::Int(94, 0), G::Text(300, ""), G::Text(302, text), G::Text(304, "ACVALUE_END")})
+        value.push_back(g);
+    return value;
+}
+
+// A cell's groups up to its rotation.
+struct Head
+{
+    std::int32_t type = 1, edges = 0, merged = 0, fit = 0, width = 1, flags = 0;
+};
+
+std::vector<DxfGroup> CellHead(const Head& h)
+{
+    return {G::Int(171, h.type), G::Int(172, h.edges), G::Int(173, h.merged),
+            G::Int(174, h.fit),  G::Int(175, h.width), G::Int(176, 1),
+            G::Int(91, h.flags), G::Int(178, 0),       G::Real(145, 0)};
 }
 
 // A title row of a field merged over both columns (its row's alignment and
@@ -124,51 +139,25 @@ TEST(DwgTableCells, RowsOverridesAreTheirKindsInTheTable)
 TEST(DwgTableCells, CellsAreGivenRowByRowInTheOlderForm)
 {
     const OlderForm form = Groups(TwoByTwo());
-    std::vector<DxfGroup> expected = {// The field, merged over two columns.
-                                      G::Int(171, 1),      G::Int(172, 0), G::Int(173, 0),
-                                      G::Int(174, 0),      G::Int(175, 2), G::Int(176, 1),
-                                      G::Int(91, 0),       G::Int(178, 0), G::Real(145, 0),
-                                      G::Text(344, "900"), G::Int(92, 0)};
+    std::vector<DxfGroup> expected;
     auto add = [&](std::vector<DxfGroup> groups)
     { expected.insert(expected.end(), groups.begin(), groups.end()); };
-    add(EmptyValue());
-    // The cell merged into it.
-    add({G::Int(171, 1), G::Int(172, 0), G::Int(173, 1), G::Int(174, 0), G::Int(175, 1),
-         G::Int(176, 1), G::Int(91, 0), G::Int(178, 0), G::Real(145, 0), G::Int(92, 0)});
-    add(EmptyValue());
+    // The field, merged over two columns, and the cell merged into it.
+    add(CellHead({.width = 2}));
+    add({G::Text(344, "900"), G::Int(92, 0)});
+    add(Value(7, 0));
+    add(CellHead({.merged = 1}));
+    add({G::Int(92, 0)});
+    add(Value(7, 0));
     // The block, fitted to its cell, with its attribute.
-    add({G::Int(171, 2),      G::Int(172, 0),
-         G::Int(173, 0),      G::Int(174, 1),
-         G::Int(175, 1),      G::Int(176, 1),
-         G::Int(91, 0),       G::Int(178, 0),
-         G::Real(145, 0),     G::Text(340, "570"),
-         G::Real(144, 0.25),  G::Int(179, 1),
-         G::Text(331, "910"), G::Text(300, "X-1"),
-         G::Int(92, 0),       G::Text(301, "CELL_VALUE"),
-         G::Int(93, 1),       G::Int(90, 4),
-         G::Int(94, 0),       G::Text(300, ""),
-         G::Text(302, ""),    G::Text(304, "ACVALUE_END")});
+    add(CellHead({.type = 2, .fit = 1}));
+    add({G::Text(340, "570"), G::Real(144, 0.25), G::Int(179, 1), G::Text(331, "910"),
+         G::Text(300, "X-1"), G::Int(92, 0)});
+    add(Value(1, 4));
     // The text: its kind of value (0x40000), colour (0x8) and style (0x10).
-    add({G::Int(171, 1),
-         G::Int(172, 0),
-         G::Int(173, 0),
-         G::Int(174, 0),
-         G::Int(175, 1),
-         G::Int(176, 1),
-         G::Int(91, 0x40000 | 0x8 | 0x10),
-         G::Int(178, 0),
-         G::Real(145, 0),
-         G::Int(64, 5),
-         G::Text(7, "11"),
-         G::Int(92, 0),
-         G::Text(301, "CELL_VALUE"),
-         G::Int(93, 6),
-         G::Int(90, 4),
-         G::Text(1, "Chair"),
-         G::Int(94, 0),
-         G::Text(300, ""),
-         G::Text(302, "Chair"),
-         G::Text(304, "ACVALUE_END")});
+    add(CellHead({.flags = 0x40000 | 0x8 | 0x10}));
+    add({G::Int(64, 5), G::Text(7, "11"), G::Int(92, 0)});
+    add(Value(6, 4, "Chair"));
     EXPECT_EQ(DwgGroupsDifference(expected, form.cells), "");
 }
 
@@ -189,19 +178,9 @@ TEST(DwgTableCells, BordersAreTheOverriddenEdges)
     s.borders[2] = {0x1 | 0x4 | 0x20, 50, true, {}}; // bottom: only what the older form lacks
     s.borders[1] = {0x2, 70, true, {}};              // inside: no edge of a cell's
     const OlderForm form = Groups(c);
-    const std::vector<DxfGroup> expected = {G::Int(171, 1),
-                                            G::Int(172, 1 | 2),
-                                            G::Int(173, 0),
-                                            G::Int(174, 0),
-                                            G::Int(175, 1),
-                                            G::Int(176, 1),
-                                            G::Int(91, 0x40 | 0x400 | 0x8000),
-                                            G::Int(178, 0),
-                                            G::Real(145, 0),
-                                            G::Int(285, 1),
-                                            G::Int(279, 40),
-                                            G::Int(69, 63),
-                                            G::Int(92, 0)};
+    std::vector<DxfGroup> expected = CellHead({.edges = 1 | 2, .flags = 0x40 | 0x400 | 0x8000});
+    for (const G& g : {G::Int(285, 1), G::Int(279, 40), G::Int(69, 63), G::Int(92, 0)})
+        expected.push_back(g);
     std::vector<DxfGroup> cell(form.cells.begin(), form.cells.begin() + 13);
     EXPECT_EQ(DwgGroupsDifference(expected, cell), "");
 }
