@@ -509,7 +509,7 @@ struct NewerEntity
 struct NewerTable : NewerEntity
 {
     NewerTable(AcDb::AcDbDwgVersion version, double sx, double sy, double sz, int rows,
-               int rowsGiven)
+               int rowsGiven, bool flowsUp = false)
         : NewerEntity("ACAD_TABLE", version)
     {
         data.BD3({774.5, 48.25, 1});
@@ -579,7 +579,10 @@ struct NewerTable : NewerEntity
         if (rowsGiven < rows)
             return;
         data.BL(0); // no fields
-        NoCellStyle(5);
+        if (flowsUp)
+            FlowingUp();
+        else
+            NoCellStyle(5);
         data.BL(0); // no merged cells
         handles.H(5, 0x87);
         data.BS(38);
@@ -599,6 +602,36 @@ struct NewerTable : NewerEntity
     {
         data.BL(type);
         data.BS(0);
+    }
+    // The table's cell style, overriding its flow to bottom to top.
+    void FlowingUp()
+    {
+        data.BL(5);
+        data.BS(1);
+        data.BL(0x10000);
+        data.BL(0x10000);
+        for (int i = 0; i < 2; ++i)
+        {
+            if (i == 1)
+            {
+                // The content format: no overrides, no data type, alignment.
+                for (std::int32_t v : {0, 0, 512, 0})
+                    data.BL(v);
+                strings.T("");
+                data.BD(0);
+                data.BD(1);
+                data.BL(1);
+            }
+            data.BS(0); // a colour word of none
+            data.BL(static_cast<std::int32_t>(0xC8000000));
+            data.RC(0);
+            if (i == 0)
+                data.BL(1); // its content flows
+        }
+        data.BD(0.18);
+        data.BS(0);         // no margins
+        data.BL(0);         // no borders
+        handles.H(5, 0x11); // its text style
     }
 };
 
@@ -660,6 +693,24 @@ TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
                   G::Int(94, 0), G::Text(300, ""), G::Text(302, "A"), G::Text(304, "ACVALUE_END")})
                 expected.push_back(g);
         EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "") << release;
+    }
+}
+
+// A table's flags give its downward direction but where its own cell style
+// turns its flow up.
+TEST(DwgNewerTypes, TablesFromR2010FlowingUpAreNotGivenDownward)
+{
+    for (bool up : {false, true})
+    {
+        NewerTable e(AcDb::kDHL_1032, 1, 1, 1, 1, 1, up);
+        std::int64_t flags = -1;
+        for (const DxfGroup& g : DwgOwnGroups(e.Decode()))
+            if (g.code == 90)
+            {
+                flags = g.AsInt();
+                break;
+            }
+        EXPECT_EQ(flags, up ? 38 : 38 | 0x10) << (up ? "up" : "down");
     }
 }
 
