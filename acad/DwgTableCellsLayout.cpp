@@ -227,10 +227,46 @@ void AddDwgTableOverrides(F& f, const DwgTableContent& c)
            [](const DwgCellStyle& s) { return DxfGroup::Int(170, s.alignment); });
     rowsOf(0x100000, kTextHeight,
            [](const DwgCellStyle& s) { return DxfGroup::Real(140, s.height); });
+    // The rows' borders their kinds override: a bit each of the title's,
+    // header's and data's six, for their colours, line weights and
+    // visibility, the values in the order of the bits.
+    struct BorderKind
+    {
+        std::int32_t property;
+        int codes[6];
+        DxfGroup (*value)(int code, const DwgCellStyle::Border& b);
+    };
+    static constexpr BorderKind kBorderKinds[] = {
+        {kBorderColor,
+         {64, 65, 66, 63, 68, 69},
+         [](int code, const DwgCellStyle::Border& b)
+         { return DxfGroup::Int(code, b.color.index); }},
+        {kBorderWeight,
+         {274, 275, 276, 277, 278, 279},
+         [](int code, const DwgCellStyle::Border& b) { return DxfGroup::Int(code, b.lineWeight); }},
+        {kBorderVisibility,
+         {284, 285, 286, 287, 288, 289},
+         [](int code, const DwgCellStyle::Border& b) { return DxfGroup::Int(code, b.visible); }},
+    };
+    std::uint32_t borderFlags[3] = {};
+    for (int kind = 0; kind < 3; ++kind)
+        for (int row = 0; row < 3; ++row)
+        {
+            const DwgTableLine* line = kinds[row];
+            if (!line || !line->style.hasData)
+                continue;
+            for (int place = 0; place < 6; ++place)
+            {
+                const DwgCellStyle::Border& b = line->style.borders[place];
+                if (!(b.overrides & kBorderKinds[kind].property))
+                    continue;
+                borderFlags[kind] |= 1u << (row * 6 + place);
+                values.push_back(kBorderKinds[kind].value(kBorderKinds[kind].codes[place], b));
+            }
+        }
     f.integer(93, static_cast<std::int32_t>(flags));
-    f.integer(94, 0);
-    f.integer(95, 0);
-    f.integer(96, 0);
+    for (int kind = 0; kind < 3; ++kind)
+        f.integer(94 + kind, static_cast<std::int32_t>(borderFlags[kind]));
     for (DxfGroup& g : values)
         f.add(std::move(g));
 }

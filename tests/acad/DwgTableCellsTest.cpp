@@ -93,8 +93,14 @@ DwgTableContent TwoByTwo()
     title.cells[0].contents.push_back(field);
     c.merged.push_back({0, 0, 0, 1});
 
+    // Its top border of a colour and weight of its own.
+    title.style.borders[0] = {0x2 | 0x8, 30, true, {5, -1}};
+
     DwgTableLine& data = c.rows[1];
     data.styleId = 3;
+    // The data rows' right border made invisible.
+    data.style = WithData(0);
+    data.style.borders[5] = {0x10, -2, false, {}};
     data.cells.resize(2);
     DwgCellContent block;
     block.type = DwgCellContent::kBlock;
@@ -126,13 +132,18 @@ DwgTableContent TwoByTwo()
 TEST(DwgTableCells, RowsOverridesAreTheirKindsInTheTable)
 {
     const OlderForm form = Groups(TwoByTwo());
-    // The title's content colour (0x20) and alignment (0x4000).
+    // The title's content colour (0x20) and alignment (0x4000); its top
+    // border's colour and weight (the first of eighteen bits), the data's
+    // right border's visibility (the data's sixth).
     const std::vector<DxfGroup> expected = {G::Int(93, 0x20 | 0x4000),
-                                            G::Int(94, 0),
-                                            G::Int(95, 0),
-                                            G::Int(96, 0),
+                                            G::Int(94, 0x1),
+                                            G::Int(95, 0x1),
+                                            G::Int(96, 1 << 17),
                                             G::Int(64, 3),
-                                            G::Int(170, 2)};
+                                            G::Int(170, 2),
+                                            G::Int(64, 5),
+                                            G::Int(274, 30),
+                                            G::Int(289, 0)};
     EXPECT_EQ(DwgGroupsDifference(expected, form.overrides), "");
 }
 
