@@ -16,7 +16,7 @@ using F = DwgObjectFields;
 constexpr std::int32_t kAlignment = 0x10, kContentColor = 0x20, kTextStyle = 0x40,
                        kTextHeight = 0x80, kAutoScale = 0x100, kBackground = 0x200,
                        kHorizontalMargins = 0x400 | 0x1000, kVerticalMargins = 0x800 | 0x2000,
-                       kValueKind = 0x1 | 0x2;
+                       kValueKind = 0x1 | 0x2, kFlowUp = 0x10000;
 // A border's overrides.
 constexpr std::int32_t kBorderWeight = 0x2, kBorderColor = 0x8, kBorderVisibility = 0x10;
 constexpr std::int16_t kNoColor = 257;
@@ -194,6 +194,11 @@ void AddDwgTableOverrides(F& f, const DwgTableContent& c)
     std::vector<DxfGroup> values;
     const DwgCellStyle& table = c.table;
     const std::int32_t own = table.hasData ? table.overrides : 0;
+    if (own & kFlowUp)
+    {
+        flags |= 0x4;
+        values.push_back(DxfGroup::Int(70, (table.mergeFlags & kFlowUp) != 0));
+    }
     if (own & kHorizontalMargins)
     {
         flags |= 0x8;

@@ -697,20 +697,24 @@ TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
 }
 
 // A table's flags give its downward direction but where its own cell style
-// turns its flow up.
+// turns its flow up, which its overrides then give.
 TEST(DwgNewerTypes, TablesFromR2010FlowingUpAreNotGivenDownward)
 {
     for (bool up : {false, true})
     {
         NewerTable e(AcDb::kDHL_1032, 1, 1, 1, 1, 1, up);
-        std::int64_t flags = -1;
+        std::int64_t flags = -1, overrides = -1, flow = -1;
         for (const DxfGroup& g : DwgOwnGroups(e.Decode()))
-            if (g.code == 90)
-            {
+            if (g.code == 90 && flags < 0)
                 flags = g.AsInt();
-                break;
-            }
+            else if (g.code == 93 && overrides < 0)
+                overrides = g.AsInt();
+            else if (g.code == 70)
+                flow = g.AsInt();
         EXPECT_EQ(flags, up ? 38 : 38 | 0x10) << (up ? "up" : "down");
+        // The override of the flow stands among the table's overrides.
+        EXPECT_EQ(overrides, up ? 0x4 : 0) << (up ? "up" : "down");
+        EXPECT_EQ(flow, up ? 1 : -1) << (up ? "up" : "down");
     }
 }
 
