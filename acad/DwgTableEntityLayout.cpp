@@ -1,8 +1,8 @@
-// The table entity in DWG up to R2007, read into the groups a DXF file
-// gives the same table: its block reference part, its flags, sizes and
+// The table entity in DWG, read into the groups a DXF file gives the same
+// table: up to R2007 its block reference part, its flags, sizes and
 // overrides of its style, then its cells with theirs (and from R2007 their
-// values); from R2010 its block reference part, and of the table content it
-// holds its rows' and columns' sizes and its style.
+// values); from R2010 its block reference part, and from the table content
+// it holds the same groups in the same older form.
 
 #include "acad/DwgCellStyle.h"
 #include "acad/DwgColorWord.h"
@@ -375,7 +375,8 @@ void Table(F& f)
 // its direction and breaks. The reference does not say where the block
 // reference part stands; the files give it first, as the older tables do,
 // and its handles first too. The content's handles stand in its order
-// behind them.
+// behind them. What the older form gives of the content comes from it
+// behind the rows' and columns' sizes (see DwgTableContentLayout.h).
 void TableFromR2010(F& f)
 {
     DwgBitReader& r = f.r();
