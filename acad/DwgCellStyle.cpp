@@ -7,14 +7,17 @@
 
 namespace
 {
-// The older form's place of a border by its edge flag; -1 for none.
+// The older form's place of a border by its edge flag; -1 for none. The
+// reference gives 2 as the right edge and 0x20 as the inside horizontal
+// one; the tables' cells give them the other way round (a cell's right
+// border that a DXF file gives overridden stands at 0x20).
 int BorderPlace(std::int32_t edge) noexcept
 {
     switch (edge)
     {
     case 1:
         return 0;
-    case 0x20:
+    case 2:
         return 1;
     case 4:
         return 2;
@@ -22,7 +25,7 @@ int BorderPlace(std::int32_t edge) noexcept
         return 3;
     case 0x10:
         return 4;
-    case 2:
+    case 0x20:
         return 5;
     default:
         return -1;
@@ -33,13 +36,13 @@ int BorderPlace(std::int32_t edge) noexcept
 void ReadDwgContentFormat(DwgObjectFields& f, DwgCellStyle& c)
 {
     DwgBitReader& r = f.r();
-    (void)r.BL(); // its overrides
-    (void)r.BL(); // its flags
+    c.formatOverrides = r.BL();
+    c.propertyFlags = r.BL();
     c.dataType = r.BL();
     c.unitType = r.BL();
     c.format = f.text();
-    (void)r.BD(); // rotation
-    (void)r.BD(); // a block's scale
+    c.rotation = r.BD();
+    c.blockScale = r.BD();
     c.alignment = r.BL();
     c.color = ReadDwgColorWord(f);
     c.height = r.BD();
@@ -53,7 +56,7 @@ DwgCellStyle ReadDwgCellStyle(DwgObjectFields& f)
     if (r.BS() == 0)
         return c;
     c.hasData = true;
-    (void)r.BL(); // its overrides
+    c.overrides = r.BL();
     c.mergeFlags = r.BL();
     c.background = ReadDwgColorWord(f);
     (void)r.BL(); // the content's layout
@@ -71,13 +74,14 @@ DwgCellStyle ReadDwgCellStyle(DwgObjectFields& f)
         if (edge == 0)
             continue;
         DwgCellStyle::Border b;
-        (void)r.BL(); // its overrides
+        b.overrides = r.BL();
         (void)r.BL(); // single or double
         b.color = ReadDwgColorWord(f);
         b.lineWeight = r.BL();
         b.visible = r.BL() == 0;
         (void)r.BD(); // a double line's spacing
         ++c.linetypes;
+        c.borderEdges |= edge;
         if (const int at = BorderPlace(edge); at >= 0)
             c.borders[at] = b;
     }

@@ -14,11 +14,18 @@ class DwgObjectFields;
 struct DwgCellStyle
 {
     std::int32_t id = 0;
+    // The properties it overrides of its base style (its own and its
+    // content format's), and the auto scale's bit of its flags.
+    std::int32_t overrides = 0;
+    std::int32_t formatOverrides = 0;
+    std::int32_t propertyFlags = 0;
     std::int32_t mergeFlags = 0;
     DwgColorWord background;
     std::int32_t dataType = 0;
     std::int32_t unitType = 0;
     std::string format;
+    double rotation = 0;
+    double blockScale = 1;
     double height = 0;
     std::int32_t alignment = 0;
     DwgColorWord color;
@@ -26,6 +33,8 @@ struct DwgCellStyle
     double margins[6] = {}; // vertical, horizontal, bottom, right, then the spacings
     struct Border
     {
+        // What it overrides: 0x2 its line weight, 0x8 colour, 0x10 visibility.
+        std::int32_t overrides = 0;
         std::int32_t lineWeight = -2; // by block
         bool visible = true;
         DwgColorWord color{0, -1};
@@ -33,6 +42,9 @@ struct DwgCellStyle
     // In the older form's order: top, horizontal inside, bottom, left,
     // vertical inside, right.
     Border borders[6];
+    // The edges whose borders it gives (1 top, 0x20 right, 4 bottom, 8
+    // left, 2 and 0x10 inside).
+    std::int32_t borderEdges = 0;
     bool hasData = false;
     int linetypes = 0;
 };

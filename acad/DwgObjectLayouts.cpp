@@ -434,6 +434,44 @@ void SpatialFilter(F& f)
     f.commonHandles();
 }
 
+// An underlay's definition: the file it shows and the sheet or page of it.
+void UnderlayDefinition(F& f)
+{
+    f.marker("AcDbUnderlayDefinition");
+    f.string(1, f.text());
+    f.string(2, f.text());
+    f.commonHandles();
+}
+
+// What names the block a dynamic block's reference is drawn from: its
+// version, and the block.
+void BlockRepresentationData(F& f)
+{
+    f.marker("AcDbBlockRepresentationData");
+    f.integer(70, f.r().BS());
+    f.commonHandles();
+    f.reference(340, f.handle());
+}
+
+void DynamicBlockPurgePreventer(F& f)
+{
+    f.marker("AcDbDynamicBlockPurgePreventer");
+    f.integer(70, f.r().BS());
+    f.commonHandles();
+}
+
+// A list of references to objects (of an external reference's).
+void IdBuffer(F& f)
+{
+    DwgBitReader& r = f.r();
+    f.marker("AcDbIdBuffer");
+    (void)r.RC(); // 0 in every file
+    const std::int32_t ids = f.handleCount(r.BL());
+    f.commonHandles();
+    for (std::int32_t i = 0; i < ids; ++i)
+        f.reference(330, f.handle());
+}
+
 constexpr DwgTypeLayout kLayouts[] = {
     {0, "SPATIAL_FILTER", false, &SpatialFilter},
     {0, "IMAGEDEF", false, &ImageDef},
@@ -455,6 +493,12 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0, "DICTIONARYVAR", false, &DictionaryVar},
     {0, "SCALE", false, &Scale},
     {0, "SORTENTSTABLE", false, &SortentsTable},
+    {0, "IDBUFFER", false, &IdBuffer},
+    {0, "PDFDEFINITION", false, &UnderlayDefinition},
+    {0, "DWFDEFINITION", false, &UnderlayDefinition},
+    {0, "DGNDEFINITION", false, &UnderlayDefinition},
+    {0, "ACDB_BLOCKREPRESENTATION_DATA", false, &BlockRepresentationData},
+    {0, "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", false, &DynamicBlockPurgePreventer},
 };
 } // namespace
 

@@ -347,6 +347,37 @@ void SpatialFilter(F& f)
         w.BD(f.real(40, i % 12 % 5 == 0 ? 1.0 : 0.0));
 }
 
+void IdBuffer(F& f)
+{
+    DwgBitWriter& w = f.w();
+    f.part("AcDbIdBuffer");
+    w.RC(0);
+    const std::size_t ids = f.count(330);
+    w.BL(static_cast<std::int32_t>(ids));
+    for (std::size_t i = 0; i < ids; ++i)
+        f.handle(kSoftPointer, f.reference(330));
+}
+
+void UnderlayDefinition(F& f)
+{
+    f.part("AcDbUnderlayDefinition");
+    f.text(f.string(1));
+    f.text(f.string(2));
+}
+
+void BlockRepresentationData(F& f)
+{
+    f.part("AcDbBlockRepresentationData");
+    f.w().BS(static_cast<std::int16_t>(f.integer(70, 1)));
+    f.handle(kHardPointer, f.reference(340));
+}
+
+void DynamicBlockPurgePreventer(F& f)
+{
+    f.part("AcDbDynamicBlockPurgePreventer");
+    f.w().BS(static_cast<std::int16_t>(f.integer(70, 1)));
+}
+
 constexpr DwgTypeWriter kWriters[] = {
     {"SPATIAL_FILTER", 0, false, &SpatialFilter},
     {"IMAGEDEF", 0, false, &ImageDef},
@@ -363,6 +394,12 @@ constexpr DwgTypeWriter kWriters[] = {
     {"DICTIONARYVAR", 0, false, &DictionaryVar},
     {"SCALE", 0, false, &Scale},
     {"SORTENTSTABLE", 0, false, &SortentsTable},
+    {"IDBUFFER", 0, false, &IdBuffer},
+    {"PDFDEFINITION", 0, false, &UnderlayDefinition},
+    {"DWFDEFINITION", 0, false, &UnderlayDefinition},
+    {"DGNDEFINITION", 0, false, &UnderlayDefinition},
+    {"ACDB_BLOCKREPRESENTATION_DATA", 0, false, &BlockRepresentationData},
+    {"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", 0, false, &DynamicBlockPurgePreventer},
 };
 } // namespace
 

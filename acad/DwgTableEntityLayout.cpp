@@ -1,18 +1,18 @@
-// The table entity in DWG up to R2007, read into the groups a DXF file
-// gives the same table: its block reference part, its flags, sizes and
+// The table entity in DWG, read into the groups a DXF file gives the same
+// table: up to R2007 its block reference part, its flags, sizes and
 // overrides of its style, then its cells with theirs (and from R2007 their
-// values); from R2010 its block reference part, and of the table content it
-// holds its rows' and columns' sizes and its style.
+// values); from R2010 its block reference part, and from the table content
+// it holds the same groups in the same older form.
 
 #include "acad/DwgCellStyle.h"
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgTableContentLayout.h"
 #include "acad/DwgText.h"
 #include "acad/DwgTypeLayouts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,84 +55,6 @@ constexpr Border kBorders[] = {
     {0x100, 0x1000, 0x10000, 66, 276, 286},
     {0x200, 0x2000, 0x20000, 68, 278, 288},
 };
-
-// A text value of R2007 on: its byte count and its UTF-16 characters,
-// ended by a 0, in the data.
-std::string Utf16Value(F& f)
-{
-    DwgBitReader& r = f.r();
-    const std::int32_t size = f.count(r.BL(), 8);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    r.bytes(bytes.data(), bytes.size());
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    while (!text.empty() && text.back() == 0)
-        text.pop_back();
-    return DwgUtf16ToUtf8(text);
-}
-
-// A cell's value (R2007 on), nested as a DXF file gives it.
-void CellValue(F& f)
-{
-    DwgBitReader& r = f.r();
-    f.string(301, "CELL_VALUE");
-    const std::int32_t flags = r.BL();
-    f.integer(93, flags);
-    const std::int32_t type = r.BL();
-    f.integer(90, type);
-    // A value of the general kind holds no data of its own.
-    if (!(flags & 0x1))
-        switch (type)
-        {
-        case 0:
-            (void)r.BL();
-            break;
-        case 1:
-            f.integer(91, r.BL());
-            break;
-        case 2:
-            f.real(140, r.BD());
-            break;
-        case 4:
-            f.string(1, f.r2007() ? Utf16Value(f) : f.text());
-            break;
-        case 8:
-        case 16:
-        case 32:
-        {
-            // A date's 64-bit value, or a point's two or three reals.
-            const std::int32_t size = f.count(r.BL(), 8);
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-            r.bytes(bytes.data(), bytes.size());
-            if (type == 8)
-            {
-                f.integer(92, size);
-                std::string hex;
-                for (std::uint8_t b : bytes)
-                    hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
-                f.string(310, std::move(hex));
-            }
-            else
-            {
-                const std::size_t n = type == 16 ? 2 : 3;
-                if (bytes.size() != n * 8)
-                    throw DwgReadError("a cell's point of another size");
-                double xyz[3] = {};
-                for (std::size_t i = 0; i < n; ++i)
-                    std::memcpy(&xyz[i], bytes.data() + i * 8, 8);
-                f.point(11, AcGePoint3d(xyz[0], xyz[1], xyz[2]));
-            }
-            break;
-        }
-        default:
-            throw DwgReadError("a cell's value of a kind this reader does not read");
-        }
-    f.integer(94, r.BL());
-    f.string(300, f.text());
-    f.string(302, f.text());
-    f.string(304, "ACVALUE_END");
-}
 
 // What one cell needs from the handle stream.
 struct CellHandles
@@ -178,6 +100,8 @@ CellHandles Cell(F& f)
                 f.string(300, f.text());
             }
         }
+        else if (f.r2007())
+            f.integer(179, 0); // which a DXF file of R2007 gives for none too
     }
     else if (!f.r2007())
         f.string(1, f.text()); // from R2007 the cell's value gives it
@@ -219,17 +143,28 @@ CellHandles Cell(F& f)
             if (flags & b.weight)
                 borders[i].push_back(DxfGroup::Int(b.weightCode, r.BS()));
             borders[i].insert(borders[i].end(), colour.begin(), colour.end());
+            // A DXF file gives a border's visibility only where it is not 0.
             if (flags & b.visible)
-                borders[i].push_back(DxfGroup::Int(b.visibleCode, r.BS()));
+                if (const std::int16_t visible = r.BS(); visible != 0)
+                    borders[i].push_back(DxfGroup::Int(b.visibleCode, visible));
         }
         for (std::size_t i : {1, 2, 3, 0})
             for (DxfGroup& g : borders[i])
                 f.add(std::move(g));
     }
+    else if (f.r2007())
+    {
+        // A DXF file of R2007 gives a cell's flags without overrides too.
+        f.insert(flagsAt, DxfGroup::Int(91, 0));
+        f.insert(flagsAt + 1, DxfGroup::Int(178, 0));
+        handles.contentAt += 2;
+        for (std::size_t& at : handles.attributesAt)
+            at += 2;
+    }
     if (f.r2007())
     {
         f.integer(92, r.BL());
-        CellValue(f);
+        ReadDwgCellValue(f);
     }
     return handles;
 }
@@ -435,148 +370,13 @@ void Table(F& f)
     f.record().handleNames.push_back(7);
 }
 
-// A value of the table content's, read past: a cell's, or a custom data
-// item's, whose groups the older form of a DXF file does not give.
-void SkipValue(F& f)
-{
-    const std::size_t at = f.mark();
-    CellValue(f);
-    f.record().groups.resize(at);
-}
-
-// A custom data collection: its items' names and values.
-void SkipCustomData(F& f)
-{
-    DwgBitReader& r = f.r();
-    (void)r.BL(); // a custom number
-    const std::int32_t items = f.count(r.BL(), 8);
-    for (std::int32_t i = 0; i < items; ++i)
-    {
-        (void)f.text();
-        SkipValue(f);
-    }
-}
-
-// A cell style the content gives (a column's, row's, cell's or the
-// table's) with the handles it names, read past.
-void SkipCellStyle(F& f)
-{
-    const DwgCellStyle style = ReadDwgCellStyle(f);
-    (void)ReadDwgCellStyleHandles(f, style);
-}
-
-// A cell of the table content: its state and custom data, its linked data,
-// its contents (values, fields or blocks with their attributes, and their
-// own formats), its cell style and its content's geometry.
-void SkipCell(F& f)
-{
-    DwgBitReader& r = f.r();
-    (void)r.BL();   // its state
-    (void)f.text(); // its tooltip
-    SkipCustomData(f);
-    if (r.BL() != 0)
-    {
-        (void)f.handle(); // the data link
-        (void)r.BL();     // its rows,
-        (void)r.BL();     // columns
-        (void)r.BL();
-    }
-    const std::int32_t contents = f.count(r.BL(), 4);
-    for (std::int32_t i = 0; i < contents; ++i)
-    {
-        const std::int32_t type = r.BL();
-        if (type == 1)
-            SkipValue(f);
-        else if (type == 2 || type == 4)
-            (void)f.handle(); // the field or the block
-        const std::int32_t attributes = f.count(r.BL(), 2);
-        for (std::int32_t j = 0; j < attributes; ++j)
-        {
-            (void)f.handle(); // its definition
-            (void)f.text();
-            (void)r.BL(); // its index
-        }
-        if (r.BS() != 0)
-        {
-            DwgCellStyle format;
-            ReadDwgContentFormat(f, format);
-            (void)f.handle(); // its text style
-        }
-    }
-    SkipCellStyle(f);
-    (void)r.BL(); // its cell style's id
-    if (r.BL() != 0)
-    {
-        (void)r.BL();
-        (void)r.BD();
-        (void)r.BD();
-        const std::int32_t geometry = r.BL();
-        (void)f.handle();
-        if (geometry != 0)
-        {
-            (void)r.BD3(); // to its top left,
-            (void)r.BD3(); // its centre
-            for (int i = 0; i < 4; ++i)
-                (void)r.BD(); // the content's and the cell's width and height
-            (void)r.BL();
-        }
-    }
-}
-
-// What the older form's groups take of the table content.
-struct TableContent
-{
-    std::vector<double> widths, heights;
-    std::uint64_t style = 0;
-};
-
-// The table content the table holds from R2010 (the separate table content
-// object's fields, without its common data), with its handles: its
-// columns, rows with their cells, fields, the table's cell style, merged
-// ranges and table style.
-TableContent ReadTableContent(F& f)
-{
-    DwgBitReader& r = f.r();
-    TableContent content;
-    (void)f.text(); // its name
-    (void)f.text(); // and description
-    const std::int32_t columns = f.count(r.BL(), 8);
-    for (std::int32_t i = 0; i < columns; ++i)
-    {
-        (void)f.text(); // its name
-        SkipCustomData(f);
-        SkipCellStyle(f);
-        (void)r.BL(); // its cell style's id
-        content.widths.push_back(r.BD());
-    }
-    const std::int32_t rows = f.count(r.BL(), 8);
-    for (std::int32_t i = 0; i < rows; ++i)
-    {
-        const std::int32_t cells = f.count(r.BL(), 8);
-        for (std::int32_t j = 0; j < cells; ++j)
-            SkipCell(f);
-        SkipCustomData(f);
-        SkipCellStyle(f);
-        (void)r.BL(); // its cell style's id
-        content.heights.push_back(r.BD());
-    }
-    const std::int32_t fields = f.handleCount(r.BL());
-    for (std::int32_t i = 0; i < fields; ++i)
-        (void)f.handle();
-    SkipCellStyle(f); // the table's
-    const std::int32_t merged = f.count(r.BL(), 8);
-    for (std::int64_t i = 0; i < std::int64_t(merged) * 4; ++i)
-        (void)r.BL(); // top, left, bottom, right
-    content.style = f.handle();
-    return content;
-}
-
 // From R2010 the table holds its content (rows, columns, cells) in the
 // form of a table content object, between its block reference part and
 // its direction and breaks. The reference does not say where the block
 // reference part stands; the files give it first, as the older tables do,
 // and its handles first too. The content's handles stand in its order
-// behind them.
+// behind them. What the older form gives of the content comes from it
+// behind the rows' and columns' sizes (see DwgTableContentLayout.h).
 void TableFromR2010(F& f)
 {
     DwgBitReader& r = f.r();
@@ -593,9 +393,18 @@ void TableFromR2010(F& f)
         (void)r.B();
     else
         (void)r.BL();
-    const TableContent content = ReadTableContent(f);
-    (void)r.BS();
+    const DwgTableContent content = ReadDwgTableContent(f);
+    // The reference leaves this unnamed; the files give here the flags a
+    // DXF file gives in 90 (has a block, title suppressed), but the bit of
+    // a downward direction only where the table's cell style holds data. A
+    // DXF file gives it from the direction the table flows in: down but
+    // where the table's own style turns it up.
+    std::int32_t valueFlags = r.BS() & ~0x10;
+    const DwgCellStyle& own = content.table;
+    if (!(own.hasData && (own.overrides & 0x10000) && (own.mergeFlags & 0x10000)))
+        valueFlags |= 0x10;
     f.point(11, r.BD3());
+    f.integer(90, valueFlags);
     if (r.BL() != 0)
     {
         (void)r.BL(); // its options,
@@ -618,16 +427,19 @@ void TableFromR2010(F& f)
         (void)r.BL(); // its first row
         (void)r.BL(); // and last
     }
-    f.integer(91, static_cast<std::int64_t>(content.heights.size()));
-    f.integer(92, static_cast<std::int64_t>(content.widths.size()));
-    for (double h : content.heights)
-        f.real(141, h);
-    for (double w : content.widths)
-        f.real(142, w);
+    f.integer(91, static_cast<std::int64_t>(content.rows.size()));
+    f.integer(92, static_cast<std::int64_t>(content.columns.size()));
+    AddDwgTableOverrides(f, content);
+    for (const DwgTableLine& row : content.rows)
+        f.real(141, row.size);
+    for (const DwgTableLine& column : content.columns)
+        f.real(142, column.size);
+    AddDwgTableCells(f, content);
     later.push_back({styleAt, DxfGroup::Text(342, FormatDxfHandle(content.style))});
     later.push_back({styleAt, DxfGroup::Text(343, FormatDxfHandle(block))});
     InsertLater(f, later);
     f.record().handleNames.push_back(2);
+    f.record().handleNames.push_back(7);
 }
 
 void AnyTable(F& f)

@@ -367,10 +367,12 @@ TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
                                       G::Int(90, 512),
                                       G::Int(91, 0),
                                       G::Text(1, "")};
-    // Top, horizontal inside, bottom, left, vertical inside, right.
-    const std::int64_t weights[6] = {-2, 30, -2, -2, -2, 50};
-    const std::int64_t visible[6] = {1, 0, 1, 1, 1, 1};
-    const std::int64_t colors[6] = {0, 5, 0, 0, 0, 6};
+    // Top, horizontal inside, bottom, left, vertical inside, right: the
+    // edge 0x20 is the right one, 2 the horizontal inside one, as the
+    // tables' cells of the samples give them.
+    const std::int64_t weights[6] = {-2, 50, -2, -2, -2, 30};
+    const std::int64_t visible[6] = {1, 1, 1, 1, 1, 0};
+    const std::int64_t colors[6] = {0, 6, 0, 0, 0, 5};
     for (int i = 0; i < 6; ++i)
         for (const G& g :
              {G::Int(274 + i, weights[i]), G::Int(284 + i, visible[i]), G::Int(64 + i, colors[i])})
@@ -507,7 +509,7 @@ struct NewerEntity
 struct NewerTable : NewerEntity
 {
     NewerTable(AcDb::AcDbDwgVersion version, double sx, double sy, double sz, int rows,
-               int rowsGiven)
+               int rowsGiven, bool flowsUp = false)
         : NewerEntity("ACAD_TABLE", version)
     {
         data.BD3({774.5, 48.25, 1});
@@ -577,7 +579,10 @@ struct NewerTable : NewerEntity
         if (rowsGiven < rows)
             return;
         data.BL(0); // no fields
-        NoCellStyle(5);
+        if (flowsUp)
+            FlowingUp();
+        else
+            NoCellStyle(5);
         data.BL(0); // no merged cells
         handles.H(5, 0x87);
         data.BS(38);
@@ -597,6 +602,36 @@ struct NewerTable : NewerEntity
     {
         data.BL(type);
         data.BS(0);
+    }
+    // The table's cell style, overriding its flow to bottom to top.
+    void FlowingUp()
+    {
+        data.BL(5);
+        data.BS(1);
+        data.BL(0x10000);
+        data.BL(0x10000);
+        for (int i = 0; i < 2; ++i)
+        {
+            if (i == 1)
+            {
+                // The content format: no overrides, no data type, alignment.
+                for (std::int32_t v : {0, 0, 512, 0})
+                    data.BL(v);
+                strings.T("");
+                data.BD(0);
+                data.BD(1);
+                data.BL(1);
+            }
+            data.BS(0); // a colour word of none
+            data.BL(static_cast<std::int32_t>(0xC8000000));
+            data.RC(0);
+            if (i == 0)
+                data.BL(1); // its content flows
+        }
+        data.BD(0.18);
+        data.BS(0);         // no margins
+        data.BL(0);         // no borders
+        handles.H(5, 0x11); // its text style
     }
 };
 
@@ -639,12 +674,47 @@ TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
                                           G::Real(11, 1),
                                           G::Real(21, 0),
                                           G::Real(31, 0),
+                                          G::Int(90, 38 | 0x10),
                                           G::Int(91, c.rows),
-                                          G::Int(92, 1)};
+                                          G::Int(92, 1),
+                                          G::Int(93, 0),
+                                          G::Int(94, 0),
+                                          G::Int(95, 0),
+                                          G::Int(96, 0)};
         for (int i = 0; i < c.rows; ++i)
             expected.push_back(G::Real(141, 7.5));
         expected.push_back(G::Real(142, 34));
+        // Each row's cell of a text, without overrides, in the older form.
+        for (int i = 0; i < c.rows; ++i)
+            for (const DxfGroup& g :
+                 {G::Int(171, 1), G::Int(172, 0), G::Int(173, 0), G::Int(174, 0), G::Int(175, 1),
+                  G::Int(176, 1), G::Int(91, 0), G::Int(178, 0), G::Real(145, 0), G::Int(92, 0),
+                  G::Text(301, "CELL_VALUE"), G::Int(93, 0), G::Int(90, 4), G::Text(1, "A"),
+                  G::Int(94, 0), G::Text(300, ""), G::Text(302, "A"), G::Text(304, "ACVALUE_END")})
+                expected.push_back(g);
         EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(record)), "") << release;
+    }
+}
+
+// A table's flags give its downward direction but where its own cell style
+// turns its flow up, which its overrides then give.
+TEST(DwgNewerTypes, TablesFromR2010FlowingUpAreNotGivenDownward)
+{
+    for (bool up : {false, true})
+    {
+        NewerTable e(AcDb::kDHL_1032, 1, 1, 1, 1, 1, up);
+        std::int64_t flags = -1, overrides = -1, flow = -1;
+        for (const DxfGroup& g : DwgOwnGroups(e.Decode()))
+            if (g.code == 90 && flags < 0)
+                flags = g.AsInt();
+            else if (g.code == 93 && overrides < 0)
+                overrides = g.AsInt();
+            else if (g.code == 70)
+                flow = g.AsInt();
+        EXPECT_EQ(flags, up ? 38 : 38 | 0x10) << (up ? "up" : "down");
+        // The override of the flow stands among the table's overrides.
+        EXPECT_EQ(overrides, up ? 0x4 : 0) << (up ? "up" : "down");
+        EXPECT_EQ(flow, up ? 1 : -1) << (up ? "up" : "down");
     }
 }
 

@@ -279,3 +279,41 @@ TEST(DwgObjectWriters, MultilineStyleLinetypeNotInTheTableFails)
                  std::invalid_argument);
 }
 } // namespace
+
+namespace
+{
+// The objects whose fields are a few values and references, written in
+// each release and read back to the same groups: the text of a name kept
+// whole, no reference and several.
+TEST(DwgObjectWriters, SmallObjectsKeepTheirFields)
+{
+    struct Case
+    {
+        const char* type;
+        std::vector<DxfGroup> own;
+    };
+    const Case cases[] = {
+        {"IDBUFFER", {G::Text(100, "AcDbIdBuffer")}},
+        {"IDBUFFER",
+         {G::Text(100, "AcDbIdBuffer"), G::Text(330, "2A"), G::Text(330, "1F0"),
+          G::Text(330, "12D1")}},
+        {"PDFDEFINITION",
+         {G::Text(100, "AcDbUnderlayDefinition"), G::Text(1, "..\\plans\\Étage 2.pdf"),
+          G::Text(2, "3")}},
+        {"DGNDEFINITION",
+         {G::Text(100, "AcDbUnderlayDefinition"), G::Text(1, "site.dgn"), G::Text(2, "Default")}},
+        {"ACDB_BLOCKREPRESENTATION_DATA",
+         {G::Text(100, "AcDbBlockRepresentationData"), G::Int(70, 1), G::Text(340, "A7E")}},
+        {"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION",
+         {G::Text(100, "AcDbDynamicBlockPurgePreventer"), G::Int(70, 2)}},
+    };
+    for (const Case& c : cases)
+        for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+        {
+            SCOPED_TRACE(std::string(c.type) + " " + DwgReleaseName(version));
+            EXPECT_EQ(DwgGroupsDifference(c.own, DwgOwnGroups(DwgWriteAndRead(
+                                                     DwgTestObject(c.type, c.own), version, 502))),
+                      "");
+        }
+}
+} // namespace

@@ -43,7 +43,8 @@ READ_TYPES = {
     "DICTIONARYVAR", "SCALE", "SORTENTSTABLE", "DIMENSION", "LAYOUT", "HATCH", "TOLERANCE", "MLINE", "MLINESTYLE", "VIEWPORT", "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR",
     "RASTERVARIABLES", "WIPEOUTVARIABLES", "SPATIAL_FILTER", "REGION", "3DSOLID", "BODY",
     "MESH", "MLEADERSTYLE", "MULTILEADER", "TABLESTYLE", "SHAPE", "ACAD_TABLE",
-    "VISUALSTYLE", "MATERIAL", "DBCOLOR",
+    "VISUALSTYLE", "MATERIAL", "DBCOLOR", "PDFDEFINITION", "ACDB_BLOCKREPRESENTATION_DATA",
+    "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION",
 }
 
 # What the kit does not read yet of the samples of 2004 on, by handle: the
@@ -61,20 +62,13 @@ NOT_READ_YET = {
         "D6A": "a solid's modeller data of 2007 (binary SAB)",
     },
 }
-# Types whose layouts read only a part of their fields from a release on
-# (the tables of 2010 on their block reference part, which draws them, their
-# rows' and columns' sizes and style, but not yet their cells and overrides):
-# their fields are not compared from that release.
-FIELDS_READ_BEFORE = {"ACAD_TABLE": 1024}
 # Types the sample of 2004 holds otherwise than 2007's DXF: its materials
 # know none of the flags and fields of 2007.
 R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
 
 
 def type_not_read_yet(dwg, kind):
-    if release(dwg) == 1018 and kind in R2004_TYPES_HELD_OTHERWISE:
-        return True
-    return kind in FIELDS_READ_BEFORE and release(dwg) >= FIELDS_READ_BEFORE[kind]
+    return release(dwg) == 1018 and kind in R2004_TYPES_HELD_OTHERWISE
 
 
 # The listing's lines of what is not read yet.
