@@ -39,6 +39,9 @@ public:
     [[nodiscard]] Acad::ErrorStatus readItem(DxfGroup*& group) override;
     [[nodiscard]] Acad::ErrorStatus pushBackItem() override;
     [[nodiscard]] std::span<const DxfGroup> peekObject() override;
+    // The run is every group up to the object's end or its extended data
+    // ("1001"), read straight into the store.
+    [[nodiscard]] bool takeRun(DxfGroupStore& into) override;
     void readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,
                               std::uint64_t handle) override;
     void readObjectIdByName(AcDbObject& from, AcDbObjectId& slot, int code, std::string_view table,
@@ -51,6 +54,8 @@ private:
     DxfGroup m_cur;
     bool m_have = false;
     bool m_pushedBack = false;
+    // The current group was read behind a run and is the next readItem's.
+    bool m_held = false;
     // The groups of a looked-ahead object, handed out before the file's.
     std::vector<DxfGroup> m_ahead;
     std::size_t m_aheadAt = 0;
