@@ -119,6 +119,23 @@ const char* FindLineEnd(const char* begin, const char* end) noexcept
     return nullptr;
 }
 
+// Whether the text holds a caret. The C runtime's memchr is a call into a
+// library and goes byte by byte; most texts are a few bytes long.
+bool HasCaret(std::string_view text) noexcept
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const __m128i caret = _mm_set1_epi8('^');
+    for (; end - p >= 16; p += 16)
+        if (_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), caret)) != 0)
+            return true;
+    bool found = false;
+    for (; p < end; ++p)
+        found |= *p == '^';
+    return found;
+}
+
 // A group code's line, trimmed: its number when it is one of the codes.
 bool ParseGroupCode(std::string_view text, std::int64_t& code) noexcept
 {
@@ -154,7 +171,7 @@ bool ParseDxfValue(std::string_view text, DxfGroup& group)
     case DxfValueKind::String:
         // An ASCII file writes a text's control characters as caret and
         // letter ("^J" a line break) and a caret as caret and space.
-        if (text.find('^') == std::string_view::npos)
+        if (!HasCaret(text))
         {
             group.text.assign(text.data(), text.size());
             return true;
