@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -348,6 +350,74 @@ TEST(DxfGroupReader, AsciiCodeLinesAreReadWhateverBlanksSurroundThem)
         }
         EXPECT_EQ(r, DxfGroupReader::Result::Error);
         EXPECT_EQ(reader.Message(), f.message);
+    }
+}
+
+TEST(DxfGroupReader, AsciiNumbersReadAsTheStandardLibraryReadsThem)
+{
+    // Reals of every length of digits with the point at every place, signs,
+    // blanks, exponents and the lengths about where a double's 53 bits and
+    // the 18 digits of the quick reading end: the same bits as
+    // std::from_chars gives, and integers the same values.
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.1",
+                                      ".5",
+                                      "5.",
+                                      "-.5",
+                                      "1e5",
+                                      "-2E-3",
+                                      "1.5e+2",
+                                      "007",
+                                      "  42 \t",
+                                      "+3.25",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "0.30000000000000004",
+                                      "123456789012345678",
+                                      "1234567890123456789",
+                                      "-999999999999999999",
+                                      "1.7976931348623157e308",
+                                      "4.9e-324"};
+    std::uint64_t state = 12345;
+    for (int length = 1; length <= 20; ++length)
+        for (int point = 0; point <= length; ++point)
+        {
+            std::string digits;
+            for (int i = 0; i < length; ++i)
+            {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                digits.push_back(static_cast<char>('0' + (state >> 33) % 10));
+            }
+            texts.push_back(digits.substr(0, point) + "." + digits.substr(point));
+            texts.push_back("-" + digits.substr(0, point) + "." + digits.substr(point));
+            texts.push_back(digits);
+        }
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text);
+        std::string_view plain = text;
+        while (!plain.empty() &&
+               (plain.front() == ' ' || plain.back() == ' ' || plain.back() == '\t'))
+            plain = plain.front() == ' ' ? plain.substr(1) : plain.substr(0, plain.size() - 1);
+        if (!plain.empty() && plain.front() == '+')
+            plain.remove_prefix(1);
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        ASSERT_TRUE(ec == std::errc() && end == plain.data() + plain.size());
+        DxfGroup real;
+        real.code = 40;
+        ASSERT_TRUE(ParseDxfValue(text, real));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(real.real), std::bit_cast<std::uint64_t>(expected));
+        std::int64_t whole = 0;
+        const auto [iend, iec] = std::from_chars(plain.data(), plain.data() + plain.size(), whole);
+        if (iec == std::errc() && iend == plain.data() + plain.size())
+        {
+            DxfGroup integer;
+            integer.code = 90;
+            ASSERT_TRUE(ParseDxfValue(text, integer));
+            EXPECT_EQ(integer.integer, whole);
+        }
     }
 }
 } // namespace
