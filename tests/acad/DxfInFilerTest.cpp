@@ -5,6 +5,7 @@
 // must still end the read.
 
 #include "DxfObjectFixture.h"
+#include "DxfSnippets.h"
 
 #include "acad/AcDbObjects.h"
 #include "acad/DxfGroupWriter.h"
@@ -25,17 +26,6 @@ std::string AsBinary(const std::string& ascii)
     for (const DxfGroup& g : Groups(ascii))
         out.Write(g);
     return out.Bytes();
-}
-
-// The groups of the object of the handle in the text, as lines.
-std::vector<std::string> GivenLines(const std::string& text, const std::string& handle)
-{
-    std::vector<DxfGroup> groups = Groups(text), object;
-    for (std::size_t i = 0; i + 1 < groups.size(); ++i)
-        if (groups[i].code == 0 && groups[i + 1].code == 5 && groups[i + 1].text == handle)
-            for (std::size_t k = i; k < groups.size() && (k == i || groups[k].code != 0); ++k)
-                object.push_back(groups[k]);
-    return Lines(object);
 }
 
 TEST(DxfInFiler, AnXrecordsDataEndsWhereItsObjectsGroupsDo)
@@ -102,7 +92,7 @@ TEST(DxfInFiler, AnXrecordsDataEndsWhereItsObjectsGroupsDo)
                           (std::vector<std::string>{"1 second", "310 \x0a\x0b"}));
             }
             // What was read goes back as it came.
-            EXPECT_EQ(Lines(Written(r.db, "A1")), GivenLines(ascii, "A1"));
+            EXPECT_EQ(Lines(Written(r.db, "A1")), Lines(ObjectGroupsIn(ascii, "A1")));
         }
 }
 
