@@ -47,10 +47,30 @@ void DxfInFiler::beginObject() noexcept
     m_lookedAhead = false;
     m_pushedBack = false;
     m_held = false;
+    m_marked = false;
+    m_inApplication = false;
     m_last = nullptr;
 }
 
+void DxfInFiler::noteHeadGroup(const DxfGroup& g) noexcept
+{
+    if (m_marked || (g.code != 100 && g.code != 102) || !g.IsText())
+        return;
+    if (g.code == 100)
+        m_marked = !m_inApplication;
+    else if (!g.text.empty() && (g.text.front() == '{' || g.text.front() == '}'))
+        m_inApplication = g.text.front() == '{';
+}
+
 Acad::ErrorStatus DxfInFiler::readItem(DxfGroup*& group)
+{
+    const Acad::ErrorStatus es = nextItem(group);
+    if (group)
+        noteHeadGroup(*group);
+    return es;
+}
+
+Acad::ErrorStatus DxfInFiler::nextItem(DxfGroup*& group)
 {
     group = nullptr;
     if (m_pushedBack && m_last)
@@ -116,8 +136,8 @@ std::span<const DxfGroup> DxfInFiler::peekObject()
 bool DxfInFiler::takeRun(DxfGroupStore& into)
 {
     // Only from the file's own current group, the one read last.
-    if (!into.empty() || m_lookedAhead || m_pushedBack || m_held || !m_have || m_last != &m_cur ||
-        m_cur.code == 0 || m_cur.code == 1001)
+    if (!m_marked || !into.empty() || m_lookedAhead || m_pushedBack || m_held || !m_have ||
+        m_last != &m_cur || m_cur.code == 0 || m_cur.code == 1001)
         return false;
     do
         into.push(m_cur);

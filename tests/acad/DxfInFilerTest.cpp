@@ -138,4 +138,31 @@ TEST(DxfInFiler, AFaultInsideAnXrecordsDataEndsTheRead)
         EXPECT_EQ(r.status, Acad::eBadDxfFile);
     }
 }
+
+TEST(DxfInFiler, AnXrecordsDataBeforeItsMarkerLeaveItsHeadToTheHead)
+{
+    // A damaged xrecord whose data start before its marker: the handle and
+    // the reactors behind them (the marker inside the reactors is theirs)
+    // are still the object's head, and only what follows the marker is one
+    // run of data.
+    const std::string objects = Dxf({{0, "XRECORD"},
+                                     {1, "early"},
+                                     {5, "A1"},
+                                     {102, "{ACAD_REACTORS"},
+                                     {100, "AcDbXrecord"},
+                                     {330, "A2"},
+                                     {102, "}"},
+                                     {100, "AcDbXrecord"},
+                                     {280, "1"},
+                                     {102, "{NOT_AN_APPLICATION"},
+                                     {1, "late"}}) +
+                                Dxf({{0, "XRECORD"}, {5, "A2"}, {100, "AcDbXrecord"}});
+    Read r(Drawing({.objects = objects}));
+    ASSERT_EQ(r.status, Acad::eOk);
+    auto* record = r.Object<AcDbXrecord>(0xA1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Lines(record->data()),
+              (std::vector<std::string>{"1 early", "280 1", "102 {NOT_AN_APPLICATION", "1 late"}));
+    EXPECT_NE(r.Object<AcDbXrecord>(0xA2), nullptr);
+}
 } // namespace
