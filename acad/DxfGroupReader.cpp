@@ -42,6 +42,44 @@ inline std::string_view Trim(std::string_view s) noexcept
     return s;
 }
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A text of a sign or none and at most 18 digits, with a decimal point among
+// or after them when fraction is given (the digits behind it counted there):
+// the digits as one number. False for any other text (an exponent, more
+// digits), which goes to the general parse; most numbers of a file are such.
+bool ShortDecimal(std::string_view text, std::uint64_t& digits, int* fraction) noexcept
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (*p == '-')
+        ++p;
+    std::uint64_t value = 0;
+    int count = 0, behind = -1;
+    for (; p < end; ++p)
+    {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d < 10)
+        {
+            value = value * 10 + d;
+            ++count;
+            behind += behind >= 0;
+        }
+        else if (*p == '.' && fraction && behind < 0)
+            behind = 0;
+        else
+            return false;
+    }
+    if (count == 0 || count > 18)
+        return false;
+    digits = value;
+    if (fraction)
+        *fraction = behind < 0 ? 0 : behind;
+    return true;
+}
+
 bool ParseInteger(std::string_view text, std::int64_t& value) noexcept
 {
     text = Trim(text);
@@ -49,6 +87,12 @@ bool ParseInteger(std::string_view text, std::int64_t& value) noexcept
         text.remove_prefix(1);
     if (text.empty())
         return false;
+    if (std::uint64_t digits = 0; ShortDecimal(text, digits, nullptr))
+    {
+        value = text.front() == '-' ? -static_cast<std::int64_t>(digits)
+                                    : static_cast<std::int64_t>(digits);
+        return true;
+    }
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc() && end == text.data() + text.size())
         return true;
@@ -69,6 +113,16 @@ bool ParseReal(std::string_view text, double& value) noexcept
         text.remove_prefix(1);
     if (text.empty())
         return false;
+    // A number of at most 2^53 over a power of ten that a double holds
+    // exactly: one division, rounded as the number itself is.
+    std::uint64_t digits = 0;
+    int fraction = 0;
+    if (ShortDecimal(text, digits, &fraction) && digits <= (1ull << 53))
+    {
+        const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+        value = text.front() == '-' ? -magnitude : magnitude;
+        return true;
+    }
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -119,6 +173,23 @@ const char* FindLineEnd(const char* begin, const char* end) noexcept
     return nullptr;
 }
 
+// Whether the text holds a caret. The C runtime's memchr is a call into a
+// library and goes byte by byte; most texts are a few bytes long.
+bool HasCaret(std::string_view text) noexcept
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const __m128i caret = _mm_set1_epi8('^');
+    for (; end - p >= 16; p += 16)
+        if (_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), caret)) != 0)
+            return true;
+    bool found = false;
+    for (; p < end; ++p)
+        found |= *p == '^';
+    return found;
+}
+
 // A group code's line, trimmed: its number when it is one of the codes.
 bool ParseGroupCode(std::string_view text, std::int64_t& code) noexcept
 {
@@ -154,7 +225,7 @@ bool ParseDxfValue(std::string_view text, DxfGroup& group)
     case DxfValueKind::String:
         // An ASCII file writes a text's control characters as caret and
         // letter ("^J" a line break) and a caret as caret and space.
-        if (text.find('^') == std::string_view::npos)
+        if (!HasCaret(text))
         {
             group.text.assign(text.data(), text.size());
             return true;

@@ -2,6 +2,7 @@
 
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbDatabaseBuilder.h"
+#include "acad/DxfGroupStore.h"
 #include "acad/DxfText.h"
 
 DxfInFiler::DxfInFiler(AcDbDatabaseBuilder& builder, std::string_view bytes)
@@ -45,10 +46,31 @@ void DxfInFiler::beginObject() noexcept
     m_aheadAt = 0;
     m_lookedAhead = false;
     m_pushedBack = false;
+    m_held = false;
+    m_marked = false;
+    m_inApplication = false;
     m_last = nullptr;
 }
 
+void DxfInFiler::noteHeadGroup(const DxfGroup& g) noexcept
+{
+    if (m_marked || (g.code != 100 && g.code != 102) || !g.IsText())
+        return;
+    if (g.code == 100)
+        m_marked = !m_inApplication;
+    else if (!g.text.empty() && (g.text.front() == '{' || g.text.front() == '}'))
+        m_inApplication = g.text.front() == '{';
+}
+
 Acad::ErrorStatus DxfInFiler::readItem(DxfGroup*& group)
+{
+    const Acad::ErrorStatus es = nextItem(group);
+    if (group)
+        noteHeadGroup(*group);
+    return es;
+}
+
+Acad::ErrorStatus DxfInFiler::nextItem(DxfGroup*& group)
 {
     group = nullptr;
     if (m_pushedBack && m_last)
@@ -62,6 +84,17 @@ Acad::ErrorStatus DxfInFiler::readItem(DxfGroup*& group)
         if (m_aheadAt >= m_ahead.size())
             return Acad::eEndOfObject;
         group = m_last = &m_ahead[m_aheadAt++];
+        return Acad::eOk;
+    }
+    if (m_held)
+    {
+        // The group a run ended at; the object's end stays where it is.
+        if (!m_have)
+            return m_status != Acad::eOk ? m_status : Acad::eEndOfObject;
+        if (m_cur.code == 0)
+            return Acad::eEndOfObject;
+        m_held = false;
+        group = m_last = &m_cur;
         return Acad::eOk;
     }
     if (!advance())
@@ -85,10 +118,33 @@ std::span<const DxfGroup> DxfInFiler::peekObject()
     if (!m_lookedAhead)
     {
         m_lookedAhead = true;
-        while (advance() && m_cur.code != 0)
+        // A group held behind a run is the first of those ahead.
+        bool more = true;
+        if (m_held)
+        {
+            m_held = false;
+            more = m_have && m_cur.code != 0;
+            if (more)
+                m_ahead.push_back(std::move(m_cur));
+        }
+        while (more && advance() && m_cur.code != 0)
             m_ahead.push_back(std::move(m_cur));
     }
     return {m_ahead.data() + m_aheadAt, m_ahead.size() - m_aheadAt};
+}
+
+bool DxfInFiler::takeRun(DxfGroupStore& into)
+{
+    // Only from the file's own current group, the one read last.
+    if (!m_marked || !into.empty() || m_lookedAhead || m_pushedBack || m_held || !m_have ||
+        m_last != &m_cur || m_cur.code == 0 || m_cur.code == 1001)
+        return false;
+    do
+        into.push(m_cur);
+    while (advance() && m_cur.code != 0 && m_cur.code != 1001);
+    m_held = true;
+    m_last = nullptr;
+    return true;
 }
 
 void DxfInFiler::readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] Acad::ErrorStatus readItem(DxfGroup*& group) override;
     [[nodiscard]] Acad::ErrorStatus pushBackItem() override;
     [[nodiscard]] std::span<const DxfGroup> peekObject() override;
+    // The run is every group up to the object's end or its extended data
+    // ("1001"), read straight into the store.
+    [[nodiscard]] bool takeRun(DxfGroupStore& into) override;
     void readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,
                               std::uint64_t handle) override;
     void readObjectIdByName(AcDbObject& from, AcDbObjectId& slot, int code, std::string_view table,
@@ -46,11 +49,22 @@ public:
     void readOwnerHandle(AcDbObject& object, std::uint64_t handle) override;
 
 private:
+    [[nodiscard]] Acad::ErrorStatus nextItem(DxfGroup*& group);
+    // Follows the object's head up to its first subclass marker.
+    void noteHeadGroup(const DxfGroup& group) noexcept;
+
     AcDbDatabaseBuilder& m_builder;
     std::unique_ptr<DxfGroupReader> m_in;
     DxfGroup m_cur;
     bool m_have = false;
     bool m_pushedBack = false;
+    // The current group was read behind a run and is the next readItem's.
+    bool m_held = false;
+    // A subclass marker of the object has been handed out: its groups are
+    // a part's, not the head's (handle, owner, application groups), which
+    // a run must not take. Application groups, read before, may hold a 100.
+    bool m_marked = false;
+    bool m_inApplication = false;
     // The groups of a looked-ahead object, handed out before the file's.
     std::vector<DxfGroup> m_ahead;
     std::size_t m_aheadAt = 0;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -250,5 +253,171 @@ TEST(DxfGroup, HandlesAreHexadecimalOfAtMostSixteenDigits)
     EXPECT_EQ(FormatDxfHandle(0x100), "100");
     EXPECT_EQ(FormatDxfHandle(0xFEDCBA9876543210ull), "FEDCBA9876543210");
     EXPECT_EQ(FormatDxfHandle(~0ull), "FFFFFFFFFFFFFFFF");
+}
+
+TEST(DxfGroupReader, AsciiChunksEndWhereverTheirLineDoes)
+{
+    // Digits in runs of every length about the thirty-two looked at at once,
+    // each line ended as files end them; the bytes by two digits each.
+    std::string digits;
+    for (int i = 0; i < 300; ++i)
+        digits.push_back("0123456789abcdefABCDEF"[i * 7 % 22]);
+    auto decoded = [](std::string_view hex)
+    {
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(
+                static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+        return bytes;
+    };
+    for (std::size_t length : {0, 2, 30, 32, 34, 62, 64, 66, 96, 254})
+        for (const char* before : {"", "  ", "\t"})
+            for (const char* after : {"\n", "\r\n", "  \r\n", "\t \n", ""})
+            {
+                SCOPED_TRACE(std::to_string(length) + " digits, " + std::to_string(strlen(before)) +
+                             " before, ending " + std::to_string(strlen(after)));
+                const bool last = *after == '\0';
+                if (last && length == 0 && *before == '\0')
+                    continue; // no value line at all
+                const std::string line = before + digits.substr(0, length) + after;
+                DxfGroupReader::Result end;
+                auto groups = ReadAll("310\n" + line + (last ? "" : "  0\nEOF\n"), &end);
+                EXPECT_EQ(end, DxfGroupReader::Result::End);
+                ASSERT_EQ(groups.size(), last ? 1u : 2u);
+                EXPECT_EQ(groups[0].kind, DxfValueKind::Binary);
+                EXPECT_EQ(groups[0].text, decoded(digits.substr(0, length)));
+                if (!last)
+                {
+                    EXPECT_TRUE(groups[1].Is(0, "EOF"));
+                }
+                // One digit more is half a byte; a blank inside is no digit.
+                ReadAll(std::string("310\n") + before + digits.substr(0, length + 1) + after, &end);
+                EXPECT_EQ(end, DxfGroupReader::Result::Error);
+                if (length >= 2)
+                {
+                    std::string blank = digits.substr(0, length + 2);
+                    blank[length] = ' ';
+                    ReadAll(std::string("310\n") + before + blank + after, &end);
+                    EXPECT_EQ(end, DxfGroupReader::Result::Error);
+                }
+            }
+}
+
+TEST(DxfGroupReader, AsciiCodeLinesAreReadWhateverBlanksSurroundThem)
+{
+    const struct
+    {
+        const char* line;
+        int code; // -100: not a code
+    } cases[] = {
+        {" 10\r", 10},   {"\t10 \t", 10},  {"10\r\r", 10}, {"  0 \r", 0},    {"1071\r", 1071},
+        {"01071", 1071}, {"1072\r", -100}, {"10 1", -100}, {"10\x01", -100}, {"\r", -100},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        DxfGroupReader::Result last;
+        const auto groups = ReadAll(std::string(c.line) + "\n1\n  0\nEOF\n", &last);
+        if (c.code == -100)
+        {
+            EXPECT_EQ(last, DxfGroupReader::Result::Error);
+            continue;
+        }
+        EXPECT_EQ(last, DxfGroupReader::Result::End);
+        ASSERT_EQ(groups.size(), 2u);
+        EXPECT_EQ(groups[0].code, c.code);
+        EXPECT_TRUE(groups[1].Is(0, "EOF"));
+    }
+    // A code on the last line has no value; faults name the line they are on.
+    const struct
+    {
+        const char* file;
+        const char* message;
+    } faults[] = {
+        {"  0\nLINE\n 10", "group code 10 without a value at line 3"},
+        {"  0\r\nLINE\r\n 10\r\n1.0\r\n 20\r\nx\r\n", "invalid value for group code 20 at line 6"},
+        {"  0\nLINE\n310\n0A0B\n310\n0A0\n", "invalid value for group code 310 at line 6"},
+        {"  0\nLINE\n999\nnote\n  x\n1\n", "invalid group code \"x\" at line 5"},
+    };
+    for (const auto& f : faults)
+    {
+        SCOPED_TRACE(f.file);
+        DxfAsciiReader reader(f.file);
+        DxfGroup g;
+        DxfGroupReader::Result r;
+        while ((r = reader.Next(g)) == DxfGroupReader::Result::Group)
+        {
+        }
+        EXPECT_EQ(r, DxfGroupReader::Result::Error);
+        EXPECT_EQ(reader.Message(), f.message);
+    }
+}
+
+TEST(DxfGroupReader, AsciiNumbersReadAsTheStandardLibraryReadsThem)
+{
+    // Reals of every length of digits with the point at every place, signs,
+    // blanks, exponents and the lengths about where a double's 53 bits and
+    // the 18 digits of the quick reading end: the same bits as
+    // std::from_chars gives, and integers the same values.
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.1",
+                                      ".5",
+                                      "5.",
+                                      "-.5",
+                                      "1e5",
+                                      "-2E-3",
+                                      "1.5e+2",
+                                      "007",
+                                      "  42 \t",
+                                      "+3.25",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "0.30000000000000004",
+                                      "123456789012345678",
+                                      "1234567890123456789",
+                                      "-999999999999999999",
+                                      "1.7976931348623157e308",
+                                      "4.9e-324"};
+    std::uint64_t state = 12345;
+    for (int length = 1; length <= 20; ++length)
+        for (int point = 0; point <= length; ++point)
+        {
+            std::string digits;
+            for (int i = 0; i < length; ++i)
+            {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                digits.push_back(static_cast<char>('0' + (state >> 33) % 10));
+            }
+            texts.push_back(digits.substr(0, point) + "." + digits.substr(point));
+            texts.push_back("-" + digits.substr(0, point) + "." + digits.substr(point));
+            texts.push_back(digits);
+        }
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text);
+        std::string_view plain = text;
+        while (!plain.empty() &&
+               (plain.front() == ' ' || plain.back() == ' ' || plain.back() == '\t'))
+            plain = plain.front() == ' ' ? plain.substr(1) : plain.substr(0, plain.size() - 1);
+        if (!plain.empty() && plain.front() == '+')
+            plain.remove_prefix(1);
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        ASSERT_TRUE(ec == std::errc() && end == plain.data() + plain.size());
+        DxfGroup real;
+        real.code = 40;
+        ASSERT_TRUE(ParseDxfValue(text, real));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(real.real), std::bit_cast<std::uint64_t>(expected));
+        std::int64_t whole = 0;
+        const auto [iend, iec] = std::from_chars(plain.data(), plain.data() + plain.size(), whole);
+        if (iec == std::errc() && iend == plain.data() + plain.size())
+        {
+            DxfGroup integer;
+            integer.code = 90;
+            ASSERT_TRUE(ParseDxfValue(text, integer));
+            EXPECT_EQ(integer.integer, whole);
+        }
+    }
 }
 } // namespace
