@@ -1,8 +1,10 @@
 #include "acad/DwgR21Decompressor.h"
 
+#include "acad/DwgBackReference.h"
 #include "acad/DwgDecoderProbe.h"
 
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -151,16 +153,24 @@ private:
     {
         if (length > m_size - m_at || length > m_limit - m_written)
             return false;
-        while (length > 0)
+        // A whole run of 32 is its four runs of eight, last first.
+        for (; length >= 32; length -= 32)
         {
-            const std::uint32_t run = length >= 32 ? 32 : length;
-            const Order& order = kOrders[run];
             std::uint8_t* out = m_out + m_written;
-            for (std::uint32_t k = 0; k < run; ++k)
+            const std::uint8_t* in = m_in + m_at;
+            for (std::size_t k = 0; k < 4; ++k)
+                std::memcpy(out + 8 * k, in + 24 - 8 * k, 8);
+            m_written += 32;
+            m_at += 32;
+        }
+        if (length > 0)
+        {
+            const Order& order = kOrders[length];
+            std::uint8_t* out = m_out + m_written;
+            for (std::uint32_t k = 0; k < length; ++k)
                 out[k] = m_in[m_at + order[k]];
-            m_written += run;
-            m_at += run;
-            length -= run;
+            m_written += length;
+            m_at += length;
         }
         return true;
     }
@@ -223,11 +233,9 @@ private:
         {
             if (offset > m_written || length > m_limit - m_written)
                 return false;
-            // Byte by byte, forward: a copy may overlap what it writes.
-            const std::uint8_t* from = m_out + (m_written - offset);
-            std::uint8_t* to = m_out + m_written;
-            for (std::uint32_t k = 0; k < length; ++k)
-                to[k] = from[k];
+            // An offset of 0 leaves the bytes as they are, as a copy onto
+            // itself does.
+            DwgCopyBackReference(m_out + m_written, offset, length);
             m_written += length;
             literalLength = op & 7;
             if (literalLength != 0 || m_at >= m_size)
