@@ -161,11 +161,16 @@ private:
         return true;
     }
 
+    [[nodiscard]] std::uint64_t crcOf(const std::uint8_t* data, std::size_t size) const
+    {
+        return DwgCrc64Mirrored(
+            data, size, DwgCrc64UpdateSeed1(m_header.crcSeed, static_cast<std::uint32_t>(size)));
+    }
+
     void checkCrc(const char* what, const std::uint8_t* data, std::size_t size,
                   std::uint64_t stored)
     {
-        const std::uint64_t crc = DwgCrc64Mirrored(
-            data, size, DwgCrc64UpdateSeed1(m_header.crcSeed, static_cast<std::uint32_t>(size)));
+        const std::uint64_t crc = crcOf(data, size);
         if (crc != stored)
             warn(std::string(what) + ": CRC " + Hex(crc) + " where " + Hex(stored) + " is stored");
     }
@@ -289,16 +294,25 @@ private:
                 warn(what + ": its codewords run past the page, the section is left out");
                 return false;
             }
-            DwgReedSolomon::Decoded decoded =
-                code.decode(data, static_cast<std::size_t>(blocks), true);
-            if (decoded.uncorrectable != 0)
-                warn(what + ": " + std::to_string(decoded.uncorrectable) +
-                     " codewords beyond repair");
-            decodedData = std::move(decoded.data);
+            // The page's CRC vouches for its data as stored; only a page
+            // it does not is decoded with correction.
+            decodedData = code.dataOf(data, static_cast<std::size_t>(blocks), true);
+            if (crcOf(decodedData.data(), static_cast<std::size_t>(compressed)) != crc)
+            {
+                DwgReedSolomon::Decoded decoded =
+                    code.decode(data, static_cast<std::size_t>(blocks), true);
+                if (decoded.uncorrectable != 0)
+                    warn(what + ": " + std::to_string(decoded.uncorrectable) +
+                         " codewords beyond repair");
+                decodedData = std::move(decoded.data);
+                checkCrc(what.c_str(), decodedData.data(), static_cast<std::size_t>(compressed),
+                         crc);
+            }
             data = decodedData.data();
         }
+        else
+            checkCrc(what.c_str(), data, static_cast<std::size_t>(compressed), crc);
         const std::size_t n = static_cast<std::size_t>(compressed);
-        checkCrc(what.c_str(), data, n, crc);
         std::uint8_t* target = section.data.data() + into;
         if (compressed == uncompressed)
         {

@@ -343,4 +343,60 @@ TEST(DwgR21Container, DamageTheCodesRepairReadsAndDamageBeyondThemFails)
     }
 }
 
+TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
+{
+    const DwgReedSolomon& rs = code();
+    const std::size_t k = rs.dataSize();
+    std::mt19937 random(11);
+    for (std::size_t count : {1, 3, 7, 8, 9, 16, 17, 30})
+    {
+        SCOPED_TRACE(count);
+        std::vector<Bytes> codewords(count, Bytes(DwgReedSolomon::kCodewordSize));
+        for (Bytes& codeword : codewords)
+        {
+            for (std::size_t i = 0; i < k; ++i)
+                codeword[i] = static_cast<std::uint8_t>(random());
+            rs.encode(codeword.data());
+        }
+        Bytes interleaved(count * DwgReedSolomon::kCodewordSize), sequential;
+        for (std::size_t j = 0; j < count; ++j)
+            for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
+                interleaved[i * count + j] = codewords[j][i];
+        for (const Bytes& codeword : codewords)
+            sequential.insert(sequential.end(), codeword.begin(), codeword.begin() + k);
+        for (const Bytes& codeword : codewords)
+            sequential.insert(sequential.end(), codeword.begin() + k, codeword.end());
+        for (const auto& [stored, isInterleaved] :
+             {std::pair{&interleaved, true}, std::pair{&sequential, false}})
+        {
+            SCOPED_TRACE(isInterleaved);
+            EXPECT_EQ(rs.dataOf(stored->data(), count, isInterleaved),
+                      rs.decode(stored->data(), count, isInterleaved).data);
+        }
+    }
+}
+
+TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
+{
+    const Bytes sample = SampleBytes();
+    if (sample.empty())
+        GTEST_SKIP() << "the drawing program's samples are not there";
+    DwgR21Container whole;
+    ASSERT_EQ(DwgR21Container::open(sample.data(), sample.size(), whole), Acad::eOk);
+    // Bytes inside the objects' pages, in their data or their parity: the
+    // code repairs them, or the page's CRC never saw them.
+    for (std::size_t at : {sample.size() / 2, sample.size() / 2 + 1001, sample.size() / 3 + 77})
+    {
+        SCOPED_TRACE(at);
+        Bytes file = sample;
+        file[at] ^= 0x5A;
+        DwgR21Container container;
+        ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
+        EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
+        ASSERT_NE(container.section("AcDb:AcDbObjects"), nullptr);
+        EXPECT_EQ(container.section("AcDb:AcDbObjects")->data,
+                  whole.section("AcDb:AcDbObjects")->data);
+    }
+}
+
 } // namespace
