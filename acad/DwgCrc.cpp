@@ -1,8 +1,5 @@
 #include "acad/DwgCrc.h"
 
-#include <bit>
-#include <cstring>
-
 namespace
 {
 constexpr std::uint16_t kCrc8Table[256] = {
@@ -30,20 +27,19 @@ constexpr std::uint16_t kCrc8Table[256] = {
     0x4100, 0x81C1, 0x8081, 0x4040,
 };
 
-// Slicing by sixteen: kSlices[k][b] is the CRC's change for byte b followed
-// by k zero bytes, so sixteen bytes fold in with sixteen independent
-// look-ups instead of a chain of sixteen.
-constexpr unsigned kSliceCount = 16;
+// Slicing by eight: kSlices[k][b] is the CRC's change for byte b followed
+// by k zero bytes, so eight bytes fold in with eight independent look-ups
+// instead of a chain of eight.
 struct Slices
 {
-    std::uint16_t table[kSliceCount][256];
+    std::uint16_t table[8][256];
 };
 constexpr Slices MakeSlices()
 {
     Slices s{};
     for (unsigned b = 0; b < 256; ++b)
         s.table[0][b] = kCrc8Table[b];
-    for (unsigned k = 1; k < kSliceCount; ++k)
+    for (unsigned k = 1; k < 8; ++k)
         for (unsigned b = 0; b < 256; ++b)
         {
             const std::uint16_t previous = s.table[k - 1][b];
@@ -53,33 +49,18 @@ constexpr Slices MakeSlices()
     return s;
 }
 constexpr Slices kSlices = MakeSlices();
-
-// Eight bytes as the little-endian word they make, whatever the host: the
-// CRC takes the first byte first, from the word's low end.
-std::uint64_t Word(const std::uint8_t* data) noexcept
-{
-    std::uint64_t word;
-    std::memcpy(&word, data, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
 } // namespace
 
 std::uint16_t DwgCrc8(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
 {
     std::uint32_t crc = seed;
     const auto& t = kSlices.table;
-    for (; count >= 16; count -= 16, data += 16)
+    for (; count >= 8; count -= 8, data += 8)
     {
-        const std::uint64_t low = Word(data) ^ crc;
-        const std::uint64_t high = Word(data + 8);
-        auto byte = [](std::uint64_t word, unsigned i) { return (word >> (8 * i)) & 0xFF; };
-        crc = t[15][byte(low, 0)] ^ t[14][byte(low, 1)] ^ t[13][byte(low, 2)] ^
-              t[12][byte(low, 3)] ^ t[11][byte(low, 4)] ^ t[10][byte(low, 5)] ^ t[9][byte(low, 6)] ^
-              t[8][byte(low, 7)] ^ t[7][byte(high, 0)] ^ t[6][byte(high, 1)] ^ t[5][byte(high, 2)] ^
-              t[4][byte(high, 3)] ^ t[3][byte(high, 4)] ^ t[2][byte(high, 5)] ^
-              t[1][byte(high, 6)] ^ t[0][byte(high, 7)];
+        // Little-endian, whatever the host: the CRC takes the first byte first.
+        const std::uint32_t low = (data[0] | data[1] << 8) ^ crc;
+        crc = t[7][low & 0xFF] ^ t[6][low >> 8] ^ t[5][data[2]] ^ t[4][data[3]] ^ t[3][data[4]] ^
+              t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
     }
     for (std::size_t i = 0; i < count; ++i)
         crc = (crc >> 8) ^ kCrc8Table[(data[i] ^ crc) & 0xFF];
