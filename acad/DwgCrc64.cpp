@@ -1,6 +1,8 @@
 #include "acad/DwgCrc64.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace
 {
@@ -119,9 +121,11 @@ std::uint64_t DwgCrc64Mirrored(const std::uint8_t* data, std::size_t size,
     {
         // The run's four byte pairs in reverse order: pairs 3 2 1 0 from the
         // lowest byte up are the bytes 6 7 4 5 2 3 0 1.
-        std::uint64_t run = 0;
-        for (unsigned k = 0; k < 8; ++k)
-            run |= static_cast<std::uint64_t>(data[i + k]) << (8 * k);
+        // One load of the run as a little-endian word, whatever the host.
+        std::uint64_t run;
+        std::memcpy(&run, data + i, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            run = __builtin_bswap64(run);
         run = run << 32 | run >> 32;
         std::uint64_t word =
             (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
