@@ -29,7 +29,14 @@ std::uint64_t BitsOf(double value) noexcept
 
 DwgBitReader::DwgBitReader(const std::uint8_t* data, std::size_t byteSize,
                            AcDb::AcDbDwgVersion version)
-    : m_data(data), m_size(data ? byteSize : 0), m_version(version),
+    : DwgBitReader(data, byteSize, version, byteSize)
+{
+}
+
+DwgBitReader::DwgBitReader(const std::uint8_t* data, std::size_t byteSize,
+                           AcDb::AcDbDwgVersion version, std::size_t readableSize)
+    : m_data(data), m_size(data ? byteSize : 0),
+      m_readable(data ? std::max(byteSize, readableSize) : 0), m_version(version),
       m_limit(static_cast<std::uint64_t>(m_size) * 8)
 {
 }
@@ -502,8 +509,8 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
     const auto shift = static_cast<unsigned>(m_bit & 7);
     std::size_t i = 0;
     // Eight bytes at a time from a window of eight and the byte behind it,
-    // while those lie inside the buffer.
-    const std::size_t left = m_size - static_cast<std::size_t>(m_bit >> 3);
+    // while those may be loaded.
+    const std::size_t left = m_readable - static_cast<std::size_t>(m_bit >> 3);
     for (; i + 8 <= count && i + 9 <= left; i += 8)
     {
         std::uint64_t window;

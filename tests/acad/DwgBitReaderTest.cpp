@@ -482,4 +482,78 @@ TEST(DwgBitReader, ColoursOfRelease2000AreIndexesAndOf2004TheFullForm)
     EXPECT_EQ(rgb.bookName(), "BOOK");
     EXPECT_TRUE(r.CMC().isByBlock());
 }
+// Bytes that may be loaded behind the buffer change no value read from it
+// and no place where the reading stops, at every bit alignment.
+TEST(DwgBitReader, BytesThatMayBeLoadedBehindTheBufferAreNeverRead)
+{
+    DwgBitWriter w(AcDb::kDHL_1015);
+    w.RL(0x12345678);
+    w.BD(0.5);
+    w.RS(0x4321);
+    w.BS(7);
+    w.H(5, 0xABCDEF);
+    w.RC(0x5A);
+    const std::vector<std::uint8_t> written = w.bytes();
+    struct Read
+    {
+        const char* name;
+        std::uint64_t (*read)(DwgBitReader&);
+    };
+    const Read reads[] = {
+        {"RC", [](DwgBitReader& r) { return std::uint64_t{r.RC()}; }},
+        {"RS", [](DwgBitReader& r) { return static_cast<std::uint64_t>(r.RS()); }},
+        {"RL", [](DwgBitReader& r) { return static_cast<std::uint64_t>(r.RL()); }},
+        {"BS", [](DwgBitReader& r) { return static_cast<std::uint64_t>(r.BS()); }},
+        {"H", [](DwgBitReader& r) { return r.H().value; }},
+        {"RC run",
+         [](DwgBitReader& r)
+         {
+             std::uint8_t run[9] = {};
+             r.bytes(run, sizeof run);
+             std::uint64_t sum = 0;
+             for (std::uint8_t b : run)
+                 sum = sum * 31 + b;
+             return sum;
+         }},
+    };
+    for (const Read& read : reads)
+        for (std::size_t start = 0; start < 16; ++start)
+        {
+            SCOPED_TRACE(testing::Message() << read.name << " from bit " << start);
+            std::vector<std::uint8_t> behind = written;
+            behind.insert(behind.end(), 16, 0xFF);
+            DwgBitReader alone(written.data(), written.size(), AcDb::kDHL_1015);
+            DwgBitReader loading(behind.data(), written.size(), AcDb::kDHL_1015, behind.size());
+            alone.setBitPosition(start);
+            loading.setBitPosition(start);
+            // Reads until the buffer ends: the same values, then the same
+            // refusal at the same place.
+            for (;;)
+            {
+                std::uint64_t expected = 0, got = 0;
+                bool aloneEnded = false, loadingEnded = false;
+                try
+                {
+                    expected = read.read(alone);
+                }
+                catch (const DwgReadError&)
+                {
+                    aloneEnded = true;
+                }
+                try
+                {
+                    got = read.read(loading);
+                }
+                catch (const DwgReadError&)
+                {
+                    loadingEnded = true;
+                }
+                ASSERT_EQ(loadingEnded, aloneEnded);
+                if (aloneEnded)
+                    break;
+                ASSERT_EQ(got, expected);
+                ASSERT_EQ(loading.bitPosition(), alone.bitPosition());
+            }
+        }
+}
 } // namespace
