@@ -399,4 +399,36 @@ TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
     }
 }
 
+// A literal run of every length after a copy, with the input ending behind
+// it or going on with more copies: the same bytes either way, in the
+// format's order.
+TEST(DwgR21Decompress, LiteralRunsOfEveryLengthComeOutAlikeWhereTheInputGoesOn)
+{
+    for (std::size_t n = 1; n <= 31; ++n)
+    {
+        SCOPED_TRACE(n);
+        // A first literal of 8, then a copy of 3 from 1 back that announces
+        // the run (its own count up to 7, a length byte after it from 8).
+        Bytes stream = {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x30};
+        stream.push_back(static_cast<std::uint8_t>(n <= 7 ? n : 0));
+        if (n >= 8 && n <= 22)
+            stream.push_back(static_cast<std::uint8_t>(n - 8));
+        else if (n > 22)
+            stream.insert(stream.end(), {0x0F, static_cast<std::uint8_t>(n - 23)});
+        for (std::size_t i = 0; i < n; ++i)
+            stream.push_back(static_cast<std::uint8_t>(100 + i));
+        const std::size_t runEnd = 8 + 3 + n;
+        Bytes alone;
+        ASSERT_EQ(DwgR21Decompress(stream.data(), stream.size(), runEnd, alone), Acad::eOk);
+        // Twenty copies of 3 from 1 back behind it.
+        Bytes more = stream;
+        for (int i = 0; i < 20; ++i)
+            more.insert(more.end(), {0x30, 0x00});
+        Bytes followed;
+        ASSERT_EQ(DwgR21Decompress(more.data(), more.size(), runEnd + 60, followed), Acad::eOk);
+        EXPECT_EQ(Bytes(followed.begin(), followed.begin() + runEnd), alone);
+        EXPECT_EQ(Bytes(followed.begin() + runEnd, followed.end()), Bytes(60, alone.back()));
+    }
+}
+
 } // namespace
