@@ -382,16 +382,33 @@ std::string DwgBitReader::TV()
 
 std::string DwgBitReader::TU()
 {
-    auto length = static_cast<std::uint16_t>(BS());
+    const auto length = static_cast<std::uint16_t>(BS());
     need(16ull * length, "TU");
-    std::u16string text(length, u'\0');
-    for (std::uint16_t i = 0; i < length; ++i)
-        text[i] = static_cast<char16_t>(littleEndianRaw(2));
-    if (std::size_t zero = text.find(u'\0'); zero != std::u16string::npos)
-        text.resize(zero);
+    const std::uint64_t end = m_bit + 16ull * length;
+    // ASCII, as most texts are, goes straight into the text; from the first
+    // other unit on the rest goes through the conversion. Some writers
+    // count the terminating zero; nothing after it is text.
+    std::string utf8(length, '\0');
+    std::size_t ascii = 0;
+    char16_t unit = 0;
+    while (ascii < length && (unit = static_cast<char16_t>(littleEndianRaw(2))) != 0 && unit < 0x80)
+        utf8[ascii++] = static_cast<char>(unit);
+    utf8.resize(ascii);
+    if (ascii < length && unit != 0)
+    {
+        std::u16string rest(1, unit);
+        for (std::size_t i = ascii + 1; i < length; ++i)
+        {
+            unit = static_cast<char16_t>(littleEndianRaw(2));
+            if (unit == 0)
+                break;
+            rest.push_back(unit);
+        }
+        utf8 += DwgUtf16ToUtf8(rest);
+    }
+    m_bit = end;
     // The \U+XXXX escapes a text may still hold stand for their characters,
     // as in a DXF file of the same release.
-    std::string utf8 = DwgUtf16ToUtf8(text);
     DecodeDxfText(utf8, kUtf8CodePage);
     return utf8;
 }
