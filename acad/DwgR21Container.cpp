@@ -282,7 +282,6 @@ private:
             return false;
         }
         // Pages of encoding 4 are coded; the others are stored as they are.
-        std::vector<std::uint8_t> decodedData;
         const std::uint8_t* data = m_file + found->second.offset;
         if (section.encoding == 4)
         {
@@ -296,19 +295,19 @@ private:
             }
             // The page's CRC vouches for its data as stored; only a page
             // it does not is decoded with correction.
-            decodedData = code.dataOf(data, static_cast<std::size_t>(blocks), true);
-            if (crcOf(decodedData.data(), static_cast<std::size_t>(compressed)) != crc)
+            code.dataOf(data, static_cast<std::size_t>(blocks), true, m_pageData);
+            if (crcOf(m_pageData.data(), static_cast<std::size_t>(compressed)) != crc)
             {
                 DwgReedSolomon::Decoded decoded =
                     code.decode(data, static_cast<std::size_t>(blocks), true);
                 if (decoded.uncorrectable != 0)
                     warn(what + ": " + std::to_string(decoded.uncorrectable) +
                          " codewords beyond repair");
-                decodedData = std::move(decoded.data);
-                checkCrc(what.c_str(), decodedData.data(), static_cast<std::size_t>(compressed),
+                m_pageData = std::move(decoded.data);
+                checkCrc(what.c_str(), m_pageData.data(), static_cast<std::size_t>(compressed),
                          crc);
             }
-            data = decodedData.data();
+            data = m_pageData.data();
         }
         else
             checkCrc(what.c_str(), data, static_cast<std::size_t>(compressed), crc);
@@ -360,6 +359,8 @@ private:
     std::vector<DwgR21Section>& m_sections;
     std::vector<std::string>& m_warnings;
     std::map<std::uint64_t, Page> m_pages;
+    // The data of the coded page being read, its room kept for the next.
+    std::vector<std::uint8_t> m_pageData;
 };
 
 } // namespace

@@ -334,16 +334,17 @@ DwgReedSolomon::Decoded DwgReedSolomon::decode(const std::uint8_t* stored, std::
     return result;
 }
 
-std::vector<std::uint8_t> DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount,
-                                                 bool interleaved) const
+void DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
+                            std::vector<std::uint8_t>& data) const
 {
     NoteDwgDecoder(DwgDecoder::reedSolomon);
     const std::size_t k = dataSize();
-    std::vector<std::uint8_t> data(blockCount * k);
+    // Every byte is written below.
+    data.resize(blockCount * k);
     if (!interleaved)
     {
         std::memcpy(data.data(), stored, data.size());
-        return data;
+        return;
     }
     // Eight codewords and eight of their bytes at a time, turned round as a
     // square of eight words; the rest byte by byte.
@@ -368,5 +369,4 @@ std::vector<std::uint8_t> DwgReedSolomon::dataOf(const std::uint8_t* stored, std
     for (; first < blockCount; ++first)
         for (std::size_t i = 0; i < k; ++i)
             data[first * k + i] = stored[i * blockCount + first];
-    return data;
 }

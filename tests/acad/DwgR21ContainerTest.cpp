@@ -348,7 +348,9 @@ TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
     const DwgReedSolomon& rs = code();
     const std::size_t k = rs.dataSize();
     std::mt19937 random(11);
-    for (std::size_t count : {1, 3, 7, 8, 9, 16, 17, 30})
+    // One vector for every run: what a longer run left in it is not kept.
+    Bytes data;
+    for (std::size_t count : {30, 1, 17, 3, 8, 7, 16, 9})
     {
         SCOPED_TRACE(count);
         std::vector<Bytes> codewords(count, Bytes(DwgReedSolomon::kCodewordSize));
@@ -370,8 +372,8 @@ TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
              {std::pair{&interleaved, true}, std::pair{&sequential, false}})
         {
             SCOPED_TRACE(isInterleaved);
-            EXPECT_EQ(rs.dataOf(stored->data(), count, isInterleaved),
-                      rs.decode(stored->data(), count, isInterleaved).data);
+            rs.dataOf(stored->data(), count, isInterleaved, data);
+            EXPECT_EQ(data, rs.decode(stored->data(), count, isInterleaved).data);
         }
     }
 }
