@@ -252,7 +252,9 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     record.trueColorsOf = std::move(trueColorsOf);
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
-    groups.insert(groups.end(), head.xdata().begin(), head.xdata().end());
+    std::vector<DxfGroup> xdata = head.takeXdata();
+    groups.insert(groups.end(), std::make_move_iterator(xdata.begin()),
+                  std::make_move_iterator(xdata.end()));
     m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
     if (!m_compactRuns && !record.run.empty())
