@@ -77,6 +77,26 @@ TEST(DwgCrc64, ManyRunsFromAnySeedEqualTheirBytesOneByOne)
         }
 }
 
+// A run of codewords as stored: interleaved, and one after the other with
+// the parity blocks behind the data blocks.
+struct StoredRun
+{
+    Bytes interleaved, sequential;
+};
+StoredRun Stored(const std::vector<Bytes>& codewords, std::size_t k)
+{
+    const std::size_t count = codewords.size();
+    StoredRun run{Bytes(count * DwgReedSolomon::kCodewordSize), {}};
+    for (std::size_t j = 0; j < count; ++j)
+        for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
+            run.interleaved[i * count + j] = codewords[j][i];
+    for (const Bytes& codeword : codewords)
+        run.sequential.insert(run.sequential.end(), codeword.begin(), codeword.begin() + k);
+    for (const Bytes& codeword : codewords)
+        run.sequential.insert(run.sequential.end(), codeword.begin() + k, codeword.end());
+    return run;
+}
+
 class ReedSolomonTest : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -138,14 +158,7 @@ TEST_P(ReedSolomonTest, RunsOfCodewordsAreReadInterleavedOrOneAfterTheOther)
         rs.encode(codewords[j].data());
         data.insert(data.end(), codewords[j].begin(), codewords[j].begin() + k);
     }
-    Bytes interleaved(count * DwgReedSolomon::kCodewordSize), sequential;
-    for (std::size_t j = 0; j < count; ++j)
-        for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
-            interleaved[i * count + j] = codewords[j][i];
-    for (std::size_t j = 0; j < count; ++j)
-        sequential.insert(sequential.end(), codewords[j].begin(), codewords[j].begin() + k);
-    for (std::size_t j = 0; j < count; ++j)
-        sequential.insert(sequential.end(), codewords[j].begin() + k, codewords[j].end());
+    auto [interleaved, sequential] = Stored(codewords, k);
     interleaved[4] ^= 0xFF;
     sequential[k + 4] ^= 0xFF;
     for (const auto& [stored, isInterleaved] :
@@ -360,14 +373,7 @@ TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
                 codeword[i] = static_cast<std::uint8_t>(random());
             rs.encode(codeword.data());
         }
-        Bytes interleaved(count * DwgReedSolomon::kCodewordSize), sequential;
-        for (std::size_t j = 0; j < count; ++j)
-            for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
-                interleaved[i * count + j] = codewords[j][i];
-        for (const Bytes& codeword : codewords)
-            sequential.insert(sequential.end(), codeword.begin(), codeword.begin() + k);
-        for (const Bytes& codeword : codewords)
-            sequential.insert(sequential.end(), codeword.begin() + k, codeword.end());
+        const auto [interleaved, sequential] = Stored(codewords, k);
         for (const auto& [stored, isInterleaved] :
              {std::pair{&interleaved, true}, std::pair{&sequential, false}})
         {
