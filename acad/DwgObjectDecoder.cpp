@@ -259,6 +259,10 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     record.groups = std::move(groups);
     if (!m_compactRuns && !record.run.empty())
         SpliceRun(record);
+    // Noted while the groups are at hand, so that the assembly passes over
+    // the records without one.
+    record.namesApplications = std::any_of(record.groups.begin(), record.groups.end(),
+                                           [](const DxfGroup& g) { return g.code == 1001; });
 }
 
 DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<DwgClassEntry> classes,
