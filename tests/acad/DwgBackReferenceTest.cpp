@@ -11,7 +11,7 @@
 TEST(DwgBackReference, EveryDistanceAndLengthRepeatsAsAByteByByteCopy)
 {
     constexpr std::size_t kBefore = 32;
-    for (std::size_t distance : {1, 2, 3, 7, 8, 9, 15, 16, 20, 32})
+    for (std::size_t distance : {0, 1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 20, 32})
         for (std::size_t count : {0, 1, 2, 7, 8, 9, 15, 16, 17, 31, 40, 65})
         {
             SCOPED_TRACE(testing::Message() << "distance " << distance << " count " << count);
