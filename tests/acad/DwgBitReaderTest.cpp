@@ -556,4 +556,34 @@ TEST(DwgBitReader, BytesThatMayBeLoadedBehindTheBufferAreNeverRead)
             }
         }
 }
+// Runs long enough to be folded sixteen bytes a step, around the steps'
+// ends, against the CRC bit by bit.
+TEST(DwgCrc, LongRunsAgreeWithTheBitwiseCrc)
+{
+    auto bitwise = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            crc ^= p[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        }
+        return crc;
+    };
+    std::vector<std::uint8_t> bytes(70000);
+    std::uint32_t x = 777;
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    std::vector<std::size_t> lengths = {bytes.size() - 3};
+    for (std::size_t n = 30; n <= 100; ++n)
+        lengths.push_back(n);
+    for (std::size_t n : {255, 256, 257, 4095, 4096, 4097})
+        lengths.push_back(n);
+    for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
+        for (std::size_t n : lengths)
+            for (std::size_t from : {0, 3})
+                ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
+                          bitwise(seed, bytes.data() + from, n))
+                    << "seed " << seed << " from " << from << " length " << n;
+}
 } // namespace
