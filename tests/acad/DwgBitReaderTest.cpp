@@ -135,29 +135,37 @@ TEST(DwgCrc, KnownValues)
     EXPECT_EQ(DwgCrc8(0, data, 9), 0xBB3Du);
 }
 
-TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
+// The CRC bit by bit (reflected 0x8005 is 0xA001).
+std::uint16_t BitwiseCrc(std::uint16_t crc, const std::uint8_t* p, std::size_t n)
 {
-    // The CRC bit by bit (reflected 0x8005 is 0xA001), against the table's
-    // run over every length around its eight-byte steps and every offset.
-    auto bitwise = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n)
+    for (std::size_t i = 0; i < n; ++i)
     {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            crc ^= p[i];
-            for (int bit = 0; bit < 8; ++bit)
-                crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-        }
-        return crc;
-    };
-    std::vector<std::uint8_t> bytes(64);
-    std::uint32_t x = 12345;
+        crc ^= p[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+}
+
+// Bytes of a linear congruential run from the seed.
+std::vector<std::uint8_t> RunOfBytes(std::size_t n, std::uint32_t x)
+{
+    std::vector<std::uint8_t> bytes(n);
     for (auto& b : bytes)
         b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
+{
+    // The CRC bit by bit against the table's run over every length around
+    // its eight-byte steps and every offset.
+    const std::vector<std::uint8_t> bytes = RunOfBytes(64, 12345);
     for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
         for (std::size_t from = 0; from < 8; ++from)
             for (std::size_t n = 0; from + n <= bytes.size(); ++n)
                 ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
-                          bitwise(seed, bytes.data() + from, n))
+                          BitwiseCrc(seed, bytes.data() + from, n))
                     << "seed " << seed << " from " << from << " length " << n;
 }
 
@@ -556,24 +564,12 @@ TEST(DwgBitReader, BytesThatMayBeLoadedBehindTheBufferAreNeverRead)
             }
         }
 }
+
 // Runs long enough to be folded sixteen bytes a step, around the steps'
 // ends, against the CRC bit by bit.
 TEST(DwgCrc, LongRunsAgreeWithTheBitwiseCrc)
 {
-    auto bitwise = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            crc ^= p[i];
-            for (int bit = 0; bit < 8; ++bit)
-                crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-        }
-        return crc;
-    };
-    std::vector<std::uint8_t> bytes(70000);
-    std::uint32_t x = 777;
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    const std::vector<std::uint8_t> bytes = RunOfBytes(70000, 777);
     std::vector<std::size_t> lengths = {bytes.size() - 3};
     for (std::size_t n = 30; n <= 100; ++n)
         lengths.push_back(n);
@@ -583,7 +579,7 @@ TEST(DwgCrc, LongRunsAgreeWithTheBitwiseCrc)
         for (std::size_t n : lengths)
             for (std::size_t from : {0, 3})
                 ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
-                          bitwise(seed, bytes.data() + from, n))
+                          BitwiseCrc(seed, bytes.data() + from, n))
                     << "seed " << seed << " from " << from << " length " << n;
 }
 } // namespace
