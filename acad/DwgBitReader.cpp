@@ -29,7 +29,14 @@ std::uint64_t BitsOf(double value) noexcept
 
 DwgBitReader::DwgBitReader(const std::uint8_t* data, std::size_t byteSize,
                            AcDb::AcDbDwgVersion version)
-    : m_data(data), m_size(data ? byteSize : 0), m_version(version),
+    : DwgBitReader(data, byteSize, version, byteSize)
+{
+}
+
+DwgBitReader::DwgBitReader(const std::uint8_t* data, std::size_t byteSize,
+                           AcDb::AcDbDwgVersion version, std::size_t readableSize)
+    : m_data(data), m_size(data ? byteSize : 0),
+      m_readable(data ? std::max(byteSize, readableSize) : 0), m_version(version),
       m_limit(static_cast<std::uint64_t>(m_size) * 8)
 {
 }
@@ -375,16 +382,33 @@ std::string DwgBitReader::TV()
 
 std::string DwgBitReader::TU()
 {
-    auto length = static_cast<std::uint16_t>(BS());
+    const auto length = static_cast<std::uint16_t>(BS());
     need(16ull * length, "TU");
-    std::u16string text(length, u'\0');
-    for (std::uint16_t i = 0; i < length; ++i)
-        text[i] = static_cast<char16_t>(littleEndianRaw(2));
-    if (std::size_t zero = text.find(u'\0'); zero != std::u16string::npos)
-        text.resize(zero);
+    const std::uint64_t end = m_bit + 16ull * length;
+    // ASCII, as most texts are, goes straight into the text; from the first
+    // other unit on the rest goes through the conversion. Some writers
+    // count the terminating zero; nothing after it is text.
+    std::string utf8(length, '\0');
+    std::size_t ascii = 0;
+    char16_t unit = 0;
+    while (ascii < length && (unit = static_cast<char16_t>(littleEndianRaw(2))) != 0 && unit < 0x80)
+        utf8[ascii++] = static_cast<char>(unit);
+    utf8.resize(ascii);
+    if (ascii < length && unit != 0)
+    {
+        std::u16string rest(1, unit);
+        for (std::size_t i = ascii + 1; i < length; ++i)
+        {
+            unit = static_cast<char16_t>(littleEndianRaw(2));
+            if (unit == 0)
+                break;
+            rest.push_back(unit);
+        }
+        utf8 += DwgUtf16ToUtf8(rest);
+    }
+    m_bit = end;
     // The \U+XXXX escapes a text may still hold stand for their characters,
     // as in a DXF file of the same release.
-    std::string utf8 = DwgUtf16ToUtf8(text);
     DecodeDxfText(utf8, kUtf8CodePage);
     return utf8;
 }
@@ -502,8 +526,8 @@ void DwgBitReader::bytes(std::uint8_t* out, std::size_t count)
     const auto shift = static_cast<unsigned>(m_bit & 7);
     std::size_t i = 0;
     // Eight bytes at a time from a window of eight and the byte behind it,
-    // while those lie inside the buffer.
-    const std::size_t left = m_size - static_cast<std::size_t>(m_bit >> 3);
+    // while those may be loaded.
+    const std::size_t left = m_readable - static_cast<std::size_t>(m_bit >> 3);
     for (; i + 8 <= count && i + 9 <= left; i += 8)
     {
         std::uint64_t window;

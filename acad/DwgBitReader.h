@@ -30,6 +30,11 @@ class DwgBitReader
 {
 public:
     DwgBitReader(const std::uint8_t* data, std::size_t byteSize, AcDb::AcDbDwgVersion version);
+    // The same over the first byteSize bytes of readableSize that may be
+    // loaded (an object inside its file): reads near the object's end then
+    // load whole words too, and still stop at byteSize.
+    DwgBitReader(const std::uint8_t* data, std::size_t byteSize, AcDb::AcDbDwgVersion version,
+                 std::size_t readableSize);
 
     [[nodiscard]] AcDb::AcDbDwgVersion version() const noexcept { return m_version; }
     // The Windows code page of the drawing's 8-bit texts ($DWGCODEPAGE); 1252
@@ -49,6 +54,7 @@ public:
         return m_bit < m_limit ? m_limit - m_bit : 0;
     }
     [[nodiscard]] std::size_t byteSize() const noexcept { return m_size; }
+    [[nodiscard]] std::size_t readableSize() const noexcept { return m_readable; }
     [[nodiscard]] const std::uint8_t* data() const noexcept { return m_data; }
     // Moves on to the next byte boundary (a CRC or sentinel follows there).
     void alignToByte();
@@ -122,7 +128,7 @@ private:
         const auto byte = static_cast<std::size_t>(m_bit >> 3);
         // Most reads lie well inside the buffer: one load of the eight bytes
         // they start in, most significant first.
-        if (count != 0 && count <= 56 && m_size >= 8 && byte <= m_size - 8) [[likely]]
+        if (count != 0 && count <= 56 && m_readable >= 8 && byte <= m_readable - 8) [[likely]]
         {
             std::uint64_t window;
             std::memcpy(&window, m_data + byte, 8);
@@ -140,6 +146,7 @@ private:
 
     const std::uint8_t* m_data;
     std::size_t m_size;
+    std::size_t m_readable; // m_size or more: the bytes a window may load
     AcDb::AcDbDwgVersion m_version;
     std::uint64_t m_bit = 0;
     std::uint64_t m_limit;

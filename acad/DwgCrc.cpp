@@ -1,5 +1,10 @@
 #include "acad/DwgCrc.h"
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#include <wmmintrin.h>
+#endif
+
 namespace
 {
 constexpr std::uint16_t kCrc8Table[256] = {
@@ -49,9 +54,8 @@ constexpr Slices MakeSlices()
     return s;
 }
 constexpr Slices kSlices = MakeSlices();
-} // namespace
 
-std::uint16_t DwgCrc8(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
+std::uint16_t TableCrc(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
 {
     std::uint32_t crc = seed;
     const auto& t = kSlices.table;
@@ -65,4 +69,67 @@ std::uint16_t DwgCrc8(std::uint16_t seed, const std::uint8_t* data, std::size_t 
     for (std::size_t i = 0; i < count; ++i)
         crc = (crc >> 8) ^ kCrc8Table[(data[i] ^ crc) & 0xFF];
     return static_cast<std::uint16_t>(crc);
+}
+
+#if defined(__x86_64__)
+// x^n modulo the CRC's polynomial x^16 + x^15 + x^2 + 1.
+constexpr std::uint64_t PowerOfX(unsigned n)
+{
+    std::uint64_t r = 1;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        r <<= 1;
+        if (r & 0x10000)
+            r ^= 0x18005;
+    }
+    return r;
+}
+constexpr std::uint64_t Reflected(std::uint64_t v)
+{
+    std::uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        if (v >> i & 1)
+            r |= 1ull << (63 - i);
+    return r;
+}
+// The CRC takes the first byte's low bit as the highest power, so a block
+// of sixteen loaded low byte first holds its powers mirrored; so do these
+// factors, which carry the block's halves 192 and 128 powers on (one less
+// for the place the carry-less product of mirrored halves leaves out).
+constexpr std::uint64_t kFoldFirstHalf = Reflected(PowerOfX(191));
+constexpr std::uint64_t kFoldSecondHalf = Reflected(PowerOfX(127));
+
+// Sixteen bytes a step with carry-less products: each block is folded into
+// the next as its value 128 powers on modulo the polynomial, which leaves
+// the CRC of the run as that of the last folded block and the tail.
+__attribute__((target("pclmul,sse2"))) std::uint16_t
+FoldedCrc(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
+{
+    const __m128i factors = _mm_set_epi64x(static_cast<long long>(kFoldSecondHalf),
+                                           static_cast<long long>(kFoldFirstHalf));
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    block = _mm_xor_si128(block, _mm_cvtsi32_si128(seed));
+    data += 16;
+    count -= 16;
+    for (; count >= 16; data += 16, count -= 16)
+    {
+        const __m128i first = _mm_clmulepi64_si128(block, factors, 0x00);
+        const __m128i second = _mm_clmulepi64_si128(block, factors, 0x11);
+        block = _mm_xor_si128(_mm_xor_si128(first, second),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
+    }
+    std::uint8_t folded[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), block);
+    return TableCrc(TableCrc(0, folded, sizeof folded), data, count);
+}
+#endif
+} // namespace
+
+std::uint16_t DwgCrc8(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
+{
+#if defined(__x86_64__)
+    if (count >= 32 && __builtin_cpu_supports("pclmul"))
+        return FoldedCrc(seed, data, count);
+#endif
+    return TableCrc(seed, data, count);
 }

@@ -1,6 +1,8 @@
 #include "acad/DwgCrc64.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace
 {
@@ -39,15 +41,15 @@ constexpr std::array<std::uint64_t, 256> MirroredTable()
 constexpr auto kNormal = NormalTable();
 constexpr auto kMirrored = MirroredTable();
 
-// The mirrored CRC sliced by eight: kMirroredSlices[k][b] is the change for
-// byte b followed by k zero bytes, so a run of eight folds in with eight
-// independent look-ups.
-using Slices = std::array<std::array<std::uint64_t, 256>, 8>;
+// The mirrored CRC sliced by sixteen: kMirroredSlices[k][b] is the change
+// for byte b followed by k zero bytes, so two runs of eight fold in with
+// sixteen independent look-ups.
+using Slices = std::array<std::array<std::uint64_t, 256>, 16>;
 constexpr Slices MirroredSlices()
 {
     Slices slices{};
     slices[0] = kMirrored;
-    for (std::size_t k = 1; k < 8; ++k)
+    for (std::size_t k = 1; k < 16; ++k)
         for (std::size_t b = 0; b < 256; ++b)
         {
             const std::uint64_t previous = slices[k - 1][b];
@@ -115,17 +117,31 @@ std::uint64_t DwgCrc64Mirrored(const std::uint8_t* data, std::size_t size,
     const auto& t = kMirroredSlices;
     std::uint64_t crc = seed;
     std::size_t i = 0;
+    // A run of eight loaded as one little-endian word, its four byte pairs
+    // turned round: pairs 3 2 1 0 from the lowest byte up are the bytes
+    // 6 7 4 5 2 3 0 1.
+    auto pairs = [](const std::uint8_t* p)
+    {
+        std::uint64_t run;
+        std::memcpy(&run, p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            run = __builtin_bswap64(run);
+        run = run << 32 | run >> 32;
+        return (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
+    };
+    for (; size - i >= 16; i += 16)
+    {
+        const std::uint64_t a = pairs(data + i) ^ crc;
+        const std::uint64_t b = pairs(data + i + 8);
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^
+              t[12][(a >> 24) & 0xFF] ^ t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^
+              t[9][(a >> 48) & 0xFF] ^ t[8][a >> 56] ^ t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^
+              t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^ t[3][(b >> 32) & 0xFF] ^
+              t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
+    }
     for (; size - i >= 8; i += 8)
     {
-        // The run's four byte pairs in reverse order: pairs 3 2 1 0 from the
-        // lowest byte up are the bytes 6 7 4 5 2 3 0 1.
-        std::uint64_t run = 0;
-        for (unsigned k = 0; k < 8; ++k)
-            run |= static_cast<std::uint64_t>(data[i + k]) << (8 * k);
-        run = run << 32 | run >> 32;
-        std::uint64_t word =
-            (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
-        word ^= crc;
+        const std::uint64_t word = pairs(data + i) ^ crc;
         crc = t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^ t[5][(word >> 16) & 0xFF] ^
               t[4][(word >> 24) & 0xFF] ^ t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^
               t[1][(word >> 48) & 0xFF] ^ t[0][word >> 56];

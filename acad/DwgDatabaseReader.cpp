@@ -180,20 +180,22 @@ void DwgDatabaseReader::DecodeAll()
         }
         try
         {
-            DwgObjectRecord record;
+            // Decoded in its place among the records.
             if (m_source.streams)
             {
                 DwgObjectStreams streams = m_source.streams->objectStreams(i);
-                record = m_decoder.decodeStreams(streams.data, streams.strings, streams.handles);
+                m_records.push_back(
+                    m_decoder.decodeStreams(streams.data, streams.strings, streams.handles));
             }
             else
-                record = m_decoder.decode(m_source.bytes + at.offset, m_source.size - at.offset);
-            if (record.handle != at.handle)
+                m_records.push_back(
+                    m_decoder.decode(m_source.bytes + at.offset, m_source.size - at.offset));
+            if (m_records.back().handle != at.handle)
             {
+                m_records.pop_back();
                 Skip(at.handle, "the object there has another handle");
                 continue;
             }
-            m_records.push_back(std::move(record));
         }
         catch (const DwgReadError& e)
         {
@@ -241,10 +243,11 @@ void DwgDatabaseReader::NameApplications()
     if (names.empty())
         return;
     for (DwgObjectRecord& record : m_records)
-        for (DxfGroup& g : record.groups)
-            if (g.code == 1001)
-                if (auto it = names.find(g.text); it != names.end())
-                    g.text = it->second;
+        if (record.namesApplications)
+            for (DxfGroup& g : record.groups)
+                if (g.code == 1001)
+                    if (auto it = names.find(g.text); it != names.end())
+                        g.text = it->second;
 }
 
 // What an entity's head names otherwise than a DXF file: a colour book's

@@ -421,7 +421,8 @@ DwgBitReader DwgFileR18::objectReader(const DwgObjectLocation& object) const
 {
     const std::size_t size = m_objectsSection.size();
     const std::uint64_t end = std::min<std::uint64_t>(object.dataOffset + object.size, size);
-    DwgBitReader r(m_objectsSection.data(), static_cast<std::size_t>(end), m_version);
+    // The objects behind it may be loaded, not read.
+    DwgBitReader r(m_objectsSection.data(), static_cast<std::size_t>(end), m_version, size);
     r.setCodePage(m_codePage);
     r.setBitPosition(std::min<std::uint64_t>(object.dataOffset, end) * 8);
     return r;

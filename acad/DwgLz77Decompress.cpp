@@ -1,5 +1,6 @@
 #include "acad/DwgLz77Decompress.h"
 
+#include "acad/DwgBackReference.h"
 #include "acad/DwgDecoderProbe.h"
 
 #include <cstring>
@@ -106,16 +107,11 @@ struct OutputRoom
     return true;
 }
 
-// The copy goes byte by byte: a run longer than its distance repeats what
-// it has just written.
 [[nodiscard]] bool CopyMatch(std::size_t distance, std::size_t count, OutputRoom& out)
 {
     if (distance == 0 || distance > out.size || count > out.bound - out.size)
         return false;
-    std::uint8_t* to = out.data + out.size;
-    const std::uint8_t* from = to - distance;
-    for (std::size_t i = 0; i < count; ++i)
-        to[i] = from[i];
+    DwgCopyBackReference(out.data + out.size, distance, count);
     out.size += count;
     return true;
 }

@@ -110,10 +110,10 @@ void SpliceRun(DwgObjectRecord& record)
 } // namespace
 
 DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size,
-                                           std::uint64_t startBit) const
+                                           std::uint64_t startBit, std::size_t readableSize) const
 {
     const AcDb::AcDbDwgVersion version = m_version;
-    DwgBitReader data(base, size, version);
+    DwgBitReader data(base, size, version, readableSize);
     data.setCodePage(m_codePage);
     data.setBitPosition(startBit);
     DwgObjectRecord record;
@@ -134,7 +134,7 @@ DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t
     if (handlesAt < data.bitPosition() || handlesAt > std::uint64_t(size) * 8)
         throw DwgReadError("an object whose data size lies outside it");
     data.setBitLimit(handlesAt);
-    DwgBitReader handles(base, size, version);
+    DwgBitReader handles(base, size, version, readableSize);
     handles.setBitPosition(handlesAt);
     DwgInFiler in(data, data, handles);
     decodeFields(record, head, in, info, base, static_cast<std::size_t>(startBit / 8), size);
@@ -252,11 +252,17 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     record.trueColorsOf = std::move(trueColorsOf);
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
-    groups.insert(groups.end(), head.xdata().begin(), head.xdata().end());
+    std::vector<DxfGroup> xdata = head.takeXdata();
+    groups.insert(groups.end(), std::make_move_iterator(xdata.begin()),
+                  std::make_move_iterator(xdata.end()));
     m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
     if (!m_compactRuns && !record.run.empty())
         SpliceRun(record);
+    // Noted while the groups are at hand, so that the assembly passes over
+    // the records without one.
+    record.namesApplications = std::any_of(record.groups.begin(), record.groups.end(),
+                                           [](const DxfGroup& g) { return g.code == 1001; });
 }
 
 DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<DwgClassEntry> classes,
@@ -314,7 +320,8 @@ DwgObjectRecord DwgObjectDecoder::decode(const std::uint8_t* bytes, std::size_t 
     const std::uint64_t start = whole.bitPosition() / 8;
     if (objectSize > size - start)
         throw DwgReadError("an object larger than the file holds");
-    return decodeAt(bytes + start, objectSize, 0);
+    // The object's CRC and the objects behind it may be loaded, not read.
+    return decodeAt(bytes + start, objectSize, 0, static_cast<std::size_t>(size - start));
 }
 
 Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
@@ -323,7 +330,8 @@ Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
     try
     {
         const DwgObjectDecoder decoder(data.version(), {}, data.codePage());
-        DwgObjectRecord record = decoder.decodeAt(data.data(), data.byteSize(), data.bitPosition());
+        DwgObjectRecord record =
+            decoder.decodeAt(data.data(), data.byteSize(), data.bitPosition(), data.readableSize());
         if (record.dxfName != object.dxfName())
             return Acad::eNotThatKindOfClass;
         object.setHandle(record.handle);

@@ -43,9 +43,11 @@ public:
     [[nodiscard]] DwgObjectRecord decode(const std::uint8_t* bytes, std::size_t size) const;
 
     // The same from the object's type code on, at startBit of a buffer of
-    // size bytes that ends where the object does.
+    // size bytes that ends where the object does; readableSize (size or
+    // more) bytes of it may be loaded.
     [[nodiscard]] DwgObjectRecord decodeAt(const std::uint8_t* base, std::size_t size,
-                                           std::uint64_t startBit) const;
+                                           std::uint64_t startBit,
+                                           std::size_t readableSize = 0) const;
 
     // The same from three readers over one object: data placed at its type
     // and bounded by the string stream, texts (data itself before R2007)

@@ -40,6 +40,8 @@ public:
     void appendEntityGroups(std::vector<DxfGroup>& groups) const;
     [[nodiscard]] std::size_t reactorCount() const noexcept { return m_reactors.size(); }
     [[nodiscard]] const std::vector<DxfGroup>& xdata() const noexcept { return m_xdata; }
+    // The extended data, given up to the record that keeps it.
+    [[nodiscard]] std::vector<DxfGroup> takeXdata() noexcept { return std::move(m_xdata); }
     // The colour object (DBCOLOR) of an entity in a colour book's colour,
     // which holds the colour's red, green and blue; 0 for none.
     [[nodiscard]] std::uint64_t colorObject() const noexcept { return m_colorObject; }

@@ -90,4 +90,7 @@ struct DwgObjectRecord
     // The codes whose group names a record by its handle where a DXF file
     // gives the record's name (an entity's layer 8).
     std::vector<int> handleNames;
+    // Some group is a 1001, which names an application by its APPID
+    // record's handle where a DXF file gives the record's name.
+    bool namesApplications = false;
 };

@@ -161,11 +161,16 @@ private:
         return true;
     }
 
+    [[nodiscard]] std::uint64_t crcOf(const std::uint8_t* data, std::size_t size) const
+    {
+        return DwgCrc64Mirrored(
+            data, size, DwgCrc64UpdateSeed1(m_header.crcSeed, static_cast<std::uint32_t>(size)));
+    }
+
     void checkCrc(const char* what, const std::uint8_t* data, std::size_t size,
                   std::uint64_t stored)
     {
-        const std::uint64_t crc = DwgCrc64Mirrored(
-            data, size, DwgCrc64UpdateSeed1(m_header.crcSeed, static_cast<std::uint32_t>(size)));
+        const std::uint64_t crc = crcOf(data, size);
         if (crc != stored)
             warn(std::string(what) + ": CRC " + Hex(crc) + " where " + Hex(stored) + " is stored");
     }
@@ -277,7 +282,6 @@ private:
             return false;
         }
         // Pages of encoding 4 are coded; the others are stored as they are.
-        std::vector<std::uint8_t> decodedData;
         const std::uint8_t* data = m_file + found->second.offset;
         if (section.encoding == 4)
         {
@@ -289,16 +293,25 @@ private:
                 warn(what + ": its codewords run past the page, the section is left out");
                 return false;
             }
-            DwgReedSolomon::Decoded decoded =
-                code.decode(data, static_cast<std::size_t>(blocks), true);
-            if (decoded.uncorrectable != 0)
-                warn(what + ": " + std::to_string(decoded.uncorrectable) +
-                     " codewords beyond repair");
-            decodedData = std::move(decoded.data);
-            data = decodedData.data();
+            // The page's CRC vouches for its data as stored; only a page
+            // it does not is decoded with correction.
+            code.dataOf(data, static_cast<std::size_t>(blocks), true, m_pageData);
+            if (crcOf(m_pageData.data(), static_cast<std::size_t>(compressed)) != crc)
+            {
+                DwgReedSolomon::Decoded decoded =
+                    code.decode(data, static_cast<std::size_t>(blocks), true);
+                if (decoded.uncorrectable != 0)
+                    warn(what + ": " + std::to_string(decoded.uncorrectable) +
+                         " codewords beyond repair");
+                m_pageData = std::move(decoded.data);
+                checkCrc(what.c_str(), m_pageData.data(), static_cast<std::size_t>(compressed),
+                         crc);
+            }
+            data = m_pageData.data();
         }
+        else
+            checkCrc(what.c_str(), data, static_cast<std::size_t>(compressed), crc);
         const std::size_t n = static_cast<std::size_t>(compressed);
-        checkCrc(what.c_str(), data, n, crc);
         std::uint8_t* target = section.data.data() + into;
         if (compressed == uncompressed)
         {
@@ -346,6 +359,8 @@ private:
     std::vector<DwgR21Section>& m_sections;
     std::vector<std::string>& m_warnings;
     std::map<std::uint64_t, Page> m_pages;
+    // The data of the coded page being read, its room kept for the next.
+    std::vector<std::uint8_t> m_pageData;
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "acad/DwgR21Decompressor.h"
 
+#include "acad/DwgBackReference.h"
 #include "acad/DwgDecoderProbe.h"
 
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -76,6 +78,38 @@ constexpr std::array<Order, 33> Orders()
 }
 
 constexpr auto kOrders = Orders();
+
+// Each order as its runs of consecutive source bytes: a run of n comes out
+// in at most kMostSegments pieces of at most eight bytes.
+constexpr std::size_t kMostSegments = 8;
+struct Segments
+{
+    std::uint8_t count = 0;
+    std::uint8_t out[kMostSegments] = {};
+    std::uint8_t in[kMostSegments] = {};
+};
+constexpr std::array<Segments, 33> MakeSegments()
+{
+    std::array<Segments, 33> all{};
+    for (std::size_t n = 1; n <= 32; ++n)
+    {
+        Segments& s = all[n];
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            const bool continues =
+                k > 0 && kOrders[n][k] == kOrders[n][k - 1] + 1 && k - s.out[s.count - 1] < 8;
+            if (continues)
+                continue;
+            if (s.count == kMostSegments)
+                throw "an order of more pieces than kept";
+            s.out[s.count] = static_cast<std::uint8_t>(k);
+            s.in[s.count] = kOrders[n][k];
+            ++s.count;
+        }
+    }
+    return all;
+}
+constexpr auto kSegments = MakeSegments();
 
 class Decompression
 {
@@ -151,16 +185,37 @@ private:
     {
         if (length > m_size - m_at || length > m_limit - m_written)
             return false;
-        while (length > 0)
+        // A whole run of 32 is its four runs of eight, last first.
+        for (; length >= 32; length -= 32)
         {
-            const std::uint32_t run = length >= 32 ? 32 : length;
-            const Order& order = kOrders[run];
             std::uint8_t* out = m_out + m_written;
-            for (std::uint32_t k = 0; k < run; ++k)
+            const std::uint8_t* in = m_in + m_at;
+            for (std::size_t k = 0; k < 4; ++k)
+                std::memcpy(out + 8 * k, in + 24 - 8 * k, 8);
+            m_written += 32;
+            m_at += 32;
+        }
+        // A shorter run piece by piece, each piece as eight bytes where the
+        // input and the output have them: the bytes past a piece are the
+        // next piece's or output still to come, written over later.
+        if (length > 0 && m_size - m_at >= 32 + 8 && m_limit - m_written >= 32 + 8)
+        {
+            const Segments& pieces = kSegments[length];
+            std::uint8_t* out = m_out + m_written;
+            const std::uint8_t* in = m_in + m_at;
+            for (std::size_t k = 0; k < pieces.count; ++k)
+                std::memcpy(out + pieces.out[k], in + pieces.in[k], 8);
+            m_written += length;
+            m_at += length;
+        }
+        else if (length > 0)
+        {
+            const Order& order = kOrders[length];
+            std::uint8_t* out = m_out + m_written;
+            for (std::uint32_t k = 0; k < length; ++k)
                 out[k] = m_in[m_at + order[k]];
-            m_written += run;
-            m_at += run;
-            length -= run;
+            m_written += length;
+            m_at += length;
         }
         return true;
     }
@@ -223,11 +278,9 @@ private:
         {
             if (offset > m_written || length > m_limit - m_written)
                 return false;
-            // Byte by byte, forward: a copy may overlap what it writes.
-            const std::uint8_t* from = m_out + (m_written - offset);
-            std::uint8_t* to = m_out + m_written;
-            for (std::uint32_t k = 0; k < length; ++k)
-                to[k] = from[k];
+            // An offset of 0 leaves the bytes as they are, as a copy onto
+            // itself does.
+            DwgCopyBackReference(m_out + m_written, offset, length);
             m_written += length;
             literalLength = op & 7;
             if (literalLength != 0 || m_at >= m_size)

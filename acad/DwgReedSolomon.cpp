@@ -3,6 +3,7 @@
 #include "acad/DwgDecoderProbe.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 DwgReedSolomon::DwgReedSolomon(unsigned parityCount, unsigned primitivePolynomial)
@@ -121,6 +122,24 @@ void HalvedSyndromes4(const std::uint8_t (*t)[256], const std::uint8_t (*highTim
     out[1] = static_cast<std::uint8_t>(l1 ^ highTimes[1][h1]);
     out[2] = static_cast<std::uint8_t>(l2 ^ highTimes[2][h2]);
     out[3] = static_cast<std::uint8_t>(l3 ^ highTimes[3][h3]);
+}
+// Byte c of word r becomes byte r of word c, in memory order: three rounds
+// of swapping the off-diagonal halves of ever larger squares.
+void TransposeBytes(std::uint64_t (&w)[8])
+{
+    static_assert(std::endian::native == std::endian::little);
+    auto swap = [&](std::size_t a, std::size_t b, unsigned shift, std::uint64_t mask)
+    {
+        const std::uint64_t t = ((w[a] >> shift) ^ w[b]) & mask;
+        w[b] ^= t;
+        w[a] ^= t << shift;
+    };
+    for (std::size_t a = 0; a < 8; a += 2)
+        swap(a, a + 1, 8, 0x00FF00FF00FF00FFull);
+    for (std::size_t a : {0, 1, 4, 5})
+        swap(a, a + 2, 16, 0x0000FFFF0000FFFFull);
+    for (std::size_t a = 0; a < 4; ++a)
+        swap(a, a + 4, 32, 0x00000000FFFFFFFFull);
 }
 } // namespace
 
@@ -313,4 +332,41 @@ DwgReedSolomon::Decoded DwgReedSolomon::decode(const std::uint8_t* stored, std::
         }
     }
     return result;
+}
+
+void DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
+                            std::vector<std::uint8_t>& data) const
+{
+    NoteDwgDecoder(DwgDecoder::reedSolomon);
+    const std::size_t k = dataSize();
+    // Every byte is written below.
+    data.resize(blockCount * k);
+    if (!interleaved)
+    {
+        std::memcpy(data.data(), stored, data.size());
+        return;
+    }
+    // Eight codewords and eight of their bytes at a time, turned round as a
+    // square of eight words; the rest byte by byte.
+    std::size_t first = 0;
+    for (; first + 8 <= blockCount; first += 8)
+    {
+        std::uint8_t* out = data.data() + first * k;
+        std::size_t i = 0;
+        for (; i + 8 <= k; i += 8)
+        {
+            std::uint64_t rows[8];
+            for (std::size_t r = 0; r < 8; ++r)
+                std::memcpy(&rows[r], stored + (i + r) * blockCount + first, 8);
+            TransposeBytes(rows);
+            for (std::size_t b = 0; b < 8; ++b)
+                std::memcpy(out + b * k + i, &rows[b], 8);
+        }
+        for (; i < k; ++i)
+            for (std::size_t b = 0; b < 8; ++b)
+                out[b * k + i] = stored[i * blockCount + first + b];
+    }
+    for (; first < blockCount; ++first)
+        for (std::size_t i = 0; i < k; ++i)
+            data[first * k + i] = stored[i * blockCount + first];
 }

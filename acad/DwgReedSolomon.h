@@ -46,6 +46,11 @@ public:
     // the caller has checked are there) and returns their data.
     [[nodiscard]] Decoded decode(const std::uint8_t* stored, std::size_t blockCount,
                                  bool interleaved) const;
+    // The data of the same codewords as stored, without correction, into
+    // data (whose room is kept from one run to the next): for a run whose
+    // data a CRC of its own vouches for.
+    void dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
+                std::vector<std::uint8_t>& data) const;
 
 private:
     [[nodiscard]] std::uint8_t mul(std::uint8_t a, std::uint8_t b) const noexcept;

@@ -135,29 +135,37 @@ TEST(DwgCrc, KnownValues)
     EXPECT_EQ(DwgCrc8(0, data, 9), 0xBB3Du);
 }
 
-TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
+// The CRC bit by bit (reflected 0x8005 is 0xA001).
+std::uint16_t BitwiseCrc(std::uint16_t crc, const std::uint8_t* p, std::size_t n)
 {
-    // The CRC bit by bit (reflected 0x8005 is 0xA001), against the table's
-    // run over every length around its eight-byte steps and every offset.
-    auto bitwise = [](std::uint16_t crc, const std::uint8_t* p, std::size_t n)
+    for (std::size_t i = 0; i < n; ++i)
     {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            crc ^= p[i];
-            for (int bit = 0; bit < 8; ++bit)
-                crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-        }
-        return crc;
-    };
-    std::vector<std::uint8_t> bytes(64);
-    std::uint32_t x = 12345;
+        crc ^= p[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+}
+
+// Bytes of a linear congruential run from the seed.
+std::vector<std::uint8_t> RunOfBytes(std::size_t n, std::uint32_t x)
+{
+    std::vector<std::uint8_t> bytes(n);
     for (auto& b : bytes)
         b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+TEST(DwgCrc, EveryLengthAndSeedAgreesWithTheBitwiseCrc)
+{
+    // The CRC bit by bit against the table's run over every length around
+    // its eight-byte steps and every offset.
+    const std::vector<std::uint8_t> bytes = RunOfBytes(64, 12345);
     for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
         for (std::size_t from = 0; from < 8; ++from)
             for (std::size_t n = 0; from + n <= bytes.size(); ++n)
                 ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
-                          bitwise(seed, bytes.data() + from, n))
+                          BitwiseCrc(seed, bytes.data() + from, n))
                     << "seed " << seed << " from " << from << " length " << n;
 }
 
@@ -481,5 +489,97 @@ TEST(DwgBitReader, ColoursOfRelease2000AreIndexesAndOf2004TheFullForm)
     EXPECT_EQ(rgb.colorName(), "Rot");
     EXPECT_EQ(rgb.bookName(), "BOOK");
     EXPECT_TRUE(r.CMC().isByBlock());
+}
+// Bytes that may be loaded behind the buffer change no value read from it
+// and no place where the reading stops, at every bit alignment.
+TEST(DwgBitReader, BytesThatMayBeLoadedBehindTheBufferAreNeverRead)
+{
+    DwgBitWriter w(AcDb::kDHL_1015);
+    w.RL(0x12345678);
+    w.BD(0.5);
+    w.RS(0x4321);
+    w.BS(7);
+    w.H(5, 0xABCDEF);
+    w.RC(0x5A);
+    const std::vector<std::uint8_t> written = w.bytes();
+    struct Read
+    {
+        const char* name;
+        std::uint64_t (*read)(DwgBitReader&);
+    };
+    const Read reads[] = {
+        {"RC", [](DwgBitReader& r) { return std::uint64_t{r.RC()}; }},
+        {"RS", [](DwgBitReader& r) { return static_cast<std::uint64_t>(r.RS()); }},
+        {"RL", [](DwgBitReader& r) { return static_cast<std::uint64_t>(r.RL()); }},
+        {"BS", [](DwgBitReader& r) { return static_cast<std::uint64_t>(r.BS()); }},
+        {"H", [](DwgBitReader& r) { return r.H().value; }},
+        {"RC run",
+         [](DwgBitReader& r)
+         {
+             std::uint8_t run[9] = {};
+             r.bytes(run, sizeof run);
+             std::uint64_t sum = 0;
+             for (std::uint8_t b : run)
+                 sum = sum * 31 + b;
+             return sum;
+         }},
+    };
+    for (const Read& read : reads)
+        for (std::size_t start = 0; start < 16; ++start)
+        {
+            SCOPED_TRACE(testing::Message() << read.name << " from bit " << start);
+            std::vector<std::uint8_t> behind = written;
+            behind.insert(behind.end(), 16, 0xFF);
+            DwgBitReader alone(written.data(), written.size(), AcDb::kDHL_1015);
+            DwgBitReader loading(behind.data(), written.size(), AcDb::kDHL_1015, behind.size());
+            alone.setBitPosition(start);
+            loading.setBitPosition(start);
+            // Reads until the buffer ends: the same values, then the same
+            // refusal at the same place.
+            for (;;)
+            {
+                std::uint64_t expected = 0, got = 0;
+                bool aloneEnded = false, loadingEnded = false;
+                try
+                {
+                    expected = read.read(alone);
+                }
+                catch (const DwgReadError&)
+                {
+                    aloneEnded = true;
+                }
+                try
+                {
+                    got = read.read(loading);
+                }
+                catch (const DwgReadError&)
+                {
+                    loadingEnded = true;
+                }
+                ASSERT_EQ(loadingEnded, aloneEnded);
+                if (aloneEnded)
+                    break;
+                ASSERT_EQ(got, expected);
+                ASSERT_EQ(loading.bitPosition(), alone.bitPosition());
+            }
+        }
+}
+
+// Runs long enough to be folded sixteen bytes a step, around the steps'
+// ends, against the CRC bit by bit.
+TEST(DwgCrc, LongRunsAgreeWithTheBitwiseCrc)
+{
+    const std::vector<std::uint8_t> bytes = RunOfBytes(70000, 777);
+    std::vector<std::size_t> lengths = {bytes.size() - 3};
+    for (std::size_t n = 30; n <= 100; ++n)
+        lengths.push_back(n);
+    for (std::size_t n : {255, 256, 257, 4095, 4096, 4097})
+        lengths.push_back(n);
+    for (std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
+        for (std::size_t n : lengths)
+            for (std::size_t from : {0, 3})
+                ASSERT_EQ(DwgCrc8(seed, bytes.data() + from, n),
+                          BitwiseCrc(seed, bytes.data() + from, n))
+                    << "seed " << seed << " from " << from << " length " << n;
 }
 } // namespace

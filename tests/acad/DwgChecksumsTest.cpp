@@ -55,3 +55,24 @@ TEST(DwgChecksums, PageChecksumOfEveryShortLengthAndOffset)
                 << "from " << from << " length " << n;
         }
 }
+
+TEST(DwgChecksums, PageChecksumOfLongRunsAcrossChunks)
+{
+    // Runs of sixteen and the tails behind them, in and across the chunks
+    // the sums are folded at.
+    std::vector<std::uint8_t> data(2 * 0x15B0 + 40);
+    std::uint32_t x = 12345;
+    for (std::uint8_t& b : data)
+    {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    for (std::size_t n : {std::size_t{16}, std::size_t{31}, std::size_t{0x15B0 - 1},
+                          std::size_t{0x15B0}, std::size_t{0x15B0 + 15}, data.size()})
+        for (std::uint32_t seed : {0u, 0xFFFFFFFFu, 0x12345678u})
+        {
+            const std::vector<std::uint8_t> part(data.begin(), data.begin() + n);
+            ASSERT_EQ(DwgPageChecksum(seed, data.data(), n), FoldedEveryByte(seed, part))
+                << "length " << n << " seed " << seed;
+        }
+}

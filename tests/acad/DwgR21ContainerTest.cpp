@@ -77,6 +77,26 @@ TEST(DwgCrc64, ManyRunsFromAnySeedEqualTheirBytesOneByOne)
         }
 }
 
+// A run of codewords as stored: interleaved, and one after the other with
+// the parity blocks behind the data blocks.
+struct StoredRun
+{
+    Bytes interleaved, sequential;
+};
+StoredRun Stored(const std::vector<Bytes>& codewords, std::size_t k)
+{
+    const std::size_t count = codewords.size();
+    StoredRun run{Bytes(count * DwgReedSolomon::kCodewordSize), {}};
+    for (std::size_t j = 0; j < count; ++j)
+        for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
+            run.interleaved[i * count + j] = codewords[j][i];
+    for (const Bytes& codeword : codewords)
+        run.sequential.insert(run.sequential.end(), codeword.begin(), codeword.begin() + k);
+    for (const Bytes& codeword : codewords)
+        run.sequential.insert(run.sequential.end(), codeword.begin() + k, codeword.end());
+    return run;
+}
+
 class ReedSolomonTest : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -138,14 +158,7 @@ TEST_P(ReedSolomonTest, RunsOfCodewordsAreReadInterleavedOrOneAfterTheOther)
         rs.encode(codewords[j].data());
         data.insert(data.end(), codewords[j].begin(), codewords[j].begin() + k);
     }
-    Bytes interleaved(count * DwgReedSolomon::kCodewordSize), sequential;
-    for (std::size_t j = 0; j < count; ++j)
-        for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
-            interleaved[i * count + j] = codewords[j][i];
-    for (std::size_t j = 0; j < count; ++j)
-        sequential.insert(sequential.end(), codewords[j].begin(), codewords[j].begin() + k);
-    for (std::size_t j = 0; j < count; ++j)
-        sequential.insert(sequential.end(), codewords[j].begin() + k, codewords[j].end());
+    auto [interleaved, sequential] = Stored(codewords, k);
     interleaved[4] ^= 0xFF;
     sequential[k + 4] ^= 0xFF;
     for (const auto& [stored, isInterleaved] :
@@ -340,6 +353,89 @@ TEST(DwgR21Container, DamageTheCodesRepairReadsAndDamageBeyondThemFails)
         SCOPED_TRACE(size);
         DwgR21Container container;
         EXPECT_EQ(DwgR21Container::open(sample.data(), size, container), Acad::eBadDwgHeader);
+    }
+}
+
+TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
+{
+    const DwgReedSolomon& rs = code();
+    const std::size_t k = rs.dataSize();
+    std::mt19937 random(11);
+    // One vector for every run: what a longer run left in it is not kept.
+    Bytes data;
+    for (std::size_t count : {30, 1, 17, 3, 8, 7, 16, 9})
+    {
+        SCOPED_TRACE(count);
+        std::vector<Bytes> codewords(count, Bytes(DwgReedSolomon::kCodewordSize));
+        for (Bytes& codeword : codewords)
+        {
+            for (std::size_t i = 0; i < k; ++i)
+                codeword[i] = static_cast<std::uint8_t>(random());
+            rs.encode(codeword.data());
+        }
+        const auto [interleaved, sequential] = Stored(codewords, k);
+        for (const auto& [stored, isInterleaved] :
+             {std::pair{&interleaved, true}, std::pair{&sequential, false}})
+        {
+            SCOPED_TRACE(isInterleaved);
+            rs.dataOf(stored->data(), count, isInterleaved, data);
+            EXPECT_EQ(data, rs.decode(stored->data(), count, isInterleaved).data);
+        }
+    }
+}
+
+TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
+{
+    const Bytes sample = SampleBytes();
+    if (sample.empty())
+        GTEST_SKIP() << "the drawing program's samples are not there";
+    DwgR21Container whole;
+    ASSERT_EQ(DwgR21Container::open(sample.data(), sample.size(), whole), Acad::eOk);
+    // Bytes inside the objects' pages, in their data or their parity: the
+    // code repairs them, or the page's CRC never saw them.
+    for (std::size_t at : {sample.size() / 2, sample.size() / 2 + 1001, sample.size() / 3 + 77})
+    {
+        SCOPED_TRACE(at);
+        Bytes file = sample;
+        file[at] ^= 0x5A;
+        DwgR21Container container;
+        ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
+        EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
+        ASSERT_NE(container.section("AcDb:AcDbObjects"), nullptr);
+        EXPECT_EQ(container.section("AcDb:AcDbObjects")->data,
+                  whole.section("AcDb:AcDbObjects")->data);
+    }
+}
+
+// A literal run of every length after a copy, with the input ending behind
+// it or going on with more copies: the same bytes either way, in the
+// format's order.
+TEST(DwgR21Decompress, LiteralRunsOfEveryLengthComeOutAlikeWhereTheInputGoesOn)
+{
+    for (std::size_t n = 1; n <= 31; ++n)
+    {
+        SCOPED_TRACE(n);
+        // A first literal of 8, then a copy of 3 from 1 back that announces
+        // the run (its own count up to 7, a length byte after it from 8).
+        Bytes stream = {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x30};
+        stream.push_back(static_cast<std::uint8_t>(n <= 7 ? n : 0));
+        if (n >= 8 && n <= 22)
+            stream.push_back(static_cast<std::uint8_t>(n - 8));
+        else if (n > 22)
+            stream.insert(stream.end(), {0x0F, static_cast<std::uint8_t>(n - 23)});
+        for (std::size_t i = 0; i < n; ++i)
+            stream.push_back(static_cast<std::uint8_t>(100 + i));
+        const std::size_t runEnd = 8 + 3 + n;
+        Bytes alone;
+        ASSERT_EQ(DwgR21Decompress(stream.data(), stream.size(), runEnd, alone), Acad::eOk);
+        // Twenty copies of 3 from 1 back behind it.
+        Bytes more = stream;
+        for (int i = 0; i < 20; ++i)
+            more.insert(more.end(), {0x30, 0x00});
+        Bytes followed;
+        ASSERT_EQ(DwgR21Decompress(more.data(), more.size(), runEnd + 60, followed), Acad::eOk);
+        EXPECT_EQ(Bytes(followed.begin(), followed.begin() + runEnd), alone);
+        EXPECT_EQ(Bytes(followed.begin() + runEnd, followed.end()), Bytes(60, alone.back()));
     }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The copy both LZ77 variants of the paged files make: count bytes from
+// distance bytes back in the output, to the output's end. The caller checks
+// that both runs lie in the output.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+inline void DwgCopyBackReference(std::uint8_t* to, std::size_t distance, std::size_t count) noexcept
+{
+    // From no distance back, the bytes stay as they are.
+    if (distance == 0)
+        return;
+    const std::uint8_t* from = to - distance;
+    if (distance >= count)
+    {
+        std::memcpy(to, from, count);
+        return;
+    }
+    // A run longer than its distance repeats what it has just written, a
+    // pattern of distance bytes: once a whole number of patterns of eight
+    // bytes or more is written, the rest goes eight bytes a step from that
+    // far back, each step reading only bytes written before it.
+    const std::size_t step = distance >= 8 ? distance : distance * ((8 + distance - 1) / distance);
+    std::size_t i = 0;
+    if (distance < 8)
+        for (; i < step && i < count; ++i)
+            to[i] = from[i];
+    for (; i + 8 <= count; i += 8)
+        std::memcpy(to + i, to + i - step, 8);
+    for (; i < count; ++i)
+        to[i] = to[i - step];
+}
