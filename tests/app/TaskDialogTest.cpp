@@ -58,23 +58,40 @@ void PressKey(HWND hDialog, WORD key)
     ::PostMessageA(target, WM_KEYUP, key, 1 | (scan << 16) | (3u << 30));
 }
 
-// The control of the dialog that has the keyboard focus in the dialog's
-// thread, waited for up to three seconds: on a loaded display the dialog
-// can be up before its activation has given a control the focus.
-HWND FocusIn(HWND hDialog, int expectedId = 0)
+// The control of the active dialog that has the keyboard focus in the
+// dialog's thread, waited for up to the given time: on a loaded display the
+// dialog can be up before its activation, which gives the focus back to the
+// control it last had, has come.
+HWND FocusIn(HWND hDialog, int expectedId, int milliseconds = 3000)
 {
     const DWORD thread = ::GetWindowThreadProcessId(hDialog, nullptr);
     HWND focus = nullptr;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < milliseconds / 10; ++i)
     {
         GUITHREADINFO info{sizeof(info)};
-        focus = ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
-        if (focus != nullptr && ::IsChild(hDialog, focus) &&
-            (expectedId == 0 || ::GetDlgCtrlID(focus) == expectedId))
+        const bool read = ::GetGUIThreadInfo(thread, &info) != FALSE;
+        focus = read ? info.hwndFocus : nullptr;
+        if (read && info.hwndActive == hDialog && focus != nullptr && ::IsChild(hDialog, focus) &&
+            ::GetDlgCtrlID(focus) == expectedId)
             break;
         if (i % 50 == 49)
             ::SetForegroundWindow(hDialog);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return focus;
+}
+
+// Presses Tab on the dialog until the focus moves from the first control to
+// the second, up to three times: a Tab that comes while the dialog is still
+// being activated can be undone by the activation. The control focused last.
+HWND TabFromTo(HWND hDialog, int fromId, int toId)
+{
+    HWND focus = FocusIn(hDialog, fromId);
+    for (int attempt = 0; attempt < 3 && ::GetDlgCtrlID(focus) != toId; ++attempt)
+    {
+        if (::GetDlgCtrlID(focus) == fromId)
+            PressKey(hDialog, VK_TAB);
+        focus = FocusIn(hDialog, toId, 1000);
     }
     return focus;
 }
@@ -244,9 +261,7 @@ TEST_F(TaskDialogTest, TabMovesTheFocusAndSpaceOrEnterPressesTheFocusedButton)
         int focusedId = 0;
         TaskDialogUser user({[&](HWND hDialog)
                              {
-                                 FocusIn(hDialog, 100);
-                                 PressKey(hDialog, VK_TAB);
-                                 focusedId = ::GetDlgCtrlID(FocusIn(hDialog, 150));
+                                 focusedId = ::GetDlgCtrlID(TabFromTo(hDialog, 100, 150));
                                  PressKey(hDialog, key);
                              }});
         EXPECT_EQ(dialog.DoModal(), 150) << key;
