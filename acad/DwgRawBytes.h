@@ -67,24 +67,13 @@ public:
         text.assign(reinterpret_cast<const char*>(m_bytes.data() + m_at), n);
         m_at += n;
     }
-    // n UTF-16 units, as UTF-8: ASCII straight into the text, the rest
-    // from the first other unit on through the conversion.
+    // n UTF-16 units, as UTF-8.
     std::string Utf16Text(std::size_t n)
     {
         Need(2 * n);
         const std::uint8_t* units = m_bytes.data() + m_at;
         m_at += 2 * n;
-        std::string text(n, '\0');
-        std::size_t ascii = 0;
-        for (; ascii < n && units[2 * ascii + 1] == 0 && units[2 * ascii] < 0x80; ++ascii)
-            text[ascii] = static_cast<char>(units[2 * ascii]);
-        if (ascii == n)
-            return text;
-        text.resize(ascii);
-        std::u16string rest(n - ascii, u'\0');
-        for (std::size_t i = ascii; i < n; ++i)
-            rest[i - ascii] = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
-        return text + DwgUtf16ToUtf8(rest);
+        return DwgUtf16LeToUtf8(units, n);
     }
 
 private:

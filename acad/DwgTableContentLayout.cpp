@@ -21,12 +21,10 @@ std::string Utf16Value(F& f)
     const std::int32_t size = f.count(r.BL(), 8);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     r.bytes(bytes.data(), bytes.size());
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    while (!text.empty() && text.back() == 0)
-        text.pop_back();
-    return DwgUtf16ToUtf8(text);
+    std::size_t units = bytes.size() / 2;
+    while (units > 0 && (bytes[2 * units - 2] | bytes[2 * units - 1]) == 0)
+        --units;
+    return DwgUtf16LeToUtf8(bytes.data(), units);
 }
 
 // A value read into its groups, taken out of the record's.

@@ -302,10 +302,10 @@ std::string AreaText(const std::vector<std::uint8_t>& area, std::size_t offset, 
             s.push_back(static_cast<char>(area[i]));
         return s;
     }
-    std::u16string s;
+    std::size_t units = 0;
     for (std::size_t i = offset; i + 1 < area.size() && (area[i] | area[i + 1]) != 0; i += 2)
-        s.push_back(static_cast<char16_t>(area[i] | area[i + 1] << 8));
-    return DwgUtf16ToUtf8(s);
+        ++units;
+    return DwgUtf16LeToUtf8(area.data() + offset, units);
 }
 
 void Linetype(F& f)

@@ -65,6 +65,21 @@ std::string DwgUtf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+std::string DwgUtf16LeToUtf8(const std::uint8_t* bytes, std::size_t units)
+{
+    std::string text(units, '\0');
+    std::size_t ascii = 0;
+    for (; ascii < units && bytes[2 * ascii + 1] == 0 && bytes[2 * ascii] < 0x80; ++ascii)
+        text[ascii] = static_cast<char>(bytes[2 * ascii]);
+    if (ascii == units)
+        return text;
+    text.resize(ascii);
+    std::u16string rest(units - ascii, u'\0');
+    for (std::size_t i = ascii; i < units; ++i)
+        rest[i - ascii] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return text + DwgUtf16ToUtf8(rest);
+}
+
 std::u16string DwgUtf8ToUtf16(std::string_view text)
 {
     std::u16string out;
