@@ -178,19 +178,22 @@ void DwgDatabaseReader::DecodeAll()
             Skip(at.handle, "its place lies past the end of the file");
             continue;
         }
+        // Decoded in its place among the records, which the room reserved
+        // keeps where it is.
+        const std::size_t decoded = m_records.size();
         try
         {
-            // Decoded in its place among the records.
             if (m_source.streams)
             {
                 DwgObjectStreams streams = m_source.streams->objectStreams(i);
-                m_records.push_back(
-                    m_decoder.decodeStreams(streams.data, streams.strings, streams.handles));
+                m_decoder.decodeStreams(streams.data, streams.strings, streams.handles,
+                                        m_records.emplace_back());
             }
             else
-                m_records.push_back(
-                    m_decoder.decode(m_source.bytes + at.offset, m_source.size - at.offset));
-            if (m_records.back().handle != at.handle)
+                m_decoder.decode(m_source.bytes + at.offset, m_source.size - at.offset,
+                                 m_records.emplace_back());
+            const DwgObjectRecord& record = m_records.back();
+            if (record.handle != at.handle)
             {
                 m_records.pop_back();
                 Skip(at.handle, "the object there has another handle");
@@ -199,6 +202,7 @@ void DwgDatabaseReader::DecodeAll()
         }
         catch (const DwgReadError& e)
         {
+            m_records.resize(decoded);
             // Its type as the map gives it, where the map gives one.
             const std::string type = at.type != 0 ? m_decoder.typeName(at.type) : std::string();
             Skip(at.handle, type.empty() ? std::string(e.what()) : type + ": " + e.what());

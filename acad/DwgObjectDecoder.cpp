@@ -112,11 +112,18 @@ void SpliceRun(DwgObjectRecord& record)
 DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size,
                                            std::uint64_t startBit, std::size_t readableSize) const
 {
+    DwgObjectRecord record;
+    decodeAt(base, size, startBit, readableSize, record);
+    return record;
+}
+
+void DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size, std::uint64_t startBit,
+                                std::size_t readableSize, DwgObjectRecord& record) const
+{
     const AcDb::AcDbDwgVersion version = m_version;
     DwgBitReader data(base, size, version, readableSize);
     data.setCodePage(m_codePage);
     data.setBitPosition(startBit);
-    DwgObjectRecord record;
     record.type = static_cast<std::uint16_t>(data.BS());
     std::uint64_t sizeBits = 0;
     if (version >= AcDb::kDHL_1015)
@@ -138,15 +145,21 @@ DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t
     handles.setBitPosition(handlesAt);
     DwgInFiler in(data, data, handles);
     decodeFields(record, head, in, info, base, static_cast<std::size_t>(startBit / 8), size);
-    return record;
 }
 
 DwgObjectRecord DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader& strings,
                                                 DwgBitReader& handles) const
 {
+    DwgObjectRecord record;
+    decodeStreams(data, strings, handles, record);
+    return record;
+}
+
+void DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader& strings,
+                                     DwgBitReader& handles, DwgObjectRecord& record) const
+{
     const AcDb::AcDbDwgVersion version = data.version();
     const std::uint64_t startBit = data.bitPosition();
-    DwgObjectRecord record;
     if (version >= AcDb::kDHL_1024)
     {
         // A bit pair, then one byte, one byte above 0x1F0 or two.
@@ -182,7 +195,6 @@ DwgObjectRecord DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader
     DwgInFiler in(data, version >= AcDb::kDHL_1021 ? strings : data, handles);
     decodeFields(record, head, in, info, data.data(), static_cast<std::size_t>(startBit / 8),
                  data.byteSize());
-    return record;
 }
 
 void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head, DwgInFiler& in,
@@ -315,13 +327,21 @@ const DwgObjectDecoder::TypeInfo& DwgObjectDecoder::typeInfo(int type) const
 
 DwgObjectRecord DwgObjectDecoder::decode(const std::uint8_t* bytes, std::size_t size) const
 {
+    DwgObjectRecord record;
+    decode(bytes, size, record);
+    return record;
+}
+
+void DwgObjectDecoder::decode(const std::uint8_t* bytes, std::size_t size,
+                              DwgObjectRecord& into) const
+{
     DwgBitReader whole(bytes, size, m_version);
     const std::uint32_t objectSize = whole.MS();
     const std::uint64_t start = whole.bitPosition() / 8;
     if (objectSize > size - start)
         throw DwgReadError("an object larger than the file holds");
     // The object's CRC and the objects behind it may be loaded, not read.
-    return decodeAt(bytes + start, objectSize, 0, static_cast<std::size_t>(size - start));
+    decodeAt(bytes + start, objectSize, 0, static_cast<std::size_t>(size - start), into);
 }
 
 Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
