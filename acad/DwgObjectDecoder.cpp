@@ -230,23 +230,23 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         record.data.assign(base + begin, base + std::max(begin, end));
     }
 
-    std::vector<DxfGroup> groups;
-    groups.reserve(DwgObjectHead::kMostHeadGroups + head.reactorCount() +
-                   (record.entity ? DwgObjectHead::kMostEntityGroups : 0) + record.groups.size() +
-                   head.xdata().size());
-    head.appendHeadGroups(groups);
+    // The head's groups come first: made in a room kept from one object to
+    // the next, so that the record's groups take their exact room once.
+    std::vector<DxfGroup>& headGroups = m_headGroups;
+    headGroups.clear();
+    head.appendHeadGroups(headGroups);
     std::vector<std::pair<std::size_t, std::uint64_t>> trueColorsOf;
     if (record.entity)
     {
-        const std::size_t commonAt = groups.size();
-        head.appendEntityGroups(groups);
+        const std::size_t commonAt = headGroups.size();
+        head.appendEntityGroups(headGroups);
         if (head.colorObject() != 0)
-            for (std::size_t i = commonAt; i < groups.size(); ++i)
-                if (groups[i].code == 420)
+            for (std::size_t i = commonAt; i < headGroups.size(); ++i)
+                if (headGroups[i].code == 420)
                     trueColorsOf.emplace_back(i, head.colorObject());
         if (const char* material = head.materialByFlags())
-            for (std::size_t i = commonAt; i < groups.size(); ++i)
-                if (groups[i].code == 347)
+            for (std::size_t i = commonAt; i < headGroups.size(); ++i)
+                if (headGroups[i].code == 347)
                     record.materialsOf.emplace_back(i, material);
         record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
@@ -255,13 +255,17 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     }
     // The places the type's reading noted count from its own groups.
     for (auto& noted : record.namesOf)
-        noted.first += groups.size();
+        noted.first += headGroups.size();
     for (auto& noted : record.linetypesAt)
-        noted.first += groups.size();
+        noted.first += headGroups.size();
     for (auto& noted : record.extentsOf)
-        noted.first += groups.size();
-    record.runAt += groups.size();
+        noted.first += headGroups.size();
+    record.runAt += headGroups.size();
     record.trueColorsOf = std::move(trueColorsOf);
+    std::vector<DxfGroup> groups;
+    groups.reserve(headGroups.size() + record.groups.size() + head.xdata().size());
+    groups.insert(groups.end(), std::make_move_iterator(headGroups.begin()),
+                  std::make_move_iterator(headGroups.end()));
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
     std::vector<DxfGroup> xdata = head.takeXdata();

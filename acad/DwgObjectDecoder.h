@@ -98,6 +98,8 @@ private:
     // the next (a decoder decodes one object at a time) so that an object's
     // groups take one block of their own.
     mutable std::vector<DxfGroup> m_ownGroups;
+    // The same for the head's groups, which go in front of them.
+    mutable std::vector<DxfGroup> m_headGroups;
 };
 
 // Reads the fields of the object the filer's data stream holds (its type
