@@ -225,9 +225,10 @@ void DwgDatabaseReader::NameApplications()
                     linetypes.push_back(linetype->name);
     for (DwgObjectRecord& record : m_records)
     {
-        for (auto [at, named] : record.namesOf)
-            if (const DwgObjectRecord* other = Find(named); other && at < record.groups.size())
-                record.groups[at].text = other->name;
+        if (record.extras)
+            for (auto [at, named] : record.extras->namesOf)
+                if (const DwgObjectRecord* other = Find(named); other && at < record.groups.size())
+                    record.groups[at].text = other->name;
         for (auto [at, index] : record.linetypesAt)
         {
             if (at >= record.groups.size())
@@ -284,22 +285,28 @@ void DwgDatabaseReader::FillEntityColorsAndMaterials()
     if (materials.empty())
         return;
     for (DwgObjectRecord& record : m_records)
-        for (const auto& [at, name] : record.materialsOf)
-            if (auto it = materials.find(name); it != materials.end() && at < record.groups.size())
-                record.groups[at].text = it->second;
+        if (record.extras)
+            for (const auto& [at, name] : record.extras->materialsOf)
+                if (auto it = materials.find(name);
+                    it != materials.end() && at < record.groups.size())
+                    record.groups[at].text = it->second;
 }
 
 void DwgDatabaseReader::FillLeaderTextBoxes()
 {
     for (DwgObjectRecord& record : m_records)
-        for (auto [at, annotation] : record.extentsOf)
+    {
+        if (!record.extras)
+            continue;
+        for (auto [at, annotation] : record.extras->extentsOf)
             if (const DwgObjectRecord* text = Find(annotation);
-                text && text->textExtents && at <= record.groups.size())
+                text && text->extras && text->extras->textExtents && at <= record.groups.size())
             {
-                const auto [height, width] = *text->textExtents;
+                const auto [height, width] = *text->extras->textExtents;
                 record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
                                      {DxfGroup::Real(40, height), DxfGroup::Real(41, width)});
             }
+    }
 }
 
 DwgObjectRecord* DwgDatabaseReader::Take(std::uint64_t handle)
@@ -323,7 +330,8 @@ std::unique_ptr<AcDbObject> DwgDatabaseReader::Make(DwgObjectRecord& record,
         return nullptr;
     DwgGroupsFiler filer(std::move(record.groups), std::move(record.handleNames), m_source.version,
                          &m_builder, nullptr);
-    filer.setRun(std::move(record.run), record.runAt);
+    if (record.extras)
+        filer.setRun(std::move(record.extras->run), record.extras->runAt);
     std::unique_ptr<AcDbObject> object = NewObjectOfType(record.dxfName, section, filer);
     if (Acad::ErrorStatus es = object->dxfInFields(&filer); es != Acad::eOk)
     {

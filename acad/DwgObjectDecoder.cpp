@@ -89,8 +89,9 @@ const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
 // The record's run among its groups, in its place.
 void SpliceRun(DwgObjectRecord& record)
 {
-    std::vector<DxfGroup> run = record.run.groups();
-    const std::size_t at = std::min(record.runAt, record.groups.size());
+    DwgObjectRecord::Extras& extras = *record.extras.get();
+    std::vector<DxfGroup> run = extras.run.groups();
+    const std::size_t at = std::min(extras.runAt, record.groups.size());
     record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
                          std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
     auto shift = [&](auto& noted)
@@ -99,12 +100,12 @@ void SpliceRun(DwgObjectRecord& record)
             if (entry.first >= at)
                 entry.first += run.size();
     };
-    shift(record.namesOf);
+    shift(extras.namesOf);
     shift(record.linetypesAt);
     shift(record.trueColorsOf);
-    shift(record.materialsOf);
-    record.run = DxfGroupStore();
-    record.runAt = 0;
+    shift(extras.materialsOf);
+    extras.run = DxfGroupStore();
+    extras.runAt = 0;
 }
 
 } // namespace
@@ -216,12 +217,15 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             // What the layout gave so far is dropped with it; its reading
             // stops ahead of the handles.
             record.groups.clear();
-            record.run = DxfGroupStore();
-            record.runAt = 0;
+            if (DwgObjectRecord::Extras* extras = record.extras.get())
+            {
+                extras->run = DxfGroupStore();
+                extras->runAt = 0;
+                extras->namesOf.clear();
+                extras->extentsOf.clear();
+            }
             record.handleNames.clear();
-            record.namesOf.clear();
             record.linetypesAt.clear();
-            record.extentsOf.clear();
             keepBits = true;
         }
     if (keepBits)
@@ -247,20 +251,23 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         if (const char* material = head.materialByFlags())
             for (std::size_t i = commonAt; i < headGroups.size(); ++i)
                 if (headGroups[i].code == 347)
-                    record.materialsOf.emplace_back(i, material);
+                    record.addExtras().materialsOf.emplace_back(i, material);
         record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
         if (head.linetypeByHandle())
             record.handleNames.push_back(6);
     }
     // The places the type's reading noted count from its own groups.
-    for (auto& noted : record.namesOf)
-        noted.first += headGroups.size();
     for (auto& noted : record.linetypesAt)
         noted.first += headGroups.size();
-    for (auto& noted : record.extentsOf)
-        noted.first += headGroups.size();
-    record.runAt += headGroups.size();
+    if (DwgObjectRecord::Extras* extras = record.extras.get())
+    {
+        for (auto& noted : extras->namesOf)
+            noted.first += headGroups.size();
+        for (auto& noted : extras->extentsOf)
+            noted.first += headGroups.size();
+        extras->runAt += headGroups.size();
+    }
     record.trueColorsOf = std::move(trueColorsOf);
     std::vector<DxfGroup> groups;
     groups.reserve(headGroups.size() + record.groups.size() + head.xdata().size());
@@ -273,7 +280,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
                   std::make_move_iterator(xdata.end()));
     m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
-    if (!m_compactRuns && !record.run.empty())
+    if (!m_compactRuns && record.extras && !record.extras->run.empty())
         SpliceRun(record);
     // Noted while the groups are at hand, so that the assembly passes over
     // the records without one.
@@ -361,7 +368,8 @@ Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
         object.setHandle(record.handle);
         DwgGroupsFiler groups(std::move(record.groups), std::move(record.handleNames),
                               data.version(), nullptr, filer.database());
-        groups.setRun(std::move(record.run), record.runAt);
+        if (record.extras)
+            groups.setRun(std::move(record.extras->run), record.extras->runAt);
         return object.dxfInFields(&groups);
     }
     catch (const DwgReadError&)

@@ -238,18 +238,18 @@ void Xrecord(F& f)
     const std::int32_t size = f.count(r.BL(), 8);
     // Read where it stands, once the cloning flag behind it is.
     XrecordDataParser data(r, static_cast<std::size_t>(size), r.codePage(), f.r2007(),
-                           f.record().run);
+                           f.record().addExtras().run);
     r.setBitPosition(r.bitPosition() + 8ull * static_cast<std::uint64_t>(size));
     if (!f.r14())
         f.integer(280, r.BS());
     DwgObjectRecord& record = f.record();
-    record.runAt = f.mark();
+    record.extras->runAt = f.mark();
     if (data.Parse())
     {
         // Among the groups, where an application's name is renamed.
-        for (DxfGroup& g : record.run.groups())
+        for (DxfGroup& g : record.extras->run.groups())
             f.add(std::move(g));
-        record.run = DxfGroupStore();
+        record.extras->run = DxfGroupStore();
     }
     f.commonHandles();
 }
