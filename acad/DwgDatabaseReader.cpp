@@ -178,19 +178,22 @@ void DwgDatabaseReader::DecodeAll()
             Skip(at.handle, "its place lies past the end of the file");
             continue;
         }
+        // Decoded in its place among the records, which the room reserved
+        // keeps where it is.
+        const std::size_t decoded = m_records.size();
         try
         {
-            // Decoded in its place among the records.
             if (m_source.streams)
             {
                 DwgObjectStreams streams = m_source.streams->objectStreams(i);
-                m_records.push_back(
-                    m_decoder.decodeStreams(streams.data, streams.strings, streams.handles));
+                m_decoder.decodeStreams(streams.data, streams.strings, streams.handles,
+                                        m_records.emplace_back());
             }
             else
-                m_records.push_back(
-                    m_decoder.decode(m_source.bytes + at.offset, m_source.size - at.offset));
-            if (m_records.back().handle != at.handle)
+                m_decoder.decode(m_source.bytes + at.offset, m_source.size - at.offset,
+                                 m_records.emplace_back());
+            const DwgObjectRecord& record = m_records.back();
+            if (record.handle != at.handle)
             {
                 m_records.pop_back();
                 Skip(at.handle, "the object there has another handle");
@@ -199,6 +202,7 @@ void DwgDatabaseReader::DecodeAll()
         }
         catch (const DwgReadError& e)
         {
+            m_records.resize(decoded);
             // Its type as the map gives it, where the map gives one.
             const std::string type = at.type != 0 ? m_decoder.typeName(at.type) : std::string();
             Skip(at.handle, type.empty() ? std::string(e.what()) : type + ": " + e.what());
@@ -221,9 +225,10 @@ void DwgDatabaseReader::NameApplications()
                     linetypes.push_back(linetype->name);
     for (DwgObjectRecord& record : m_records)
     {
-        for (auto [at, named] : record.namesOf)
-            if (const DwgObjectRecord* other = Find(named); other && at < record.groups.size())
-                record.groups[at].text = other->name;
+        if (record.extras)
+            for (auto [at, named] : record.extras->namesOf)
+                if (const DwgObjectRecord* other = Find(named); other && at < record.groups.size())
+                    record.groups[at].text = other->name;
         for (auto [at, index] : record.linetypesAt)
         {
             if (at >= record.groups.size())
@@ -280,22 +285,28 @@ void DwgDatabaseReader::FillEntityColorsAndMaterials()
     if (materials.empty())
         return;
     for (DwgObjectRecord& record : m_records)
-        for (const auto& [at, name] : record.materialsOf)
-            if (auto it = materials.find(name); it != materials.end() && at < record.groups.size())
-                record.groups[at].text = it->second;
+        if (record.extras)
+            for (const auto& [at, name] : record.extras->materialsOf)
+                if (auto it = materials.find(name);
+                    it != materials.end() && at < record.groups.size())
+                    record.groups[at].text = it->second;
 }
 
 void DwgDatabaseReader::FillLeaderTextBoxes()
 {
     for (DwgObjectRecord& record : m_records)
-        for (auto [at, annotation] : record.extentsOf)
+    {
+        if (!record.extras)
+            continue;
+        for (auto [at, annotation] : record.extras->extentsOf)
             if (const DwgObjectRecord* text = Find(annotation);
-                text && text->textExtents && at <= record.groups.size())
+                text && text->extras && text->extras->textExtents && at <= record.groups.size())
             {
-                const auto [height, width] = *text->textExtents;
+                const auto [height, width] = *text->extras->textExtents;
                 record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
                                      {DxfGroup::Real(40, height), DxfGroup::Real(41, width)});
             }
+    }
 }
 
 DwgObjectRecord* DwgDatabaseReader::Take(std::uint64_t handle)
@@ -319,7 +330,8 @@ std::unique_ptr<AcDbObject> DwgDatabaseReader::Make(DwgObjectRecord& record,
         return nullptr;
     DwgGroupsFiler filer(std::move(record.groups), std::move(record.handleNames), m_source.version,
                          &m_builder, nullptr);
-    filer.setRun(std::move(record.run), record.runAt);
+    if (record.extras)
+        filer.setRun(std::move(record.extras->run), record.extras->runAt);
     std::unique_ptr<AcDbObject> object = NewObjectOfType(record.dxfName, section, filer);
     if (Acad::ErrorStatus es = object->dxfInFields(&filer); es != Acad::eOk)
     {

@@ -238,7 +238,7 @@ void Leader(F& f)
     f.reference(340, annotation);
     f.namedByHandle(3, f.handle());
     if (!box)
-        f.record().extentsOf.emplace_back(boxAt, annotation);
+        f.record().addExtras().extentsOf.emplace_back(boxAt, annotation);
 }
 
 constexpr DwgTypeLayout kLayouts[] = {

@@ -89,8 +89,9 @@ const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
 // The record's run among its groups, in its place.
 void SpliceRun(DwgObjectRecord& record)
 {
-    std::vector<DxfGroup> run = record.run.groups();
-    const std::size_t at = std::min(record.runAt, record.groups.size());
+    DwgObjectRecord::Extras& extras = *record.extras.get();
+    std::vector<DxfGroup> run = extras.run.groups();
+    const std::size_t at = std::min(extras.runAt, record.groups.size());
     record.groups.insert(record.groups.begin() + static_cast<std::ptrdiff_t>(at),
                          std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
     auto shift = [&](auto& noted)
@@ -99,12 +100,12 @@ void SpliceRun(DwgObjectRecord& record)
             if (entry.first >= at)
                 entry.first += run.size();
     };
-    shift(record.namesOf);
+    shift(extras.namesOf);
     shift(record.linetypesAt);
     shift(record.trueColorsOf);
-    shift(record.materialsOf);
-    record.run = DxfGroupStore();
-    record.runAt = 0;
+    shift(extras.materialsOf);
+    extras.run = DxfGroupStore();
+    extras.runAt = 0;
 }
 
 } // namespace
@@ -112,11 +113,18 @@ void SpliceRun(DwgObjectRecord& record)
 DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size,
                                            std::uint64_t startBit, std::size_t readableSize) const
 {
+    DwgObjectRecord record;
+    decodeAt(base, size, startBit, readableSize, record);
+    return record;
+}
+
+void DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size, std::uint64_t startBit,
+                                std::size_t readableSize, DwgObjectRecord& record) const
+{
     const AcDb::AcDbDwgVersion version = m_version;
     DwgBitReader data(base, size, version, readableSize);
     data.setCodePage(m_codePage);
     data.setBitPosition(startBit);
-    DwgObjectRecord record;
     record.type = static_cast<std::uint16_t>(data.BS());
     std::uint64_t sizeBits = 0;
     if (version >= AcDb::kDHL_1015)
@@ -138,15 +146,21 @@ DwgObjectRecord DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t
     handles.setBitPosition(handlesAt);
     DwgInFiler in(data, data, handles);
     decodeFields(record, head, in, info, base, static_cast<std::size_t>(startBit / 8), size);
-    return record;
 }
 
 DwgObjectRecord DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader& strings,
                                                 DwgBitReader& handles) const
 {
+    DwgObjectRecord record;
+    decodeStreams(data, strings, handles, record);
+    return record;
+}
+
+void DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader& strings,
+                                     DwgBitReader& handles, DwgObjectRecord& record) const
+{
     const AcDb::AcDbDwgVersion version = data.version();
     const std::uint64_t startBit = data.bitPosition();
-    DwgObjectRecord record;
     if (version >= AcDb::kDHL_1024)
     {
         // A bit pair, then one byte, one byte above 0x1F0 or two.
@@ -182,7 +196,6 @@ DwgObjectRecord DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader
     DwgInFiler in(data, version >= AcDb::kDHL_1021 ? strings : data, handles);
     decodeFields(record, head, in, info, data.data(), static_cast<std::size_t>(startBit / 8),
                  data.byteSize());
-    return record;
 }
 
 void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head, DwgInFiler& in,
@@ -204,12 +217,15 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             // What the layout gave so far is dropped with it; its reading
             // stops ahead of the handles.
             record.groups.clear();
-            record.run = DxfGroupStore();
-            record.runAt = 0;
+            if (DwgObjectRecord::Extras* extras = record.extras.get())
+            {
+                extras->run = DxfGroupStore();
+                extras->runAt = 0;
+                extras->namesOf.clear();
+                extras->extentsOf.clear();
+            }
             record.handleNames.clear();
-            record.namesOf.clear();
             record.linetypesAt.clear();
-            record.extentsOf.clear();
             keepBits = true;
         }
     if (keepBits)
@@ -218,38 +234,45 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
         record.data.assign(base + begin, base + std::max(begin, end));
     }
 
-    std::vector<DxfGroup> groups;
-    groups.reserve(DwgObjectHead::kMostHeadGroups + head.reactorCount() +
-                   (record.entity ? DwgObjectHead::kMostEntityGroups : 0) + record.groups.size() +
-                   head.xdata().size());
-    head.appendHeadGroups(groups);
+    // The head's groups come first: made in a room kept from one object to
+    // the next, so that the record's groups take their exact room once.
+    std::vector<DxfGroup>& headGroups = m_headGroups;
+    headGroups.clear();
+    head.appendHeadGroups(headGroups);
     std::vector<std::pair<std::size_t, std::uint64_t>> trueColorsOf;
     if (record.entity)
     {
-        const std::size_t commonAt = groups.size();
-        head.appendEntityGroups(groups);
+        const std::size_t commonAt = headGroups.size();
+        head.appendEntityGroups(headGroups);
         if (head.colorObject() != 0)
-            for (std::size_t i = commonAt; i < groups.size(); ++i)
-                if (groups[i].code == 420)
+            for (std::size_t i = commonAt; i < headGroups.size(); ++i)
+                if (headGroups[i].code == 420)
                     trueColorsOf.emplace_back(i, head.colorObject());
         if (const char* material = head.materialByFlags())
-            for (std::size_t i = commonAt; i < groups.size(); ++i)
-                if (groups[i].code == 347)
-                    record.materialsOf.emplace_back(i, material);
+            for (std::size_t i = commonAt; i < headGroups.size(); ++i)
+                if (headGroups[i].code == 347)
+                    record.addExtras().materialsOf.emplace_back(i, material);
         record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
         if (head.linetypeByHandle())
             record.handleNames.push_back(6);
     }
     // The places the type's reading noted count from its own groups.
-    for (auto& noted : record.namesOf)
-        noted.first += groups.size();
     for (auto& noted : record.linetypesAt)
-        noted.first += groups.size();
-    for (auto& noted : record.extentsOf)
-        noted.first += groups.size();
-    record.runAt += groups.size();
+        noted.first += headGroups.size();
+    if (DwgObjectRecord::Extras* extras = record.extras.get())
+    {
+        for (auto& noted : extras->namesOf)
+            noted.first += headGroups.size();
+        for (auto& noted : extras->extentsOf)
+            noted.first += headGroups.size();
+        extras->runAt += headGroups.size();
+    }
     record.trueColorsOf = std::move(trueColorsOf);
+    std::vector<DxfGroup> groups;
+    groups.reserve(headGroups.size() + record.groups.size() + head.xdata().size());
+    groups.insert(groups.end(), std::make_move_iterator(headGroups.begin()),
+                  std::make_move_iterator(headGroups.end()));
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
     std::vector<DxfGroup> xdata = head.takeXdata();
@@ -257,7 +280,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
                   std::make_move_iterator(xdata.end()));
     m_ownGroups = std::move(record.groups);
     record.groups = std::move(groups);
-    if (!m_compactRuns && !record.run.empty())
+    if (!m_compactRuns && record.extras && !record.extras->run.empty())
         SpliceRun(record);
     // Noted while the groups are at hand, so that the assembly passes over
     // the records without one.
@@ -315,13 +338,21 @@ const DwgObjectDecoder::TypeInfo& DwgObjectDecoder::typeInfo(int type) const
 
 DwgObjectRecord DwgObjectDecoder::decode(const std::uint8_t* bytes, std::size_t size) const
 {
+    DwgObjectRecord record;
+    decode(bytes, size, record);
+    return record;
+}
+
+void DwgObjectDecoder::decode(const std::uint8_t* bytes, std::size_t size,
+                              DwgObjectRecord& into) const
+{
     DwgBitReader whole(bytes, size, m_version);
     const std::uint32_t objectSize = whole.MS();
     const std::uint64_t start = whole.bitPosition() / 8;
     if (objectSize > size - start)
         throw DwgReadError("an object larger than the file holds");
     // The object's CRC and the objects behind it may be loaded, not read.
-    return decodeAt(bytes + start, objectSize, 0, static_cast<std::size_t>(size - start));
+    decodeAt(bytes + start, objectSize, 0, static_cast<std::size_t>(size - start), into);
 }
 
 Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
@@ -337,7 +368,8 @@ Acad::ErrorStatus ReadDwgFieldsInto(AcDbObject& object, DwgInFiler& filer)
         object.setHandle(record.handle);
         DwgGroupsFiler groups(std::move(record.groups), std::move(record.handleNames),
                               data.version(), nullptr, filer.database());
-        groups.setRun(std::move(record.run), record.runAt);
+        if (record.extras)
+            groups.setRun(std::move(record.extras->run), record.extras->runAt);
         return object.dxfInFields(&groups);
     }
     catch (const DwgReadError&)

@@ -41,6 +41,10 @@ public:
     // A type without a layout gives a record of its head alone, with no
     // DXF name when not even its class is known.
     [[nodiscard]] DwgObjectRecord decode(const std::uint8_t* bytes, std::size_t size) const;
+    // The same into a record made for it (a place among many, which then
+    // need not be moved there); what it holds when the decoding throws is
+    // to be dropped.
+    void decode(const std::uint8_t* bytes, std::size_t size, DwgObjectRecord& into) const;
 
     // The same from the object's type code on, at startBit of a buffer of
     // size bytes that ends where the object does; readableSize (size or
@@ -48,12 +52,16 @@ public:
     [[nodiscard]] DwgObjectRecord decodeAt(const std::uint8_t* base, std::size_t size,
                                            std::uint64_t startBit,
                                            std::size_t readableSize = 0) const;
+    void decodeAt(const std::uint8_t* base, std::size_t size, std::uint64_t startBit,
+                  std::size_t readableSize, DwgObjectRecord& into) const;
 
     // The same from three readers over one object: data placed at its type
     // and bounded by the string stream, texts (data itself before R2007)
     // and handles, each placed and bounded by the file.
     [[nodiscard]] DwgObjectRecord decodeStreams(DwgBitReader& data, DwgBitReader& strings,
                                                 DwgBitReader& handles) const;
+    void decodeStreams(DwgBitReader& data, DwgBitReader& strings, DwgBitReader& handles,
+                       DwgObjectRecord& into) const;
 
     // Whether a record keeps a long run of its groups compact (DwgObjectRecord::run)
     // for a groups filer to read, or among its groups (the default).
@@ -90,6 +98,8 @@ private:
     // the next (a decoder decodes one object at a time) so that an object's
     // groups take one block of their own.
     mutable std::vector<DxfGroup> m_ownGroups;
+    // The same for the head's groups, which go in front of them.
+    mutable std::vector<DxfGroup> m_headGroups;
 };
 
 // Reads the fields of the object the filer's data stream holds (its type

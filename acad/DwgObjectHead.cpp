@@ -17,9 +17,10 @@ class ExtendedDataParser : DwgRawBytes
 {
 public:
     // unicode: texts of release 2007 on, UTF-16 with a 2-byte length.
-    ExtendedDataParser(const std::vector<std::uint8_t>& bytes, std::vector<DxfGroup>& out,
+    // The size bytes at the reader's position.
+    ExtendedDataParser(const DwgBitReader& at, std::size_t size, std::vector<DxfGroup>& out,
                        bool unicode)
-        : DwgRawBytes(bytes, "extended data past its length"), m_out(out), m_unicode(unicode)
+        : DwgRawBytes(at, size, "extended data past its length"), m_out(out), m_unicode(unicode)
     {
     }
 
@@ -109,11 +110,10 @@ void DwgObjectHead::ReadExtendedData(DwgBitReader& data)
         const std::uint64_t application = data.H().value;
         if (data.bitPosition() + std::uint64_t(size) * 8 > data.bitLimit())
             throw DwgReadError("extended data longer than its object");
-        std::vector<std::uint8_t> bytes(size);
-        data.bytes(bytes.data(), size);
         m_applications.push_back(application);
         m_xdata.push_back(DxfGroup::Text(1001, FormatDxfHandle(application)));
-        ExtendedDataParser(bytes, m_xdata, data.version() >= AcDb::kDHL_1021).Parse();
+        ExtendedDataParser(data, size, m_xdata, data.version() >= AcDb::kDHL_1021).Parse();
+        data.setBitPosition(data.bitPosition() + std::uint64_t(size) * 8);
     }
 }
 

@@ -31,11 +31,7 @@ public:
     void readHandles(DwgInFiler& in);
 
     // The groups in front of the object's parts, put behind those of
-    // groups, and its extended data. The head gives at most
-    // kMostHeadGroups and the reactors' count, the entity's common data at
-    // most kMostEntityGroups.
-    static constexpr std::size_t kMostHeadGroups = 8;
-    static constexpr std::size_t kMostEntityGroups = 13;
+    // groups, and its extended data.
     void appendHeadGroups(std::vector<DxfGroup>& groups) const;
     void appendEntityGroups(std::vector<DxfGroup>& groups) const;
     [[nodiscard]] std::size_t reactorCount() const noexcept { return m_reactors.size(); }

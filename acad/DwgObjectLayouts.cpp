@@ -8,6 +8,7 @@
 #include "acad/DwgTypeLayouts.h"
 #include "acad/DxfText.h"
 
+#include <bit>
 #include <cstring>
 
 namespace
@@ -75,14 +76,16 @@ void DictionaryVar(F& f)
 
 // The data of an xrecord: groups of a raw code and a raw value of the
 // code's kind, as ch. 20.4.104 of the format gives them. They go into the
-// record's compact run through one group whose text's room is kept.
+// record's compact run through one group whose text's room is kept, the
+// run's room taken once from a first reading that counts them.
 class XrecordDataParser : DwgRawBytes
 {
 public:
-    // unicode: the texts of R2007 on, UTF-16 after their length.
-    XrecordDataParser(const std::vector<std::uint8_t>& bytes, unsigned codePage, bool unicode,
+    // The size bytes at the reader's position. unicode: the texts of R2007
+    // on, UTF-16 after their length.
+    XrecordDataParser(const DwgBitReader& at, std::size_t size, unsigned codePage, bool unicode,
                       DxfGroupStore& run)
-        : DwgRawBytes(bytes, "xrecord data past its length"), m_codePage(codePage),
+        : DwgRawBytes(at, size, "xrecord data past its length"), m_codePage(codePage),
           m_unicode(unicode), m_run(run)
     {
     }
@@ -90,6 +93,18 @@ public:
     // True when the data names an application (1001), which the assembly
     // renames among the record's groups.
     bool Parse()
+    {
+        m_counting = true;
+        (void)Read();
+        m_counting = false;
+        // A text's bytes as they stand: its UTF-8 may take more.
+        m_run.reserve(m_groups, m_bytes);
+        Rewind();
+        return Read();
+    }
+
+private:
+    bool Read()
     {
         bool named = false;
         while (!AtEnd())
@@ -110,7 +125,12 @@ public:
             }
             if (DxfIsHandleCode(code))
             {
-                Text(code, DxfValueKind::String, FormatDxfHandle(Unsigned(8)));
+                const std::uint64_t handle = Unsigned(8);
+                // Its hexadecimal digits, one at least.
+                if (m_counting)
+                    Counted(handle == 0 ? 1 : (std::bit_width(handle) + 3) / 4);
+                else
+                    Text(code, DxfValueKind::String, FormatDxfHandle(handle));
                 continue;
             }
             switch (DxfKindOfCode(code))
@@ -118,6 +138,12 @@ public:
             case DxfValueKind::String:
             {
                 const std::size_t n = Unsigned(2);
+                if (m_counting)
+                {
+                    Skip(m_unicode ? 2 * n : n + 1);
+                    Counted(n);
+                    break;
+                }
                 if (m_unicode)
                 {
                     Text(code, DxfValueKind::String, Utf16Text(n));
@@ -145,15 +171,29 @@ public:
                 Integer(code, static_cast<std::int64_t>(Unsigned(1)));
                 break;
             case DxfValueKind::Binary:
-                TextInto(Unsigned(1), m_group.text);
+            {
+                const std::size_t n = Unsigned(1);
+                if (m_counting)
+                {
+                    Skip(n);
+                    Counted(n);
+                    break;
+                }
+                TextInto(n, m_group.text);
                 Push(code, DxfValueKind::Binary);
                 break;
+            }
             }
         }
         return named;
     }
 
-private:
+    // A group of the first reading, whose value takes bytes in the run.
+    void Counted(std::size_t bytes)
+    {
+        ++m_groups;
+        m_bytes += bytes;
+    }
     // The group as DxfGroup's makers give it, its text already in place.
     void Push(int code, DxfValueKind kind)
     {
@@ -168,11 +208,15 @@ private:
     }
     void Real(int code, double value)
     {
+        if (m_counting)
+            return Counted(sizeof value);
         const DxfGroup g = DxfGroup::Real(code, value);
         m_run.push(g);
     }
     void Integer(int code, std::int64_t value)
     {
+        if (m_counting)
+            return Counted(sizeof value);
         const DxfGroup g = DxfGroup::Int(code, value);
         m_run.push(g);
     }
@@ -181,6 +225,10 @@ private:
     bool m_unicode;
     DxfGroupStore& m_run;
     DxfGroup m_group;
+    // The first reading's count of groups and of their values' bytes.
+    bool m_counting = false;
+    std::size_t m_groups = 0;
+    std::size_t m_bytes = 0;
 };
 
 void Xrecord(F& f)
@@ -188,19 +236,20 @@ void Xrecord(F& f)
     DwgBitReader& r = f.r();
     f.marker("AcDbXrecord");
     const std::int32_t size = f.count(r.BL(), 8);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    if (size > 0)
-        r.bytes(data.data(), data.size());
+    // Read where it stands, once the cloning flag behind it is.
+    XrecordDataParser data(r, static_cast<std::size_t>(size), r.codePage(), f.r2007(),
+                           f.record().addExtras().run);
+    r.setBitPosition(r.bitPosition() + 8ull * static_cast<std::uint64_t>(size));
     if (!f.r14())
         f.integer(280, r.BS());
     DwgObjectRecord& record = f.record();
-    record.runAt = f.mark();
-    if (XrecordDataParser(data, r.codePage(), f.r2007(), record.run).Parse())
+    record.extras->runAt = f.mark();
+    if (data.Parse())
     {
         // Among the groups, where an application's name is renamed.
-        for (DxfGroup& g : record.run.groups())
+        for (DxfGroup& g : record.extras->run.groups())
             f.add(std::move(g));
-        record.run = DxfGroupStore();
+        record.extras->run = DxfGroupStore();
     }
     f.commonHandles();
 }

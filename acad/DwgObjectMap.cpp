@@ -4,6 +4,8 @@
 #include "acad/DwgCrc.h"
 #include "acad/DwgReadError.h"
 
+#include <algorithm>
+
 Acad::ErrorStatus DwgReadObjectMap(const std::uint8_t* data, std::uint64_t start, std::uint64_t end,
                                    AcDb::AcDbDwgVersion version, std::uint64_t objectsSize,
                                    std::vector<DwgObjectLocation>& listed, bool& improper,
@@ -11,6 +13,12 @@ Acad::ErrorStatus DwgReadObjectMap(const std::uint8_t* data, std::uint64_t start
 {
     std::uint64_t pos = start;
     bool ended = false;
+    // An entry takes two bytes at least and most take three or four, and
+    // an object more than eight: room for them at once, not by doubling
+    // over a drawing's thousands.
+    if (start < end)
+        listed.reserve(listed.size() +
+                       static_cast<std::size_t>(std::min((end - start) / 3, objectsSize / 8)));
     // Each run takes at least its size and CRC, so the loop ends.
     while (!ended)
     {

@@ -10,6 +10,7 @@
 #include "acad/DxfGroupStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,10 +54,6 @@ struct DwgObjectRecord
     // point, path, description).
     std::vector<DxfGroup> blockBeginGroups;
 
-    // Text groups a DXF file fills with another object's name where the DWG
-    // names the object by handle (a multiline's style): the group's index
-    // and the handle, for the assembly once every object is decoded.
-    std::vector<std::pair<std::size_t, std::uint64_t>> namesOf;
     // A multiline style's elements name their linetypes by their place in
     // the linetype table: the groups' indexes and the places.
     std::vector<std::pair<std::size_t, std::int16_t>> linetypesAt;
@@ -64,16 +61,6 @@ struct DwgObjectRecord
     // and blue the colour object (DBCOLOR) holds: the group's index and the
     // object's handle.
     std::vector<std::pair<std::size_t, std::uint64_t>> trueColorsOf;
-    // An entity's material by block or global, which a DXF file names by
-    // the handle of the material of that name ("ByBlock", "Global") and the
-    // DWG by its flags alone: the group's index and the name.
-    std::vector<std::pair<std::size_t, std::string>> materialsOf;
-
-    // An MTEXT's extents (height, width), which a DXF file gives its leader
-    // as the leader's text box; and a leader of 2013 on, which keeps no box
-    // of its own: where the box's groups go and the handle of its MTEXT.
-    std::optional<std::pair<double, double>> textExtents;
-    std::vector<std::pair<std::size_t, std::uint64_t>> extentsOf;
 
     // The object's data from its type code to its end, for a type whose
     // own fields no layout reads.
@@ -82,15 +69,66 @@ struct DwgObjectRecord
     // The fields as DXF groups: head (handle, reactors, extension
     // dictionary, owner), parts, extended data.
     std::vector<DxfGroup> groups;
-    // A long run of the type's own groups (an xrecord's data, most of a
-    // drawing's bytes at times) kept compactly rather than a block per
-    // chunk, read in the place of groups[runAt] on.
-    DxfGroupStore run;
-    std::size_t runAt = 0;
     // The codes whose group names a record by its handle where a DXF file
     // gives the record's name (an entity's layer 8).
     std::vector<int> handleNames;
     // Some group is a 1001, which names an application by its APPID
     // record's handle where a DXF file gives the record's name.
     bool namesApplications = false;
+
+    // What few records have, out of line: the records of a drawing's
+    // thousands of objects are all kept until the last is decoded.
+    struct Extras
+    {
+        // Text groups a DXF file fills with another object's name where the
+        // DWG names the object by handle (a multiline's style): the group's
+        // index and the handle, for the assembly once every object is
+        // decoded.
+        std::vector<std::pair<std::size_t, std::uint64_t>> namesOf;
+        // An entity's material by block or global, which a DXF file names by
+        // the handle of the material of that name ("ByBlock", "Global") and
+        // the DWG by its flags alone: the group's index and the name.
+        std::vector<std::pair<std::size_t, std::string>> materialsOf;
+        // An MTEXT's extents (height, width), which a DXF file gives its
+        // leader as the leader's text box; and a leader of 2013 on, which
+        // keeps no box of its own: where the box's groups go and the handle
+        // of its MTEXT.
+        std::optional<std::pair<double, double>> textExtents;
+        std::vector<std::pair<std::size_t, std::uint64_t>> extentsOf;
+        // A long run of the type's own groups (an xrecord's data, most of a
+        // drawing's bytes at times) kept compactly rather than a block per
+        // chunk, read in the place of groups[runAt] on.
+        DxfGroupStore run;
+        std::size_t runAt = 0;
+    };
+    // The extras, owned and copied with the record (a record is a value);
+    // null where the record has none of them.
+    class ExtrasHolder
+    {
+    public:
+        ExtrasHolder() = default;
+        ExtrasHolder(const ExtrasHolder& other) { *this = other; }
+        ExtrasHolder(ExtrasHolder&&) noexcept = default;
+        ExtrasHolder& operator=(const ExtrasHolder& other)
+        {
+            m_extras = other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr;
+            return *this;
+        }
+        ExtrasHolder& operator=(ExtrasHolder&&) noexcept = default;
+        [[nodiscard]] Extras* get() const noexcept { return m_extras.get(); }
+        Extras* operator->() const noexcept { return m_extras.get(); }
+        explicit operator bool() const noexcept { return m_extras != nullptr; }
+        // The extras, made at their first need.
+        Extras& make()
+        {
+            if (!m_extras)
+                m_extras = std::make_unique<Extras>();
+            return *m_extras;
+        }
+
+    private:
+        std::unique_ptr<Extras> m_extras;
+    };
+    ExtrasHolder extras;
+    Extras& addExtras() { return extras.make(); }
 };

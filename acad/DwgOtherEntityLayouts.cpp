@@ -57,7 +57,7 @@ void Mline(F& f)
     f.commonHandles();
     const std::uint64_t style = f.handle();
     f.insert(styleAt, DxfGroup::Text(340, FormatDxfHandle(style)));
-    f.record().namesOf.emplace_back(styleName, style);
+    f.record().addExtras().namesOf.emplace_back(styleName, style);
 }
 
 void Viewport(F& f)

@@ -154,7 +154,7 @@ bool MTextFields(F& f)
     // 43 but as the text box (40 and 41) of a leader of 2013 on, which does
     // not keep its own.
     const double extentsHeight = r.BD();
-    f.record().textExtents = {extentsHeight, r.BD()};
+    f.record().addExtras().textExtents = {extentsHeight, r.BD()};
     // A DXF file gives the text in chunks of 250 characters, the last as 1.
     std::string text = f.text();
     std::size_t at = 0;

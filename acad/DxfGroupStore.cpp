@@ -156,6 +156,13 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
         push(g);
 }
 
+void DxfGroupStore::reserve(std::size_t groups, std::size_t bytes)
+{
+    m_entries.reserve(m_entries.size() + groups);
+    if (m_blocks.empty() && m_size + bytes <= kMostBytes)
+        m_first.reserve(m_size + bytes);
+}
+
 void DxfGroupStore::shrink()
 {
     // A few bytes of room are kept: giving them back took an allocation for

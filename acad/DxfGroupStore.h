@@ -28,6 +28,10 @@ public:
     void get(std::size_t i, DxfGroup& group) const;
     [[nodiscard]] std::vector<DxfGroup> groups() const;
     void assign(const std::vector<DxfGroup>& groups);
+    // Room for groups more groups whose values take bytes in all, asked for
+    // once by a reader that knows them ahead (an xrecord's data); in an
+    // empty store they then take one block.
+    void reserve(std::size_t groups, std::size_t bytes);
     // Gives up the room kept for more groups.
     void shrink();
 

@@ -753,10 +753,12 @@ TEST(DwgNewerTypes, LeadersFrom2013TakeTheirTextBoxFromTheirMText)
     const DwgObjectRecord record = e.Decode();
     EXPECT_EQ(record.dxfName, "LEADER");
     EXPECT_TRUE(std::isnan(NumberOf(record, 40)) && std::isnan(NumberOf(record, 41)));
-    ASSERT_EQ(record.extentsOf.size(), 1u);
-    EXPECT_EQ(record.extentsOf[0].second, 0x513u);
-    ASSERT_LT(record.extentsOf[0].first, record.groups.size());
-    EXPECT_EQ(record.groups[record.extentsOf[0].first].code, 74);
+    ASSERT_NE(record.extras.get(), nullptr);
+    const auto& extentsOf = record.extras->extentsOf;
+    ASSERT_EQ(extentsOf.size(), 1u);
+    EXPECT_EQ(extentsOf[0].second, 0x513u);
+    ASSERT_LT(extentsOf[0].first, record.groups.size());
+    EXPECT_EQ(record.groups[extentsOf[0].first].code, 74);
     EXPECT_EQ(NumberOf(record, 74), 1);
     EXPECT_EQ(NumberOf(record, 71), 1);
 }

@@ -109,3 +109,42 @@ TEST(DxfGroupStore, AssignReplacesWhatWasThere)
     EXPECT_TRUE(store.empty());
     EXPECT_TRUE(store.groups().empty());
 }
+
+// Room asked for ahead (none, too little, the bytes exactly, more than a
+// block holds, and after groups are in) changes no group given back.
+TEST(DxfGroupStore, RoomAskedForAheadChangesNoGroup)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t pushedFirst;
+        std::size_t groups;
+        std::size_t bytes;
+    };
+    const std::vector<DxfGroup> groups = ManyBlocks();
+    std::size_t bytes = 0;
+    for (const DxfGroup& g : groups)
+        bytes += g.IsNumber() ? sizeof g.integer : g.text.size();
+    const Case cases[] = {
+        {"none", 0, 0, 0},
+        {"too little", 0, 10, 100},
+        {"exactly", 0, groups.size(), bytes},
+        {"more than a block", 0, groups.size(), 3 * 64 * 1024},
+        {"after some groups", 5, groups.size(), bytes},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DxfGroupStore store;
+        for (std::size_t i = 0; i < c.pushedFirst; ++i)
+            store.push(groups[i]);
+        store.reserve(c.groups, c.bytes);
+        for (std::size_t i = c.pushedFirst; i < groups.size(); ++i)
+            store.push(groups[i]);
+        store.shrink();
+        const std::vector<DxfGroup> all = store.groups();
+        ASSERT_EQ(all.size(), groups.size());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            ExpectSame(groups[i], all[i]);
+    }
+}
