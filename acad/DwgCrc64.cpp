@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#include <wmmintrin.h>
+#endif
+
 namespace
 {
 
@@ -101,6 +106,107 @@ std::uint64_t Walk(const std::uint8_t* data, std::size_t size, std::uint64_t crc
     return crc;
 }
 
+// A run of eight loaded as one little-endian word, its four byte pairs
+// turned round: pairs 3 2 1 0 from the lowest byte up are the bytes
+// 6 7 4 5 2 3 0 1 the walk takes.
+std::uint64_t Pairs(const std::uint8_t* p) noexcept
+{
+    std::uint64_t run;
+    std::memcpy(&run, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        run = __builtin_bswap64(run);
+    run = run << 32 | run >> 32;
+    return (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
+}
+
+// Two runs of eight, a before b, into the CRC: sixteen independent look-ups.
+std::uint64_t SixteenBytes(std::uint64_t a, std::uint64_t b) noexcept
+{
+    const auto& t = kMirroredSlices;
+    return t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^
+           t[12][(a >> 24) & 0xFF] ^ t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^
+           t[9][(a >> 48) & 0xFF] ^ t[8][a >> 56] ^ t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^
+           t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^ t[3][(b >> 32) & 0xFF] ^
+           t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
+}
+
+#if defined(__x86_64__)
+// x^n modulo the mirrored CRC's polynomial, in the usual order (the
+// polynomial's x^64 term implied).
+constexpr std::uint64_t Reflected(std::uint64_t v)
+{
+    std::uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        if (v >> i & 1)
+            r |= 1ull << (63 - i);
+    return r;
+}
+constexpr std::uint64_t PowerOfX(unsigned n)
+{
+    const std::uint64_t polynomial = Reflected(kMirroredPolynomial);
+    std::uint64_t r = 1;
+    for (unsigned i = 0; i < n; ++i)
+        r = (r >> 63) != 0 ? (r << 1) ^ polynomial : r << 1;
+    return r;
+}
+// The CRC takes the first byte's low bit as the highest power, so a block
+// of sixteen loaded low byte first holds its powers mirrored; so do these
+// factors, which carry a block's halves 192 and 128 powers on, or 576 and
+// 512 for four blocks at a time (one less for the place the carry-less
+// product of mirrored halves leaves out).
+constexpr std::uint64_t kFoldFirstHalf = Reflected(PowerOfX(191));
+constexpr std::uint64_t kFoldSecondHalf = Reflected(PowerOfX(127));
+constexpr std::uint64_t kFold4FirstHalf = Reflected(PowerOfX(575));
+constexpr std::uint64_t kFold4SecondHalf = Reflected(PowerOfX(511));
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i block, __m128i factors,
+                                                           __m128i next) noexcept
+{
+    const __m128i first = _mm_clmulepi64_si128(block, factors, 0x00);
+    const __m128i second = _mm_clmulepi64_si128(block, factors, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(first, second), next);
+}
+
+// Sixteen bytes in the walk's order: each run of eight with its byte pairs
+// turned round.
+__attribute__((target("pclmul,sse2"))) inline __m128i Load(const std::uint8_t* p) noexcept
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(block, 0x1B), 0x1B);
+}
+
+// The whole blocks of sixteen of a run of 64 or more with carry-less
+// products: four chains of blocks, each block folded into the one four on
+// as its value 512 powers on modulo the polynomial, then the chains into
+// each other and the blocks left one at a time; the CRC of the blocks is
+// then that of the last folded block from zero. Gives the bytes it took.
+__attribute__((target("pclmul,sse2"))) std::size_t
+FoldedBlocks(const std::uint8_t* data, std::size_t size, std::uint64_t& crc) noexcept
+{
+    const __m128i by4 = _mm_set_epi64x(static_cast<long long>(kFold4SecondHalf),
+                                       static_cast<long long>(kFold4FirstHalf));
+    const __m128i by1 = _mm_set_epi64x(static_cast<long long>(kFoldSecondHalf),
+                                       static_cast<long long>(kFoldFirstHalf));
+    __m128i c0 = _mm_xor_si128(Load(data), _mm_cvtsi64_si128(static_cast<long long>(crc)));
+    __m128i c1 = Load(data + 16), c2 = Load(data + 32), c3 = Load(data + 48);
+    std::size_t i = 64;
+    for (; size - i >= 64; i += 64)
+    {
+        c0 = Fold(c0, by4, Load(data + i));
+        c1 = Fold(c1, by4, Load(data + i + 16));
+        c2 = Fold(c2, by4, Load(data + i + 32));
+        c3 = Fold(c3, by4, Load(data + i + 48));
+    }
+    __m128i block = Fold(Fold(Fold(c0, by1, c1), by1, c2), by1, c3);
+    for (; size - i >= 16; i += 16)
+        block = Fold(block, by1, Load(data + i));
+    std::uint64_t halves[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), block);
+    crc = SixteenBytes(halves[0], halves[1]);
+    return i;
+}
+#endif
+
 } // namespace
 
 std::uint64_t DwgCrc64Normal(const std::uint8_t* data, std::size_t size,
@@ -117,31 +223,15 @@ std::uint64_t DwgCrc64Mirrored(const std::uint8_t* data, std::size_t size,
     const auto& t = kMirroredSlices;
     std::uint64_t crc = seed;
     std::size_t i = 0;
-    // A run of eight loaded as one little-endian word, its four byte pairs
-    // turned round: pairs 3 2 1 0 from the lowest byte up are the bytes
-    // 6 7 4 5 2 3 0 1.
-    auto pairs = [](const std::uint8_t* p)
-    {
-        std::uint64_t run;
-        std::memcpy(&run, p, 8);
-        if constexpr (std::endian::native == std::endian::big)
-            run = __builtin_bswap64(run);
-        run = run << 32 | run >> 32;
-        return (run & 0x0000FFFF0000FFFFull) << 16 | (run >> 16 & 0x0000FFFF0000FFFFull);
-    };
+#if defined(__x86_64__)
+    if (size >= 64 && __builtin_cpu_supports("pclmul"))
+        i = FoldedBlocks(data, size, crc);
+#endif
     for (; size - i >= 16; i += 16)
-    {
-        const std::uint64_t a = pairs(data + i) ^ crc;
-        const std::uint64_t b = pairs(data + i + 8);
-        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^
-              t[12][(a >> 24) & 0xFF] ^ t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^
-              t[9][(a >> 48) & 0xFF] ^ t[8][a >> 56] ^ t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^
-              t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^ t[3][(b >> 32) & 0xFF] ^
-              t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
-    }
+        crc = SixteenBytes(Pairs(data + i) ^ crc, Pairs(data + i + 8));
     for (; size - i >= 8; i += 8)
     {
-        const std::uint64_t word = pairs(data + i) ^ crc;
+        const std::uint64_t word = Pairs(data + i) ^ crc;
         crc = t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^ t[5][(word >> 16) & 0xFF] ^
               t[4][(word >> 24) & 0xFF] ^ t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^
               t[1][(word >> 48) & 0xFF] ^ t[0][word >> 56];

@@ -440,3 +440,29 @@ TEST(DwgR21Decompress, LiteralRunsOfEveryLengthComeOutAlikeWhereTheInputGoesOn)
 }
 
 } // namespace
+
+// Runs long enough to be folded sixteen bytes at a time, four blocks in
+// step, of every length past the first fold, against their bytes taken one
+// at a time in the format's order.
+TEST(DwgCrc64, LongRunsFromAnySeedEqualTheirBytesOneByOne)
+{
+    constexpr std::uint8_t kOrder[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+    Bytes data(0x7400 + 21);
+    std::mt19937 random(8);
+    for (std::uint8_t& b : data)
+        b = static_cast<std::uint8_t>(random());
+    std::vector<std::size_t> sizes = {1000, 4099, data.size()};
+    for (std::size_t size = 48; size <= 48 + 96; ++size)
+        sizes.push_back(size);
+    for (std::uint64_t seed : {0ull, 0xFEDCBA9876543210ull})
+        for (std::size_t size : sizes)
+        {
+            std::uint64_t expected = seed;
+            const std::size_t runs = size / 8;
+            for (std::size_t run = 0; run < runs; ++run)
+                for (std::uint8_t k : kOrder)
+                    expected = DwgCrc64Mirrored(&data[run * 8 + k], 1, expected);
+            expected = DwgCrc64Mirrored(data.data() + runs * 8, size - runs * 8, expected);
+            ASSERT_EQ(DwgCrc64Mirrored(data.data(), size, seed), expected) << size;
+        }
+}
