@@ -466,3 +466,26 @@ TEST(DwgCrc64, LongRunsFromAnySeedEqualTheirBytesOneByOne)
             ASSERT_EQ(DwgCrc64Mirrored(data.data(), size, seed), expected) << size;
         }
 }
+
+// Bytes of the page map's first copy changed: its CRC no longer vouches for
+// it, so it is decoded with correction and reads as in the whole file.
+TEST(DwgR21Container, ASystemPageWithBytesChangedIsRepaired)
+{
+    const Bytes sample = SampleBytes();
+    if (sample.empty())
+        GTEST_SKIP() << "the drawing program's samples are not there";
+    DwgR21Container whole;
+    ASSERT_EQ(DwgR21Container::open(sample.data(), sample.size(), whole), Acad::eOk);
+    const std::size_t map = DwgR21Container::kPagesStart + whole.fileHeader().pagesMapOffset;
+    Bytes file = sample;
+    // Codewords are interleaved: bytes 0, 1 and 2 of the first three.
+    for (std::size_t i = 0; i < 3; ++i)
+        file[map + i] ^= 0xC3;
+    DwgR21Container container;
+    ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
+    EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
+    ASSERT_EQ(container.sections().size(), whole.sections().size());
+    for (std::size_t i = 0; i < whole.sections().size(); ++i)
+        EXPECT_EQ(container.sections()[i].data, whole.sections()[i].data)
+            << whole.sections()[i].name;
+}
