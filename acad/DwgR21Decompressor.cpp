@@ -280,7 +280,7 @@ private:
                 return false;
             // An offset of 0 leaves the bytes as they are, as a copy onto
             // itself does.
-            DwgCopyBackReference(m_out + m_written, offset, length);
+            DwgCopyBackReference(m_out + m_written, offset, length, m_limit - m_written);
             m_written += length;
             literalLength = op & 7;
             if (literalLength != 0 || m_at >= m_size)
