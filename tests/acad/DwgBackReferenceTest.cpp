@@ -1,21 +1,42 @@
+// The back reference of the paged files' LZ77 variants: whatever its
+// distance and length, the bytes a forward byte-by-byte copy gives.
+
 #include "acad/DwgBackReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-namespace
+TEST(DwgBackReference, EveryDistanceAndLengthRepeatsAsAByteByByteCopy)
 {
-constexpr std::size_t kBefore = 64; // written output the copies reach back into
-constexpr std::uint8_t kUntouched = 0xEE;
+    constexpr std::size_t kBefore = 32;
+    for (std::size_t distance : {0, 1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 20, 32})
+        for (std::size_t count : {0, 1, 2, 7, 8, 9, 15, 16, 17, 31, 40, 65})
+        {
+            SCOPED_TRACE(testing::Message() << "distance " << distance << " count " << count);
+            std::vector<std::uint8_t> expected(kBefore + count + 8, 0xEE);
+            for (std::size_t i = 0; i < kBefore; ++i)
+                expected[i] = static_cast<std::uint8_t>(i * 7 + 1);
+            std::vector<std::uint8_t> copied = expected;
+            for (std::size_t i = 0; i < count; ++i)
+                expected[kBefore + i] = expected[kBefore + i - distance];
+            DwgCopyBackReference(copied.data() + kBefore, distance, count);
+            // The bytes behind the run stay as they were.
+            EXPECT_EQ(copied, expected);
+        }
+}
 
-// Every distance up to past the sixteen a step takes, every length up to a
-// few steps, with sixteen bytes of room to spare and with none: the run is
-// what copying it byte by byte gives, and nothing past the room changes.
-TEST(DwgCopyBackReference, RunsOfAnyDistanceAndLengthAreTheirBytesOneByOne)
+// With room past the run, every distance up to past the sixteen bytes a
+// step takes, every length up to a few steps, with no bytes of room to
+// spare, fewer than a step and more: the run is what copying it byte by
+// byte gives, and nothing past the room changes.
+TEST(DwgBackReference, WithRoomEveryDistanceAndLengthRepeatsAsAByteByByteCopy)
 {
-    for (std::size_t spare : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{40}})
+    constexpr std::size_t kBefore = 64;
+    constexpr std::uint8_t kUntouched = 0xEE;
+    for (std::size_t spare : {0, 15, 16, 40})
         for (std::size_t distance = 1; distance <= 40; ++distance)
             for (std::size_t count = 0; count <= 70; ++count)
             {
@@ -24,14 +45,13 @@ TEST(DwgCopyBackReference, RunsOfAnyDistanceAndLengthAreTheirBytesOneByOne)
                 std::vector<std::uint8_t> expected(kBefore + count + spare + 16, kUntouched);
                 for (std::size_t i = 0; i < kBefore; ++i)
                     expected[i] = static_cast<std::uint8_t>(i * 37 + 1);
-                std::vector<std::uint8_t> out = expected;
+                std::vector<std::uint8_t> copied = expected;
                 for (std::size_t i = kBefore; i < kBefore + count; ++i)
                     expected[i] = expected[i - distance];
-                DwgCopyBackReference(out.data() + kBefore, distance, count, count + spare);
+                DwgCopyBackReference(copied.data() + kBefore, distance, count, count + spare);
                 ASSERT_TRUE(
-                    std::equal(out.begin(), out.begin() + kBefore + count, expected.begin()));
-                for (std::size_t i = kBefore + count + spare; i < out.size(); ++i)
-                    ASSERT_EQ(out[i], kUntouched) << i;
+                    std::equal(copied.begin(), copied.begin() + kBefore + count, expected.begin()));
+                for (std::size_t i = kBefore + count + spare; i < copied.size(); ++i)
+                    ASSERT_EQ(copied[i], kUntouched) << i;
             }
 }
-} // namespace
