@@ -98,26 +98,55 @@ constexpr std::uint64_t Reflected(std::uint64_t v)
 // for the place the carry-less product of mirrored halves leaves out).
 constexpr std::uint64_t kFoldFirstHalf = Reflected(PowerOfX(191));
 constexpr std::uint64_t kFoldSecondHalf = Reflected(PowerOfX(127));
+// The same 576 and 512 powers on, for four blocks at a time.
+constexpr std::uint64_t kFold4FirstHalf = Reflected(PowerOfX(575));
+constexpr std::uint64_t kFold4SecondHalf = Reflected(PowerOfX(511));
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Load(const std::uint8_t* p) noexcept
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i block, __m128i factors,
+                                                           __m128i next) noexcept
+{
+    const __m128i first = _mm_clmulepi64_si128(block, factors, 0x00);
+    const __m128i second = _mm_clmulepi64_si128(block, factors, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(first, second), next);
+}
 
 // Sixteen bytes a step with carry-less products: each block is folded into
 // the next as its value 128 powers on modulo the polynomial, which leaves
-// the CRC of the run as that of the last folded block and the tail.
+// the CRC of the run as that of the last folded block and the tail. A run
+// of 64 bytes or more goes as four chains of blocks first, each block
+// folded into the one four on, then the chains into each other, so that
+// the products of the four overlap.
 __attribute__((target("pclmul,sse2"))) std::uint16_t
 FoldedCrc(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
 {
-    const __m128i factors = _mm_set_epi64x(static_cast<long long>(kFoldSecondHalf),
-                                           static_cast<long long>(kFoldFirstHalf));
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    block = _mm_xor_si128(block, _mm_cvtsi32_si128(seed));
+    const __m128i by1 = _mm_set_epi64x(static_cast<long long>(kFoldSecondHalf),
+                                       static_cast<long long>(kFoldFirstHalf));
+    __m128i block = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(seed));
     data += 16;
     count -= 16;
-    for (; count >= 16; data += 16, count -= 16)
+    if (count >= 48)
     {
-        const __m128i first = _mm_clmulepi64_si128(block, factors, 0x00);
-        const __m128i second = _mm_clmulepi64_si128(block, factors, 0x11);
-        block = _mm_xor_si128(_mm_xor_si128(first, second),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
+        const __m128i by4 = _mm_set_epi64x(static_cast<long long>(kFold4SecondHalf),
+                                           static_cast<long long>(kFold4FirstHalf));
+        __m128i c1 = Load(data), c2 = Load(data + 16), c3 = Load(data + 32);
+        data += 48;
+        count -= 48;
+        for (; count >= 64; data += 64, count -= 64)
+        {
+            block = Fold(block, by4, Load(data));
+            c1 = Fold(c1, by4, Load(data + 16));
+            c2 = Fold(c2, by4, Load(data + 32));
+            c3 = Fold(c3, by4, Load(data + 48));
+        }
+        block = Fold(Fold(Fold(block, by1, c1), by1, c2), by1, c3);
     }
+    for (; count >= 16; data += 16, count -= 16)
+        block = Fold(block, by1, Load(data));
     std::uint8_t folded[16];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), block);
     return TableCrc(TableCrc(0, folded, sizeof folded), data, count);
