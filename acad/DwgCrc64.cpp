@@ -1,13 +1,10 @@
 #include "acad/DwgCrc64.h"
 
+#include "acad/DwgCrcFold.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
-
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#include <wmmintrin.h>
-#endif
 
 namespace
 {
@@ -131,41 +128,13 @@ std::uint64_t SixteenBytes(std::uint64_t a, std::uint64_t b) noexcept
 }
 
 #if defined(__x86_64__)
-// x^n modulo the mirrored CRC's polynomial, in the usual order (the
-// polynomial's x^64 term implied).
-constexpr std::uint64_t Reflected(std::uint64_t v)
-{
-    std::uint64_t r = 0;
-    for (int i = 0; i < 64; ++i)
-        if (v >> i & 1)
-            r |= 1ull << (63 - i);
-    return r;
-}
-constexpr std::uint64_t PowerOfX(unsigned n)
-{
-    const std::uint64_t polynomial = Reflected(kMirroredPolynomial);
-    std::uint64_t r = 1;
-    for (unsigned i = 0; i < n; ++i)
-        r = (r >> 63) != 0 ? (r << 1) ^ polynomial : r << 1;
-    return r;
-}
-// The CRC takes the first byte's low bit as the highest power, so a block
-// of sixteen loaded low byte first holds its powers mirrored; so do these
-// factors, which carry a block's halves 192 and 128 powers on, or 576 and
-// 512 for four blocks at a time (one less for the place the carry-less
-// product of mirrored halves leaves out).
-constexpr std::uint64_t kFoldFirstHalf = Reflected(PowerOfX(191));
-constexpr std::uint64_t kFoldSecondHalf = Reflected(PowerOfX(127));
-constexpr std::uint64_t kFold4FirstHalf = Reflected(PowerOfX(575));
-constexpr std::uint64_t kFold4SecondHalf = Reflected(PowerOfX(511));
-
-__attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i block, __m128i factors,
-                                                           __m128i next) noexcept
-{
-    const __m128i first = _mm_clmulepi64_si128(block, factors, 0x00);
-    const __m128i second = _mm_clmulepi64_si128(block, factors, 0x11);
-    return _mm_xor_si128(_mm_xor_si128(first, second), next);
-}
+// The factors that carry a block's halves 192 and 128 powers on, and 576
+// and 512 for four blocks at a time, modulo the mirrored CRC's polynomial.
+constexpr std::uint64_t kPolynomial = DwgCrcReflected(kMirroredPolynomial);
+constexpr std::uint64_t kFoldFirstHalf = DwgCrcFoldFactor(191, kPolynomial, 64);
+constexpr std::uint64_t kFoldSecondHalf = DwgCrcFoldFactor(127, kPolynomial, 64);
+constexpr std::uint64_t kFold4FirstHalf = DwgCrcFoldFactor(575, kPolynomial, 64);
+constexpr std::uint64_t kFold4SecondHalf = DwgCrcFoldFactor(511, kPolynomial, 64);
 
 // Sixteen bytes in the walk's order: each run of eight with its byte pairs
 // turned round.
@@ -192,14 +161,14 @@ FoldedBlocks(const std::uint8_t* data, std::size_t size, std::uint64_t& crc) noe
     std::size_t i = 64;
     for (; size - i >= 64; i += 64)
     {
-        c0 = Fold(c0, by4, Load(data + i));
-        c1 = Fold(c1, by4, Load(data + i + 16));
-        c2 = Fold(c2, by4, Load(data + i + 32));
-        c3 = Fold(c3, by4, Load(data + i + 48));
+        c0 = DwgCrcFold(c0, by4, Load(data + i));
+        c1 = DwgCrcFold(c1, by4, Load(data + i + 16));
+        c2 = DwgCrcFold(c2, by4, Load(data + i + 32));
+        c3 = DwgCrcFold(c3, by4, Load(data + i + 48));
     }
-    __m128i block = Fold(Fold(Fold(c0, by1, c1), by1, c2), by1, c3);
+    __m128i block = DwgCrcFold(DwgCrcFold(DwgCrcFold(c0, by1, c1), by1, c2), by1, c3);
     for (; size - i >= 16; i += 16)
-        block = Fold(block, by1, Load(data + i));
+        block = DwgCrcFold(block, by1, Load(data + i));
     std::uint64_t halves[2];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), block);
     crc = SixteenBytes(halves[0], halves[1]);
