@@ -147,11 +147,27 @@ void TransposeBytes(std::uint64_t (&w)[8])
 }
 
 #if defined(__x86_64__)
+// One round of turning a square of sixteen registers round: each register
+// whose index has the stride's bit clear with the one a stride on, the low
+// and the high halves of their pieces interleaved.
+template <std::size_t kStride, typename Low, typename High>
+[[gnu::always_inline]] inline void InterleaveRound(__m128i (&v)[16], Low low, High high)
+{
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < 16; ++i)
+        if ((i & kStride) == 0)
+        {
+            const __m128i a = v[i], b = v[i + kStride];
+            v[i] = low(a, b);
+            v[i + kStride] = high(a, b);
+        }
+}
+
 // Sixteen codewords and sixteen of their bytes at a time: rows of stored
 // bytes rowLength apart (each row byte i of the codewords side by side),
-// turned round in four rounds of interleaving ever wider pieces of pairs of
-// registers, which leaves codeword c in the register whose index is c's
-// four bits reversed; codeword c goes to out + c * outLength.
+// turned round in four rounds of interleaving ever wider pieces, which
+// leaves codeword c in the register whose index is c's four bits reversed;
+// codeword c goes to out + c * outLength.
 void TransposeSixteen(const std::uint8_t* stored, std::size_t rowLength, std::uint8_t* out,
                       std::size_t outLength)
 {
@@ -159,36 +175,18 @@ void TransposeSixteen(const std::uint8_t* stored, std::size_t rowLength, std::ui
 #pragma GCC unroll 16
     for (std::size_t r = 0; r < 16; ++r)
         v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + r * rowLength));
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < 16; i += 2)
-    {
-        const __m128i a = v[i], b = v[i + 1];
-        v[i] = _mm_unpacklo_epi8(a, b);
-        v[i + 1] = _mm_unpackhi_epi8(a, b);
-    }
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < 16; ++i)
-        if ((i & 2) == 0)
-        {
-            const __m128i a = v[i], b = v[i + 2];
-            v[i] = _mm_unpacklo_epi16(a, b);
-            v[i + 2] = _mm_unpackhi_epi16(a, b);
-        }
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < 16; ++i)
-        if ((i & 4) == 0)
-        {
-            const __m128i a = v[i], b = v[i + 4];
-            v[i] = _mm_unpacklo_epi32(a, b);
-            v[i + 4] = _mm_unpackhi_epi32(a, b);
-        }
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < 8; ++i)
-    {
-        const __m128i a = v[i], b = v[i + 8];
-        v[i] = _mm_unpacklo_epi64(a, b);
-        v[i + 8] = _mm_unpackhi_epi64(a, b);
-    }
+    InterleaveRound<1>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+    InterleaveRound<2>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); });
+    InterleaveRound<4>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); });
+    InterleaveRound<8>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); });
     constexpr std::uint8_t kCodeword[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
 #pragma GCC unroll 16
     for (std::size_t m = 0; m < 16; ++m)
