@@ -384,6 +384,19 @@ TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
     }
 }
 
+// A changed copy of the sample that reads without a warning into the
+// sections of the whole file.
+void ExpectReadsAsTheWhole(const Bytes& file, const DwgR21Container& whole)
+{
+    DwgR21Container container;
+    ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
+    EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
+    ASSERT_EQ(container.sections().size(), whole.sections().size());
+    for (std::size_t i = 0; i < whole.sections().size(); ++i)
+        EXPECT_EQ(container.sections()[i].data, whole.sections()[i].data)
+            << whole.sections()[i].name;
+}
+
 TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
 {
     const Bytes sample = SampleBytes();
@@ -398,12 +411,7 @@ TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
         SCOPED_TRACE(at);
         Bytes file = sample;
         file[at] ^= 0x5A;
-        DwgR21Container container;
-        ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
-        EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
-        ASSERT_NE(container.section("AcDb:AcDbObjects"), nullptr);
-        EXPECT_EQ(container.section("AcDb:AcDbObjects")->data,
-                  whole.section("AcDb:AcDbObjects")->data);
+        ExpectReadsAsTheWhole(file, whole);
     }
 }
 
@@ -481,11 +489,5 @@ TEST(DwgR21Container, ASystemPageWithBytesChangedIsRepaired)
     // Codewords are interleaved: bytes 0, 1 and 2 of the first three.
     for (std::size_t i = 0; i < 3; ++i)
         file[map + i] ^= 0xC3;
-    DwgR21Container container;
-    ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
-    EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
-    ASSERT_EQ(container.sections().size(), whole.sections().size());
-    for (std::size_t i = 0; i < whole.sections().size(); ++i)
-        EXPECT_EQ(container.sections()[i].data, whole.sections()[i].data)
-            << whole.sections()[i].name;
+    ExpectReadsAsTheWhole(file, whole);
 }
