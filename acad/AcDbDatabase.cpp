@@ -8,6 +8,7 @@
 #include "acad/DxfDatabaseReader.h"
 #include "acad/DxfDatabaseWriter.h"
 #include "acad/DxfFile.h"
+#include "acad/FileBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,11 +85,11 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, con
 {
     if (!fileName)
         return Acad::eInvalidInput;
-    std::string bytes;
-    if (Acad::ErrorStatus es = ReadWholeFile(fileName, bytes); es != Acad::eOk)
+    FileBytes file;
+    if (Acad::ErrorStatus es = file.open(fileName); es != Acad::eOk)
         return es;
     m_fileName = fileName;
-    return readDwgFromMemory(bytes);
+    return readDwgFromMemory(file.bytes());
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFromMemory(std::string_view bytes)

@@ -32,3 +32,26 @@ inline void DwgCopyBackReference(std::uint8_t* to, std::size_t distance, std::si
     for (; i < count; ++i)
         to[i] = to[i - step];
 }
+
+// The same where the output has room bytes from to on. With sixteen to
+// spare past the run, a copy from far enough back that no step reads what
+// it writes (sixteen bytes or more, or at least the run's own length) goes
+// sixteen bytes a step inline: most runs are a few bytes, for which a call
+// of memcpy costs more than the copy. The bytes a step writes past the run
+// are output still to come, written over later.
+inline void DwgCopyBackReference(std::uint8_t* to, std::size_t distance, std::size_t count,
+                                 std::size_t room) noexcept
+{
+    if (distance == 0 || (distance < 16 && distance < count) || room < count || room - count < 16)
+    {
+        DwgCopyBackReference(to, distance, count);
+        return;
+    }
+    const std::uint8_t* from = to - distance;
+    for (std::size_t i = 0; i < count; i += 16)
+    {
+        std::uint8_t step[16];
+        std::memcpy(step, from + i, 16);
+        std::memcpy(to + i, step, 16);
+    }
+}

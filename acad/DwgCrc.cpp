@@ -1,9 +1,6 @@
 #include "acad/DwgCrc.h"
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#include <wmmintrin.h>
-#endif
+#include "acad/DwgCrcFold.h"
 
 namespace
 {
@@ -72,52 +69,51 @@ std::uint16_t TableCrc(std::uint16_t seed, const std::uint8_t* data, std::size_t
 }
 
 #if defined(__x86_64__)
-// x^n modulo the CRC's polynomial x^16 + x^15 + x^2 + 1.
-constexpr std::uint64_t PowerOfX(unsigned n)
+// The factors that carry a block's halves 192 and 128 powers on, and 576
+// and 512 for four blocks at a time, modulo x^16 + x^15 + x^2 + 1.
+constexpr std::uint64_t kPolynomial = 0x8005;
+constexpr std::uint64_t kFoldFirstHalf = DwgCrcFoldFactor(191, kPolynomial, 16);
+constexpr std::uint64_t kFoldSecondHalf = DwgCrcFoldFactor(127, kPolynomial, 16);
+constexpr std::uint64_t kFold4FirstHalf = DwgCrcFoldFactor(575, kPolynomial, 16);
+constexpr std::uint64_t kFold4SecondHalf = DwgCrcFoldFactor(511, kPolynomial, 16);
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Load(const std::uint8_t* p) noexcept
 {
-    std::uint64_t r = 1;
-    for (unsigned i = 0; i < n; ++i)
-    {
-        r <<= 1;
-        if (r & 0x10000)
-            r ^= 0x18005;
-    }
-    return r;
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-constexpr std::uint64_t Reflected(std::uint64_t v)
-{
-    std::uint64_t r = 0;
-    for (int i = 0; i < 64; ++i)
-        if (v >> i & 1)
-            r |= 1ull << (63 - i);
-    return r;
-}
-// The CRC takes the first byte's low bit as the highest power, so a block
-// of sixteen loaded low byte first holds its powers mirrored; so do these
-// factors, which carry the block's halves 192 and 128 powers on (one less
-// for the place the carry-less product of mirrored halves leaves out).
-constexpr std::uint64_t kFoldFirstHalf = Reflected(PowerOfX(191));
-constexpr std::uint64_t kFoldSecondHalf = Reflected(PowerOfX(127));
 
 // Sixteen bytes a step with carry-less products: each block is folded into
 // the next as its value 128 powers on modulo the polynomial, which leaves
-// the CRC of the run as that of the last folded block and the tail.
+// the CRC of the run as that of the last folded block and the tail. A run
+// of 64 bytes or more goes as four chains of blocks first, each block
+// folded into the one four on, then the chains into each other, so that
+// the products of the four overlap.
 __attribute__((target("pclmul,sse2"))) std::uint16_t
 FoldedCrc(std::uint16_t seed, const std::uint8_t* data, std::size_t count) noexcept
 {
-    const __m128i factors = _mm_set_epi64x(static_cast<long long>(kFoldSecondHalf),
-                                           static_cast<long long>(kFoldFirstHalf));
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    block = _mm_xor_si128(block, _mm_cvtsi32_si128(seed));
+    const __m128i by1 = _mm_set_epi64x(static_cast<long long>(kFoldSecondHalf),
+                                       static_cast<long long>(kFoldFirstHalf));
+    __m128i block = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(seed));
     data += 16;
     count -= 16;
-    for (; count >= 16; data += 16, count -= 16)
+    if (count >= 48)
     {
-        const __m128i first = _mm_clmulepi64_si128(block, factors, 0x00);
-        const __m128i second = _mm_clmulepi64_si128(block, factors, 0x11);
-        block = _mm_xor_si128(_mm_xor_si128(first, second),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
+        const __m128i by4 = _mm_set_epi64x(static_cast<long long>(kFold4SecondHalf),
+                                           static_cast<long long>(kFold4FirstHalf));
+        __m128i c1 = Load(data), c2 = Load(data + 16), c3 = Load(data + 32);
+        data += 48;
+        count -= 48;
+        for (; count >= 64; data += 64, count -= 64)
+        {
+            block = DwgCrcFold(block, by4, Load(data));
+            c1 = DwgCrcFold(c1, by4, Load(data + 16));
+            c2 = DwgCrcFold(c2, by4, Load(data + 32));
+            c3 = DwgCrcFold(c3, by4, Load(data + 48));
+        }
+        block = DwgCrcFold(DwgCrcFold(DwgCrcFold(block, by1, c1), by1, c2), by1, c3);
     }
+    for (; count >= 16; data += 16, count -= 16)
+        block = DwgCrcFold(block, by1, Load(data));
     std::uint8_t folded[16];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), block);
     return TableCrc(TableCrc(0, folded, sizeof folded), data, count);

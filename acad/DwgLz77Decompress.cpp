@@ -101,7 +101,15 @@ struct OutputRoom
 {
     if (count > in.Left() || count > out.bound - out.size)
         return false;
-    std::memcpy(out.data + out.size, in.Here(), count);
+    // A short run with sixteen bytes to spare behind it in the input and the
+    // output goes sixteen bytes a step inline, cheaper than a call of
+    // memcpy; the bytes past it are output still to come, written over
+    // later.
+    if (count <= 64 && in.Left() - count >= 16 && out.bound - out.size - count >= 16)
+        for (std::size_t i = 0; i < count; i += 16)
+            std::memcpy(out.data + out.size + i, in.Here() + i, 16);
+    else
+        std::memcpy(out.data + out.size, in.Here(), count);
     out.size += count;
     in.Skip(count);
     return true;
@@ -111,7 +119,7 @@ struct OutputRoom
 {
     if (distance == 0 || distance > out.size || count > out.bound - out.size)
         return false;
-    DwgCopyBackReference(out.data + out.size, distance, count);
+    DwgCopyBackReference(out.data + out.size, distance, count, out.bound - out.size);
     out.size += count;
     return true;
 }

@@ -25,7 +25,8 @@
                                                   std::vector<std::uint8_t>& output);
 
 // The same into output, which bounds it; written: the bytes decompressed
-// (before the fault, where there is one).
+// (before the fault, where there is one). Up to 16 bytes of output past
+// them may be written as well.
 [[nodiscard]] Acad::ErrorStatus DwgLz77DecompressInto(const std::uint8_t* input,
                                                       std::size_t inputSize,
                                                       std::span<std::uint8_t> output,

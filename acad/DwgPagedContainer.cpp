@@ -312,8 +312,16 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name,
         const std::uint64_t expected =
             std::min<std::uint64_t>(s.maxPageSize, s.size - p.startOffset);
         if (written < expected)
+        {
             warn("page " + std::to_string(p.number) + " of " + s.name + " holds " +
                  std::to_string(written) + " bytes of " + std::to_string(expected));
+            // The decompressor may have written past what it gave; the
+            // rest of a short page is zeros.
+            if (inPlace)
+                std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset + written),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset + expected),
+                          std::uint8_t{0});
+        }
         if (!inPlace)
             std::copy(page.begin(),
                       page.begin() +

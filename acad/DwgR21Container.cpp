@@ -144,14 +144,21 @@ private:
         const std::uint64_t blocks = (coded + code.dataSize() - 1) / code.dataSize();
         if (offset > m_size || blocks > (m_size - offset) / DwgReedSolomon::kCodewordSize)
             return false;
-        const DwgReedSolomon::Decoded decoded =
-            code.decode(m_file + offset, static_cast<std::size_t>(blocks), true);
-        if (decoded.uncorrectable != 0)
-            warn(std::string(what) + ": " + std::to_string(decoded.uncorrectable) +
-                 " codewords beyond repair");
-        const std::uint8_t* data = decoded.data.data();
+        // As for data pages: the CRC of the first copy vouches for it as
+        // stored; only a page it does not is decoded with correction.
         const std::size_t n = static_cast<std::size_t>(compressed);
-        checkCrc(what, data, n, compressedCrc);
+        code.dataOf(m_file + offset, static_cast<std::size_t>(blocks), true, m_pageData);
+        if (crcOf(m_pageData.data(), n) != compressedCrc)
+        {
+            DwgReedSolomon::Decoded decoded =
+                code.decode(m_file + offset, static_cast<std::size_t>(blocks), true);
+            if (decoded.uncorrectable != 0)
+                warn(std::string(what) + ": " + std::to_string(decoded.uncorrectable) +
+                     " codewords beyond repair");
+            m_pageData = std::move(decoded.data);
+            checkCrc(what, m_pageData.data(), n, compressedCrc);
+        }
+        const std::uint8_t* data = m_pageData.data();
         if (compressed == uncompressed)
             out.assign(data, data + n);
         else if (DwgR21Decompress(data, n, static_cast<std::size_t>(uncompressed), out) !=

@@ -222,7 +222,10 @@ private:
 
     // One back reference's offset and length; op becomes the byte that
     // follows it, whose low bits tell what comes next.
-    bool instruction(std::uint32_t& op, std::uint32_t& offset, std::uint32_t& length)
+    // Inline in the copies' loop, its one caller, so that what it reads
+    // stays in registers.
+    [[gnu::always_inline]] bool instruction(std::uint32_t& op, std::uint32_t& offset,
+                                            std::uint32_t& length)
     {
         std::uint32_t a = 0, b = 0;
         switch (op >> 4)
@@ -271,16 +274,16 @@ private:
 
     bool copies(std::uint32_t op, std::uint32_t& literalLength)
     {
-        std::uint32_t offset = 0, length = 0;
-        if (!instruction(op, offset, length))
-            return false;
         for (;;)
         {
+            std::uint32_t offset = 0, length = 0;
+            if (!instruction(op, offset, length))
+                return false;
             if (offset > m_written || length > m_limit - m_written)
                 return false;
             // An offset of 0 leaves the bytes as they are, as a copy onto
             // itself does.
-            DwgCopyBackReference(m_out + m_written, offset, length);
+            DwgCopyBackReference(m_out + m_written, offset, length, m_limit - m_written);
             m_written += length;
             literalLength = op & 7;
             if (literalLength != 0 || m_at >= m_size)
@@ -294,8 +297,6 @@ private:
             }
             if (op >> 4 == 15)
                 op &= 15;
-            if (!instruction(op, offset, length))
-                return false;
         }
     }
 

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 DwgReedSolomon::DwgReedSolomon(unsigned parityCount, unsigned primitivePolynomial)
     : m_parity(parityCount)
 {
@@ -141,6 +145,75 @@ void TransposeBytes(std::uint64_t (&w)[8])
     for (std::size_t a = 0; a < 4; ++a)
         swap(a, a + 4, 32, 0x00000000FFFFFFFFull);
 }
+
+#if defined(__x86_64__)
+// One round of turning a square of sixteen registers round: each register
+// whose index has the stride's bit clear with the one a stride on, the low
+// and the high halves of their pieces interleaved.
+template <std::size_t kStride, typename Low, typename High>
+[[gnu::always_inline]] inline void InterleaveRound(__m128i (&v)[16], Low low, High high)
+{
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < 16; ++i)
+        if ((i & kStride) == 0)
+        {
+            const __m128i a = v[i], b = v[i + kStride];
+            v[i] = low(a, b);
+            v[i + kStride] = high(a, b);
+        }
+}
+
+// Sixteen codewords and sixteen of their bytes at a time: rows of stored
+// bytes rowLength apart (each row byte i of the codewords side by side),
+// turned round in four rounds of interleaving ever wider pieces, which
+// leaves codeword c in the register whose index is c's four bits reversed;
+// codeword c goes to out + c * outLength.
+void TransposeSixteen(const std::uint8_t* stored, std::size_t rowLength, std::uint8_t* out,
+                      std::size_t outLength)
+{
+    __m128i v[16];
+#pragma GCC unroll 16
+    for (std::size_t r = 0; r < 16; ++r)
+        v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + r * rowLength));
+    InterleaveRound<1>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+    InterleaveRound<2>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); });
+    InterleaveRound<4>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); });
+    InterleaveRound<8>(
+        v, [](__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); },
+        [](__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); });
+    constexpr std::uint8_t kCodeword[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+#pragma GCC unroll 16
+    for (std::size_t m = 0; m < 16; ++m)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kCodeword[m] * outLength), v[m]);
+}
+
+// Every codeword's data through squares of sixteen; the last square of a
+// row or a column that does not fill one overlaps the square before it,
+// which writes those bytes again as they were.
+void TransposeInSquares(const std::uint8_t* stored, std::size_t blockCount, std::size_t k,
+                        std::uint8_t* data)
+{
+    for (std::size_t first = 0;; first += 16)
+    {
+        first = std::min(first, blockCount - 16);
+        for (std::size_t i = 0;; i += 16)
+        {
+            i = std::min(i, k - 16);
+            TransposeSixteen(stored + i * blockCount + first, blockCount, data + first * k + i, k);
+            if (i == k - 16)
+                break;
+        }
+        if (first == blockCount - 16)
+            break;
+    }
+}
+#endif
 } // namespace
 
 bool DwgReedSolomon::syndromes(const std::uint8_t* codeword, std::uint8_t* out) const
@@ -346,6 +419,13 @@ void DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount, 
         std::memcpy(data.data(), stored, data.size());
         return;
     }
+#if defined(__x86_64__)
+    if (blockCount >= 16)
+    {
+        TransposeInSquares(stored, blockCount, k, data.data());
+        return;
+    }
+#endif
     // Eight codewords and eight of their bytes at a time, turned round as a
     // square of eight words; the rest byte by byte.
     std::size_t first = 0;

@@ -111,6 +111,10 @@ inline void FreeLocalMemory(HLOCAL h) noexcept
 {
     ::LocalFree(h);
 }
+inline void UnmapFileView(const void* view) noexcept
+{
+    ::UnmapViewOfFile(view);
+}
 // A multimedia timer made with TIME_KILL_SYNCHRONOUS: killing it also waits
 // for a tick that is running on the timer's thread.
 inline void KillMultimediaTimer(UINT id) noexcept
@@ -174,6 +178,8 @@ using UniqueGlobalMemory = UniqueHandle<HGLOBAL, FreeGlobalMemory>;
 // buffer, CommandLineToArgvW's array), held as the pointer it is read as.
 template <typename P = HLOCAL>
 using UniqueLocalMemory = UniqueHandle<P, FreeLocalMemory>;
+// A view of a file mapping (MapViewOfFile), held as its first byte.
+using UniqueFileView = UniqueHandle<const void*, UnmapFileView>;
 using UniqueMultimediaTimer = UniqueHandle<UINT, KillMultimediaTimer>;
 using UniqueEnhMetaFile = UniqueHandle<HENHMETAFILE, DeleteEnhMetaFileHandle>;
 using UniqueEnhMetaFileDC = UniqueHandle<HDC, DiscardEnhMetaFileDC>;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,4 +26,32 @@ TEST(DwgBackReference, EveryDistanceAndLengthRepeatsAsAByteByByteCopy)
             // The bytes behind the run stay as they were.
             EXPECT_EQ(copied, expected);
         }
+}
+
+// With room past the run, every distance up to past the sixteen bytes a
+// step takes, every length up to a few steps, with no bytes of room to
+// spare, fewer than a step and more: the run is what copying it byte by
+// byte gives, and nothing past the room changes.
+TEST(DwgBackReference, WithRoomEveryDistanceAndLengthRepeatsAsAByteByByteCopy)
+{
+    constexpr std::size_t kBefore = 64;
+    constexpr std::uint8_t kUntouched = 0xEE;
+    for (std::size_t spare : {0, 15, 16, 40})
+        for (std::size_t distance = 1; distance <= 40; ++distance)
+            for (std::size_t count = 0; count <= 70; ++count)
+            {
+                SCOPED_TRACE(testing::Message() << "spare " << spare << " distance " << distance
+                                                << " count " << count);
+                std::vector<std::uint8_t> expected(kBefore + count + spare + 16, kUntouched);
+                for (std::size_t i = 0; i < kBefore; ++i)
+                    expected[i] = static_cast<std::uint8_t>(i * 37 + 1);
+                std::vector<std::uint8_t> copied = expected;
+                for (std::size_t i = kBefore; i < kBefore + count; ++i)
+                    expected[i] = expected[i - distance];
+                DwgCopyBackReference(copied.data() + kBefore, distance, count, count + spare);
+                ASSERT_TRUE(
+                    std::equal(copied.begin(), copied.begin() + kBefore + count, expected.begin()));
+                for (std::size_t i = kBefore + count + spare; i < copied.size(); ++i)
+                    ASSERT_EQ(copied[i], kUntouched) << i;
+            }
 }

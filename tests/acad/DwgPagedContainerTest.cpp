@@ -493,3 +493,30 @@ TEST(DwgPagedWriter, RefusesNamesTheMapCannotHold)
         EXPECT_EQ(writer.write(file), Acad::eInvalidInput);
     }
 }
+
+// The objects' first page alone, in room for two: it gives one page's bytes
+// and is told, and the rest of its room is zeros whatever the decompressor
+// wrote past what it gave.
+TEST_F(DwgPagedContainerFile, APageThatGivesLessThanItsRoomLeavesZerosBehindIt)
+{
+    PagedDrawing drawing = PagedDrawing::Split(file);
+    std::uint8_t* objects = drawing.Description("AcDb:AcDbObjects");
+    const std::uint32_t pages = DwgGet32(objects + 8);
+    ASSERT_GT(pages, 1u);
+    DwgPut32(objects + 8, 1);
+    DwgPut32(objects + 0x0C, 0x7400 * 2);
+    const std::size_t second = static_cast<std::size_t>(drawing.PageEntry("AcDb:AcDbObjects", 1) -
+                                                        drawing.sectionMap.data());
+    drawing.sectionMap.erase(drawing.sectionMap.begin() + static_cast<std::ptrdiff_t>(second),
+                             drawing.sectionMap.begin() +
+                                 static_cast<std::ptrdiff_t>(second + 0x10 * (pages - 1)));
+    const Bytes damaged = drawing.Join();
+    DwgPagedContainer container;
+    ASSERT_EQ(container.open(View(damaged)), Acad::eOk);
+    Bytes expected(kObjects.size(), 0);
+    std::copy(kObjects.begin(), kObjects.begin() + 0x7400, expected.begin());
+    EXPECT_EQ(Section(container, "AcDb:AcDbObjects"), expected);
+    ASSERT_EQ(container.warnings().size(), 1u);
+    EXPECT_NE(container.warnings().front().find("holds 29696 bytes of 59392"), std::string::npos)
+        << container.warnings().front();
+}

@@ -384,6 +384,19 @@ TEST_P(ReedSolomonTest, TheDataOfSoundCodewordsIsTheirDecodedData)
     }
 }
 
+// A changed copy of the sample that reads without a warning into the
+// sections of the whole file.
+void ExpectReadsAsTheWhole(const Bytes& file, const DwgR21Container& whole)
+{
+    DwgR21Container container;
+    ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
+    EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
+    ASSERT_EQ(container.sections().size(), whole.sections().size());
+    for (std::size_t i = 0; i < whole.sections().size(); ++i)
+        EXPECT_EQ(container.sections()[i].data, whole.sections()[i].data)
+            << whole.sections()[i].name;
+}
+
 TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
 {
     const Bytes sample = SampleBytes();
@@ -398,12 +411,7 @@ TEST(DwgR21Container, ADataPageWithAByteChangedReadsAsTheWholeFile)
         SCOPED_TRACE(at);
         Bytes file = sample;
         file[at] ^= 0x5A;
-        DwgR21Container container;
-        ASSERT_EQ(DwgR21Container::open(file.data(), file.size(), container), Acad::eOk);
-        EXPECT_TRUE(container.warnings().empty()) << container.warnings().front();
-        ASSERT_NE(container.section("AcDb:AcDbObjects"), nullptr);
-        EXPECT_EQ(container.section("AcDb:AcDbObjects")->data,
-                  whole.section("AcDb:AcDbObjects")->data);
+        ExpectReadsAsTheWhole(file, whole);
     }
 }
 
@@ -440,3 +448,46 @@ TEST(DwgR21Decompress, LiteralRunsOfEveryLengthComeOutAlikeWhereTheInputGoesOn)
 }
 
 } // namespace
+
+// Runs long enough to be folded sixteen bytes at a time, four blocks in
+// step, of every length past the first fold, against their bytes taken one
+// at a time in the format's order.
+TEST(DwgCrc64, LongRunsFromAnySeedEqualTheirBytesOneByOne)
+{
+    constexpr std::uint8_t kOrder[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+    Bytes data(0x7400 + 21);
+    std::mt19937 random(8);
+    for (std::uint8_t& b : data)
+        b = static_cast<std::uint8_t>(random());
+    std::vector<std::size_t> sizes = {1000, 4099, data.size()};
+    for (std::size_t size = 48; size <= 48 + 96; ++size)
+        sizes.push_back(size);
+    for (std::uint64_t seed : {0ull, 0xFEDCBA9876543210ull})
+        for (std::size_t size : sizes)
+        {
+            std::uint64_t expected = seed;
+            const std::size_t runs = size / 8;
+            for (std::size_t run = 0; run < runs; ++run)
+                for (std::uint8_t k : kOrder)
+                    expected = DwgCrc64Mirrored(&data[run * 8 + k], 1, expected);
+            expected = DwgCrc64Mirrored(data.data() + runs * 8, size - runs * 8, expected);
+            ASSERT_EQ(DwgCrc64Mirrored(data.data(), size, seed), expected) << size;
+        }
+}
+
+// Bytes of the page map's first copy changed: its CRC no longer vouches for
+// it, so it is decoded with correction and reads as in the whole file.
+TEST(DwgR21Container, ASystemPageWithBytesChangedIsRepaired)
+{
+    const Bytes sample = SampleBytes();
+    if (sample.empty())
+        GTEST_SKIP() << "the drawing program's samples are not there";
+    DwgR21Container whole;
+    ASSERT_EQ(DwgR21Container::open(sample.data(), sample.size(), whole), Acad::eOk);
+    const std::size_t map = DwgR21Container::kPagesStart + whole.fileHeader().pagesMapOffset;
+    Bytes file = sample;
+    // Codewords are interleaved: bytes 0, 1 and 2 of the first three.
+    for (std::size_t i = 0; i < 3; ++i)
+        file[map + i] ^= 0xC3;
+    ExpectReadsAsTheWhole(file, whole);
+}
