@@ -1,9 +1,12 @@
 #include "acad/AcDbMTextDraw.h"
 
+#include "acad/AcGiContext.h"
+#include "acad/AcGiDrawTextEngine.h"
 #include "acad/AcGiGeometry.h"
 #include "acad/AcGiTextEngine.h"
 #include "acad/AcGiTraits.h"
 #include "acad/AcGiWorldDraw.h"
+#include "acad/DxfText.h"
 
 #include <cmath>
 #include <string>
@@ -72,6 +75,22 @@ double AcDbMTextEngineMeasure::descent(const AcDbMTextFormat& format)
                                return 0.0;
                            return -lo.y;
                        });
+}
+
+std::shared_ptr<const AcDbMTextLaidOut>
+LaidOutMText(AcGiWorldDraw& worldDraw, const AcDbMTextLayoutKey& key, const AcGiTextStyle& base)
+{
+    const auto layOut = [&]
+    {
+        const AcGiDrawTextEngine engine(worldDraw);
+        AcDbMTextEngineMeasure measure(*engine, base);
+        return LayOutMText(ParseMTextContents(Utf8ToWide(key.contents), key.initial), key.settings,
+                           measure);
+    };
+    AcGiContext* context = worldDraw.context();
+    if (AcDbMTextLayoutCache* cache = context ? context->mtextLayouts() : nullptr)
+        return cache->laidOut(key, layOut);
+    return std::make_shared<const AcDbMTextLaidOut>(layOut());
 }
 
 bool DrawMTextLaidOut(AcGiWorldDraw& worldDraw, const AcDbMTextLaidOut& laidOut,

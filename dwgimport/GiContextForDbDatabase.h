@@ -8,6 +8,7 @@
 // the reference's contents are done.
 
 #include "acad/AcCmColor.h"
+#include "acad/AcDbMTextLayoutCache.h"
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGiContext.h"
 
@@ -53,6 +54,9 @@ public:
     // The simplifier's process-wide engine, which keeps its fonts for every
     // regeneration.
     [[nodiscard]] AcGiTextEngine& textEngine() override;
+    // The context's own: its database's texts lay out the same in each
+    // regeneration the context serves.
+    [[nodiscard]] AcDbMTextLayoutCache* mtextLayouts() override { return &m_mtextLayouts; }
 
     // Enters the block reference (an entity whose class derives from
     // AcDbBlockReference); PopEntity leaves it.
@@ -74,6 +78,7 @@ private:
     AcDbDatabase* m_database = nullptr;
     AcGiSubEntityTraits* m_traits = nullptr;
     bool m_clipping = false;
+    AcDbMTextLayoutCache m_mtextLayouts;
 };
 
 // Whether the reference's spatial clip keeps what lies outside its boundary.
