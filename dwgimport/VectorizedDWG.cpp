@@ -134,6 +134,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
         {
             mesh.offset = total;
             total += mesh.size;
+            mesh.glyphs.reserve(mesh.glyphCount);
         }
         m_buffer3D.Assign(total);
     }
@@ -144,6 +145,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
         {
             set.offset = total;
             total += set.size;
+            set.glyphs.reserve(set.glyphCount);
         }
         m_buffer2D.Assign(total);
     }
@@ -340,6 +342,7 @@ void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
         glyphs.push_back({std::move(glyph), placement});
         return;
     }
+    ++(m_phase == kCount2D ? m_currentLineSet->glyphCount : m_currentMesh->glyphCount);
     if (!world)
         return;
     AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);

@@ -84,8 +84,10 @@ struct MaterialMesh
     std::uint32_t linesWritten = 0;
     std::uint32_t texCoordsWritten = 0;
 
-    // Untextured glyphs, drawn after the triangles.
+    // Untextured glyphs, drawn after the triangles; as many as the count
+    // met are kept room for before the fill.
     std::vector<PlacedGlyph> glyphs;
+    std::uint32_t glyphCount = 0;
 
     [[nodiscard]] const Float3* Positions() const { return buffer->data() + offset; }
     [[nodiscard]] const Float3* Normals() const { return Positions() + triangleVertexCount; }
@@ -127,8 +129,10 @@ struct LineSet2D
     std::uint32_t triangleVertexCount = 0;
     std::uint32_t trianglesWritten = 0;
     std::uint32_t linesWritten = 0;
-    // Filled glyphs, drawn after the triangles.
+    // Filled glyphs, drawn after the triangles; as many as the count met
+    // are kept room for before the fill.
     std::vector<PlacedGlyph> glyphs;
+    std::uint32_t glyphCount = 0;
 
     // The corners of the glyphs' triangles, three each, after corners: each
     // glyph's points under its placement as the simplifier places them, the

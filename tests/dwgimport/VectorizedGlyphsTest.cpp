@@ -247,3 +247,43 @@ TEST(VectorizedGlyphs, AManyGlyphLineSetDrawsEveryCornerInOrderOverSeveralBatche
         EXPECT_EQ(drawn[i].y, corners[i].y) << i;
     }
 }
+
+TEST(VectorizedGlyphs, EachLineSetAndMeshKeepsRoomForJustTheGlyphsItsCountMet)
+{
+    // Two line sets and two meshes of different glyph counts, drawn into
+    // in turns, so that a count kept in the wrong one shows.
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    const std::vector<AcGePoint3d> world = World(*glyph, AcGeMatrix3d::kIdentity);
+    CRenderMaterial first, second;
+    first.SetName("0|");
+    second.SetName("1|");
+    VectorizedDWG drawing;
+    for (const VectorizePhase phase : {kCount2D, kCount3D, kFill2D, kFill3D})
+    {
+        drawing.SetPhase(phase);
+        const bool is3D = phase == kCount3D || phase == kFill3D;
+        const bool counting = phase == kCount2D || phase == kCount3D;
+        for (int i = 0; i < 300; ++i)
+        {
+            const bool everyThird = i % 3 == 0;
+            if (is3D)
+                drawing.SelectMaterialMesh(everyThird ? second : first);
+            else
+                drawing.SelectLineSet(everyThird ? 2 : 1, 0, true);
+            drawing.AddGlyph(glyph, AcGeMatrix3d::translation(AcGeVector3d(i, 0, 0)),
+                             counting ? world.data() : nullptr);
+        }
+    }
+    ASSERT_EQ(drawing.GetLineSets().size(), 2u);
+    for (const auto& [key, set] : drawing.GetLineSets())
+    {
+        EXPECT_EQ(set.glyphs.size(), key.color == 2 ? 100u : 200u);
+        EXPECT_EQ(set.glyphs.capacity(), set.glyphs.size());
+    }
+    ASSERT_EQ(drawing.GetMeshes().size(), 2u);
+    for (const auto& [key, mesh] : drawing.GetMeshes())
+    {
+        EXPECT_EQ(mesh.glyphs.size(), key == "1|" ? 100u : 200u) << key;
+        EXPECT_EQ(mesh.glyphs.capacity(), mesh.glyphs.size()) << key;
+    }
+}
