@@ -343,20 +343,38 @@ void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
         return;
     }
     ++(m_phase == kCount2D ? m_currentLineSet->glyphCount : m_currentMesh->glyphCount);
-    if (!world)
-        return;
     AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);
     AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
+    // Under an identity the simplifier places the points where they are.
+    const bool identity = placement.isEqualTo(AcGeMatrix3d::kIdentity);
     if (GlyphCornersStayApart(placement, *glyph))
     {
-        // The corners of the triangles kept are the glyph's corner points.
+        // The corners of the triangles kept are the glyph's corner points,
+        // bounded where its bound points are placed.
         if (glyph->cornerPoints.empty())
             return;
-        for (const std::uint32_t i : glyph->cornerPoints)
-            Widen(low, high, world[i]);
+        for (const std::uint32_t i : glyph->boundPoints)
+        {
+            AcGePoint3d q = glyph->points[i];
+            if (world)
+                q = world[i];
+            else if (!identity)
+                static_cast<void>(TransformPoints(placement, &glyph->points[i], 1, &q));
+            Widen(low, high, q);
+        }
     }
     else
     {
+        std::vector<AcGePoint3d> placed;
+        if (!world && !identity)
+        {
+            placed.resize(glyph->points.size());
+            static_cast<void>(TransformPoints(placement, glyph->points.data(), glyph->points.size(),
+                                              placed.data()));
+            world = placed.data();
+        }
+        else if (!world)
+            world = glyph->points.data();
         const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
         if (CountKept(world, glyph->triangles.data(), triangleCount, low, high) == 0)
             return;

@@ -197,7 +197,8 @@ public:
     [[nodiscard]] bool KeepsGlyphs() const noexcept;
     // The glyph under the placement, into a region that keeps glyphs: kept
     // with it by a fill phase; a count phase takes the bounds of its
-    // triangles of distinct corners, world its points under the placement.
+    // triangles of distinct corners, world its points under the placement,
+    // or null to place them here as the simplifier would.
     void AddGlyph(std::shared_ptr<const CachedGlyph> glyph, const AcGeMatrix3d& placement,
                   const AcGePoint3d* world);
 

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace
@@ -285,5 +288,82 @@ TEST(VectorizedGlyphs, EachLineSetAndMeshKeepsRoomForJustTheGlyphsItsCountMet)
     {
         EXPECT_EQ(mesh.glyphs.size(), key == "1|" ? 100u : 200u) << key;
         EXPECT_EQ(mesh.glyphs.capacity(), mesh.glyphs.size()) << key;
+    }
+}
+
+namespace
+{
+// Many corners, on shared rows and columns, some twice, some collinear, in
+// units as the tessellator gives them and between.
+std::shared_ptr<const CachedGlyph> CloudGlyph()
+{
+    auto glyph = std::make_shared<CachedGlyph>();
+    glyph->drawn = true;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> unit(-600, 1400);
+    for (int i = 0; i < 300; ++i)
+    {
+        const double x = unit(random) / (i % 3 == 0 ? 7.0 : 1.0);
+        const double y = i % 5 == 0 ? 100.0 : unit(random);
+        glyph->points.emplace_back(i % 11 == 0 ? 250.0 : x, y, 0.0);
+    }
+    glyph->points.push_back(glyph->points[17]);
+    for (int i = 0; i <= 20; ++i)
+        glyph->points.emplace_back(-600 + 100 * i, -600 + 100 * i, 0.0);
+    for (std::uint32_t i = 0; i + 2 < glyph->points.size(); ++i)
+        glyph->triangles.insert(glyph->triangles.end(), {i, i + 1, i + 2});
+    for (const AcGePoint3d& p : glyph->points)
+        glyph->extent = std::max({glyph->extent, std::fabs(p.x), std::fabs(p.y)});
+    GlyphCache::MeasureCorners(*glyph);
+    return glyph;
+}
+
+} // namespace
+
+TEST(VectorizedGlyphs, ACountPlacesOnlyTheBoundPointsAndBoundsAsEveryCornerPlaced)
+{
+    std::vector<Placement> placements = Placements();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> entry(-2.0, 2.0), offset(-1e6, 1e6);
+    for (int i = 0; i < 40; ++i)
+    {
+        AcGeMatrix3d m;
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+                // Some entries 0, so that a coordinate does not move with x
+                // or y.
+                m.entry[row][column] = (i + row + column) % 7 == 0 ? 0.0 : entry(random) * 1e-3;
+            m.entry[row][3] = offset(random);
+        }
+        placements.push_back({"random", m});
+    }
+    for (const auto& glyph : {SquareGlyph(), CloudGlyph()})
+    {
+        EXPECT_LE(glyph->boundPoints.size(), glyph->cornerPoints.size());
+        for (const std::uint32_t i : glyph->boundPoints)
+            EXPECT_TRUE(
+                std::binary_search(glyph->cornerPoints.begin(), glyph->cornerPoints.end(), i));
+        for (const Placement& p : placements)
+            for (const bool is3D : {false, true})
+            {
+                SCOPED_TRACE(p.name);
+                const std::vector<AcGePoint3d> world = World(*glyph, p.matrix);
+                const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
+                VectorizedDWG placed, written;
+                for (VectorizedDWG* drawing : {&placed, &written})
+                {
+                    drawing->SetPhase(is3D ? kCount3D : kCount2D);
+                    CRenderMaterial material;
+                    material.SetName("0|");
+                    if (is3D)
+                        drawing->SelectMaterialMesh(material);
+                    else
+                        drawing->SelectLineSet(0, 0, true);
+                }
+                placed.AddGlyph(glyph, p.matrix, nullptr);
+                written.AddTriangles(world.data(), glyph->triangles.data(), triangleCount, nullptr);
+                ExpectSameBounds(placed.GetBounds(), written.GetBounds(), p.name);
+            }
     }
 }
