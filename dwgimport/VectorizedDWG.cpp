@@ -127,6 +127,9 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
 {
     m_currentFill = false;
     m_phase = phase;
+    // Only counts look for the glyphs' extremes.
+    if (phase == kFill2D || phase == kFill3D)
+        m_glyphExtremes.Clear();
     if (phase == kFill3D)
     {
         std::uint32_t total = 0;
@@ -353,14 +356,21 @@ void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
         // bounded where its bound points are placed.
         if (glyph->cornerPoints.empty())
             return;
-        for (const std::uint32_t i : glyph->boundPoints)
+        if (world || identity)
+            for (const std::uint32_t i : glyph->boundPoints)
+                Widen(low, high, world ? world[i] : glyph->points[i]);
+        else
         {
-            AcGePoint3d q = glyph->points[i];
-            if (world)
-                q = world[i];
-            else if (!identity)
-                static_cast<void>(TransformPoints(placement, &glyph->points[i], 1, &q));
-            Widen(low, high, q);
+            // Only the points where the placed corners reach least and
+            // farthest are placed.
+            const GlyphExtremes::Points& extremes = m_glyphExtremes.Of(glyph, placement);
+            constexpr std::size_t kCount = std::tuple_size_v<GlyphExtremes::Points>;
+            AcGePoint3d gathered[kCount], placed[kCount];
+            for (std::size_t k = 0; k < kCount; ++k)
+                gathered[k] = glyph->points[extremes[k]];
+            static_cast<void>(TransformPoints(placement, gathered, kCount, placed));
+            for (const AcGePoint3d& q : placed)
+                Widen(low, high, q);
         }
     }
     else

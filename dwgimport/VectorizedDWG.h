@@ -12,6 +12,7 @@
 
 #include "acad/AcGe.h"
 #include "acad/AcGeVector3d.h"
+#include "dwgimport/GlyphExtremes.h"
 #include "dwgimport/VectorizedBuffer.h"
 #include "render/RenderMaterial.h"
 
@@ -236,6 +237,8 @@ private:
     LineSet2D* m_currentLineSet = nullptr;
     bool m_currentFill = false;
     VectorizedBounds m_bounds;
+    // For the count phases' glyphs.
+    GlyphExtremes m_glyphExtremes;
 };
 
 // 0, 1, 2, ... as far as the largest mesh drawn so far needs; shared by every

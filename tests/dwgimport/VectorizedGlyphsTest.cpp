@@ -3,6 +3,7 @@
 // same placement, and the count phases take the same bounds.
 #include "dwgimport/GlyphCache.h"
 #include "dwgimport/GlyphCorners.h"
+#include "dwgimport/GlyphExtremes.h"
 #include "dwgimport/PointTransform.h"
 #include "dwgimport/VectorizedDWG.h"
 #include "tests/dwgimport/VectorizeTestSupport.h"
@@ -366,4 +367,52 @@ TEST(VectorizedGlyphs, ACountPlacesOnlyTheBoundPointsAndBoundsAsEveryCornerPlace
                 ExpectSameBounds(placed.GetBounds(), written.GetBounds(), p.name);
             }
     }
+}
+
+TEST(VectorizedGlyphs, TheExtremesFoundForALinearPartPlaceLeastAndFarthestUnderEveryTranslation)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> entry(-2.0, 2.0);
+    std::vector<AcGeMatrix3d> linear = {AcGeMatrix3d::scaling(0.0371),
+                                        AcGeMatrix3d::rotation(2.0, AcGeVector3d(1, 2, 3))};
+    for (int i = 0; i < 6; ++i)
+    {
+        AcGeMatrix3d m;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                m.entry[row][column] = (i + row * column) % 5 == 0 ? 0.0 : entry(random) * 1e-2;
+        linear.push_back(m);
+    }
+    // Translations small and far enough that the last addition rounds.
+    const std::vector<AcGeVector3d> moves = {
+        {0, 0, 0}, {1e-9, -1e-9, 0}, {12.5, -3.25, 1}, {-7e5, 3e6, 2e4}, {1e15, -1e15, 1e14}};
+    const std::vector<std::shared_ptr<const CachedGlyph>> glyphs = {CloudGlyph(), SquareGlyph()};
+    GlyphExtremes extremes;
+    // Glyphs and linear parts in turns, each met again after others, so that
+    // what is kept for one placement is asked for under another.
+    for (int round = 0; round < 2; ++round)
+        for (const AcGeVector3d& move : moves)
+            for (std::size_t l = 0; l < linear.size(); ++l)
+                for (const auto& glyph : glyphs)
+                {
+                    SCOPED_TRACE(testing::Message() << "linear " << l << " move " << move.x);
+                    AcGeMatrix3d placement = linear[l];
+                    for (int row = 0; row < 3; ++row)
+                        placement.entry[row][3] = (&move.x)[row];
+                    const std::vector<AcGePoint3d> world = World(*glyph, placement);
+                    AcGePoint3d low(1e300, 1e300, 1e300), high(-1e300, -1e300, -1e300);
+                    for (const std::uint32_t i : glyph->cornerPoints)
+                    {
+                        low.x = std::min(low.x, world[i].x), high.x = std::max(high.x, world[i].x);
+                        low.y = std::min(low.y, world[i].y), high.y = std::max(high.y, world[i].y);
+                        low.z = std::min(low.z, world[i].z), high.z = std::max(high.z, world[i].z);
+                    }
+                    const GlyphExtremes::Points& at = extremes.Of(glyph, placement);
+                    EXPECT_EQ(world[at[0]].x, low.x);
+                    EXPECT_EQ(world[at[1]].x, high.x);
+                    EXPECT_EQ(world[at[2]].y, low.y);
+                    EXPECT_EQ(world[at[3]].y, high.y);
+                    EXPECT_EQ(world[at[4]].z, low.z);
+                    EXPECT_EQ(world[at[5]].z, high.z);
+                }
 }
