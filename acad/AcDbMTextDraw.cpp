@@ -108,15 +108,22 @@ bool DrawMTextLaidOut(AcGiWorldDraw& worldDraw, const AcDbMTextLaidOut& laidOut,
     auto colour = [&](const AcDbMTextFormat& format)
     { traits.setTrueColor(format.colorSet ? format.color : own); };
     bool drawn = false;
+    // Made again only when the format changes: most runs share theirs.
+    AcGiTextStyle style;
+    const AcDbMTextFormat* styled = nullptr;
     for (const AcDbMTextLaidOut::Run& run : laidOut.runs)
     {
         const AcGePoint3d position = at(run.position);
         if (run.text.empty() || !finite(position))
             continue;
         colour(run.format);
+        if (!styled || !(*styled == run.format))
+        {
+            style = MTextPieceStyle(base, run.format);
+            styled = &run.format;
+        }
         geometry->text(position, frame.normal, frame.xAxis, run.text.c_str(),
-                       static_cast<std::int32_t>(run.text.size()), false,
-                       MTextPieceStyle(base, run.format));
+                       static_cast<std::int32_t>(run.text.size()), false, style);
         drawn = true;
     }
     for (const AcDbMTextLaidOut::Bar& bar : laidOut.bars)
