@@ -142,7 +142,8 @@ void AcDbHatchPatternFill::layFamily(const Family& f,
     // The crossings of each line, as distances along it from the base: found
     // edge by edge, then gathered line by line into one array.
     const auto count = static_cast<std::size_t>(f.lines);
-    std::vector<std::pair<std::size_t, double>> found;
+    std::vector<std::pair<std::size_t, double>>& found = m_found;
+    found.clear();
     for (const auto& contour : contours)
         for (std::size_t i = 0; i < contour.size(); ++i)
         {
@@ -167,17 +168,18 @@ void AcDbHatchPatternFill::layFamily(const Family& f,
             }
         }
     // Line i's crossings are crossings[starts[i]] up to crossings[starts[i + 1]].
-    std::vector<std::size_t> starts(count + 1, 0);
+    std::vector<std::size_t>& starts = m_starts;
+    starts.assign(count + 1, 0);
     for (const auto& [line, u] : found)
         ++starts[line + 1];
     for (std::size_t i = 0; i < count; ++i)
         starts[i + 1] += starts[i];
-    std::vector<double> crossings(found.size());
-    {
-        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-        for (const auto& [line, u] : found)
-            crossings[next[line]++] = u;
-    }
+    std::vector<double>& crossings = m_crossings;
+    crossings.resize(found.size());
+    std::vector<std::size_t>& next = m_next;
+    next.assign(starts.begin(), starts.end() - 1);
+    for (const auto& [line, u] : found)
+        crossings[next[line]++] = u;
     for (std::size_t i = 0; i < count; ++i)
     {
         double* const u = crossings.data() + starts[i];
