@@ -63,25 +63,7 @@ protected:
 
     std::vector<RecordedPrimitive> DrawKept(AcDbEntity& entity)
     {
-        keeping.recorder.primitives.clear();
-        entity.setAttributes(&keeping.traits);
-        EXPECT_TRUE(entity.worldDraw(&keeping));
-        return keeping.recorder.primitives;
-    }
-
-    // Alike as drawn: kind, text, size and world points.
-    static void ExpectSame(const std::vector<RecordedPrimitive>& got,
-                           const std::vector<RecordedPrimitive>& want)
-    {
-        ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-        {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(got[i].kind, want[i].kind);
-            EXPECT_EQ(got[i].text, want[i].text);
-            EXPECT_EQ(got[i].style.textSize(), want[i].style.textSize());
-            EXPECT_EQ(got[i].worldPoints, want[i].worldPoints);
-        }
+        return DrawThrough(keeping, entity);
     }
 
     KeepingDraw keeping;
@@ -187,8 +169,8 @@ TEST_F(MTextLayoutCacheTest, AnMTextDrawsThroughKeptLayoutsAsLaidOutAfreshAfterA
         const std::vector<RecordedPrimitive> fresh = Draw(*m);
         ASSERT_FALSE(fresh.empty());
         // Laid out and kept, then drawn from what was kept.
-        ExpectSame(DrawKept(*m), fresh);
-        ExpectSame(DrawKept(*m), fresh);
+        ExpectSameDrawn(DrawKept(*m), fresh);
+        ExpectSameDrawn(DrawKept(*m), fresh);
     }
     EXPECT_EQ(keeping.keeping.layouts.size(), changes.size());
 }

@@ -69,6 +69,17 @@ std::vector<AcGePoint3d> World(const CachedGlyph& glyph, const AcGeMatrix3d& pla
     return world;
 }
 
+// The filled line set or the mesh the glyphs of a side go to.
+void SelectGlyphRegion(VectorizedDWG& drawing, bool is3D)
+{
+    CRenderMaterial material;
+    material.SetName("0|");
+    if (is3D)
+        drawing.SelectMaterialMesh(material);
+    else
+        drawing.SelectLineSet(0, 0, true);
+}
+
 // Both phases of a side: as placed glyph into placed, as triangles of the
 // placed points into written.
 void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
@@ -81,12 +92,7 @@ void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
         for (VectorizedDWG* drawing : {&placed, &written})
         {
             drawing->SetPhase(phase);
-            CRenderMaterial material;
-            material.SetName("0|");
-            if (is3D)
-                drawing->SelectMaterialMesh(material);
-            else
-                drawing->SelectLineSet(0, 0, true);
+            SelectGlyphRegion(*drawing, is3D);
             ASSERT_TRUE(drawing->KeepsGlyphs());
             if (drawing == &placed)
                 drawing->AddGlyph(glyph, placement, phase == count ? world.data() : nullptr);
@@ -355,12 +361,7 @@ TEST(VectorizedGlyphs, ACountPlacesOnlyTheBoundPointsAndBoundsAsEveryCornerPlace
                 for (VectorizedDWG* drawing : {&placed, &written})
                 {
                     drawing->SetPhase(is3D ? kCount3D : kCount2D);
-                    CRenderMaterial material;
-                    material.SetName("0|");
-                    if (is3D)
-                        drawing->SelectMaterialMesh(material);
-                    else
-                        drawing->SelectLineSet(0, 0, true);
+                    SelectGlyphRegion(*drawing, is3D);
                 }
                 placed.AddGlyph(glyph, p.matrix, nullptr);
                 written.AddTriangles(world.data(), glyph->triangles.data(), triangleCount, nullptr);
