@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -138,9 +139,11 @@ void AcDbHatchPatternFill::layFamily(const Family& f,
 {
     if (!(f.lines >= 1 && f.lines <= double(kMaxLines)))
         return;
-    // The crossings of each line, as distances along it from the base.
+    // The crossings of each line, as distances along it from the base: found
+    // edge by edge, then gathered line by line into one array.
     const auto count = static_cast<std::size_t>(f.lines);
-    std::vector<std::vector<double>> crossings(count);
+    std::vector<std::pair<std::size_t, double>>& found = m_found;
+    found.clear();
     for (const auto& contour : contours)
         for (std::size_t i = 0; i < contour.size(); ++i)
         {
@@ -161,18 +164,32 @@ void AcDbHatchPatternFill::layFamily(const Family& f,
             for (std::size_t k = lo; k < hi; ++k)
             {
                 const double t = ((f.first + double(k)) * f.spacing - ha) / (hb - ha);
-                crossings[k].push_back(ua + t * (ub - ua));
+                found.emplace_back(k, ua + t * (ub - ua));
             }
         }
+    // Line i's crossings are crossings[starts[i]] up to crossings[starts[i + 1]].
+    std::vector<std::size_t>& starts = m_starts;
+    starts.assign(count + 1, 0);
+    for (const auto& [line, u] : found)
+        ++starts[line + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        starts[i + 1] += starts[i];
+    std::vector<double>& crossings = m_crossings;
+    crossings.resize(found.size());
+    std::vector<std::size_t>& next = m_next;
+    next.assign(starts.begin(), starts.end() - 1);
+    for (const auto& [line, u] : found)
+        crossings[next[line]++] = u;
     for (std::size_t i = 0; i < count; ++i)
     {
-        std::vector<double>& u = crossings[i];
-        std::sort(u.begin(), u.end());
+        double* const u = crossings.data() + starts[i];
+        const std::size_t n = starts[i + 1] - starts[i];
+        std::sort(u, u + n);
         const double k = f.first + double(i);
         const AcGePoint3d origin = f.base + f.across * (k * f.spacing);
         // Inside lies between the first crossing and the second, the third
         // and the fourth, and so on.
-        for (std::size_t j = 0; j + 1 < u.size(); j += 2)
+        for (std::size_t j = 0; j + 1 < n; j += 2)
             dash(f, origin, k * f.shift, u[j], u[j + 1]);
     }
 }

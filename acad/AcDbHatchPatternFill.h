@@ -11,6 +11,7 @@
 #include "acad/AcGe.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class AcDbHatchPatternFill
@@ -51,4 +52,11 @@ private:
 
     std::vector<AcGePoint3d> m_segments;
     std::vector<AcGePoint3d> m_dots;
+    // A family's crossings as found (line, distance), the start of each
+    // line's among them gathered, and where the next of each goes: kept for
+    // the families after it.
+    std::vector<std::pair<std::size_t, double>> m_found;
+    std::vector<std::size_t> m_starts;
+    std::vector<double> m_crossings;
+    std::vector<std::size_t> m_next;
 };

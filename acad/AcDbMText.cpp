@@ -7,7 +7,6 @@
 #include "acad/AcDbMTextLayout.h"
 #include "acad/AcDbSymbolTable.h"
 #include "acad/AcDbTextBackground.h"
-#include "acad/AcGiDrawTextEngine.h"
 #include "acad/AcGiGeometry.h"
 #include "acad/AcGiTextStyle.h"
 #include "acad/AcGiTraits.h"
@@ -449,9 +448,8 @@ bool AcDbMText::drawContents(AcGiWorldDraw* worldDraw, AcDbDatabase* database) c
     initial.height = height;
     initial.widthFactor = base.xScale();
     initial.oblique = base.obliquingAngle();
-    const auto paragraphs = ParseMTextContents(Utf8ToWide(contents()), initial);
-
-    AcDbMTextLayoutSettings settings;
+    AcDbMTextLayoutKey key{contents(), styleId, initial, {}};
+    AcDbMTextLayoutSettings& settings = key.settings;
     settings.height = height;
     settings.referenceWidth = m_width;
     settings.attachment = m_attachment;
@@ -466,9 +464,8 @@ bool AcDbMText::drawContents(AcGiWorldDraw* worldDraw, AcDbDatabase* database) c
         settings.columnHeight =
             !c.heights.empty() && c.heights.front() > 0 ? c.heights.front() : m_definedHeight;
     }
-    const AcGiDrawTextEngine engine(*worldDraw);
-    AcDbMTextEngineMeasure measure(*engine, base);
-    const AcDbMTextLaidOut laidOut = LayOutMText(paragraphs, settings, measure);
+    const std::shared_ptr<const AcDbMTextLaidOut> kept = LaidOutMText(*worldDraw, key, base);
+    const AcDbMTextLaidOut& laidOut = *kept;
     AcGiSubEntityTraits& traits = worldDraw->subEntityTraits();
     traits.setThickness(0);
     const AcDbMTextFrame frame{m_location, xAxis, yAxis, normal};

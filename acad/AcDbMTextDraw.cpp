@@ -1,9 +1,12 @@
 #include "acad/AcDbMTextDraw.h"
 
+#include "acad/AcGiContext.h"
+#include "acad/AcGiDrawTextEngine.h"
 #include "acad/AcGiGeometry.h"
 #include "acad/AcGiTextEngine.h"
 #include "acad/AcGiTraits.h"
 #include "acad/AcGiWorldDraw.h"
+#include "acad/DxfText.h"
 
 #include <cmath>
 #include <string>
@@ -74,6 +77,22 @@ double AcDbMTextEngineMeasure::descent(const AcDbMTextFormat& format)
                        });
 }
 
+std::shared_ptr<const AcDbMTextLaidOut>
+LaidOutMText(AcGiWorldDraw& worldDraw, const AcDbMTextLayoutKey& key, const AcGiTextStyle& base)
+{
+    const auto layOut = [&]
+    {
+        const AcGiDrawTextEngine engine(worldDraw);
+        AcDbMTextEngineMeasure measure(*engine, base);
+        return LayOutMText(ParseMTextContents(Utf8ToWide(key.contents), key.initial), key.settings,
+                           measure);
+    };
+    AcGiContext* context = worldDraw.context();
+    if (AcDbMTextLayoutCache* cache = context ? context->mtextLayouts() : nullptr)
+        return cache->laidOut(key, layOut);
+    return std::make_shared<const AcDbMTextLaidOut>(layOut());
+}
+
 bool DrawMTextLaidOut(AcGiWorldDraw& worldDraw, const AcDbMTextLaidOut& laidOut,
                       const AcGiTextStyle& base, const AcDbMTextFrame& frame)
 {
@@ -89,15 +108,22 @@ bool DrawMTextLaidOut(AcGiWorldDraw& worldDraw, const AcDbMTextLaidOut& laidOut,
     auto colour = [&](const AcDbMTextFormat& format)
     { traits.setTrueColor(format.colorSet ? format.color : own); };
     bool drawn = false;
+    // Made again only when the format changes: most runs share theirs.
+    AcGiTextStyle style;
+    const AcDbMTextFormat* styled = nullptr;
     for (const AcDbMTextLaidOut::Run& run : laidOut.runs)
     {
         const AcGePoint3d position = at(run.position);
         if (run.text.empty() || !finite(position))
             continue;
         colour(run.format);
+        if (!styled || !(*styled == run.format))
+        {
+            style = MTextPieceStyle(base, run.format);
+            styled = &run.format;
+        }
         geometry->text(position, frame.normal, frame.xAxis, run.text.c_str(),
-                       static_cast<std::int32_t>(run.text.size()), false,
-                       MTextPieceStyle(base, run.format));
+                       static_cast<std::int32_t>(run.text.size()), false, style);
         drawn = true;
     }
     for (const AcDbMTextLaidOut::Bar& bar : laidOut.bars)

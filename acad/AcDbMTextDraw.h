@@ -6,8 +6,10 @@
 // layout.
 
 #include "acad/AcDbMTextLayout.h"
+#include "acad/AcDbMTextLayoutCache.h"
 #include "acad/AcGiTextStyle.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -54,6 +56,12 @@ private:
     std::unordered_map<std::wstring, Kept> m_advances;
     Kept m_descent;
 };
+
+// The key's contents read and laid out in the base style, measured with the
+// draw's text engine; kept in its context's cache when it has one, for every
+// later draw of an equal text.
+[[nodiscard]] std::shared_ptr<const AcDbMTextLaidOut>
+LaidOutMText(AcGiWorldDraw& worldDraw, const AcDbMTextLayoutKey& key, const AcGiTextStyle& base);
 
 // The frame: where the layout's origin lands, and its x and y axes and
 // normal (unit vectors). The traits' true colour is the text's own before

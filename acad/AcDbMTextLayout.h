@@ -46,6 +46,8 @@ struct AcDbMTextLayoutSettings
     double columnWidth = 0.0;
     double columnGutter = 0.0;
     double columnHeight = 0.0;
+
+    [[nodiscard]] bool operator==(const AcDbMTextLayoutSettings& other) const = default;
 };
 
 struct AcDbMTextLaidOut

@@ -2,7 +2,8 @@
 // The context of a regeneration: the database drawn and what the draw object
 // can do, and how properties by block and by layer resolve for the entity
 // being drawn, and the text engine the regeneration's texts are laid out
-// with. The program implements it over a database.
+// with, and where its MTEXT keep their layouts. The program implements it
+// over a database.
 
 #include "acad/AcCmColor.h"
 #include "acad/AcDbObjectId.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 class AcDbDatabase;
+class AcDbMTextLayoutCache;
 class AcGiTextEngine;
 
 class AcGiContext
@@ -46,6 +48,10 @@ public:
     // context's own, made when first asked for, unless the context hands
     // out one that serves more than its regeneration.
     [[nodiscard]] virtual AcGiTextEngine& textEngine();
+    // Where the regeneration's MTEXT keep their layouts for the
+    // regenerations after it that share the context; none by default, and
+    // each text is laid out again for each draw.
+    [[nodiscard]] virtual AcDbMTextLayoutCache* mtextLayouts() { return nullptr; }
 
 private:
     std::shared_ptr<AcGiTextEngine> m_textEngine;

@@ -62,6 +62,7 @@ TextLayout LayOut(AcGiGlyphFont& font, const std::vector<AcGiTextCharacter>& cha
                   double tracking, bool vertical, bool struckThrough)
 {
     TextLayout layout;
+    layout.glyphs.reserve(characters.size());
     if (!std::isfinite(tracking) || tracking <= 0)
         tracking = 1.0;
     const double lineHeight = font.ascent() - font.descent();
@@ -223,11 +224,16 @@ Acad::ErrorStatus AcGiTextEngine::tessellate(const AcGiTextStyle& style, const w
         run.push_back(c.character);
     trueType(run.data(), static_cast<int>(run.size()), userData);
     // The caller places the run's glyphs by their own advances: the lines
-    // follow those, without the tracking.
+    // follow those, without the tracking. A text of no lines is done.
+    const bool lined =
+        style.isStrikethrough() ||
+        std::any_of(characters.begin(), characters.end(),
+                    [](const AcGiTextCharacter& c) { return c.underlined || c.overlined; });
+    if (!polylines || !lined)
+        return Acad::eOk;
     TextLayout layout = LayOut(font, characters, 1.0, style.isVertical(), style.isStrikethrough());
     layout.glyphs.clear();
-    if (polylines)
-        EmitOutlines(layout, font.ascent(), kDefaultDeviation, userData, polylines);
+    EmitOutlines(layout, font.ascent(), kDefaultDeviation, userData, polylines);
     return Acad::eOk;
 }
 

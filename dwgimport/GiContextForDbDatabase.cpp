@@ -35,9 +35,23 @@ bool MaterialNamed(AcDbObjectId id, const char* name)
 }
 } // namespace
 
+const GiContextForDbDatabase::LayerTraits& GiContextForDbDatabase::Layer(AcDbObjectId layer) const
+{
+    if (const auto found = m_layers.find(layer); found != m_layers.end())
+        return found->second;
+    const auto record = OpenDwgObjectAs<AcDbLayerTableRecord>(layer, AcDb::kForRead);
+    LayerTraits traits;
+    traits.color = record->entityColor();
+    traits.lineWeight = record->lineWeight();
+    traits.material = record->materialId();
+    return m_layers.emplace(layer, traits).first->second;
+}
+
 AcDbObjectId GiContextForDbDatabase::LayerZero() const
 {
-    return m_database ? acdbSymUtil()->layerZeroId(m_database) : AcDbObjectId();
+    if (!m_layerZero)
+        m_layerZero = m_database ? acdbSymUtil()->layerZeroId(m_database) : AcDbObjectId();
+    return *m_layerZero;
 }
 
 bool GiContextForDbDatabase::IsLayerZeroId(AcDbObjectId layer) const
@@ -65,7 +79,7 @@ AcCmColor GiContextForDbDatabase::effectiveColor() const
         if (layer.isNull())
             layer = LayerZero();
         if (!layer.isNull())
-            color = OpenDwgObjectAs<AcDbLayerTableRecord>(layer, AcDb::kForRead)->entityColor();
+            color = Layer(layer).color;
     }
     return color;
 }
@@ -88,7 +102,7 @@ int GiContextForDbDatabase::byBlockLineWeight() const
             layer = LayerZero();
         if (layer.isNull())
             return 0;
-        weight = OpenDwgObjectAs<AcDbLayerTableRecord>(layer, AcDb::kForRead)->lineWeight();
+        weight = Layer(layer).lineWeight;
     }
     // Still by layer or by block (a reference by block at the top): nothing
     // says more, and negative weights other than those mean the default.
@@ -125,7 +139,7 @@ AcDbObjectId GiContextForDbDatabase::byBlockMaterialId() const
             layer = LayerZero();
         if (layer.isNull())
             return {};
-        material = OpenDwgObjectAs<AcDbLayerTableRecord>(layer, AcDb::kForRead)->materialId();
+        material = Layer(layer).material;
     }
     return material;
 }

@@ -8,10 +8,13 @@
 // the reference's contents are done.
 
 #include "acad/AcCmColor.h"
+#include "acad/AcDbMTextLayoutCache.h"
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGiContext.h"
 
 #include <deque>
+#include <map>
+#include <optional>
 
 class AcDbDatabase;
 class AcDbEntity;
@@ -32,7 +35,12 @@ public:
 
     GiContextForDbDatabase() = default;
 
-    void setDatabase(AcDbDatabase* database) noexcept { m_database = database; }
+    void setDatabase(AcDbDatabase* database) noexcept
+    {
+        m_database = database;
+        m_layers.clear();
+        m_layerZero.reset();
+    }
     // The traits of the view that uses the context; not owned.
     void setTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }
     void setBoundaryClipping(bool clipping) noexcept { m_clipping = clipping; }
@@ -53,6 +61,9 @@ public:
     // The simplifier's process-wide engine, which keeps its fonts for every
     // regeneration.
     [[nodiscard]] AcGiTextEngine& textEngine() override;
+    // The context's own: its database's texts lay out the same in each
+    // regeneration the context serves.
+    [[nodiscard]] AcDbMTextLayoutCache* mtextLayouts() override { return &m_mtextLayouts; }
 
     // Enters the block reference (an entity whose class derives from
     // AcDbBlockReference); PopEntity leaves it.
@@ -65,15 +76,31 @@ public:
     }
     [[nodiscard]] std::size_t Depth() const noexcept { return m_stack.size(); }
 
-    // The database's layer 0; null without a database.
+    // The database's layer 0; null without a database. Found once per
+    // database.
     [[nodiscard]] AcDbObjectId LayerZero() const;
     [[nodiscard]] bool IsLayerZeroId(AcDbObjectId layer) const;
 
 private:
+    // What the entities on a layer take from it by layer.
+    struct LayerTraits
+    {
+        AcCmColor color;
+        int lineWeight = 0;
+        AcDbObjectId material;
+    };
+    // The layer's, read from its record once per context: the database does
+    // not change while a context regenerates it, and every entity and text
+    // run asks again.
+    [[nodiscard]] const LayerTraits& Layer(AcDbObjectId layer) const;
+
     std::deque<EntityContext> m_stack;
     AcDbDatabase* m_database = nullptr;
     AcGiSubEntityTraits* m_traits = nullptr;
     bool m_clipping = false;
+    AcDbMTextLayoutCache m_mtextLayouts;
+    mutable std::map<AcDbObjectId, LayerTraits> m_layers;
+    mutable std::optional<AcDbObjectId> m_layerZero;
 };
 
 // Whether the reference's spatial clip keeps what lies outside its boundary.

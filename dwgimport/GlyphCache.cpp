@@ -83,6 +83,46 @@ void GlyphCache::MeasureCorners(CachedGlyph& glyph)
         if (corner[i])
             glyph.cornerPoints.push_back(i);
     glyph.flat = std::all_of(p.begin(), p.end(), [](const AcGePoint3d& q) { return q.z == 0.0; });
+    MeasureBoundPoints(glyph);
+}
+
+void GlyphCache::MeasureBoundPoints(CachedGlyph& glyph)
+{
+    const std::vector<AcGePoint3d>& p = glyph.points;
+    glyph.boundPoints.clear();
+    const bool finite = std::all_of(glyph.cornerPoints.begin(), glyph.cornerPoints.end(),
+                                    [&](std::uint32_t i)
+                                    { return std::isfinite(p[i].x) && std::isfinite(p[i].y); });
+    if (!finite)
+    {
+        glyph.boundPoints = glyph.cornerPoints;
+        return;
+    }
+    std::vector<bool> bound(p.size(), false);
+    std::vector<std::uint32_t> order = glyph.cornerPoints;
+    for (const double sx : {1.0, -1.0})
+        for (const double sy : {1.0, -1.0})
+        {
+            // Farthest along x first, and along y among equal x: a point
+            // bounds when it reaches farther along y than every one before.
+            std::sort(order.begin(), order.end(),
+                      [&](std::uint32_t a, std::uint32_t b)
+                      {
+                          if (sx * p[a].x != sx * p[b].x)
+                              return sx * p[a].x > sx * p[b].x;
+                          return sy * p[a].y > sy * p[b].y;
+                      });
+            double farthest = -std::numeric_limits<double>::infinity();
+            for (const std::uint32_t i : order)
+                if (sy * p[i].y > farthest)
+                {
+                    farthest = sy * p[i].y;
+                    bound[i] = true;
+                }
+        }
+    for (const std::uint32_t i : glyph.cornerPoints)
+        if (bound[i])
+            glyph.boundPoints.push_back(i);
 }
 
 CachedGlyph GlyphCache::ToGlyph(const FontTessellator::CharacterData& data)

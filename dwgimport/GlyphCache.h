@@ -41,6 +41,12 @@ struct CachedGlyph : std::enable_shared_from_this<CachedGlyph>
     std::vector<std::uint32_t> cornerPoints;
     double closest = 0.0;
     bool flat = false;
+    // The corner points that can bound a flat glyph's placed corners, each
+    // once, in order: those that no other corner point passes, or meets, in
+    // both x and y in one of the four diagonal directions. A placed
+    // coordinate grows, rounding and all, with x one way and with y one way,
+    // so its least and greatest over the corners are at these points.
+    std::vector<std::uint32_t> boundPoints;
 };
 
 // One font of the cache and the glyphs read of it.
@@ -81,9 +87,11 @@ public:
 
     // The glyph a character's data draws as.
     [[nodiscard]] static CachedGlyph ToGlyph(const FontTessellator::CharacterData& data);
-    // The glyph's corner points, closest corners and flatness from its
-    // points and triangles.
+    // The glyph's corner points, closest corners, flatness and bound points
+    // from its points and triangles.
     static void MeasureCorners(CachedGlyph& glyph);
+    // The glyph's bound points from its points and corner points.
+    static void MeasureBoundPoints(CachedGlyph& glyph);
 
 private:
     std::size_t m_maxFonts;

@@ -127,6 +127,9 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
 {
     m_currentFill = false;
     m_phase = phase;
+    // Only counts look for the glyphs' extremes.
+    if (phase == kFill2D || phase == kFill3D)
+        m_glyphExtremes.Clear();
     if (phase == kFill3D)
     {
         std::uint32_t total = 0;
@@ -134,6 +137,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
         {
             mesh.offset = total;
             total += mesh.size;
+            mesh.glyphs.reserve(mesh.glyphCount);
         }
         m_buffer3D.Assign(total);
     }
@@ -144,6 +148,7 @@ void VectorizedDWG::SetPhase(VectorizePhase phase)
         {
             set.offset = total;
             total += set.size;
+            set.glyphs.reserve(set.glyphCount);
         }
         m_buffer2D.Assign(total);
     }
@@ -340,20 +345,46 @@ void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
         glyphs.push_back({std::move(glyph), placement});
         return;
     }
-    if (!world)
-        return;
+    ++(m_phase == kCount2D ? m_currentLineSet->glyphCount : m_currentMesh->glyphCount);
     AcGePoint3d low(kEmptyMin, kEmptyMin, kEmptyMin);
     AcGePoint3d high(kEmptyMax, kEmptyMax, kEmptyMax);
+    // Under an identity the simplifier places the points where they are.
+    const bool identity = placement.isEqualTo(AcGeMatrix3d::kIdentity);
     if (GlyphCornersStayApart(placement, *glyph))
     {
-        // The corners of the triangles kept are the glyph's corner points.
+        // The corners of the triangles kept are the glyph's corner points,
+        // bounded where its bound points are placed.
         if (glyph->cornerPoints.empty())
             return;
-        for (const std::uint32_t i : glyph->cornerPoints)
-            Widen(low, high, world[i]);
+        if (world || identity)
+            for (const std::uint32_t i : glyph->boundPoints)
+                Widen(low, high, world ? world[i] : glyph->points[i]);
+        else
+        {
+            // Only the points where the placed corners reach least and
+            // farthest are placed.
+            const GlyphExtremes::Points& extremes = m_glyphExtremes.Of(glyph, placement);
+            constexpr std::size_t kCount = std::tuple_size_v<GlyphExtremes::Points>;
+            AcGePoint3d gathered[kCount], placed[kCount];
+            for (std::size_t k = 0; k < kCount; ++k)
+                gathered[k] = glyph->points[extremes[k]];
+            static_cast<void>(TransformPoints(placement, gathered, kCount, placed));
+            for (const AcGePoint3d& q : placed)
+                Widen(low, high, q);
+        }
     }
     else
     {
+        std::vector<AcGePoint3d> placed;
+        if (!world && !identity)
+        {
+            placed.resize(glyph->points.size());
+            static_cast<void>(TransformPoints(placement, glyph->points.data(), glyph->points.size(),
+                                              placed.data()));
+            world = placed.data();
+        }
+        else if (!world)
+            world = glyph->points.data();
         const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
         if (CountKept(world, glyph->triangles.data(), triangleCount, low, high) == 0)
             return;

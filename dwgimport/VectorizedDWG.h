@@ -12,6 +12,7 @@
 
 #include "acad/AcGe.h"
 #include "acad/AcGeVector3d.h"
+#include "dwgimport/GlyphExtremes.h"
 #include "dwgimport/VectorizedBuffer.h"
 #include "render/RenderMaterial.h"
 
@@ -84,8 +85,10 @@ struct MaterialMesh
     std::uint32_t linesWritten = 0;
     std::uint32_t texCoordsWritten = 0;
 
-    // Untextured glyphs, drawn after the triangles.
+    // Untextured glyphs, drawn after the triangles; as many as the count
+    // met are kept room for before the fill.
     std::vector<PlacedGlyph> glyphs;
+    std::uint32_t glyphCount = 0;
 
     [[nodiscard]] const Float3* Positions() const { return buffer->data() + offset; }
     [[nodiscard]] const Float3* Normals() const { return Positions() + triangleVertexCount; }
@@ -127,8 +130,10 @@ struct LineSet2D
     std::uint32_t triangleVertexCount = 0;
     std::uint32_t trianglesWritten = 0;
     std::uint32_t linesWritten = 0;
-    // Filled glyphs, drawn after the triangles.
+    // Filled glyphs, drawn after the triangles; as many as the count met
+    // are kept room for before the fill.
     std::vector<PlacedGlyph> glyphs;
+    std::uint32_t glyphCount = 0;
 
     // The corners of the glyphs' triangles, three each, after corners: each
     // glyph's points under its placement as the simplifier places them, the
@@ -193,7 +198,8 @@ public:
     [[nodiscard]] bool KeepsGlyphs() const noexcept;
     // The glyph under the placement, into a region that keeps glyphs: kept
     // with it by a fill phase; a count phase takes the bounds of its
-    // triangles of distinct corners, world its points under the placement.
+    // triangles of distinct corners, world its points under the placement,
+    // or null to place them here as the simplifier would.
     void AddGlyph(std::shared_ptr<const CachedGlyph> glyph, const AcGeMatrix3d& placement,
                   const AcGePoint3d* world);
 
@@ -231,6 +237,8 @@ private:
     LineSet2D* m_currentLineSet = nullptr;
     bool m_currentFill = false;
     VectorizedBounds m_bounds;
+    // For the count phases' glyphs.
+    GlyphExtremes m_glyphExtremes;
 };
 
 // 0, 1, 2, ... as far as the largest mesh drawn so far needs; shared by every

@@ -178,8 +178,7 @@ void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
         GiGeometrySimplifier::OutputGlyph(glyph);
         return;
     }
-    // A fill keeps the placement: the points are made where they are drawn.
-    const AcGePoint3d* world =
-        phase == kCount2D || phase == kCount3D ? GetTransformedVertices() : nullptr;
-    m_drawing->AddGlyph(std::move(shared), Top(), world);
+    // A fill keeps the placement: the points are made where they are drawn;
+    // a count places only the points that bound.
+    m_drawing->AddGlyph(std::move(shared), Top(), nullptr);
 }

@@ -89,28 +89,7 @@ protected:
 
     std::vector<RecordedPrimitive> DrawCounted(AcDbEntity& entity)
     {
-        counted.recorder.primitives.clear();
-        entity.setAttributes(&counted.traits);
-        EXPECT_TRUE(entity.worldDraw(&counted));
-        return counted.recorder.primitives;
-    }
-
-    // Alike as drawn: kind, world points, text and its size and width.
-    static void ExpectSame(const std::vector<RecordedPrimitive>& got,
-                           const std::vector<RecordedPrimitive>& want)
-    {
-        ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-        {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(got[i].kind, want[i].kind);
-            EXPECT_EQ(got[i].text, want[i].text);
-            EXPECT_EQ(got[i].style.textSize(), want[i].style.textSize());
-            EXPECT_EQ(got[i].style.xScale(), want[i].style.xScale());
-            ASSERT_EQ(got[i].worldPoints.size(), want[i].worldPoints.size());
-            for (std::size_t k = 0; k < got[i].worldPoints.size(); ++k)
-                EXPECT_EQ(got[i].worldPoints[k], want[i].worldPoints[k]) << k;
-        }
+        return DrawThrough(counted, entity);
     }
 
     CountingDraw counted;
@@ -132,7 +111,7 @@ TEST_F(DrawTextEngineTest, EveryTextOfARegenerationIsMeasuredWithTheEngineOfItsC
         EXPECT_GT(texts, 0u);
         // The engine, warm with every entity's fonts before, measures as a
         // fresh context's does.
-        ExpectSame(shared, Draw(*entity));
+        ExpectSameDrawn(shared, Draw(*entity));
     }
 }
 
@@ -145,7 +124,7 @@ TEST_F(DrawTextEngineTest, ADrawWithoutAContextMeasuresWithAnEngineOfTheEntitysO
         counted.withContext = true;
         const std::vector<RecordedPrimitive> shared = DrawCounted(*entity);
         counted.withContext = false;
-        ExpectSame(DrawCounted(*entity), shared);
+        ExpectSameDrawn(DrawCounted(*entity), shared);
     }
 }
 } // namespace

@@ -374,3 +374,39 @@ TEST_F(TextEngineTest, AFinerDeviationGivesMoreChordsOnTheSameOutline)
     ExpectBoxNear(fine.OutlineBox(), coarse.OutlineBox(), 0.05);
 }
 } // namespace
+
+TEST_F(TextEngineTest, ATrueTypeRunHasLinesJustWhereItsCodesOrItsStyleDrawThem)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool struckThrough;
+        bool vertical;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {L"Plain", false, false, 0}, {L"%%uUnder", false, false, 1}, {L"%%oOver", false, false, 1},
+        {L"Struck", true, false, 1}, {L"%%uBoth", true, false, 2},   {L"%%uUp", false, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.text[3]) << " " << c.struckThrough);
+        AcGiTextStyle style = TrueTypeStyle();
+        style.setStrikethrough(c.struckThrough);
+        style.setVertical(c.vertical);
+        const Received received = Runs(style, c.text);
+        ASSERT_EQ(received.runs.size(), 1u);
+        std::size_t lines = 0;
+        for (const auto& polyline : received.polylines)
+            lines += polyline.size() / 2;
+        EXPECT_EQ(lines, c.lines);
+        if (c.struckThrough && !c.vertical)
+        {
+            // Across the whole run, from the pen's start.
+            const auto& struck = received.polylines.back();
+            EXPECT_NEAR(struck.front().x, 0, 1e-12);
+            EXPECT_NEAR(struck.back().x, MeasureWithGdi(L"Arial", received.runs[0].c_str()).advance,
+                        0.005);
+        }
+    }
+}

@@ -66,6 +66,32 @@ std::vector<RecordedPrimitive> TextDrawingTest::Draw(AcDbEntity& entity)
     return draw.recorder.primitives;
 }
 
+std::vector<RecordedPrimitive> TextDrawingTest::DrawThrough(RecordingWorldDraw& through,
+                                                            AcDbEntity& entity)
+{
+    through.recorder.primitives.clear();
+    entity.setAttributes(&through.traits);
+    EXPECT_TRUE(entity.worldDraw(&through));
+    return through.recorder.primitives;
+}
+
+void TextDrawingTest::ExpectSameDrawn(const std::vector<RecordedPrimitive>& got,
+                                      const std::vector<RecordedPrimitive>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, want[i].kind);
+        EXPECT_EQ(got[i].text, want[i].text);
+        EXPECT_EQ(got[i].style.textSize(), want[i].style.textSize());
+        EXPECT_EQ(got[i].style.xScale(), want[i].style.xScale());
+        ASSERT_EQ(got[i].worldPoints.size(), want[i].worldPoints.size());
+        for (std::size_t k = 0; k < got[i].worldPoints.size(); ++k)
+            EXPECT_EQ(got[i].worldPoints[k], want[i].worldPoints[k]) << k;
+    }
+}
+
 std::vector<RecordedPrimitive> TextDrawingTest::Texts(AcDbEntity& entity)
 {
     std::vector<RecordedPrimitive> all = Draw(entity), texts;

@@ -42,6 +42,12 @@ protected:
     // What the entity draws: its attributes set on the traits, then its
     // world draw, into a fresh recorder.
     std::vector<RecordedPrimitive> Draw(AcDbEntity& entity);
+    // The same through another recording draw.
+    static std::vector<RecordedPrimitive> DrawThrough(RecordingWorldDraw& through,
+                                                      AcDbEntity& entity);
+    // Alike as drawn: kind, world points, text and its size and width.
+    static void ExpectSameDrawn(const std::vector<RecordedPrimitive>& got,
+                                const std::vector<RecordedPrimitive>& want);
     std::vector<RecordedPrimitive> Texts(AcDbEntity& entity);
     GdiBox TextBox(const RecordedPrimitive& text) { return DrawnTextBox(text, &db, *engine); }
 

@@ -3,14 +3,18 @@
 // same placement, and the count phases take the same bounds.
 #include "dwgimport/GlyphCache.h"
 #include "dwgimport/GlyphCorners.h"
+#include "dwgimport/GlyphExtremes.h"
 #include "dwgimport/PointTransform.h"
 #include "dwgimport/VectorizedDWG.h"
 #include "tests/dwgimport/VectorizeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace
@@ -65,6 +69,17 @@ std::vector<AcGePoint3d> World(const CachedGlyph& glyph, const AcGeMatrix3d& pla
     return world;
 }
 
+// The filled line set or the mesh the glyphs of a side go to.
+void SelectGlyphRegion(VectorizedDWG& drawing, bool is3D)
+{
+    CRenderMaterial material;
+    material.SetName("0|");
+    if (is3D)
+        drawing.SelectMaterialMesh(material);
+    else
+        drawing.SelectLineSet(0, 0, true);
+}
+
 // Both phases of a side: as placed glyph into placed, as triangles of the
 // placed points into written.
 void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
@@ -77,12 +92,7 @@ void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
         for (VectorizedDWG* drawing : {&placed, &written})
         {
             drawing->SetPhase(phase);
-            CRenderMaterial material;
-            material.SetName("0|");
-            if (is3D)
-                drawing->SelectMaterialMesh(material);
-            else
-                drawing->SelectLineSet(0, 0, true);
+            SelectGlyphRegion(*drawing, is3D);
             ASSERT_TRUE(drawing->KeepsGlyphs());
             if (drawing == &placed)
                 drawing->AddGlyph(glyph, placement, phase == count ? world.data() : nullptr);
@@ -246,4 +256,164 @@ TEST(VectorizedGlyphs, AManyGlyphLineSetDrawsEveryCornerInOrderOverSeveralBatche
         EXPECT_EQ(drawn[i].x, corners[i].x) << i;
         EXPECT_EQ(drawn[i].y, corners[i].y) << i;
     }
+}
+
+TEST(VectorizedGlyphs, EachLineSetAndMeshKeepsRoomForJustTheGlyphsItsCountMet)
+{
+    // Two line sets and two meshes of different glyph counts, drawn into
+    // in turns, so that a count kept in the wrong one shows.
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    const std::vector<AcGePoint3d> world = World(*glyph, AcGeMatrix3d::kIdentity);
+    CRenderMaterial first, second;
+    first.SetName("0|");
+    second.SetName("1|");
+    VectorizedDWG drawing;
+    for (const VectorizePhase phase : {kCount2D, kCount3D, kFill2D, kFill3D})
+    {
+        drawing.SetPhase(phase);
+        const bool is3D = phase == kCount3D || phase == kFill3D;
+        const bool counting = phase == kCount2D || phase == kCount3D;
+        for (int i = 0; i < 300; ++i)
+        {
+            const bool everyThird = i % 3 == 0;
+            if (is3D)
+                drawing.SelectMaterialMesh(everyThird ? second : first);
+            else
+                drawing.SelectLineSet(everyThird ? 2 : 1, 0, true);
+            drawing.AddGlyph(glyph, AcGeMatrix3d::translation(AcGeVector3d(i, 0, 0)),
+                             counting ? world.data() : nullptr);
+        }
+    }
+    ASSERT_EQ(drawing.GetLineSets().size(), 2u);
+    for (const auto& [key, set] : drawing.GetLineSets())
+    {
+        EXPECT_EQ(set.glyphs.size(), key.color == 2 ? 100u : 200u);
+        EXPECT_EQ(set.glyphs.capacity(), set.glyphs.size());
+    }
+    ASSERT_EQ(drawing.GetMeshes().size(), 2u);
+    for (const auto& [key, mesh] : drawing.GetMeshes())
+    {
+        EXPECT_EQ(mesh.glyphs.size(), key == "1|" ? 100u : 200u) << key;
+        EXPECT_EQ(mesh.glyphs.capacity(), mesh.glyphs.size()) << key;
+    }
+}
+
+namespace
+{
+// Many corners, on shared rows and columns, some twice, some collinear, in
+// units as the tessellator gives them and between.
+std::shared_ptr<const CachedGlyph> CloudGlyph()
+{
+    auto glyph = std::make_shared<CachedGlyph>();
+    glyph->drawn = true;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> unit(-600, 1400);
+    for (int i = 0; i < 300; ++i)
+    {
+        const double x = unit(random) / (i % 3 == 0 ? 7.0 : 1.0);
+        const double y = i % 5 == 0 ? 100.0 : unit(random);
+        glyph->points.emplace_back(i % 11 == 0 ? 250.0 : x, y, 0.0);
+    }
+    glyph->points.push_back(glyph->points[17]);
+    for (int i = 0; i <= 20; ++i)
+        glyph->points.emplace_back(-600 + 100 * i, -600 + 100 * i, 0.0);
+    for (std::uint32_t i = 0; i + 2 < glyph->points.size(); ++i)
+        glyph->triangles.insert(glyph->triangles.end(), {i, i + 1, i + 2});
+    for (const AcGePoint3d& p : glyph->points)
+        glyph->extent = std::max({glyph->extent, std::fabs(p.x), std::fabs(p.y)});
+    GlyphCache::MeasureCorners(*glyph);
+    return glyph;
+}
+
+} // namespace
+
+TEST(VectorizedGlyphs, ACountPlacesOnlyTheBoundPointsAndBoundsAsEveryCornerPlaced)
+{
+    std::vector<Placement> placements = Placements();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> entry(-2.0, 2.0), offset(-1e6, 1e6);
+    for (int i = 0; i < 40; ++i)
+    {
+        AcGeMatrix3d m;
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+                // Some entries 0, so that a coordinate does not move with x
+                // or y.
+                m.entry[row][column] = (i + row + column) % 7 == 0 ? 0.0 : entry(random) * 1e-3;
+            m.entry[row][3] = offset(random);
+        }
+        placements.push_back({"random", m});
+    }
+    for (const auto& glyph : {SquareGlyph(), CloudGlyph()})
+    {
+        EXPECT_LE(glyph->boundPoints.size(), glyph->cornerPoints.size());
+        for (const std::uint32_t i : glyph->boundPoints)
+            EXPECT_TRUE(
+                std::binary_search(glyph->cornerPoints.begin(), glyph->cornerPoints.end(), i));
+        for (const Placement& p : placements)
+            for (const bool is3D : {false, true})
+            {
+                SCOPED_TRACE(p.name);
+                const std::vector<AcGePoint3d> world = World(*glyph, p.matrix);
+                const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
+                VectorizedDWG placed, written;
+                for (VectorizedDWG* drawing : {&placed, &written})
+                {
+                    drawing->SetPhase(is3D ? kCount3D : kCount2D);
+                    SelectGlyphRegion(*drawing, is3D);
+                }
+                placed.AddGlyph(glyph, p.matrix, nullptr);
+                written.AddTriangles(world.data(), glyph->triangles.data(), triangleCount, nullptr);
+                ExpectSameBounds(placed.GetBounds(), written.GetBounds(), p.name);
+            }
+    }
+}
+
+TEST(VectorizedGlyphs, TheExtremesFoundForALinearPartPlaceLeastAndFarthestUnderEveryTranslation)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> entry(-2.0, 2.0);
+    std::vector<AcGeMatrix3d> linear = {AcGeMatrix3d::scaling(0.0371),
+                                        AcGeMatrix3d::rotation(2.0, AcGeVector3d(1, 2, 3))};
+    for (int i = 0; i < 6; ++i)
+    {
+        AcGeMatrix3d m;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                m.entry[row][column] = (i + row * column) % 5 == 0 ? 0.0 : entry(random) * 1e-2;
+        linear.push_back(m);
+    }
+    // Translations small and far enough that the last addition rounds.
+    const std::vector<AcGeVector3d> moves = {
+        {0, 0, 0}, {1e-9, -1e-9, 0}, {12.5, -3.25, 1}, {-7e5, 3e6, 2e4}, {1e15, -1e15, 1e14}};
+    const std::vector<std::shared_ptr<const CachedGlyph>> glyphs = {CloudGlyph(), SquareGlyph()};
+    GlyphExtremes extremes;
+    // Glyphs and linear parts in turns, each met again after others, so that
+    // what is kept for one placement is asked for under another.
+    for (int round = 0; round < 2; ++round)
+        for (const AcGeVector3d& move : moves)
+            for (std::size_t l = 0; l < linear.size(); ++l)
+                for (const auto& glyph : glyphs)
+                {
+                    SCOPED_TRACE(testing::Message() << "linear " << l << " move " << move.x);
+                    AcGeMatrix3d placement = linear[l];
+                    for (int row = 0; row < 3; ++row)
+                        placement.entry[row][3] = (&move.x)[row];
+                    const std::vector<AcGePoint3d> world = World(*glyph, placement);
+                    AcGePoint3d low(1e300, 1e300, 1e300), high(-1e300, -1e300, -1e300);
+                    for (const std::uint32_t i : glyph->cornerPoints)
+                    {
+                        low.x = std::min(low.x, world[i].x), high.x = std::max(high.x, world[i].x);
+                        low.y = std::min(low.y, world[i].y), high.y = std::max(high.y, world[i].y);
+                        low.z = std::min(low.z, world[i].z), high.z = std::max(high.z, world[i].z);
+                    }
+                    const GlyphExtremes::Points& at = extremes.Of(glyph, placement);
+                    EXPECT_EQ(world[at[0]].x, low.x);
+                    EXPECT_EQ(world[at[1]].x, high.x);
+                    EXPECT_EQ(world[at[2]].y, low.y);
+                    EXPECT_EQ(world[at[3]].y, high.y);
+                    EXPECT_EQ(world[at[4]].z, low.z);
+                    EXPECT_EQ(world[at[5]].z, high.z);
+                }
 }
