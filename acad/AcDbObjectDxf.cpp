@@ -225,6 +225,9 @@ bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
         if (next < fields.size() && next < kMaxFields && fields[next].takes(g.code))
             from = next;
     }
+    // Whatever the start, the fields before the first that may take the code
+    // are passed over at once.
+    from = std::max(from, m_class.firstFieldFor(static_cast<std::size_t>(part), g.code));
     for (std::size_t i = from; i < fields.size() && i < kMaxFields; ++i)
     {
         const AcDbDxfField& f = fields[i];
