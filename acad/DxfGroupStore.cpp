@@ -158,6 +158,14 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
         push(g);
 }
 
+void DxfGroupStore::reserve(std::size_t groups, std::size_t bytes)
+{
+    if (m_size != 0 || !m_blocks.empty())
+        return;
+    m_entries.reserve(std::max(groups, kFirstEntries));
+    m_first.reserve(std::min(bytes, kMostBytes));
+}
+
 void DxfGroupStore::shrink()
 {
     // Cut down in place, which copies nothing; a few bytes of room are not

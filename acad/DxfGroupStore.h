@@ -29,6 +29,10 @@ public:
     void get(std::size_t i, DxfGroup& group) const;
     [[nodiscard]] std::vector<DxfGroup> groups() const;
     void assign(const std::vector<DxfGroup>& groups);
+    // Room for about this many groups and bytes of values ahead, for a run
+    // whose size its file gives (a DWG xrecord's data): an empty store takes
+    // them in one block instead of growing to them. More still fit.
+    void reserve(std::size_t groups, std::size_t bytes);
     // Gives up the room kept for more groups.
     void shrink();
 
