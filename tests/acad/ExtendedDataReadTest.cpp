@@ -21,6 +21,14 @@ namespace
 {
 const std::string kLongText(300, 'x');
 
+// A line of the handle from (at, at) to one unit further in x and y.
+std::string Line(const std::string& handle, const std::string& at)
+{
+    const std::string to = std::to_string(std::stoi(at) + 1);
+    return "0\nLINE\n5\n" + handle + "\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n" + at +
+           "\n20\n" + at + "\n30\n0\n11\n" + to + "\n21\n" + to + "\n31\n0\n";
+}
+
 // The lines of the groups from the first 1001 on.
 std::vector<std::string> ExtendedData(const std::vector<DxfGroup>& groups)
 {
@@ -48,18 +56,7 @@ TEST(ExtendedDataRead, HoldsEveryGroupUpToTheObjectsEnd)
         "1070 7",           "1002 }",
         "1001 OTHER",       "1071 123456",
         "1000 " + kLongText};
-    const std::string line = Dxf({{0, "LINE"},
-                                  {5, "A1"},
-                                  {330, "1F"},
-                                  {100, "AcDbEntity"},
-                                  {8, "0"},
-                                  {100, "AcDbLine"},
-                                  {10, "0"},
-                                  {20, "0"},
-                                  {30, "0"},
-                                  {11, "1"},
-                                  {21, "1"},
-                                  {31, "0"}});
+    const std::string line = Line("A1", "0");
     // An INSERT is looked over for its rows and columns before it is read.
     const std::string insert = Dxf({{0, "INSERT"},
                                     {5, "A1"},
@@ -71,18 +68,7 @@ TEST(ExtendedDataRead, HoldsEveryGroupUpToTheObjectsEnd)
                                     {10, "0"},
                                     {20, "0"},
                                     {30, "0"}});
-    const std::string next = Dxf({{0, "LINE"},
-                                  {5, "A2"},
-                                  {330, "1F"},
-                                  {100, "AcDbEntity"},
-                                  {8, "0"},
-                                  {100, "AcDbLine"},
-                                  {10, "5"},
-                                  {20, "5"},
-                                  {30, "0"},
-                                  {11, "6"},
-                                  {21, "6"},
-                                  {31, "0"}});
+    const std::string next = Line("A2", "5");
     const struct
     {
         const char* name;
