@@ -195,9 +195,10 @@ void Xrecord(F& f)
         f.integer(280, r.BS());
     DwgObjectRecord& record = f.record();
     record.runAt = f.mark();
-    // Room for the data at once: its values take about its bytes, and each
-    // group at least a few of them.
-    record.run.reserve(data.size() / 8, data.size());
+    // Room for the data's values at once: they take about its bytes. The
+    // entries grow as the groups come: room for as many as the bytes could
+    // hold made more memory than it saved.
+    record.run.reserve(0, data.size());
     if (XrecordDataParser(data, r.codePage(), f.r2007(), record.run).Parse())
     {
         // Among the groups, where an application's name is renamed.
