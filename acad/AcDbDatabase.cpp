@@ -347,6 +347,12 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
     return Acad::eOk;
 }
 
+void AcDbDatabase::reserveObjects(std::size_t count)
+{
+    m_objects.reserve(m_objects.size() + count);
+    m_byHandle.reserve(m_byHandle.size() + count);
+}
+
 void AcDbDatabase::endFileRead()
 {
     m_readingFile = false;

@@ -185,6 +185,8 @@ public:
     // Takes the object over and gives it a handle (its own when it has one
     // that no other object of the database holds).
     [[nodiscard]] Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* object);
+    // Room for count more objects, for a read that knows how many come.
+    void reserveObjects(std::size_t count);
     [[nodiscard]] AcDbObjectId getAcDbObjectId(std::uint64_t handle) const;
     [[nodiscard]] std::uint64_t handseed() const noexcept { return m_handseed; }
     [[nodiscard]] std::size_t objectCount() const noexcept { return m_objects.size(); }

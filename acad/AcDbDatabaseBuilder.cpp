@@ -9,6 +9,11 @@ AcDbDatabaseBuilder::AcDbDatabaseBuilder(AcDbDatabase& database) : m_db(database
 
 AcDbDatabaseBuilder::~AcDbDatabaseBuilder() = default;
 
+void AcDbDatabaseBuilder::expectObjects(std::size_t count)
+{
+    m_db.reserveObjects(count);
+}
+
 AcDbObjectId AcDbDatabaseBuilder::add(AcDbObject* object)
 {
     std::unique_ptr<AcDbObject> owned(object);

@@ -37,6 +37,9 @@ public:
     // Release 12 files have no block records of their own: those of their
     // blocks are the kit's.
     void setRelease12(bool release12) noexcept { m_release12 = release12; }
+    // The number of objects the file gives, when the reader knows it (a DWG
+    // file's object map): the database makes room for them at once.
+    void expectObjects(std::size_t count);
 
     // References as the filers report them. The slot is in the object, which
     // stays where it is: the id goes into it once the handle or the name is

@@ -163,6 +163,12 @@ public:
     {
         return m_shared[i];
     }
+    // No field of part i before this one takes the code (nor any code of
+    // its value modulo 128): a search for the code's field may start there.
+    [[nodiscard]] std::size_t firstFieldFor(std::size_t i, int code) const noexcept
+    {
+        return m_first[i][AcDbDxfCodeSet::bitOf(code)];
+    }
 
 private:
     void add(const AcDbDxfSubclass& part) noexcept;
@@ -170,6 +176,9 @@ private:
     const AcDbDxfSubclass* m_parts[kMaxParts] = {};
     AcDbDxfCodeSet m_codes[kMaxParts];
     AcDbDxfCodeSet m_shared[kMaxParts];
+    // By part and code modulo 128: the first field that takes such a code
+    // (254, past every field the reader searches, for none).
+    std::uint8_t m_first[kMaxParts][128] = {};
     int m_count = 0;
 };
 

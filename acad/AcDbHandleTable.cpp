@@ -1,5 +1,6 @@
 #include "acad/AcDbHandleTable.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace
@@ -30,10 +31,10 @@ AcDbObject* AcDbHandleTable::find(std::uint64_t handle) const noexcept
     }
 }
 
-void AcDbHandleTable::grow()
+void AcDbHandleTable::rehash(std::size_t size)
 {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? kFirstSlots : old.size() * 2, Slot{});
+    m_slots.assign(size, Slot{});
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& s : old)
         if (s.handle != 0)
@@ -45,13 +46,20 @@ void AcDbHandleTable::grow()
         }
 }
 
+void AcDbHandleTable::reserve(std::size_t count)
+{
+    // At most half full, as insert keeps it.
+    if (count > m_slots.size() / 2)
+        rehash(std::bit_ceil(std::max(count * 2, kFirstSlots)));
+}
+
 bool AcDbHandleTable::insert(std::uint64_t handle, AcDbObject* object)
 {
     if (handle == 0)
         return false;
     // At most half full, so that a search ends within a few slots.
     if ((m_count + 1) * 2 > m_slots.size())
-        grow();
+        rehash(m_slots.empty() ? kFirstSlots : m_slots.size() * 2);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = home(handle);
     for (; m_slots[i].handle != 0; i = (i + 1) & mask)

@@ -20,6 +20,10 @@ public:
     [[nodiscard]] bool insert(std::uint64_t handle, AcDbObject* object);
     void erase(std::uint64_t handle) noexcept;
     void clear() noexcept;
+    // Room for count objects in all, so that a read that knows how many
+    // objects come (a DWG file's object map) does not grow the table step
+    // by step.
+    void reserve(std::size_t count);
     [[nodiscard]] std::size_t size() const noexcept { return m_count; }
 
 private:
@@ -30,7 +34,8 @@ private:
     };
 
     [[nodiscard]] std::size_t home(std::uint64_t handle) const noexcept;
-    void grow();
+    // Into size slots (a power of two), every object moved to its place.
+    void rehash(std::size_t size);
 
     std::vector<Slot> m_slots; // a power of two of them, or none
     std::size_t m_count = 0;

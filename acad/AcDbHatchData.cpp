@@ -2,11 +2,16 @@
 
 #include "acad/AcDbDxfRun.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace
 {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// The most room a count reserves ahead of its lines or dashes; more grow as
+// they come.
+constexpr std::size_t kMostReservedLines = 1024;
+constexpr std::size_t kMostReservedDashes = 64;
 } // namespace
 
 bool AcDbHatchData::take(const DxfGroup& g)
@@ -20,6 +25,10 @@ bool AcDbHatchData::take(const DxfGroup& g)
     case 78:
         m_run = Run::Pattern;
         patternCountGiven = true;
+        // Room for the lines the count gives at once (a damaged count
+        // reserves no more than a bound).
+        if (g.AsInt() > 0)
+            patternLines.reserve(std::min(static_cast<std::size_t>(g.AsInt()), kMostReservedLines));
         return true;
     case 98:
         m_run = Run::Seeds;
@@ -88,6 +97,11 @@ bool AcDbHatchData::takePattern(const DxfGroup& g)
         break;
     case 49:
         line.dashes.push_back(g.AsReal());
+        break;
+    case 79:
+        // The line's dashes at once, as for the lines.
+        if (g.AsInt() > 0 && line.dashes.empty())
+            line.dashes.reserve(std::min(static_cast<std::size_t>(g.AsInt()), kMostReservedDashes));
         break;
     default:
         break;

@@ -55,7 +55,8 @@ class AcDbDxfFieldReader
 {
 public:
     AcDbDxfFieldReader(AcDbObject& object, AcDbDxfFiler& filer)
-        : m_object(object), m_filer(filer), m_class(object.dxfClass()), m_parts(m_class.parts())
+        : m_object(object), m_filer(filer), m_class(object.dxfClass()), m_parts(m_class.parts()),
+          m_version(filer.dwgVersion())
     {
     }
 
@@ -118,6 +119,9 @@ private:
     AcDbDxfFiler& m_filer;
     const AcDbDxfClass& m_class;
     std::span<const AcDbDxfSubclass* const> m_parts;
+    // The file's release, asked of the filer once rather than for every
+    // field a group may go to.
+    AcDb::AcDbDwgVersion m_version;
     // The fields of each part that took their first group; a part declares
     // at most kMaxFields (the places of residual groups count up to 254).
     static constexpr std::size_t kMaxFields = 254;
@@ -221,11 +225,14 @@ bool AcDbDxfFieldReader::TakeIntoPart(int part, DxfGroup& g)
         if (next < fields.size() && next < kMaxFields && fields[next].takes(g.code))
             from = next;
     }
+    // Whatever the start, the fields before the first that may take the code
+    // are passed over at once.
+    from = std::max(from, m_class.firstFieldFor(static_cast<std::size_t>(part), g.code));
     for (std::size_t i = from; i < fields.size() && i < kMaxFields; ++i)
     {
         const AcDbDxfField& f = fields[i];
         // A field newer than the file is not in it: its code is another's.
-        if (!f.takes(g.code) || f.since > m_filer.dwgVersion())
+        if (!f.takes(g.code) || f.since > m_version)
             continue;
         const auto after = static_cast<std::uint8_t>(i + 1);
         if (f.type == AcDbDxfFieldType::Matrix)
@@ -352,8 +359,21 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
         }
         if (inXData || code >= 1000)
         {
+            std::vector<DxfGroup>& xdata = m_object.residue().xdata;
+            if (!inXData && xdata.empty())
+            {
+                // The rest of the object is its extended data: room for all
+                // of it at once, where growing by doubling took an
+                // allocation for each step and one more to give the room
+                // back. The group is moved out first: looking ahead reads
+                // over it.
+                DxfGroup first = std::move(*g);
+                xdata.reserve(1 + m_filer.peekObject().size());
+                xdata.push_back(std::move(first));
+            }
+            else
+                xdata.push_back(std::move(*g));
             inXData = true;
-            m_object.residue().xdata.push_back(std::move(*g));
             continue;
         }
         if (Opens(*g) && m_mode != Mode::Embedded)

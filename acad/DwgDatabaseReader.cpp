@@ -55,6 +55,7 @@ public:
     {
         // Each record goes to its groups filer, which reads a run in place.
         m_decoder.setCompactRuns(true);
+        m_builder.expectObjects(source.objects.size());
     }
 
     std::size_t Read();

@@ -8,14 +8,17 @@
 namespace
 {
 constexpr std::size_t kMostBytes = std::numeric_limits<std::uint32_t>::max();
-// A block's size once the first has grown to it.
+// The most the first block grows to (by doubling, which moves it), and the
+// most a later block is made with (unless one value takes more).
+constexpr std::size_t kFirstMostBytes = 1024;
 constexpr std::size_t kBlockBytes = 64 * 1024;
 // The first block's room at its first value, and the entries' at the first
 // group: most stores keep a few groups, and growing from one by doubling
 // took an allocation for each step.
 constexpr std::size_t kFirstBytes = 64;
 constexpr std::size_t kFirstEntries = 8;
-// The most room shrink leaves in the entries and in the last block.
+// The most room shrink leaves in the entries and in the last block, and a
+// closed block keeps.
 constexpr std::size_t kKeptRoom = 32;
 
 bool HasText(DxfValueKind kind) noexcept
@@ -26,27 +29,26 @@ bool HasText(DxfValueKind kind) noexcept
 
 void DxfGroupStore::makeRoom(std::size_t n)
 {
-    std::string& block = last();
-    // The first block grows as a string does up to a block's size; the
-    // first value gives it room for a few more, as an object's groups come
-    // one by one.
-    if (m_blocks.empty())
-    {
-        if (m_size == 0)
-        {
-            block.reserve(std::max(n, kFirstBytes));
-            return;
-        }
-        if (block.size() + n <= std::max(block.capacity(), kBlockBytes))
-            return;
-    }
-    else if (block.size() + n <= block.capacity())
+    ReallocArray<char>& block = last();
+    if (block.size() + n <= block.capacity())
         return;
-    // Closed: what it did not fill is given back.
-    if (block.capacity() - block.size() > kBlockBytes / 16)
+    // The first block grows by doubling while it is small, from room for a
+    // few values at the first, as an object's groups come one by one.
+    if (m_blocks.empty() && block.size() + n <= kFirstMostBytes)
+    {
+        block.reserve(std::min(kFirstMostBytes,
+                               std::max({block.size() + n, block.capacity() * 2, kFirstBytes})));
+        return;
+    }
+    // Past it, each block is made at its full size, twice the last one's up
+    // to kBlockBytes, and stays where it is: the values of a large run of
+    // groups are written once, never copied into a larger block. A closed
+    // block gives back what it did not fill where it lies.
+    const std::size_t next = std::min(kBlockBytes, std::max(block.capacity(), kFirstMostBytes) * 2);
+    if (block.capacity() - block.size() > kKeptRoom)
         block.shrink_to_fit();
     m_starts.push_back(static_cast<std::uint32_t>(m_size));
-    m_blocks.emplace_back().reserve(std::max(n, kBlockBytes));
+    m_blocks.emplace_back().reserve(std::max(n, next));
 }
 
 void DxfGroupStore::append(const char* bytes, std::size_t n)
@@ -92,8 +94,8 @@ void DxfGroupStore::push(const DxfGroup& group)
         std::memcpy(value, &group.integer, sizeof value); // a real's bits too
         append(value, sizeof value);
     }
-    if (m_entries.capacity() == 0)
-        m_entries.reserve(kFirstEntries);
+    if (m_entries.size() == m_entries.capacity())
+        m_entries.reserve(std::max(kFirstEntries, m_entries.capacity() * 2));
     m_entries.push_back(e);
 }
 
@@ -158,15 +160,16 @@ void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 
 void DxfGroupStore::reserve(std::size_t groups, std::size_t bytes)
 {
-    m_entries.reserve(m_entries.size() + groups);
-    if (m_blocks.empty() && m_size + bytes <= kMostBytes)
-        m_first.reserve(m_size + bytes);
+    if (m_size != 0 || !m_blocks.empty())
+        return;
+    m_entries.reserve(std::max(groups, kFirstEntries));
+    m_first.reserve(std::min(bytes, kMostBytes));
 }
 
 void DxfGroupStore::shrink()
 {
-    // A few bytes of room are kept: giving them back took an allocation for
-    // each of the many small stores an object's residual groups make.
+    // Cut down in place, which copies nothing; a few bytes of room are not
+    // worth the heap's call.
     if ((m_entries.capacity() - m_entries.size()) * sizeof(Entry) > kKeptRoom)
         m_entries.shrink_to_fit();
     if (last().capacity() - last().size() > kKeptRoom)

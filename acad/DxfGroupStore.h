@@ -7,6 +7,7 @@
 // application data).
 
 #include "acad/DxfGroup.h"
+#include "acad/ReallocArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +29,9 @@ public:
     void get(std::size_t i, DxfGroup& group) const;
     [[nodiscard]] std::vector<DxfGroup> groups() const;
     void assign(const std::vector<DxfGroup>& groups);
-    // Room for groups more groups whose values take bytes in all, asked for
-    // once by a reader that knows them ahead (an xrecord's data); in an
-    // empty store they then take one block.
+    // Room for about this many groups and bytes of values ahead, for a run
+    // whose size its file gives (a DWG xrecord's data): an empty store takes
+    // them in one block instead of growing to them. More still fit.
     void reserve(std::size_t groups, std::size_t bytes);
     // Gives up the room kept for more groups.
     void shrink();
@@ -55,7 +56,7 @@ private:
     // The bytes of the value at the offset, in the one block that holds them.
     [[nodiscard]] const char* at(std::uint32_t offset) const noexcept;
     // The block values go into now.
-    [[nodiscard]] std::string& last() noexcept
+    [[nodiscard]] ReallocArray<char>& last() noexcept
     {
         return m_blocks.empty() ? m_first : m_blocks.back();
     }
@@ -65,15 +66,17 @@ private:
     void append(const char* bytes, std::size_t n);
     [[nodiscard]] const std::string& longText(std::size_t i) const;
 
-    std::vector<Entry> m_entries;
+    // On the C heap, as the blocks: shrink gives their spare room back in
+    // place, where a vector would copy them.
+    ReallocArray<Entry> m_entries;
     // Numbers as their eight bytes, texts and chunks as they are: the first
     // block, which most stores (a few groups of an object) never leave, then
-    // the others. Past the first, every block is made at its full size, so
-    // that a large run of groups (an xrecord of a hundred kilobytes of
-    // chunks) is never copied into a block twice its size and then into one
-    // its size.
-    std::string m_first;
-    std::vector<std::string> m_blocks;
+    // the others. The first grows up to a block's size; every later one is
+    // made at its full size, so that a large run of groups (an xrecord of a
+    // hundred kilobytes of chunks) is never copied into a larger block, and
+    // shrink cuts the last one down where it lies.
+    ReallocArray<char> m_first;
+    std::vector<ReallocArray<char>> m_blocks;
     // Where each block of m_blocks starts, the blocks taken one after another.
     std::vector<std::uint32_t> m_starts;
     std::size_t m_size = 0; // the bytes of all blocks

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -73,6 +74,31 @@ TEST(AcDbHandleTableTest, RefusesATakenHandleAndHandleZero)
     table.clear();
     EXPECT_EQ(table.find(5), nullptr);
     EXPECT_TRUE(table.insert(5, &second));
+}
+
+// Room made ahead, before any object and with some there already, keeps
+// what is there and takes every later one.
+TEST(AcDbHandleTableTest, ReserveKeepsWhatIsThereAndTakesTheRest)
+{
+    for (const HandleRun& run : kRuns)
+        for (std::size_t before : {std::size_t{0}, run.count / 3})
+        {
+            SCOPED_TRACE(std::string(run.name) + " after " + std::to_string(before));
+            std::vector<std::unique_ptr<AcDbObject>> objects;
+            AcDbHandleTable table;
+            for (std::size_t i = 0; i < run.count; ++i)
+            {
+                objects.push_back(std::make_unique<AcDbObject>("LINE"));
+                if (i == before)
+                    table.reserve(run.count);
+                ASSERT_TRUE(table.insert(run.first + i * run.step, objects.back().get()));
+            }
+            table.reserve(10); // less than there is: nothing changes
+            EXPECT_EQ(table.size(), run.count);
+            for (std::size_t i = 0; i < run.count; ++i)
+                ASSERT_EQ(table.find(run.first + i * run.step), objects[i].get()) << i;
+            EXPECT_FALSE(table.insert(run.first, objects[0].get()));
+        }
 }
 
 } // namespace

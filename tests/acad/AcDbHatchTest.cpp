@@ -682,3 +682,53 @@ TEST_F(HatchDrawing, AnMPolygonFillsInItsFillColourAndShowsItsBoundary)
     EXPECT_EQ(outlines[0].fillType, kAcGiFillNever);
 }
 } // namespace
+
+// The counts of a pattern's lines (78) and of a line's dashes (79) only make
+// room: a count larger than what follows (a damaged file's 32767), smaller,
+// or 0 gives the lines and dashes the file holds.
+TEST(AcDbHatch, APatternHasTheLinesAndDashesItsFileHoldsWhateverItsCountsSay)
+{
+    const struct
+    {
+        const char* name;
+        const char* lines;
+        const char* firstDashes;
+        const char* secondDashes;
+    } cases[] = {
+        {"counts as given", "2", "2", "1"},
+        {"counts far larger", "32767", "32767", "9999"},
+        {"counts smaller", "1", "1", "0"},
+        {"counts of nothing", "0", "0", "-3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string hatch =
+            "  0\nHATCH\n  5\n61\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n"
+            " 10\n0.0\n 20\n0.0\n 30\n0.0\n  2\nTWOLINES\n 70\n0\n 71\n0\n 91\n1\n"
+            " 92\n7\n 72\n0\n 73\n1\n 93\n3\n 10\n0.0\n 20\n0.0\n 10\n1.0\n 20\n0.0\n"
+            " 10\n1.0\n 20\n1.0\n 97\n0\n 75\n1\n 76\n1\n 52\n0.0\n 41\n1.0\n 77\n0\n 78\n" +
+            std::string(c.lines) + "\n 53\n45.0\n 43\n0.0\n 44\n0.0\n 45\n-0.1\n 46\n0.1\n 79\n" +
+            c.firstDashes +
+            "\n 49\n0.25\n 49\n-0.125\n 53\n0.0\n 43\n0.5\n 44\n0.0\n 45\n0.0\n 46\n0.2\n 79\n" +
+            c.secondDashes + "\n 49\n0.75\n 98\n1\n 10\n0.5\n 20\n0.25\n";
+        Drawing d(DxfDrawing("AC1015", hatch));
+        ASSERT_EQ(d.status, Acad::eOk);
+        auto* h = d.Object<AcDbHatch>(0x61);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->numPatternDefinitions(), 2);
+        double angle, baseX, baseY, offsetX, offsetY;
+        std::vector<double> dashes;
+        ASSERT_EQ(h->getPatternDefinitionAt(0, angle, baseX, baseY, offsetX, offsetY, dashes),
+                  Acad::eOk);
+        EXPECT_EQ(offsetY, 0.1);
+        EXPECT_EQ(dashes, (std::vector<double>{0.25, -0.125}));
+        ASSERT_EQ(h->getPatternDefinitionAt(1, angle, baseX, baseY, offsetX, offsetY, dashes),
+                  Acad::eOk);
+        EXPECT_EQ(baseX, 0.5);
+        EXPECT_EQ(offsetY, 0.2);
+        EXPECT_EQ(dashes, (std::vector<double>{0.75}));
+        ASSERT_EQ(h->numSeedPoints(), 1);
+        EXPECT_EQ(h->getSeedPointAt(0), AcGePoint3d(0.5, 0.25, 0));
+    }
+}

@@ -147,4 +147,37 @@ TEST(DxfGroupStore, RoomAskedForAheadChangesNoGroup)
         for (std::size_t i = 0; i < groups.size(); ++i)
             ExpectSame(groups[i], all[i]);
     }
+
+// Room made ahead, too little, about right or far too much, and asked for
+// again once groups are there, changes none of what the store gives back.
+TEST(DxfGroupStore, RoomMadeAheadChangesNoGroup)
+{
+    const struct
+    {
+        std::size_t groups;
+        std::size_t bytes;
+    } rooms[] = {{0, 0}, {3, 40}, {3000, 400000}, {100000, 4000000}};
+    for (const std::vector<DxfGroup>& groups : {Mixed(), ManyBlocks()})
+        for (const auto& room : rooms)
+        {
+            SCOPED_TRACE(std::to_string(groups.size()) + " groups, room for " +
+                         std::to_string(room.bytes));
+            DxfGroupStore store;
+            store.reserve(room.groups, room.bytes);
+            for (std::size_t i = 0; i < groups.size(); ++i)
+            {
+                store.push(groups[i]);
+                if (i == 2)
+                    store.reserve(room.groups, room.bytes);
+            }
+            store.shrink();
+            ASSERT_EQ(store.size(), groups.size());
+            DxfGroup into;
+            for (std::size_t i = 0; i < groups.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                store.get(i, into);
+                ExpectSame(groups[i], into);
+            }
+        }
 }
