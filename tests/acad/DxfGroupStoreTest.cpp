@@ -147,6 +147,7 @@ TEST(DxfGroupStore, RoomAskedForAheadChangesNoGroup)
         for (std::size_t i = 0; i < groups.size(); ++i)
             ExpectSame(groups[i], all[i]);
     }
+}
 
 // Room made ahead, too little, about right or far too much, and asked for
 // again once groups are there, changes none of what the store gives back.
