@@ -10,13 +10,22 @@ namespace
 constexpr long long kLargestFile = 2LL << 30;
 } // namespace
 
+bool FileBytesMayMap(const char* path)
+{
+    char volume[MAX_PATH];
+    if (path == nullptr || !::GetVolumePathNameA(path, volume, MAX_PATH))
+        return false;
+    const UINT type = ::GetDriveTypeA(volume);
+    return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
 Acad::ErrorStatus FileBytes::open(const char* path)
 {
     m_view.reset();
     m_file.reset();
     m_size = 0;
     m_read.clear();
-    if (path != nullptr && map(path))
+    if (FileBytesMayMap(path) && map(path))
         return Acad::eOk;
     return ReadWholeFile(path, m_read);
 }

@@ -3,14 +3,21 @@
 // file mapped into memory, so that its pages come from the system's file
 // cache as they are read, with no copy and no fresh memory to fault in (for
 // a drawing of a few MB, most of what reading it whole costs). A file that
-// cannot be mapped (one another program has open for writing, an empty one)
-// is read whole into memory instead.
+// cannot be mapped (one another program has open for writing, an empty one,
+// one on a drive that is not a local fixed disk) is read whole into memory
+// instead.
 
 #include "acad/AcadStatus.h"
 #include "framework/Handles.h"
 
 #include <string>
 #include <string_view>
+
+// Whether a file at the path may be read through a mapped view: only on a
+// local fixed disk. Elsewhere (a network share, a removable disk) a failure
+// to read a page while the view is read would stop the program instead of
+// failing the read.
+[[nodiscard]] bool FileBytesMayMap(const char* path);
 
 class FileBytes
 {

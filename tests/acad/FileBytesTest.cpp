@@ -98,6 +98,14 @@ TEST_F(FileBytesTest, AFileOpenForWritingIsReadInstead)
     EXPECT_EQ(file.bytes(), expected);
 }
 
+// Only a file on a local fixed disk is mapped; a network share's is read.
+TEST_F(FileBytesTest, OnlyFilesOnLocalFixedDisksMayBeMapped)
+{
+    EXPECT_TRUE(FileBytesMayMap(m_path.c_str()));
+    EXPECT_FALSE(FileBytesMayMap("\\\\server\\share\\drawing.dwg"));
+    EXPECT_FALSE(FileBytesMayMap(nullptr));
+}
+
 // While the view lives, no one may open the file to write it.
 TEST_F(FileBytesTest, TheViewKeepsWritersOut)
 {
