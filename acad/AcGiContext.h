@@ -12,6 +12,7 @@
 
 class AcDbDatabase;
 class AcDbMTextLayoutCache;
+class AcGiLinetypePatterns;
 class AcGiTextEngine;
 
 class AcGiContext
@@ -52,6 +53,10 @@ public:
     // regenerations after it that share the context; none by default, and
     // each text is laid out again for each draw.
     [[nodiscard]] virtual AcDbMTextLayoutCache* mtextLayouts() { return nullptr; }
+    // Where the regeneration's linetype patterns are kept for every line
+    // after, and for the regenerations after it that share the context;
+    // none by default, and each line reads its pattern again.
+    [[nodiscard]] virtual AcGiLinetypePatterns* linetypePatterns() { return nullptr; }
 
 private:
     std::shared_ptr<AcGiTextEngine> m_textEngine;

@@ -3,6 +3,7 @@
 #include "acad/AcGiContext.h"
 #include "acad/AcGiGeometry.h"
 #include "acad/AcGiLinetypePattern.h"
+#include "acad/AcGiLinetypePatterns.h"
 #include "acad/AcGiTextStyle.h"
 #include "acad/AcGiTraits.h"
 #include "acad/AcGiWorldDraw.h"
@@ -251,6 +252,20 @@ private:
     std::size_t m_drawn = 0;
     std::vector<AcGePoint3d> m_piece;
 };
+// The linetype's pattern for the traits' layer: the context's kept one when
+// it keeps them, else read into own; null when it cannot be read.
+const AcGiLinetypePattern* PatternOf(AcGiWorldDraw& worldDraw, AcDbObjectId linetypeId,
+                                     AcGiLinetypePattern& own)
+{
+    const AcDbObjectId layerId = worldDraw.subEntityTraits().layerId();
+    AcGiContext* context = worldDraw.context();
+    if (AcGiLinetypePatterns* patterns = context ? context->linetypePatterns() : nullptr)
+    {
+        const AcGiLinetypePatterns::Entry& entry = patterns->read(linetypeId, layerId);
+        return entry.status == Acad::eOk ? &entry.pattern : nullptr;
+    }
+    return acgiReadLinetypePattern(linetypeId, layerId, own) == Acad::eOk ? &own : nullptr;
+}
 } // namespace
 
 Acad::ErrorStatus AcGiLinetypeEngine::tessellate(bool closed, bool continuousPattern,
@@ -264,11 +279,11 @@ Acad::ErrorStatus AcGiLinetypeEngine::tessellate(bool closed, bool continuousPat
     AcGiWorldGeometry* geometry = worldDraw->geometry();
     if (geometry == nullptr)
         return Acad::eInvalidInput;
-    AcGiLinetypePattern pattern;
+    AcGiLinetypePattern own;
+    const AcGiLinetypePattern* read = nullptr;
     bool dashed = count >= 2 && std::isfinite(linetypeScale) && linetypeScale > 0 &&
-                  acgiReadLinetypePattern(linetypeId, worldDraw->subEntityTraits().layerId(),
-                                          pattern) == Acad::eOk &&
-                  !pattern.dashes.empty();
+                  (read = PatternOf(*worldDraw, linetypeId, own)) != nullptr &&
+                  !read->dashes.empty();
     bool closing = closed && count > 2 && !(points[0] == points[count - 1]);
     // Most lines are continuous: they go through as they are, uncopied.
     if (!dashed && !closing)
@@ -293,10 +308,10 @@ Acad::ErrorStatus AcGiLinetypeEngine::tessellate(bool closed, bool continuousPat
     double scale = linetypeScale * acgiGlobalLinetypeScale(context ? context->database() : nullptr);
     if (continuousPattern)
     {
-        PatternWalker(path, *geometry, pattern, scale, normal, dashesOnly).Draw();
+        PatternWalker(path, *geometry, *read, scale, normal, dashesOnly).Draw();
         return Acad::eOk;
     }
     for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        PatternWalker(path.subspan(i, 2), *geometry, pattern, scale, normal, dashesOnly).Draw();
+        PatternWalker(path.subspan(i, 2), *geometry, *read, scale, normal, dashesOnly).Draw();
     return Acad::eOk;
 }

@@ -11,6 +11,7 @@
 #include "acad/AcDbMTextLayoutCache.h"
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGiContext.h"
+#include "acad/AcGiLinetypePatterns.h"
 
 #include <deque>
 #include <map>
@@ -40,6 +41,7 @@ public:
         m_database = database;
         m_layers.clear();
         m_layerZero.reset();
+        m_linetypePatterns.clear();
     }
     // The traits of the view that uses the context; not owned.
     void setTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }
@@ -64,6 +66,8 @@ public:
     // The context's own: its database's texts lay out the same in each
     // regeneration the context serves.
     [[nodiscard]] AcDbMTextLayoutCache* mtextLayouts() override { return &m_mtextLayouts; }
+    // The context's own, for the same reason.
+    [[nodiscard]] AcGiLinetypePatterns* linetypePatterns() override { return &m_linetypePatterns; }
 
     // Enters the block reference (an entity whose class derives from
     // AcDbBlockReference); PopEntity leaves it.
@@ -99,6 +103,7 @@ private:
     AcGiSubEntityTraits* m_traits = nullptr;
     bool m_clipping = false;
     AcDbMTextLayoutCache m_mtextLayouts;
+    AcGiLinetypePatterns m_linetypePatterns;
     mutable std::map<AcDbObjectId, LayerTraits> m_layers;
     mutable std::optional<AcDbObjectId> m_layerZero;
 };
