@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,65 +112,50 @@ TEST(DxfGroupStore, AssignReplacesWhatWasThere)
 }
 
 // Room asked for ahead (none, too little, the bytes exactly, more than a
-// block holds, and after groups are in) changes no group given back.
+// block holds, far too much, after groups are in, and asked for again once
+// they are) changes no group given back.
 TEST(DxfGroupStore, RoomAskedForAheadChangesNoGroup)
 {
     struct Case
     {
         const char* name;
         std::size_t pushedFirst;
+        bool exact; // room for the groups' own count and bytes
         std::size_t groups;
         std::size_t bytes;
+        bool askedAgain;
     };
-    const std::vector<DxfGroup> groups = ManyBlocks();
-    std::size_t bytes = 0;
-    for (const DxfGroup& g : groups)
-        bytes += g.IsNumber() ? sizeof g.integer : g.text.size();
     const Case cases[] = {
-        {"none", 0, 0, 0},
-        {"too little", 0, 10, 100},
-        {"exactly", 0, groups.size(), bytes},
-        {"more than a block", 0, groups.size(), 3 * 64 * 1024},
-        {"after some groups", 5, groups.size(), bytes},
+        {"none", 0, false, 0, 0, false},
+        {"too little", 0, false, 3, 40, false},
+        {"exactly", 0, true, 0, 0, false},
+        {"more than a block", 0, false, 3000, 3 * 64 * 1024, false},
+        {"far too much", 0, false, 100000, 4000000, false},
+        {"after some groups", 5, true, 0, 0, false},
+        {"asked for again", 0, false, 3000, 400000, true},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        DxfGroupStore store;
-        for (std::size_t i = 0; i < c.pushedFirst; ++i)
-            store.push(groups[i]);
-        store.reserve(c.groups, c.bytes);
-        for (std::size_t i = c.pushedFirst; i < groups.size(); ++i)
-            store.push(groups[i]);
-        store.shrink();
-        const std::vector<DxfGroup> all = store.groups();
-        ASSERT_EQ(all.size(), groups.size());
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            ExpectSame(groups[i], all[i]);
-    }
-}
-
-// Room made ahead, too little, about right or far too much, and asked for
-// again once groups are there, changes none of what the store gives back.
-TEST(DxfGroupStore, RoomMadeAheadChangesNoGroup)
-{
-    const struct
-    {
-        std::size_t groups;
-        std::size_t bytes;
-    } rooms[] = {{0, 0}, {3, 40}, {3000, 400000}, {100000, 4000000}};
     for (const std::vector<DxfGroup>& groups : {Mixed(), ManyBlocks()})
-        for (const auto& room : rooms)
+        for (const Case& c : cases)
         {
-            SCOPED_TRACE(std::to_string(groups.size()) + " groups, room for " +
-                         std::to_string(room.bytes));
+            SCOPED_TRACE(std::to_string(groups.size()) + " groups, room " + c.name);
+            std::size_t bytes = c.bytes;
+            std::size_t count = c.groups;
+            if (c.exact)
+            {
+                count = groups.size();
+                bytes = 0;
+                for (const DxfGroup& g : groups)
+                    bytes += g.IsNumber() ? sizeof g.integer : g.text.size();
+            }
             DxfGroupStore store;
-            store.reserve(room.groups, room.bytes);
-            for (std::size_t i = 0; i < groups.size(); ++i)
+            for (std::size_t i = 0; i < c.pushedFirst && i < groups.size(); ++i)
+                store.push(groups[i]);
+            store.reserve(count, bytes);
+            for (std::size_t i = std::min(c.pushedFirst, groups.size()); i < groups.size(); ++i)
             {
                 store.push(groups[i]);
-                if (i == 2)
-                    store.reserve(room.groups, room.bytes);
+                if (c.askedAgain && i == 2)
+                    store.reserve(count, bytes);
             }
             store.shrink();
             ASSERT_EQ(store.size(), groups.size());
