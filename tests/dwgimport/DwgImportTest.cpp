@@ -377,11 +377,15 @@ TEST(DwgDbHelpers, ColoursConvertBetweenIndexesAndPackedRgb)
     EXPECT_EQ(ColorIndexToRgb(7), RGB(0, 0, 0));
     EXPECT_EQ(ColorIndexToRgb(255), RGB(255, 255, 255));
     for (int index = 1; index < 255; ++index)
+    {
         if (index != 7)
+        {
             EXPECT_EQ(AciFromColorRef(ColorIndexToRgb(index)),
                       AcCmEntityColor::lookUpACI(GetRValue(ColorIndexToRgb(index)),
                                                  GetGValue(ColorIndexToRgb(index)),
                                                  GetBValue(ColorIndexToRgb(index))));
+        }
+    }
 }
 
 TEST(XDWGModule, FindsNamesAsGivenAndNeverACutPath)
