@@ -146,7 +146,9 @@ TEST(GlyphCache, CachedGlyphsDrawExactlyTheTrianglesOfUncachedOnes)
                 EXPECT_EQ(got.points[c].y, want.points[c].y) << p.name << " " << k;
                 EXPECT_EQ(got.points[c].z, want.points[c].z) << p.name << " " << k;
                 if (got.hasNormals && want.hasNormals)
+                {
                     EXPECT_TRUE(got.normals[c] == want.normals[c]) << p.name << " " << k;
+                }
             }
             EXPECT_EQ(got.hasNormals, want.hasNormals) << p.name << " " << k;
             EXPECT_EQ(got.traits.fillType, want.traits.fillType) << p.name << " " << k;
