@@ -15,10 +15,7 @@ AcDbMTextLayoutCache::laidOut(const AcDbMTextLayoutKey& key,
         return found->second;
     auto made = std::make_shared<const AcDbMTextLaidOut>(layOut());
     if (m_laidOut.size() >= kMaxLaidOut || m_characters + key.contents.size() > kMaxCharacters)
-    {
-        m_laidOut.clear();
-        m_characters = 0;
-    }
+        clear();
     m_characters += key.contents.size();
     m_laidOut.emplace(key, made);
     return made;

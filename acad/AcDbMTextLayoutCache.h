@@ -42,6 +42,11 @@ public:
     laidOut(const AcDbMTextLayoutKey& key, const std::function<AcDbMTextLaidOut()>& layOut);
 
     [[nodiscard]] std::size_t size() const noexcept { return m_laidOut.size(); }
+    void clear() noexcept
+    {
+        m_laidOut.clear();
+        m_characters = 0;
+    }
 
 private:
     struct KeyHash

@@ -42,6 +42,7 @@ public:
         m_layers.clear();
         m_layerZero.reset();
         m_linetypePatterns.clear();
+        m_mtextLayouts.clear();
     }
     // The traits of the view that uses the context; not owned.
     void setTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }

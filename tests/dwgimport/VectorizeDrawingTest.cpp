@@ -360,3 +360,21 @@ TEST_F(VectorizeDrawing, ADrawingThatCannotBeVectorizedIsTriedAndLoggedOnceAndDr
 }
 
 } // namespace
+
+// What a context keeps of its database (layer traits, linetype patterns,
+// MTEXT layouts) goes when it is given another: nothing laid out for the
+// first database's texts serves the second's.
+TEST_F(VectorizeDrawing, AContextGivenAnotherDatabaseKeepsNoLayoutOfTheFirst)
+{
+    auto handle = OpenFloor();
+    GiContextForDbDatabase context;
+    context.setDatabase(handle->GetDrawing()->GetDatabase().get());
+    AcDbMTextLayoutCache* layouts = context.mtextLayouts();
+    ASSERT_NE(layouts, nullptr);
+    AcDbMTextLayoutKey key;
+    key.contents = "ROOM";
+    static_cast<void>(layouts->laidOut(key, [] { return AcDbMTextLaidOut{}; }));
+    ASSERT_EQ(layouts->size(), 1u);
+    context.setDatabase(nullptr);
+    EXPECT_EQ(layouts->size(), 0u);
+}
