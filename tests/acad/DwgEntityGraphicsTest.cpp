@@ -118,20 +118,42 @@ void GraphicsSize(DwgBitWriter& w, std::uint64_t size)
         w.RC(static_cast<std::uint8_t>(size >> (8 * i)));
 }
 
-// A model space LINE of R2004 on with the graphics behind the size told.
-DwgObjectRecord DecodeStreamsLine(AcDb::AcDbDwgVersion v, const std::string& graphics,
-                                  std::uint64_t toldSize)
+// A line's own fields, (1, 2, 3) to (4, 5, 6): whole before R2000, from it
+// each end's z flagged and the end given by its difference from the start.
+void LineFields(DwgBitWriter& w, AcDb::AcDbDwgVersion v)
 {
-    ObjectStreams s(v);
-    DwgBitWriter& w = s.data;
-    if (v >= AcDb::kDHL_1024)
+    if (v < AcDb::kDHL_1015)
     {
-        w.BB(0);
-        w.RC(0x13);
+        w.BD3({1, 2, 3});
+        w.BD3({4, 5, 6});
     }
     else
     {
-        w.BS(0x13);
+        w.B(false); // the z are given
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            w.RD(1 + axis);
+            w.DD(4 + axis, 1 + axis);
+        }
+    }
+    w.BT(0);
+    w.BE({0, 0, 1});
+}
+
+// A model space entity's type, handle and common data of R2004 on, with
+// the graphics behind the size told; its layer in the handle stream.
+void StreamsEntityStart(ObjectStreams& s, AcDb::AcDbDwgVersion v, int type,
+                        const std::string& graphics, std::uint64_t toldSize)
+{
+    DwgBitWriter& w = s.data;
+    if (v >= AcDb::kDHL_1024)
+    {
+        w.BB(type >= 0x1F0 ? 1 : 0);
+        w.RC(static_cast<std::uint8_t>(type >= 0x1F0 ? type - 0x1F0 : type));
+    }
+    else
+    {
+        w.BS(static_cast<std::int16_t>(type));
         w.RL(0);
     }
     w.H(0, 0x2A);
@@ -163,17 +185,14 @@ DwgObjectRecord DecodeStreamsLine(AcDb::AcDbDwgVersion v, const std::string& gra
     }
     w.BS(0);
     w.RC(29);
-    w.B(false); // the z are given
-    w.RD(1);
-    w.DD(4, 1);
-    w.RD(2);
-    w.DD(5, 2);
-    w.RD(3);
-    w.DD(6, 3);
-    w.BT(0);
-    w.BE({0, 0, 1});
     s.handles.H(5, 0x10); // layer
-    const std::uint64_t dataBits = w.bitPosition();
+}
+
+// The streams as the file hands them over, each bounded by what was
+// written.
+DwgObjectRecord DecodeStreams(ObjectStreams& s, AcDb::AcDbDwgVersion v)
+{
+    const std::uint64_t dataBits = s.data.bitPosition();
     for (DwgBitWriter* stream : {&s.data, &s.strings, &s.handles})
         stream->alignToByte();
     DwgBitReader data(s.data.bytes().data(), s.data.bytes().size(), v);
@@ -189,43 +208,19 @@ DwgObjectRecord DecodeStreamsLine(AcDb::AcDbDwgVersion v, const std::string& gra
 DwgObjectRecord DecodeAnyLine(AcDb::AcDbDwgVersion v, const std::string& graphics,
                               std::uint64_t toldSize)
 {
-    if (v < AcDb::kDHL_1015)
+    if (v >= AcDb::kDHL_1018)
     {
-        // R14's line: its points whole.
-        DwgEntityCommon common;
-        common.graphics = graphics;
-        common.graphicsSize = static_cast<std::uint32_t>(toldSize);
-        const auto bytes = DwgEntityBytes(v, 0x13, 0x2A, common,
-                                          [&](DwgBitWriter& w)
-                                          {
-                                              w.BD3({1, 2, 3});
-                                              w.BD3({4, 5, 6});
-                                              w.BT(0);
-                                              w.BE({0, 0, 1});
-                                          });
-        return DwgObjectDecoder(v, {}).decode(bytes.data(), bytes.size());
+        ObjectStreams s(v);
+        StreamsEntityStart(s, v, 0x13, graphics, toldSize);
+        LineFields(s.data, v);
+        return DecodeStreams(s, v);
     }
-    if (v < AcDb::kDHL_1018)
-    {
-        DwgEntityCommon common;
-        common.graphics = graphics;
-        common.graphicsSize = static_cast<std::uint32_t>(toldSize);
-        const auto bytes = DwgEntityBytes(v, 0x13, 0x2A, common,
-                                          [&](DwgBitWriter& w)
-                                          {
-                                              w.B(false);
-                                              w.RD(1);
-                                              w.DD(4, 1);
-                                              w.RD(2);
-                                              w.DD(5, 2);
-                                              w.RD(3);
-                                              w.DD(6, 3);
-                                              w.BT(0);
-                                              w.BE({0, 0, 1});
-                                          });
-        return DwgObjectDecoder(v, {}).decode(bytes.data(), bytes.size());
-    }
-    return DecodeStreamsLine(v, graphics, toldSize);
+    DwgEntityCommon common;
+    common.graphics = graphics;
+    common.graphicsSize = static_cast<std::uint32_t>(toldSize);
+    const auto bytes =
+        DwgEntityBytes(v, 0x13, 0x2A, common, [&](DwgBitWriter& w) { LineFields(w, v); });
+    return DwgObjectDecoder(v, {}).decode(bytes.data(), bytes.size());
 }
 
 class DwgEntityGraphics : public testing::TestWithParam<AcDb::AcDbDwgVersion>
@@ -532,6 +527,52 @@ TEST(DwgEntityGraphicsWritten, AreReadBackAsTheyWere)
                           { return g.code == 91 || g.code == 95 || g.code == 70; });
         }
         EXPECT_EQ(DwgGroupsDifference(expected, DwgOwnGroups(proxy)), "") << DwgReleaseName(v);
+    }
+}
+
+// A proxy entity of each release from R2004, from its streams: R2018 gives
+// the drawing format as its release and maintenance release apart.
+TEST(DwgProxyEntityStreams, GiveTheDrawingFormatOfTheirRelease)
+{
+    const std::string graphics = PolylineGraphics(kWall);
+    for (AcDb::AcDbDwgVersion v :
+         {AcDb::kDHL_1018, AcDb::kDHL_1021, AcDb::kDHL_1024, AcDb::kDHL_1027, AcDb::kDHL_1032})
+    {
+        ObjectStreams s(v);
+        StreamsEntityStart(s, v, 0x1F2, graphics, graphics.size());
+        s.data.BL(503);
+        if (v >= AcDb::kDHL_1032)
+        {
+            s.data.BL(33); // the release
+            s.data.BL(85); // its maintenance release
+        }
+        else
+            s.data.BL(static_cast<std::int32_t>(85u << 16 | 33));
+        s.data.B(true); // DXF form
+        s.data.RC(0xA5);
+        s.handles.H(5, 0x44);
+        const DwgObjectRecord r = DecodeStreams(s, v);
+        const std::vector<DxfGroup>& g = r.groups;
+        const std::size_t part = IndexOf(g, 100, IndexOf(g, 100) + 1);
+        ASSERT_LT(part, g.size()) << DwgReleaseName(v);
+        EXPECT_EQ(g[part].text, "AcDbProxyEntity");
+        auto value = [&](int code)
+        {
+            const std::size_t at = IndexOf(g, code, part);
+            return at < g.size() ? g[at].AsInt() : -1;
+        };
+        EXPECT_EQ(value(90), 498) << DwgReleaseName(v);
+        EXPECT_EQ(value(91), 503) << DwgReleaseName(v);
+        EXPECT_EQ(value(95), 85 << 16 | 33) << DwgReleaseName(v);
+        EXPECT_EQ(value(70), 1) << DwgReleaseName(v);
+        EXPECT_EQ(value(93), 8) << DwgReleaseName(v);
+        const std::size_t size = IndexOf(g, v >= AcDb::kDHL_1027 ? 160 : 92, part);
+        ASSERT_LT(size, g.size()) << DwgReleaseName(v);
+        EXPECT_EQ(ChunksAfter(g, size), graphics) << DwgReleaseName(v);
+        EXPECT_EQ(ChunksAfter(g, IndexOf(g, 93, part)), "\xA5") << DwgReleaseName(v);
+        const std::size_t reference = IndexOf(g, 340, part);
+        ASSERT_LT(reference, g.size()) << DwgReleaseName(v);
+        EXPECT_EQ(g[reference].text, "44");
     }
 }
 
