@@ -49,7 +49,6 @@ public:
     // The graphics an entity carries for programs without its class, as
     // their bytes; the entity part gives them (appendEntityGroups) unless
     // they are taken first, as a proxy entity's own part takes them.
-    [[nodiscard]] bool hasGraphics() const noexcept { return m_hasGraphics; }
     [[nodiscard]] std::string takeGraphics() noexcept
     {
         m_hasGraphics = false;
