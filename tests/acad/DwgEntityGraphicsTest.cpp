@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -659,4 +660,48 @@ INSTANTIATE_TEST_SUITE_P(
                     SamplePair{"sample_AC1027.dwg", "sample_AC1027_binary.dxf"},
                     SamplePair{"sample_AC1032.dwg", "sample_AC1032_ascii.dxf"}),
     [](const auto& info) { return std::string(info.param.dwg).substr(7, 6); });
+
+// A drawing read from DXF and saved as DWG keeps its proxy entity's fields
+// and a line's graphics: read back, both give what the DXF gave.
+TEST(DwgEntityGraphicsSaved, ProxiesAndGraphicsFromADxfComeBack)
+{
+    const std::string graphics = PolylineGraphics(kWall);
+    const std::string hex = HexOf(graphics);
+    const std::string entities =
+        "  0\nACAD_PROXY_ENTITY\n  5\n60\n100\nAcDbEntity\n  8\n0\n100\nAcDbProxyEntity\n"
+        " 90\n498\n 91\n501\n 92\n" +
+        std::to_string(graphics.size()) + "\n310\n" + hex +
+        "\n 93\n12\n310\nABC0\n340\n11\n 94\n0\n 95\n1310743\n 70\n0\n"
+        "  0\nLINE\n  5\n61\n100\nAcDbEntity\n  8\n0\n 92\n" +
+        std::to_string(graphics.size()) + "\n310\n" + hex +
+        "\n100\nAcDbLine\n 10\n1\n 20\n2\n 30\n0\n 11\n4\n 21\n6\n 31\n0\n";
+    dxftest::Drawing d(dxftest::File(entities));
+    ASSERT_EQ(d.status, Acad::eOk);
+    for (AcDb::AcDbDwgVersion v : DwgWrittenReleases())
+    {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() /
+            ("kst-dwgproxy-" + std::to_string(static_cast<int>(v)) + ".dwg");
+        ASSERT_EQ(d.db.saveAs(path.string().c_str(), false, v), Acad::eOk) << DwgReleaseName(v);
+        AcDbDatabase back(false, false);
+        ASSERT_EQ(back.readDwgFile(path.string().c_str()), Acad::eOk) << DwgReleaseName(v);
+        std::filesystem::remove(path);
+
+        auto* proxy = AcDbProxyEntity::cast(back.getAcDbObjectId(0x60).object());
+        ASSERT_NE(proxy, nullptr) << DwgReleaseName(v);
+        EXPECT_EQ(proxy->proxyGraphics(), graphics) << DwgReleaseName(v);
+        EXPECT_EQ(proxy->entityDataBits(), 12) << DwgReleaseName(v);
+        EXPECT_EQ(proxy->entityData(), std::string("\xAB\xC0")) << DwgReleaseName(v);
+        if (v >= AcDb::kDHL_1015)
+        {
+            EXPECT_EQ(proxy->applicationClassId(), 501) << DwgReleaseName(v);
+            EXPECT_EQ(proxy->drawingFormat(), 1310743) << DwgReleaseName(v);
+        }
+        EXPECT_EQ(DrawnPolylines(*proxy), std::vector<std::vector<AcGePoint3d>>{kWall});
+
+        auto* line = AcDbEntity::cast(back.getAcDbObjectId(0x61).object());
+        ASSERT_NE(line, nullptr) << DwgReleaseName(v);
+        EXPECT_EQ(EntityProxyGraphics(*line), graphics) << DwgReleaseName(v);
+    }
+}
 } // namespace
