@@ -1,8 +1,10 @@
 #include "acad/AcDbEntity.h"
 
 #include "acad/AcDbDatabase.h"
+#include "acad/AcDbProxyEntity.h"
 #include "acad/AcDbSymbolTable.h"
 #include "acad/AcDbSymbolTableRecord.h"
+#include "acad/AcGiProxyGraphics.h"
 #include "acad/AcGiTraits.h"
 
 namespace
@@ -192,8 +194,16 @@ std::uint32_t AcDbEntity::setAttributes(AcGiDrawableTraits* traits)
     return kDrawableIsAnEntity | (visibility() ? 0u : kDrawableIsInvisible);
 }
 
-bool AcDbEntity::worldDraw(AcGiWorldDraw*)
+bool AcDbEntity::worldDraw(AcGiWorldDraw* worldDraw)
 {
+    // An entity of a class the kit does not type draws what its file
+    // recorded for programs without the class.
+    if (worldDraw == nullptr || residualGroups().empty())
+        return true;
+    const std::string graphics = EntityProxyGraphics(*this);
+    if (!graphics.empty())
+        (void)AcGiDrawProxyGraphics(graphics, *worldDraw,
+                                    database() ? database()->codePage() : 1252);
     return true;
 }
 

@@ -8,7 +8,7 @@
 //
 // Every entity is a drawable: it sets its traits from its properties and
 // draws itself through the world draw; a class that has no drawing of its
-// own draws nothing.
+// own draws the graphics its file carries for it, if any.
 
 #include "acad/AcCmColor.h"
 #include "acad/AcDbObject.h"
@@ -74,7 +74,9 @@ public:
     // Drawing. The traits from the entity's properties; an invisible entity
     // answers kDrawableIsInvisible.
     std::uint32_t setAttributes(AcGiDrawableTraits* traits) override;
-    // Nothing here: true, there is no view-dependent part either.
+    // The graphics the entity carries for programs without its class (a
+    // class the kit does not type), else nothing; true, there is no
+    // view-dependent part either.
     bool worldDraw(AcGiWorldDraw* worldDraw) override;
     void viewportDraw(AcGiViewportDraw* viewportDraw) override;
     [[nodiscard]] bool isPersistent() const override { return database() != nullptr; }

@@ -94,7 +94,17 @@ DwgEncodedObject DwgObjectEncoder::encode(int type, std::uint64_t handle, bool e
     }
     head1.BS(0); // the end of the extended data
     if (entity)
-        head1.B(false); // no proxy graphics
+    {
+        head1.B(head.hasGraphics);
+        if (head.hasGraphics)
+        {
+            if (head.graphics.size() > 0x7FFFFFFF)
+                throw std::invalid_argument("proxy graphics too large for their size");
+            head1.RL(static_cast<std::int32_t>(head.graphics.size()));
+            head1.bytes(reinterpret_cast<const std::uint8_t*>(head.graphics.data()),
+                        head.graphics.size());
+        }
+    }
     // From here on, whatever the release, the rest of the data.
     DwgBitWriter& w = after;
     const std::uint8_t mode = entity ? EntityMode(head.space) : 0;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class AcDbDatabase;
@@ -56,6 +57,10 @@ struct DwgObjectHeadValues
     bool linksDefault = true;
     std::uint64_t previous = 0;
     std::uint64_t next = 0;
+    // The graphics an entity carries for programs without its class (the
+    // proxy graphics format's bytes), written where graphics are present.
+    bool hasGraphics = false;
+    std::string graphics;
 };
 
 class DwgObjectEncoder

@@ -22,6 +22,9 @@ public:
     [[nodiscard]] DwgInFiler& in() noexcept { return m_in; }
     [[nodiscard]] DwgBitReader& r() noexcept { return m_in.data(); }
     [[nodiscard]] DwgObjectRecord& record() noexcept { return m_record; }
+    // The common data read ahead of the type's own (an entity's graphics,
+    // which a proxy entity's own part gives).
+    [[nodiscard]] DwgObjectHead& head() noexcept { return m_head; }
     [[nodiscard]] AcDb::AcDbDwgVersion version() const { return m_in.version(); }
     // R13 and R14 (before R2000), R2000 on, R2004 on, R2007 on.
     [[nodiscard]] bool r14() const { return m_in.before(AcDb::kDHL_1015); }

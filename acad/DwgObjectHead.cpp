@@ -150,14 +150,16 @@ void DwgObjectHead::readEntityData(DwgBitReader& data, std::uint64_t& sizeBits)
     ReadExtendedData(data);
     if (data.B())
     {
-        // Proxy graphics: kept out of the fields; a DXF file gives them as
-        // 310 chunks, which no typed field takes.
+        // Proxy graphics, which the entity part gives as a DXF file does.
         const std::uint64_t size = data.version() >= AcDb::kDHL_1024
                                        ? GraphicsSize(data)
                                        : static_cast<std::uint32_t>(data.RL());
-        if (data.bitPosition() + size * 8 > data.bitLimit())
+        if (size > data.bitsLeft() / 8)
             throw DwgReadError("proxy graphics longer than their entity");
-        data.setBitPosition(data.bitPosition() + size * 8);
+        m_graphics.resize(static_cast<std::size_t>(size));
+        data.bytes(reinterpret_cast<std::uint8_t*>(m_graphics.data()), m_graphics.size());
+        m_hasGraphics = true;
+        m_graphicsVersion = data.version();
     }
     if (data.version() < AcDb::kDHL_1015)
         sizeBits = static_cast<std::uint32_t>(data.RL());
@@ -303,6 +305,23 @@ void DwgObjectHead::appendEntityGroups(std::vector<DxfGroup>& g) const
     g.push_back(DxfGroup::Real(48, m_linetypeScale));
     if (m_invisible & 1)
         g.push_back(DxfGroup::Int(60, 1));
+    if (m_hasGraphics)
+        AppendProxyGraphicsGroups(g, m_graphics, m_graphicsVersion);
     if (m_plotStyle != 0)
         g.push_back(DxfGroup::Text(390, FormatDxfHandle(m_plotStyle)));
+}
+
+void AppendDxfChunks(std::vector<DxfGroup>& g, std::string_view bytes)
+{
+    constexpr std::size_t kChunk = 127;
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk)
+        g.push_back(DxfGroup::Bytes(310, std::string(bytes.substr(at, kChunk))));
+}
+
+void AppendProxyGraphicsGroups(std::vector<DxfGroup>& g, std::string_view bytes,
+                               AcDb::AcDbDwgVersion version)
+{
+    const bool wide = version >= AcDb::kDHL_1027 || bytes.size() > 0x7FFFFFFF;
+    g.push_back(DxfGroup::Int(wide ? 160 : 92, static_cast<std::int64_t>(bytes.size())));
+    AppendDxfChunks(g, bytes);
 }

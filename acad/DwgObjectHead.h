@@ -6,10 +6,12 @@
 // R2000). It reads them from the object's streams, and gives them back as
 // the groups a DXF file opens the object with.
 
+#include "acad/AcDb.h"
 #include "acad/DwgObjectRecord.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DwgBitReader;
@@ -44,6 +46,14 @@ public:
     // The name of the material an entity's flags give it ("ByBlock",
     // "Global"); null for its own or its layer's.
     [[nodiscard]] const char* materialByFlags() const noexcept;
+    // The graphics an entity carries for programs without its class, as
+    // their bytes; the entity part gives them (appendEntityGroups) unless
+    // they are taken first, as a proxy entity's own part takes them.
+    [[nodiscard]] std::string takeGraphics() noexcept
+    {
+        m_hasGraphics = false;
+        return std::move(m_graphics);
+    }
     // Whether the linetype's group names its record by handle.
     [[nodiscard]] bool linetypeByHandle() const noexcept { return m_linetype != 0; }
     // The extended data names its applications by handle; a DXF file by the
@@ -88,4 +98,16 @@ private:
     std::uint64_t m_material = 0;
     // The colour object (DBCOLOR) of a colour book's colour.
     std::uint64_t m_colorObject = 0;
+    bool m_hasGraphics = false;
+    std::string m_graphics;
+    AcDb::AcDbDwgVersion m_graphicsVersion = AcDb::kDHL_1015;
 };
+
+// Bytes as a DXF file gives them: 310 chunks of 127 bytes, as the drawing
+// program writes them.
+void AppendDxfChunks(std::vector<DxfGroup>& groups, std::string_view bytes);
+// Graphics bytes of a file of the release as a DXF file of it gives them:
+// their size (92; 160 from R2013, as the drawing program writes it there,
+// and past 32 bits), then their chunks.
+void AppendProxyGraphicsGroups(std::vector<DxfGroup>& groups, std::string_view bytes,
+                               AcDb::AcDbDwgVersion version);

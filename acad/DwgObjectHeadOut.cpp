@@ -131,6 +131,16 @@ std::vector<std::uint8_t> ExtendedDataBytes(std::span<const DxfGroup> groups, un
         throw std::invalid_argument("extended data past its size");
     return out;
 }
+
+// The graphics behind their size group at `at`: the 310 chunks that follow
+// it; `at` is left on the last of them.
+void TakeGraphics(const std::vector<DxfGroup>& g, std::size_t& at, DwgObjectHeadValues& head)
+{
+    head.hasGraphics = true;
+    head.graphics.clear();
+    while (at + 1 < g.size() && g[at + 1].code == 310)
+        head.graphics += g[++at].text;
+}
 } // namespace
 
 DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcDbDatabase* database,
@@ -227,6 +237,10 @@ DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcD
             case 390:
                 head.plotStyle = ParseDxfHandle(e.text);
                 break;
+            case 92:
+            case 160:
+                TakeGraphics(g, i, head);
+                break;
             default:
                 break;
             }
@@ -237,6 +251,15 @@ DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcD
     while (end < g.size() && g[end].code != 1001)
         ++end;
     split.ownEnd = end;
+    // A proxy entity's graphics stand in its own part, as a DXF file puts
+    // them.
+    if (record.dxfName == "ACAD_PROXY_ENTITY")
+        for (std::size_t at = split.ownBegin; at < end; ++at)
+            if (g[at].code == 92 || g[at].code == 160)
+            {
+                TakeGraphics(g, at, head);
+                break;
+            }
 
     // Extended data, one application from each 1001.
     for (std::size_t at = end; at < g.size();)

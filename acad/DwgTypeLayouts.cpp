@@ -5,11 +5,12 @@ namespace
 template <typename Match>
 const DwgTypeLayout* Find(Match&& match) noexcept
 {
-    for (auto family : {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(),
-                        DwgDimensionLayouts(), DwgHatchLayouts(), DwgTableLayouts(),
-                        DwgNonEntityLayouts(), DwgMeshLayouts(), DwgMLeaderStyleLayouts(),
-                        DwgMultiLeaderLayouts(), DwgTableStyleLayouts(), DwgShapeLayouts(),
-                        DwgTableEntityLayouts(), DwgVisualStyleLayouts(), DwgMaterialLayouts()})
+    for (auto family :
+         {DwgEntityLayouts(), DwgTextLayouts(), DwgOtherEntityLayouts(), DwgDimensionLayouts(),
+          DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
+          DwgMLeaderStyleLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts(),
+          DwgShapeLayouts(), DwgTableEntityLayouts(), DwgVisualStyleLayouts(), DwgMaterialLayouts(),
+          DwgProxyLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;

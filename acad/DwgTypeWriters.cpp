@@ -4,7 +4,7 @@ const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept
 {
     for (auto family :
          {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(), DwgDimensionWriters(),
-          DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters()})
+          DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters(), DwgProxyWriters()})
         for (const DwgTypeWriter& writer : family)
             if (writer.name == dxfName)
                 return &writer;

@@ -39,8 +39,14 @@ std::vector<std::uint8_t> DwgEntityBytes(AcDb::AcDbDwgVersion version, int type,
         if (!r14)
             w.RL(static_cast<std::int32_t>(sizeBits));
         w.H(0, handle);
-        w.BS(0);    // no extended data
-        w.B(false); // no graphics
+        w.BS(0); // no extended data
+        w.B(c.graphics.has_value());
+        if (c.graphics)
+        {
+            w.RL(static_cast<std::int32_t>(
+                c.graphicsSize.value_or(static_cast<std::uint32_t>(c.graphics->size()))));
+            w.bytes(reinterpret_cast<const std::uint8_t*>(c.graphics->data()), c.graphics->size());
+        }
         if (r14)
             w.RL(static_cast<std::int32_t>(sizeBits));
         w.BB(c.entityMode);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct DwgEntityCommon
@@ -19,6 +21,10 @@ struct DwgEntityCommon
     bool linksDefault = true; // no previous and next entity handles
     std::uint64_t previous = 0;
     std::uint64_t next = 0;
+    // Proxy graphics, written when present, behind the size told (their
+    // length unless a damaged file's is wanted).
+    std::optional<std::string> graphics;
+    std::optional<std::uint32_t> graphicsSize;
 };
 
 using DwgWrite = std::function<void(DwgBitWriter&)>;

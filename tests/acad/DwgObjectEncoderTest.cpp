@@ -183,7 +183,8 @@ TEST(DwgObjectEncoder, AnObjectWithoutLayoutKeepsItsHeadAndData)
         DwgObjectHeadValues head;
         head.owner = 0xC;
         const DwgObjectEncoder encoder(version);
-        const DwgEncodedObject object = encoder.encode(499, 0x77, false, head,
+        // VBA_PROJECT, which no layout reads.
+        const DwgEncodedObject object = encoder.encode(0x51, 0x77, false, head,
                                                        [](DwgOutFiler& out)
                                                        {
                                                            out.writeBitLong(123456);
