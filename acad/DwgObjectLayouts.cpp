@@ -35,15 +35,19 @@ void Dictionary(F& f)
     if (hardOwner)
         f.integer(280, 1);
     f.integer(281, cloning);
-    std::vector<std::string> names(static_cast<std::size_t>(count));
-    for (std::string& name : names)
-        name = f.text();
-    f.commonHandles();
-    for (std::string& name : names)
+    // Each name in its place, then its entry's handle into the group behind
+    // it once the handle stream is reached.
+    const int entryCode = hardOwner ? 360 : 350;
+    const std::size_t first = f.mark();
+    for (std::int32_t i = 0; i < count; ++i)
     {
-        f.string(3, std::move(name));
-        f.reference(hardOwner ? 360 : 350, f.handle());
+        f.string(3, f.text());
+        f.string(entryCode, std::string());
     }
+    f.commonHandles();
+    std::vector<DxfGroup>& groups = f.record().groups;
+    for (std::int32_t i = 0; i < count; ++i)
+        groups[first + 2 * static_cast<std::size_t>(i) + 1].text = FormatDxfHandle(f.handle());
 }
 
 void DictionaryWithDefault(F& f)
