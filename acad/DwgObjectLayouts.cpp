@@ -8,6 +8,7 @@
 #include "acad/DwgTypeLayouts.h"
 #include "acad/DxfText.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -78,6 +79,86 @@ void DictionaryVar(F& f)
     f.commonHandles();
 }
 
+// How an xrecord holds the value of a group code, and the kind its group
+// takes: asked of every group, so looked up in a table made once for the
+// codes files use and worked out for the others.
+enum class XrecordValue : std::uint8_t
+{
+    Point,  // three raw doubles, x, y, z
+    Byte,   // one byte
+    Handle, // eight bytes, given as hexadecimal text
+    Text,
+    Real,
+    Int16,
+    Int32,
+    Int64,
+    Bool,
+    Binary,
+};
+struct XrecordCode
+{
+    XrecordValue value = XrecordValue::Text;
+    // The kind DxfGroup::Int gives the code's number.
+    DxfValueKind intKind = DxfValueKind::Int32;
+};
+
+XrecordCode ClassifyXrecordCode(int code) noexcept
+{
+    XrecordCode c;
+    const DxfValueKind kind = DxfKindOfCode(code);
+    c.intKind =
+        kind == DxfValueKind::Real || kind == DxfValueKind::String || kind == DxfValueKind::Binary
+            ? DxfValueKind::Int32
+            : kind;
+    if (code >= 10 && code < 20)
+        c.value = XrecordValue::Point;
+    else if (code >= 280 && code <= 289)
+        c.value = XrecordValue::Byte;
+    else if (DxfIsHandleCode(code))
+        c.value = XrecordValue::Handle;
+    else
+        switch (kind)
+        {
+        case DxfValueKind::String:
+            c.value = XrecordValue::Text;
+            break;
+        case DxfValueKind::Real:
+            c.value = XrecordValue::Real;
+            break;
+        case DxfValueKind::Int16:
+            c.value = XrecordValue::Int16;
+            break;
+        case DxfValueKind::Int32:
+            c.value = XrecordValue::Int32;
+            break;
+        case DxfValueKind::Int64:
+            c.value = XrecordValue::Int64;
+            break;
+        case DxfValueKind::Bool:
+            c.value = XrecordValue::Bool;
+            break;
+        case DxfValueKind::Binary:
+            c.value = XrecordValue::Binary;
+            break;
+        }
+    return c;
+}
+
+XrecordCode XrecordCodeOf(int code) noexcept
+{
+    constexpr int kTabled = 1072; // codes 0 to 1071
+    static const auto table = []
+    {
+        std::array<XrecordCode, kTabled> all{};
+        for (int c = 0; c < kTabled; ++c)
+            all[static_cast<std::size_t>(c)] = ClassifyXrecordCode(c);
+        return all;
+    }();
+    if (code >= 0 && code < kTabled)
+        return table[static_cast<std::size_t>(code)];
+    return ClassifyXrecordCode(code);
+}
+
 // The data of an xrecord: groups of a raw code and a raw value of the
 // code's kind, as ch. 20.4.104 of the format gives them. They go into the
 // record's compact run through one group whose text's room is kept, the
@@ -115,19 +196,18 @@ private:
         {
             const int code = static_cast<std::int16_t>(Unsigned(2));
             named = named || code == 1001;
-            if (code >= 10 && code < 20)
+            const XrecordCode how = XrecordCodeOf(code);
+            switch (how.value)
             {
+            case XrecordValue::Point:
                 for (int axis = 0; axis < 3; ++axis)
                     Real(code + 10 * axis, DwgRawBytes::Real());
-                continue;
-            }
-            if (code >= 280 && code <= 289)
-            {
+                break;
+            case XrecordValue::Byte:
                 // One byte, as in a binary DXF file.
-                Integer(code, static_cast<std::int8_t>(Unsigned(1)));
-                continue;
-            }
-            if (DxfIsHandleCode(code))
+                Integer(code, how.intKind, static_cast<std::int8_t>(Unsigned(1)));
+                break;
+            case XrecordValue::Handle:
             {
                 const std::uint64_t handle = Unsigned(8);
                 // Its hexadecimal digits, one at least.
@@ -135,11 +215,9 @@ private:
                     Counted(handle == 0 ? 1 : (std::bit_width(handle) + 3) / 4);
                 else
                     Text(code, DxfValueKind::String, FormatDxfHandle(handle));
-                continue;
+                break;
             }
-            switch (DxfKindOfCode(code))
-            {
-            case DxfValueKind::String:
+            case XrecordValue::Text:
             {
                 const std::size_t n = Unsigned(2);
                 if (m_counting)
@@ -159,22 +237,22 @@ private:
                 Push(code, DxfValueKind::String);
                 break;
             }
-            case DxfValueKind::Real:
+            case XrecordValue::Real:
                 Real(code, DwgRawBytes::Real());
                 break;
-            case DxfValueKind::Int16:
-                Integer(code, static_cast<std::int16_t>(Unsigned(2)));
+            case XrecordValue::Int16:
+                Integer(code, how.intKind, static_cast<std::int16_t>(Unsigned(2)));
                 break;
-            case DxfValueKind::Int32:
-                Integer(code, static_cast<std::int32_t>(Unsigned(4)));
+            case XrecordValue::Int32:
+                Integer(code, how.intKind, static_cast<std::int32_t>(Unsigned(4)));
                 break;
-            case DxfValueKind::Int64:
-                Integer(code, static_cast<std::int64_t>(Unsigned(8)));
+            case XrecordValue::Int64:
+                Integer(code, how.intKind, static_cast<std::int64_t>(Unsigned(8)));
                 break;
-            case DxfValueKind::Bool:
-                Integer(code, static_cast<std::int64_t>(Unsigned(1)));
+            case XrecordValue::Bool:
+                Integer(code, how.intKind, static_cast<std::int64_t>(Unsigned(1)));
                 break;
-            case DxfValueKind::Binary:
+            case XrecordValue::Binary:
             {
                 const std::size_t n = Unsigned(1);
                 if (m_counting)
@@ -214,21 +292,28 @@ private:
     {
         if (m_counting)
             return Counted(sizeof value);
-        const DxfGroup g = DxfGroup::Real(code, value);
-        m_run.push(g);
+        m_number.code = static_cast<std::int16_t>(code);
+        m_number.kind = DxfValueKind::Real;
+        m_number.real = value;
+        m_run.push(m_number);
     }
-    void Integer(int code, std::int64_t value)
+    // A number of the kind its code takes, as DxfGroup::Int gives it.
+    void Integer(int code, DxfValueKind kind, std::int64_t value)
     {
         if (m_counting)
             return Counted(sizeof value);
-        const DxfGroup g = DxfGroup::Int(code, value);
-        m_run.push(g);
+        m_number.code = static_cast<std::int16_t>(code);
+        m_number.kind = kind;
+        m_number.integer = value;
+        m_run.push(m_number);
     }
 
     unsigned m_codePage;
     bool m_unicode;
     DxfGroupStore& m_run;
     DxfGroup m_group;
+    // The group numbers go through, its text always empty.
+    DxfGroup m_number;
     // The first reading's count of groups and of their values' bytes.
     bool m_counting = false;
     std::size_t m_groups = 0;
