@@ -82,65 +82,30 @@ void DictionaryVar(F& f)
 // How an xrecord holds the value of a group code, and the kind its group
 // takes: asked of every group, so looked up in a table made once for the
 // codes files use and worked out for the others.
-enum class XrecordValue : std::uint8_t
-{
-    Point,  // three raw doubles, x, y, z
-    Byte,   // one byte
-    Handle, // eight bytes, given as hexadecimal text
-    Text,
-    Real,
-    Int16,
-    Int32,
-    Int64,
-    Bool,
-    Binary,
-};
 struct XrecordCode
 {
-    XrecordValue value = XrecordValue::Text;
-    // The kind DxfGroup::Int gives the code's number.
-    DxfValueKind intKind = DxfValueKind::Int32;
+    enum class Form : std::uint8_t
+    {
+        Value,  // raw, of the code's kind
+        Point,  // three raw doubles, x, y, z
+        Byte,   // one byte
+        Handle, // eight bytes, given as hexadecimal text
+    };
+    Form form = Form::Value;
+    // The value's kind, a number's as DxfGroup::Int gives it.
+    DxfValueKind kind = DxfValueKind::String;
 };
 
 XrecordCode ClassifyXrecordCode(int code) noexcept
 {
     XrecordCode c;
-    const DxfValueKind kind = DxfKindOfCode(code);
-    c.intKind =
-        kind == DxfValueKind::Real || kind == DxfValueKind::String || kind == DxfValueKind::Binary
-            ? DxfValueKind::Int32
-            : kind;
+    c.kind = DxfKindOfCode(code);
     if (code >= 10 && code < 20)
-        c.value = XrecordValue::Point;
+        c.form = XrecordCode::Form::Point;
     else if (code >= 280 && code <= 289)
-        c.value = XrecordValue::Byte;
+        c.form = XrecordCode::Form::Byte;
     else if (DxfIsHandleCode(code))
-        c.value = XrecordValue::Handle;
-    else
-        switch (kind)
-        {
-        case DxfValueKind::String:
-            c.value = XrecordValue::Text;
-            break;
-        case DxfValueKind::Real:
-            c.value = XrecordValue::Real;
-            break;
-        case DxfValueKind::Int16:
-            c.value = XrecordValue::Int16;
-            break;
-        case DxfValueKind::Int32:
-            c.value = XrecordValue::Int32;
-            break;
-        case DxfValueKind::Int64:
-            c.value = XrecordValue::Int64;
-            break;
-        case DxfValueKind::Bool:
-            c.value = XrecordValue::Bool;
-            break;
-        case DxfValueKind::Binary:
-            c.value = XrecordValue::Binary;
-            break;
-        }
+        c.form = XrecordCode::Form::Handle;
     return c;
 }
 
@@ -197,17 +162,17 @@ private:
             const int code = static_cast<std::int16_t>(Unsigned(2));
             named = named || code == 1001;
             const XrecordCode how = XrecordCodeOf(code);
-            switch (how.value)
+            switch (how.form)
             {
-            case XrecordValue::Point:
+            case XrecordCode::Form::Point:
                 for (int axis = 0; axis < 3; ++axis)
                     Real(code + 10 * axis, DwgRawBytes::Real());
-                break;
-            case XrecordValue::Byte:
+                continue;
+            case XrecordCode::Form::Byte:
                 // One byte, as in a binary DXF file.
-                Integer(code, how.intKind, static_cast<std::int8_t>(Unsigned(1)));
-                break;
-            case XrecordValue::Handle:
+                Integer(code, how.kind, static_cast<std::int8_t>(Unsigned(1)));
+                continue;
+            case XrecordCode::Form::Handle:
             {
                 const std::uint64_t handle = Unsigned(8);
                 // Its hexadecimal digits, one at least.
@@ -215,9 +180,14 @@ private:
                     Counted(handle == 0 ? 1 : (std::bit_width(handle) + 3) / 4);
                 else
                     Text(code, DxfValueKind::String, FormatDxfHandle(handle));
+                continue;
+            }
+            case XrecordCode::Form::Value:
                 break;
             }
-            case XrecordValue::Text:
+            switch (how.kind)
+            {
+            case DxfValueKind::String:
             {
                 const std::size_t n = Unsigned(2);
                 if (m_counting)
@@ -237,22 +207,22 @@ private:
                 Push(code, DxfValueKind::String);
                 break;
             }
-            case XrecordValue::Real:
+            case DxfValueKind::Real:
                 Real(code, DwgRawBytes::Real());
                 break;
-            case XrecordValue::Int16:
-                Integer(code, how.intKind, static_cast<std::int16_t>(Unsigned(2)));
+            case DxfValueKind::Int16:
+                Integer(code, how.kind, static_cast<std::int16_t>(Unsigned(2)));
                 break;
-            case XrecordValue::Int32:
-                Integer(code, how.intKind, static_cast<std::int32_t>(Unsigned(4)));
+            case DxfValueKind::Int32:
+                Integer(code, how.kind, static_cast<std::int32_t>(Unsigned(4)));
                 break;
-            case XrecordValue::Int64:
-                Integer(code, how.intKind, static_cast<std::int64_t>(Unsigned(8)));
+            case DxfValueKind::Int64:
+                Integer(code, how.kind, static_cast<std::int64_t>(Unsigned(8)));
                 break;
-            case XrecordValue::Bool:
-                Integer(code, how.intKind, static_cast<std::int64_t>(Unsigned(1)));
+            case DxfValueKind::Bool:
+                Integer(code, how.kind, static_cast<std::int64_t>(Unsigned(1)));
                 break;
-            case XrecordValue::Binary:
+            case DxfValueKind::Binary:
             {
                 const std::size_t n = Unsigned(1);
                 if (m_counting)
