@@ -133,7 +133,7 @@ void DwgObjectDecoder::decodeAt(const std::uint8_t* base, std::size_t size, std:
     const TypeInfo& info = typeInfo(record.type);
     record.dxfName = info.name;
     record.entity = info.entity;
-    DwgObjectHead head(record);
+    DwgObjectHead head(record, &m_headRoom);
     if (record.entity)
         head.readEntityData(data, sizeBits);
     else
@@ -187,7 +187,7 @@ void DwgObjectDecoder::decodeStreams(DwgBitReader& data, DwgBitReader& strings,
     const TypeInfo& info = typeInfo(record.type);
     record.dxfName = info.name;
     record.entity = info.entity;
-    DwgObjectHead head(record);
+    DwgObjectHead head(record, &m_headRoom);
     std::uint64_t sizeBits = 0;
     if (record.entity)
         head.readEntityData(data, sizeBits);
@@ -205,6 +205,10 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     in.setObjectHandle(record.handle);
     record.groups = std::move(m_ownGroups);
     record.groups.clear();
+    // An entity names its layer, perhaps its linetype, and a style or two
+    // of its own by handle: their room taken once.
+    if (record.entity)
+        record.handleNames.reserve(4);
     DwgObjectFields fields(in, record, head);
     bool keepBits = info.layout == nullptr;
     if (info.layout)
@@ -252,7 +256,6 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             for (std::size_t i = commonAt; i < headGroups.size(); ++i)
                 if (headGroups[i].code == 347)
                     record.addExtras().materialsOf.emplace_back(i, material);
-        record.handleNames.reserve(record.handleNames.size() + 2);
         record.handleNames.push_back(8);
         if (head.linetypeByHandle())
             record.handleNames.push_back(6);
@@ -275,7 +278,7 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
                   std::make_move_iterator(headGroups.end()));
     groups.insert(groups.end(), std::make_move_iterator(record.groups.begin()),
                   std::make_move_iterator(record.groups.end()));
-    std::vector<DxfGroup> xdata = head.takeXdata();
+    std::vector<DxfGroup>& xdata = head.xdata();
     groups.insert(groups.end(), std::make_move_iterator(xdata.begin()),
                   std::make_move_iterator(xdata.end()));
     m_ownGroups = std::move(record.groups);

@@ -7,6 +7,7 @@
 
 #include "acad/AcDb.h"
 #include "acad/AcadStatus.h"
+#include "acad/DwgObjectHead.h"
 #include "acad/DwgObjectRecord.h"
 
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class DwgBitReader;
-class DwgObjectHead;
 
 class AcDbDatabase;
 class AcDbObject;
@@ -98,8 +98,10 @@ private:
     // the next (a decoder decodes one object at a time) so that an object's
     // groups take one block of their own.
     mutable std::vector<DxfGroup> m_ownGroups;
-    // The same for the head's groups, which go in front of them.
+    // The same for the head's groups, which go in front of them, and for
+    // its reactors and extended data.
     mutable std::vector<DxfGroup> m_headGroups;
+    mutable DwgObjectHead::Room m_headRoom;
 };
 
 // Reads the fields of the object the filer's data stream holds (its type

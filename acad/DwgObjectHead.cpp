@@ -110,9 +110,8 @@ void DwgObjectHead::ReadExtendedData(DwgBitReader& data)
         const std::uint64_t application = data.H().value;
         if (data.bitPosition() + std::uint64_t(size) * 8 > data.bitLimit())
             throw DwgReadError("extended data longer than its object");
-        m_applications.push_back(application);
-        m_xdata.push_back(DxfGroup::Text(1001, FormatDxfHandle(application)));
-        ExtendedDataParser(data, size, m_xdata, data.version() >= AcDb::kDHL_1021).Parse();
+        m_room.xdata.push_back(DxfGroup::Text(1001, FormatDxfHandle(application)));
+        ExtendedDataParser(data, size, m_room.xdata, data.version() >= AcDb::kDHL_1021).Parse();
         data.setBitPosition(data.bitPosition() + std::uint64_t(size) * 8);
     }
 }
@@ -216,9 +215,9 @@ void DwgObjectHead::readHandles(DwgInFiler& in)
     const bool ownerGiven = !m_record.entity || m_entityMode == 0;
     if (ownerGiven)
         m_record.owner = in.readHandle();
-    m_reactors.reserve(static_cast<std::size_t>(m_reactorCount));
+    m_room.reactors.reserve(static_cast<std::size_t>(m_reactorCount));
     for (std::int32_t i = 0; i < m_reactorCount; ++i)
-        m_reactors.push_back(in.readHandle());
+        m_room.reactors.push_back(in.readHandle());
     if (!m_noXDictionary)
         m_xdictionary = in.readHandle();
     if (!m_record.entity)
@@ -263,10 +262,10 @@ void DwgObjectHead::appendHeadGroups(std::vector<DxfGroup>& g) const
         g.push_back(DxfGroup::Text(360, FormatDxfHandle(m_xdictionary)));
         g.push_back(DxfGroup::Text(102, "}"));
     }
-    if (!m_reactors.empty())
+    if (!m_room.reactors.empty())
     {
         g.push_back(DxfGroup::Text(102, "{ACAD_REACTORS"));
-        for (std::uint64_t h : m_reactors)
+        for (std::uint64_t h : m_room.reactors)
             g.push_back(DxfGroup::Text(330, FormatDxfHandle(h)));
         g.push_back(DxfGroup::Text(102, "}"));
     }

@@ -20,7 +20,25 @@ class DwgInFiler;
 class DwgObjectHead
 {
 public:
-    explicit DwgObjectHead(DwgObjectRecord& record) : m_record(record) {}
+    // The room a head reads its reactors and extended data into, kept by a
+    // decoder from one object to the next so that an object's head takes no
+    // block of its own.
+    struct Room
+    {
+        std::vector<std::uint64_t> reactors;
+        std::vector<DxfGroup> xdata;
+    };
+
+    explicit DwgObjectHead(DwgObjectRecord& record) : DwgObjectHead(record, nullptr) {}
+    // room: null for one of the head's own.
+    DwgObjectHead(DwgObjectRecord& record, Room* room)
+        : m_record(record), m_room(room ? *room : m_ownRoom)
+    {
+        m_room.reactors.clear();
+        m_room.xdata.clear();
+    }
+    DwgObjectHead(const DwgObjectHead&) = delete;
+    DwgObjectHead& operator=(const DwgObjectHead&) = delete;
 
     // From the handle on, up to the object's own data. R13 and R14 give the
     // size of the data in bits here; sizeBits is set to it then.
@@ -36,10 +54,9 @@ public:
     // groups, and its extended data.
     void appendHeadGroups(std::vector<DxfGroup>& groups) const;
     void appendEntityGroups(std::vector<DxfGroup>& groups) const;
-    [[nodiscard]] std::size_t reactorCount() const noexcept { return m_reactors.size(); }
-    [[nodiscard]] const std::vector<DxfGroup>& xdata() const noexcept { return m_xdata; }
-    // The extended data, given up to the record that keeps it.
-    [[nodiscard]] std::vector<DxfGroup> takeXdata() noexcept { return std::move(m_xdata); }
+    // The extended data, whose groups the record that keeps them may move
+    // away.
+    [[nodiscard]] std::vector<DxfGroup>& xdata() noexcept { return m_room.xdata; }
     // The colour object (DBCOLOR) of an entity in a colour book's colour,
     // which holds the colour's red, green and blue; 0 for none.
     [[nodiscard]] std::uint64_t colorObject() const noexcept { return m_colorObject; }
@@ -56,12 +73,6 @@ public:
     }
     // Whether the linetype's group names its record by handle.
     [[nodiscard]] bool linetypeByHandle() const noexcept { return m_linetype != 0; }
-    // The extended data names its applications by handle; a DXF file by the
-    // name of their APPID record.
-    [[nodiscard]] const std::vector<std::uint64_t>& applications() const noexcept
-    {
-        return m_applications;
-    }
 
 private:
     void ReadExtendedData(DwgBitReader& data);
@@ -69,13 +80,13 @@ private:
     void ReadEntityColor(DwgBitReader& data);
 
     DwgObjectRecord& m_record;
+    // Declared ahead of m_room, which may be it: the reactors, and the
+    // extended data with its 1001 groups holding the application's handle.
+    Room m_ownRoom;
+    Room& m_room;
     std::int32_t m_reactorCount = 0;
     bool m_noXDictionary = false;
-    std::vector<std::uint64_t> m_reactors;
     std::uint64_t m_xdictionary = 0;
-    // Extended data, its 1001 groups holding the application's handle.
-    std::vector<DxfGroup> m_xdata;
-    std::vector<std::uint64_t> m_applications;
 
     // The entity's common data.
     std::uint8_t m_entityMode = 0;

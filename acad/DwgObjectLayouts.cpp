@@ -8,6 +8,7 @@
 #include "acad/DwgTypeLayouts.h"
 #include "acad/DxfText.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -35,15 +36,19 @@ void Dictionary(F& f)
     if (hardOwner)
         f.integer(280, 1);
     f.integer(281, cloning);
-    std::vector<std::string> names(static_cast<std::size_t>(count));
-    for (std::string& name : names)
-        name = f.text();
-    f.commonHandles();
-    for (std::string& name : names)
+    // Each name in its place, then its entry's handle into the group behind
+    // it once the handle stream is reached.
+    const int entryCode = hardOwner ? 360 : 350;
+    const std::size_t first = f.mark();
+    for (std::int32_t i = 0; i < count; ++i)
     {
-        f.string(3, std::move(name));
-        f.reference(hardOwner ? 360 : 350, f.handle());
+        f.string(3, f.text());
+        f.string(entryCode, std::string());
     }
+    f.commonHandles();
+    std::vector<DxfGroup>& groups = f.record().groups;
+    for (std::int32_t i = 0; i < count; ++i)
+        groups[first + 2 * static_cast<std::size_t>(i) + 1].text = FormatDxfHandle(f.handle());
 }
 
 void DictionaryWithDefault(F& f)
@@ -72,6 +77,51 @@ void DictionaryVar(F& f)
     f.integer(280, f.r().RC());
     f.string(1, f.text());
     f.commonHandles();
+}
+
+// How an xrecord holds the value of a group code, and the kind its group
+// takes: asked of every group, so looked up in a table made once for the
+// codes files use and worked out for the others.
+struct XrecordCode
+{
+    enum class Form : std::uint8_t
+    {
+        Value,  // raw, of the code's kind
+        Point,  // three raw doubles, x, y, z
+        Byte,   // one byte
+        Handle, // eight bytes, given as hexadecimal text
+    };
+    Form form = Form::Value;
+    // The value's kind, a number's as DxfGroup::Int gives it.
+    DxfValueKind kind = DxfValueKind::String;
+};
+
+XrecordCode ClassifyXrecordCode(int code) noexcept
+{
+    XrecordCode c;
+    c.kind = DxfKindOfCode(code);
+    if (code >= 10 && code < 20)
+        c.form = XrecordCode::Form::Point;
+    else if (code >= 280 && code <= 289)
+        c.form = XrecordCode::Form::Byte;
+    else if (DxfIsHandleCode(code))
+        c.form = XrecordCode::Form::Handle;
+    return c;
+}
+
+XrecordCode XrecordCodeOf(int code) noexcept
+{
+    constexpr int kTabled = 1072; // codes 0 to 1071
+    static const auto table = []
+    {
+        std::array<XrecordCode, kTabled> all{};
+        for (int c = 0; c < kTabled; ++c)
+            all[static_cast<std::size_t>(c)] = ClassifyXrecordCode(c);
+        return all;
+    }();
+    if (code >= 0 && code < kTabled)
+        return table[static_cast<std::size_t>(code)];
+    return ClassifyXrecordCode(code);
 }
 
 // The data of an xrecord: groups of a raw code and a raw value of the
@@ -111,19 +161,18 @@ private:
         {
             const int code = static_cast<std::int16_t>(Unsigned(2));
             named = named || code == 1001;
-            if (code >= 10 && code < 20)
+            const XrecordCode how = XrecordCodeOf(code);
+            switch (how.form)
             {
+            case XrecordCode::Form::Point:
                 for (int axis = 0; axis < 3; ++axis)
                     Real(code + 10 * axis, DwgRawBytes::Real());
                 continue;
-            }
-            if (code >= 280 && code <= 289)
-            {
+            case XrecordCode::Form::Byte:
                 // One byte, as in a binary DXF file.
-                Integer(code, static_cast<std::int8_t>(Unsigned(1)));
+                Integer(code, how.kind, static_cast<std::int8_t>(Unsigned(1)));
                 continue;
-            }
-            if (DxfIsHandleCode(code))
+            case XrecordCode::Form::Handle:
             {
                 const std::uint64_t handle = Unsigned(8);
                 // Its hexadecimal digits, one at least.
@@ -133,7 +182,10 @@ private:
                     Text(code, DxfValueKind::String, FormatDxfHandle(handle));
                 continue;
             }
-            switch (DxfKindOfCode(code))
+            case XrecordCode::Form::Value:
+                break;
+            }
+            switch (how.kind)
             {
             case DxfValueKind::String:
             {
@@ -159,16 +211,16 @@ private:
                 Real(code, DwgRawBytes::Real());
                 break;
             case DxfValueKind::Int16:
-                Integer(code, static_cast<std::int16_t>(Unsigned(2)));
+                Integer(code, how.kind, static_cast<std::int16_t>(Unsigned(2)));
                 break;
             case DxfValueKind::Int32:
-                Integer(code, static_cast<std::int32_t>(Unsigned(4)));
+                Integer(code, how.kind, static_cast<std::int32_t>(Unsigned(4)));
                 break;
             case DxfValueKind::Int64:
-                Integer(code, static_cast<std::int64_t>(Unsigned(8)));
+                Integer(code, how.kind, static_cast<std::int64_t>(Unsigned(8)));
                 break;
             case DxfValueKind::Bool:
-                Integer(code, static_cast<std::int64_t>(Unsigned(1)));
+                Integer(code, how.kind, static_cast<std::int64_t>(Unsigned(1)));
                 break;
             case DxfValueKind::Binary:
             {
@@ -210,21 +262,28 @@ private:
     {
         if (m_counting)
             return Counted(sizeof value);
-        const DxfGroup g = DxfGroup::Real(code, value);
-        m_run.push(g);
+        m_number.code = static_cast<std::int16_t>(code);
+        m_number.kind = DxfValueKind::Real;
+        m_number.real = value;
+        m_run.push(m_number);
     }
-    void Integer(int code, std::int64_t value)
+    // A number of the kind its code takes, as DxfGroup::Int gives it.
+    void Integer(int code, DxfValueKind kind, std::int64_t value)
     {
         if (m_counting)
             return Counted(sizeof value);
-        const DxfGroup g = DxfGroup::Int(code, value);
-        m_run.push(g);
+        m_number.code = static_cast<std::int16_t>(code);
+        m_number.kind = kind;
+        m_number.integer = value;
+        m_run.push(m_number);
     }
 
     unsigned m_codePage;
     bool m_unicode;
     DxfGroupStore& m_run;
     DxfGroup m_group;
+    // The group numbers go through, its text always empty.
+    DxfGroup m_number;
     // The first reading's count of groups and of their values' bytes.
     bool m_counting = false;
     std::size_t m_groups = 0;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -447,4 +449,91 @@ TEST(DwgObjectDecoder, ColourObjectsBefore2004KeepTheirBytes)
     EXPECT_EQ(r.owner, 0x995u);
     EXPECT_FALSE(r.data.empty());
     EXPECT_EQ(FindGroup(r, 62), nullptr);
+}
+
+// An xrecord's data as the format lays it out, value by value: each group
+// its code (RS) and a raw value of the code's kind, which its group takes.
+TEST(DwgObjectDecoder, XrecordValuesTakeTheKindsOfTheirCodes)
+{
+    struct Case
+    {
+        int code;
+        std::vector<std::uint8_t> raw; // the value's bytes behind the code
+        std::vector<DxfGroup> groups;
+    };
+    auto le = [](std::uint64_t v, int n)
+    {
+        std::vector<std::uint8_t> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        return out;
+    };
+    auto real = [&](double d) { return le(std::bit_cast<std::uint64_t>(d), 8); };
+    auto join = [](std::initializer_list<std::vector<std::uint8_t>> parts)
+    {
+        std::vector<std::uint8_t> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    auto integer = [](int code, DxfValueKind kind, std::int64_t value)
+    {
+        DxfGroup g = DxfGroup::Int(code, value);
+        g.kind = kind;
+        return g;
+    };
+    const std::vector<Case> cases = {
+        {10,
+         join({real(1.5), real(2.5), real(-3.5)}),
+         {DxfGroup::Real(10, 1.5), DxfGroup::Real(20, 2.5), DxfGroup::Real(30, -3.5)}},
+        {40, real(0.25), {DxfGroup::Real(40, 0.25)}},
+        {1040, real(-8), {DxfGroup::Real(1040, -8)}},
+        {70, le(0xFFFE, 2), {integer(70, DxfValueKind::Int16, -2)}},
+        {1070, le(7, 2), {integer(1070, DxfValueKind::Int16, 7)}},
+        {90, le(0xFFFFFFF9, 4), {integer(90, DxfValueKind::Int32, -7)}},
+        {1071, le(123456, 4), {integer(1071, DxfValueKind::Int32, 123456)}},
+        {160, le(0x123456789AULL, 8), {integer(160, DxfValueKind::Int64, 0x123456789ALL)}},
+        {280, {0xFD}, {integer(280, DxfValueKind::Int16, -3)}},
+        {290, {1}, {integer(290, DxfValueKind::Bool, 1)}},
+        {330, le(0x2C, 8), {DxfGroup::Text(330, "2C")}},
+        {1005, le(0, 8), {DxfGroup::Text(1005, "0")}},
+        {1, join({le(3, 2), {30}, {'a', 'b', 'c'}}), {DxfGroup::Text(1, "abc")}},
+        {2000, join({le(1, 2), {30}, {'z'}}), {DxfGroup::Text(2000, "z")}},
+        {310, {2, 0x00, 0xFF}, {DxfGroup::Bytes(310, std::string("\x00\xFF", 2))}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        const std::vector<std::uint8_t> data = join({le(c.code, 2), c.raw});
+        const auto object = DwgObjectBytes(AcDb::kDHL_1015, 0x4F, 0x50, 0x0C,
+                                           [&](DwgBitWriter& w)
+                                           {
+                                               w.BL(static_cast<std::int32_t>(data.size()));
+                                               for (std::uint8_t b : data)
+                                                   w.RC(b);
+                                               w.BS(1); // cloning
+                                           });
+        const DwgObjectDecoder decoder(AcDb::kDHL_1015, {});
+        const DwgObjectRecord r = decoder.decode(object.data(), object.size());
+        ASSERT_EQ(r.dxfName, "XRECORD");
+        // The marker and the cloning flag, then the data's groups.
+        auto at = std::find_if(r.groups.begin(), r.groups.end(),
+                               [](const DxfGroup& g) { return g.Is(100, "AcDbXrecord"); });
+        ASSERT_NE(at, r.groups.end());
+        ASSERT_GE(r.groups.end() - at, std::ptrdiff_t(2 + c.groups.size()));
+        EXPECT_EQ(at[1].code, 280);
+        for (std::size_t i = 0; i < c.groups.size(); ++i)
+        {
+            const DxfGroup& got = at[static_cast<std::ptrdiff_t>(2 + i)];
+            const DxfGroup& want = c.groups[i];
+            EXPECT_EQ(got.code, want.code);
+            EXPECT_EQ(got.kind, want.kind);
+            if (want.IsText() || want.kind == DxfValueKind::Binary)
+                EXPECT_EQ(got.text, want.text);
+            else if (want.kind == DxfValueKind::Real)
+                EXPECT_EQ(got.real, want.real);
+            else
+                EXPECT_EQ(got.integer, want.integer);
+        }
+    }
 }
