@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,6 +45,18 @@ void MarkPaperSpace(DwgObjectRecord& record)
                 record.groups.insert(std::next(it), DxfGroup::Int(67, 1));
             return;
         }
+}
+
+// The handle of a text as FormatDxfHandle writes it (the decoder names an
+// application so); none for another text.
+std::optional<std::uint64_t> FormattedHandle(std::string_view text)
+{
+    if (text.empty() || text.size() > 16 || (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return std::nullopt;
+    return ParseDxfHandle(text);
 }
 
 class DwgDatabaseReader
@@ -100,6 +113,9 @@ private:
     void ReadLooseEntities();
     void ReadObjects();
     void Skip(std::uint64_t handle, const std::string& why);
+    // One record of the log for the whole read: opening the log for each
+    // skipped object would cost a drawing of thousands of them seconds.
+    void LogSkipped() const;
 
     // The record of a handle; null for none.
     DwgObjectRecord* Find(std::uint64_t handle);
@@ -115,23 +131,53 @@ private:
     std::vector<DwgObjectRecord> m_records;
     // The records' handles in order and their places in m_records.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
+    // By handle, the place in m_records plus one (0 for none), where the
+    // handles lie close enough together for a table of them all: a
+    // drawing numbers its objects from 1 on, and the read looks up a
+    // handle for nearly every reference it follows.
+    std::vector<std::uint32_t> m_byHandle;
     // By place in m_records: the record was taken into the database.
     std::vector<bool> m_taken;
     std::size_t m_skipped = 0;
+    // The first skipped objects, each with why, for the log.
+    std::vector<std::pair<std::uint64_t, std::string>> m_skips;
     // The leaders read, whose hook lines are derived once the database is
     // complete.
     std::vector<AcDbLeader*> m_leaders;
 };
 
+// The skipped objects the log names one by one; of more, the first.
+constexpr std::size_t kNamedSkips = 10;
+
 void DwgDatabaseReader::Skip(std::uint64_t handle, const std::string& why)
 {
     ++m_skipped;
-    CErrorLog::GetInstance().LogError(
-        CString(("DWG object " + FormatDxfHandle(handle) + " skipped: " + why).c_str()), false);
+    if (m_skips.size() < kNamedSkips)
+        m_skips.emplace_back(handle, why);
+}
+
+void DwgDatabaseReader::LogSkipped() const
+{
+    if (m_skipped == 0)
+        return;
+    std::string message = "DWG objects skipped (" + std::to_string(m_skipped) + ")";
+    if (m_skipped > m_skips.size())
+        message += ", the first " + std::to_string(m_skips.size());
+    const char* separator = ": ";
+    for (const auto& [handle, why] : m_skips)
+    {
+        message += separator + FormatDxfHandle(handle) + " " + why;
+        separator = "; ";
+    }
+    CErrorLog::GetInstance().LogError(CString(message.c_str()), false);
 }
 
 DwgObjectRecord* DwgDatabaseReader::Find(std::uint64_t handle)
 {
+    if (!m_byHandle.empty())
+        return handle < m_byHandle.size() && m_byHandle[handle] != 0
+                   ? &m_records[m_byHandle[handle] - 1]
+                   : nullptr;
     auto at = std::lower_bound(m_index.begin(), m_index.end(), handle,
                                [](const auto& entry, std::uint64_t h) { return entry.first < h; });
     return at != m_index.end() && at->first == handle ? &m_records[at->second] : nullptr;
@@ -140,10 +186,13 @@ DwgObjectRecord* DwgDatabaseReader::Find(std::uint64_t handle)
 void DwgDatabaseReader::IndexRecords()
 {
     m_index.clear();
+    m_byHandle.clear();
     m_index.reserve(m_records.size());
     for (std::size_t i = 0; i < m_records.size(); ++i)
         m_index.emplace_back(m_records[i].handle, static_cast<std::uint32_t>(i));
-    std::sort(m_index.begin(), m_index.end());
+    // The map lists the handles in order but where it is damaged.
+    if (!std::is_sorted(m_index.begin(), m_index.end()))
+        std::sort(m_index.begin(), m_index.end());
     // The map lists a handle once; a damaged one may list it again, and the
     // first of its objects counts.
     std::vector<bool> later(m_records.size(), false);
@@ -166,6 +215,16 @@ void DwgDatabaseReader::IndexRecords()
         return;
     }
     m_taken.assign(m_records.size(), false);
+    // A table of four bytes a handle up to a few times the records' count
+    // (and some room for a small drawing's gaps); sparser handles, as a
+    // damaged map may give, are searched for.
+    const std::uint64_t tableSize = 8 * static_cast<std::uint64_t>(m_records.size()) + 4096;
+    if (!m_index.empty() && m_index.back().first < tableSize)
+    {
+        m_byHandle.assign(static_cast<std::size_t>(m_index.back().first) + 1, 0);
+        for (const auto& [handle, at] : m_index)
+            m_byHandle[static_cast<std::size_t>(handle)] = at + 1;
+    }
 }
 
 void DwgDatabaseReader::DecodeAll()
@@ -224,6 +283,8 @@ void DwgDatabaseReader::NameApplications()
             for (std::uint64_t h : record.owned)
                 if (const DwgObjectRecord* linetype = Find(h))
                     linetypes.push_back(linetype->name);
+    // Each record changes only its own groups, from other records' names,
+    // which stay as they are: one pass does all.
     for (DwgObjectRecord& record : m_records)
     {
         if (record.extras)
@@ -240,20 +301,14 @@ void DwgDatabaseReader::NameApplications()
             else if (index >= 0 && static_cast<std::size_t>(index) < linetypes.size())
                 record.groups[at].text = linetypes[static_cast<std::size_t>(index)];
         }
-    }
-
-    std::unordered_map<std::string, std::string> names;
-    for (const DwgObjectRecord& record : m_records)
-        if (record.dxfName == "APPID")
-            names.emplace(FormatDxfHandle(record.handle), record.name);
-    if (names.empty())
-        return;
-    for (DwgObjectRecord& record : m_records)
         if (record.namesApplications)
             for (DxfGroup& g : record.groups)
                 if (g.code == 1001)
-                    if (auto it = names.find(g.text); it != names.end())
-                        g.text = it->second;
+                    if (const auto handle = FormattedHandle(g.text))
+                        if (const DwgObjectRecord* application = Find(*handle);
+                            application && application->dxfName == "APPID")
+                            g.text = application->name;
+    }
 }
 
 // What an entity's head names otherwise than a DXF file: a colour book's
@@ -547,8 +602,8 @@ void DwgDatabaseReader::ReadObjects()
         const bool tables = r.type >= 0x30 && r.type <= 0x47;
         if (r.entity || m_taken[i] || tables || r.dxfName.empty())
             continue;
-        DwgObjectRecord* record = Take(r.handle);
-        if (auto object = Make(*record, AcDbFileSection::Objects))
+        m_taken[i] = true;
+        if (auto object = Make(r, AcDbFileSection::Objects))
             (void)m_builder.addObject(std::move(object));
     }
 }
@@ -566,6 +621,7 @@ std::size_t DwgDatabaseReader::Read()
     m_builder.finish();
     for (AcDbLeader* leader : m_leaders)
         leader->deriveHookLine();
+    LogSkipped();
     return m_skipped;
 }
 } // namespace
