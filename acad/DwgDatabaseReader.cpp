@@ -301,13 +301,15 @@ void DwgDatabaseReader::NameApplications()
             else if (index >= 0 && static_cast<std::size_t>(index) < linetypes.size())
                 record.groups[at].text = linetypes[static_cast<std::size_t>(index)];
         }
+        // The extended data stands behind every other group, all of it of
+        // codes from 1000 on: the groups in front need not be looked at.
         if (record.namesApplications)
-            for (DxfGroup& g : record.groups)
-                if (g.code == 1001)
-                    if (const auto handle = FormattedHandle(g.text))
+            for (auto g = record.groups.rbegin(); g != record.groups.rend() && g->code >= 1000; ++g)
+                if (g->code == 1001)
+                    if (const auto handle = FormattedHandle(g->text))
                         if (const DwgObjectRecord* application = Find(*handle);
                             application && application->dxfName == "APPID")
-                            g.text = application->name;
+                            g->text = application->name;
     }
 }
 
@@ -658,13 +660,20 @@ Acad::ErrorStatus ReadFileIntoDatabase(AcDbDatabase& database, const File& file,
     if (!file.classes().empty())
     {
         AcDbRawSection classes{"CLASSES", {}};
+        // Eight groups a class, each made in its place (a list of them
+        // would be copied in, its names a second time).
+        classes.groups.reserve(8 * file.classes().size());
         for (const DwgClass& c : file.classes())
-            classes.groups.insert(classes.groups.end(),
-                                  {DxfGroup::Text(0, "CLASS"), DxfGroup::Text(1, c.dxfName),
-                                   DxfGroup::Text(2, c.cppName), DxfGroup::Text(3, c.appName),
-                                   DxfGroup::Int(90, c.proxyFlags), DxfGroup::Int(91, 0),
-                                   DxfGroup::Int(280, c.wasZombie ? 1 : 0),
-                                   DxfGroup::Int(281, c.isEntity() ? 1 : 0)});
+        {
+            classes.groups.push_back(DxfGroup::Text(0, "CLASS"));
+            classes.groups.push_back(DxfGroup::Text(1, c.dxfName));
+            classes.groups.push_back(DxfGroup::Text(2, c.cppName));
+            classes.groups.push_back(DxfGroup::Text(3, c.appName));
+            classes.groups.push_back(DxfGroup::Int(90, c.proxyFlags));
+            classes.groups.push_back(DxfGroup::Int(91, 0));
+            classes.groups.push_back(DxfGroup::Int(280, c.wasZombie ? 1 : 0));
+            classes.groups.push_back(DxfGroup::Int(281, c.isEntity() ? 1 : 0));
+        }
         std::erase_if(database.rawSections(),
                       [](const AcDbRawSection& s) { return s.name == "CLASSES"; });
         database.rawSections().push_back(std::move(classes));
