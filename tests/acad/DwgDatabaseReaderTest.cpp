@@ -329,7 +329,8 @@ TEST(DwgDatabaseReader, FindsObjectsByHandleCloseTogetherAndFarApart)
 }
 
 // A read logs the objects it skips in one record, however many: each of a
-// few by its handle and why, of many how many and the first of them.
+// few by its handle and why, of many how many and the first of them. Other
+// tests log beside it: the log is looked at for what names these objects.
 TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
 {
     struct Case
@@ -340,39 +341,34 @@ TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
     for (const Case c : {Case{1, 1}, Case{3, 3}, Case{10, 10}, Case{25, 10}})
     {
         SCOPED_TRACE(c.objects);
+        const std::uint64_t first = 0x7A5000 + 0x100 * c.objects;
         DwgObjectFile f;
         f.Add(2, Control(0x32, 2, {0x10}));
         f.Add(0x10, Layer(0x10, "0", 7));
         for (std::size_t i = 0; i < c.objects; ++i)
         {
-            std::vector<std::uint8_t> junk = Line(0x100 + i, 0x10, 4, 0);
+            std::vector<std::uint8_t> junk = Line(first + i, 0x10, 4, 0);
             junk.resize(6);
-            f.Add(0x100 + i, junk);
+            f.Add(first + i, junk);
         }
-        const std::string record = " | DNM | error   | ";
-        const std::size_t before =
-            kst::testdoc::CountOccurrences(kst::testdoc::ReadErrorLog(), record);
+        std::string head = "DWG objects skipped (" + std::to_string(c.objects) + ")";
+        if (c.named < c.objects)
+            head += ", the first " + std::to_string(c.named);
+        head += ": " + FormatDxfHandle(first) + " ";
+        const std::string before = kst::testdoc::ReadErrorLog();
         AcDbDatabase db(false, false);
         std::size_t skipped = 0;
         ASSERT_EQ(ReadDwgObjectsIntoDatabase(db, f.Source(), &skipped), Acad::eOk);
         EXPECT_EQ(skipped, c.objects);
-        const std::string log = kst::testdoc::ReadErrorLog();
-        EXPECT_EQ(kst::testdoc::CountOccurrences(log, record), before + 1);
-        const std::size_t at = log.rfind(record);
-        ASSERT_NE(at, std::string::npos);
-        const std::string line =
-            log.substr(at + record.size(), log.find('\r', at) - at - record.size());
-        std::string head = "DWG objects skipped (" + std::to_string(c.objects) + ")";
-        if (c.named < c.objects)
-            head += ", the first " + std::to_string(c.named);
-        EXPECT_EQ(line.rfind(head + ": ", 0), 0u) << line;
-        for (std::size_t i = 0; i < c.objects; ++i)
+        const std::string after = kst::testdoc::ReadErrorLog();
+        auto added = [&](const std::string& part)
         {
-            const std::string name = FormatDxfHandle(0x100 + i) + " ";
-            const bool listed = line.find(": " + name) != std::string::npos ||
-                                line.find("; " + name) != std::string::npos;
-            EXPECT_EQ(listed, i < c.named) << name << "in " << line;
-        }
+            return kst::testdoc::CountOccurrences(after, part) -
+                   kst::testdoc::CountOccurrences(before, part);
+        };
+        EXPECT_EQ(added(head), 1u);
+        for (std::size_t i = 0; i < c.objects; ++i)
+            EXPECT_EQ(added(FormatDxfHandle(first + i) + " "), i < c.named ? 1u : 0u) << i;
     }
 }
 } // namespace
