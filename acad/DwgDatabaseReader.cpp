@@ -491,8 +491,10 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
         MarkPaperSpace(*record);
     const std::vector<std::uint64_t> followers = Chain(*record);
     const std::uint64_t seqEnd = record->seqEnd;
+    // Only the LEADER type makes a leader: the others are not cast.
+    const bool leaderType = record->dxfName == "LEADER";
     auto entity = MakeAs<AcDbEntity>(*record, section);
-    AcDbLeader* leader = AcDbLeader::cast(entity.get());
+    AcDbLeader* leader = leaderType ? AcDbLeader::cast(entity.get()) : nullptr;
     if (!entity || !m_builder.addEntity(std::move(entity)))
         return;
     if (leader)
