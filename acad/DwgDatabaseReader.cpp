@@ -13,6 +13,7 @@
 #include "log/ErrorLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -541,7 +542,7 @@ void DwgDatabaseReader::ReadBlocks()
             headers.push_back(i);
     for (std::size_t i : headers)
     {
-        const DwgObjectRecord& header = m_records[i];
+        DwgObjectRecord& header = m_records[i];
         DwgObjectRecord* begin = Take(header.blockBegin);
         if (!begin)
             continue;
@@ -554,7 +555,9 @@ void DwgDatabaseReader::ReadBlocks()
         // In front of the extended data, which takes every group behind it.
         auto xdata = std::find_if(begin->groups.begin(), begin->groups.end(),
                                   [](const DxfGroup& g) { return g.code == 1001; });
-        begin->groups.insert(xdata, header.blockBeginGroups.begin(), header.blockBeginGroups.end());
+        // Moved: the header gives them to its BLOCK alone, once.
+        begin->groups.insert(xdata, std::make_move_iterator(header.blockBeginGroups.begin()),
+                             std::make_move_iterator(header.blockBeginGroups.end()));
         if (paper)
             MarkPaperSpace(*begin);
         // The spaces' entities stand in them by their entity mode.
