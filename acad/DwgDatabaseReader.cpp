@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -139,6 +138,11 @@ private:
     std::vector<std::uint32_t> m_byHandle;
     // By place in m_records: the record was taken into the database.
     std::vector<bool> m_taken;
+    // By place in m_records: the number of the chain that reached the
+    // record last (chains are numbered from 1), so that a chain knows the
+    // entities it reached without a set of them each.
+    std::vector<std::uint32_t> m_reachedBy;
+    std::uint32_t m_chains = 0;
     std::size_t m_skipped = 0;
     // The first skipped objects, each with why, for the log.
     std::vector<std::pair<std::uint64_t, std::string>> m_skips;
@@ -216,6 +220,7 @@ void DwgDatabaseReader::IndexRecords()
         return;
     }
     m_taken.assign(m_records.size(), false);
+    m_reachedBy.assign(m_records.size(), 0);
     // A table of four bytes a handle up to a few times the records' count
     // (and some room for a small drawing's gaps); sparser handles, as a
     // damaged map may give, are searched for.
@@ -408,15 +413,19 @@ std::vector<std::uint64_t> DwgDatabaseReader::Chain(const DwgObjectRecord& owner
     if (!owner.owned.empty() || owner.first == 0)
         return owner.owned;
     std::vector<std::uint64_t> chain;
-    std::unordered_set<std::uint64_t> seen;
+    const std::uint32_t number = ++m_chains;
     std::uint64_t h = owner.first;
     // A chain ends at its last entity, at a link to nothing, and at an
     // entity it reached before.
-    while (h != 0 && seen.insert(h).second)
+    while (h != 0)
     {
         const DwgObjectRecord* found = Find(h);
-        if (!found || !found->entity)
+        if (!found)
             break;
+        std::uint32_t& reachedBy = m_reachedBy[static_cast<std::size_t>(found - m_records.data())];
+        if (reachedBy == number || !found->entity)
+            break;
+        reachedBy = number;
         const DwgObjectRecord& e = *found;
         // A link into another block's entities ends the chain.
         if (e.space != space || (space == DwgObjectRecord::Space::Owner && e.owner != owner.handle))
