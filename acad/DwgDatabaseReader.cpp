@@ -13,10 +13,11 @@
 #include "log/ErrorLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -44,6 +45,18 @@ void MarkPaperSpace(DwgObjectRecord& record)
                 record.groups.insert(std::next(it), DxfGroup::Int(67, 1));
             return;
         }
+}
+
+// The handle of a text as FormatDxfHandle writes it (the decoder names an
+// application so); none for another text.
+std::optional<std::uint64_t> FormattedHandle(std::string_view text)
+{
+    if (text.empty() || text.size() > 16 || (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return std::nullopt;
+    return ParseDxfHandle(text);
 }
 
 class DwgDatabaseReader
@@ -100,6 +113,9 @@ private:
     void ReadLooseEntities();
     void ReadObjects();
     void Skip(std::uint64_t handle, const std::string& why);
+    // One record of the log for the whole read: opening the log for each
+    // skipped object would cost a drawing of thousands of them seconds.
+    void LogSkipped() const;
 
     // The record of a handle; null for none.
     DwgObjectRecord* Find(std::uint64_t handle);
@@ -115,23 +131,58 @@ private:
     std::vector<DwgObjectRecord> m_records;
     // The records' handles in order and their places in m_records.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
+    // By handle, the place in m_records plus one (0 for none), where the
+    // handles lie close enough together for a table of them all: a
+    // drawing numbers its objects from 1 on, and the read looks up a
+    // handle for nearly every reference it follows.
+    std::vector<std::uint32_t> m_byHandle;
     // By place in m_records: the record was taken into the database.
     std::vector<bool> m_taken;
+    // By place in m_records: the number of the chain that reached the
+    // record last (chains are numbered from 1), so that a chain knows the
+    // entities it reached without a set of them each.
+    std::vector<std::uint32_t> m_reachedBy;
+    std::uint32_t m_chains = 0;
     std::size_t m_skipped = 0;
+    // The first skipped objects, each with why, for the log.
+    std::vector<std::pair<std::uint64_t, std::string>> m_skips;
     // The leaders read, whose hook lines are derived once the database is
     // complete.
     std::vector<AcDbLeader*> m_leaders;
 };
 
+// The skipped objects the log names one by one; of more, the first.
+constexpr std::size_t kNamedSkips = 10;
+
 void DwgDatabaseReader::Skip(std::uint64_t handle, const std::string& why)
 {
     ++m_skipped;
-    CErrorLog::GetInstance().LogError(
-        CString(("DWG object " + FormatDxfHandle(handle) + " skipped: " + why).c_str()), false);
+    if (m_skips.size() < kNamedSkips)
+        m_skips.emplace_back(handle, why);
+}
+
+void DwgDatabaseReader::LogSkipped() const
+{
+    if (m_skipped == 0)
+        return;
+    std::string message = "DWG objects skipped (" + std::to_string(m_skipped) + ")";
+    if (m_skipped > m_skips.size())
+        message += ", the first " + std::to_string(m_skips.size());
+    const char* separator = ": ";
+    for (const auto& [handle, why] : m_skips)
+    {
+        message += separator + FormatDxfHandle(handle) + " " + why;
+        separator = "; ";
+    }
+    CErrorLog::GetInstance().LogError(CString(message.c_str()), false);
 }
 
 DwgObjectRecord* DwgDatabaseReader::Find(std::uint64_t handle)
 {
+    if (!m_byHandle.empty())
+        return handle < m_byHandle.size() && m_byHandle[handle] != 0
+                   ? &m_records[m_byHandle[handle] - 1]
+                   : nullptr;
     auto at = std::lower_bound(m_index.begin(), m_index.end(), handle,
                                [](const auto& entry, std::uint64_t h) { return entry.first < h; });
     return at != m_index.end() && at->first == handle ? &m_records[at->second] : nullptr;
@@ -140,10 +191,13 @@ DwgObjectRecord* DwgDatabaseReader::Find(std::uint64_t handle)
 void DwgDatabaseReader::IndexRecords()
 {
     m_index.clear();
+    m_byHandle.clear();
     m_index.reserve(m_records.size());
     for (std::size_t i = 0; i < m_records.size(); ++i)
         m_index.emplace_back(m_records[i].handle, static_cast<std::uint32_t>(i));
-    std::sort(m_index.begin(), m_index.end());
+    // The map lists the handles in order but where it is damaged.
+    if (!std::is_sorted(m_index.begin(), m_index.end()))
+        std::sort(m_index.begin(), m_index.end());
     // The map lists a handle once; a damaged one may list it again, and the
     // first of its objects counts.
     std::vector<bool> later(m_records.size(), false);
@@ -166,6 +220,17 @@ void DwgDatabaseReader::IndexRecords()
         return;
     }
     m_taken.assign(m_records.size(), false);
+    m_reachedBy.assign(m_records.size(), 0);
+    // A table of four bytes a handle up to a few times the records' count
+    // (and some room for a small drawing's gaps); sparser handles, as a
+    // damaged map may give, are searched for.
+    const std::uint64_t tableSize = 8 * static_cast<std::uint64_t>(m_records.size()) + 4096;
+    if (!m_index.empty() && m_index.back().first < tableSize)
+    {
+        m_byHandle.assign(static_cast<std::size_t>(m_index.back().first) + 1, 0);
+        for (const auto& [handle, at] : m_index)
+            m_byHandle[static_cast<std::size_t>(handle)] = at + 1;
+    }
 }
 
 void DwgDatabaseReader::DecodeAll()
@@ -224,6 +289,8 @@ void DwgDatabaseReader::NameApplications()
             for (std::uint64_t h : record.owned)
                 if (const DwgObjectRecord* linetype = Find(h))
                     linetypes.push_back(linetype->name);
+    // Each record changes only its own groups, from other records' names,
+    // which stay as they are: one pass does all.
     for (DwgObjectRecord& record : m_records)
     {
         if (record.extras)
@@ -240,20 +307,16 @@ void DwgDatabaseReader::NameApplications()
             else if (index >= 0 && static_cast<std::size_t>(index) < linetypes.size())
                 record.groups[at].text = linetypes[static_cast<std::size_t>(index)];
         }
-    }
-
-    std::unordered_map<std::string, std::string> names;
-    for (const DwgObjectRecord& record : m_records)
-        if (record.dxfName == "APPID")
-            names.emplace(FormatDxfHandle(record.handle), record.name);
-    if (names.empty())
-        return;
-    for (DwgObjectRecord& record : m_records)
+        // The extended data stands behind every other group, all of it of
+        // codes from 1000 on: the groups in front need not be looked at.
         if (record.namesApplications)
-            for (DxfGroup& g : record.groups)
-                if (g.code == 1001)
-                    if (auto it = names.find(g.text); it != names.end())
-                        g.text = it->second;
+            for (auto g = record.groups.rbegin(); g != record.groups.rend() && g->code >= 1000; ++g)
+                if (g->code == 1001)
+                    if (const auto handle = FormattedHandle(g->text))
+                        if (const DwgObjectRecord* application = Find(*handle);
+                            application && application->dxfName == "APPID")
+                            g->text = application->name;
+    }
 }
 
 // What an entity's head names otherwise than a DXF file: a colour book's
@@ -350,15 +413,19 @@ std::vector<std::uint64_t> DwgDatabaseReader::Chain(const DwgObjectRecord& owner
     if (!owner.owned.empty() || owner.first == 0)
         return owner.owned;
     std::vector<std::uint64_t> chain;
-    std::unordered_set<std::uint64_t> seen;
+    const std::uint32_t number = ++m_chains;
     std::uint64_t h = owner.first;
     // A chain ends at its last entity, at a link to nothing, and at an
     // entity it reached before.
-    while (h != 0 && seen.insert(h).second)
+    while (h != 0)
     {
         const DwgObjectRecord* found = Find(h);
-        if (!found || !found->entity)
+        if (!found)
             break;
+        std::uint32_t& reachedBy = m_reachedBy[static_cast<std::size_t>(found - m_records.data())];
+        if (reachedBy == number || !found->entity)
+            break;
+        reachedBy = number;
         const DwgObjectRecord& e = *found;
         // A link into another block's entities ends the chain.
         if (e.space != space || (space == DwgObjectRecord::Space::Owner && e.owner != owner.handle))
@@ -434,8 +501,10 @@ void DwgDatabaseReader::AddEntity(std::uint64_t handle, AcDbFileSection section,
         MarkPaperSpace(*record);
     const std::vector<std::uint64_t> followers = Chain(*record);
     const std::uint64_t seqEnd = record->seqEnd;
+    // Only the LEADER type makes a leader: the others are not cast.
+    const bool leaderType = record->dxfName == "LEADER";
     auto entity = MakeAs<AcDbEntity>(*record, section);
-    AcDbLeader* leader = AcDbLeader::cast(entity.get());
+    AcDbLeader* leader = leaderType ? AcDbLeader::cast(entity.get()) : nullptr;
     if (!entity || !m_builder.addEntity(std::move(entity)))
         return;
     if (leader)
@@ -482,7 +551,7 @@ void DwgDatabaseReader::ReadBlocks()
             headers.push_back(i);
     for (std::size_t i : headers)
     {
-        const DwgObjectRecord& header = m_records[i];
+        DwgObjectRecord& header = m_records[i];
         DwgObjectRecord* begin = Take(header.blockBegin);
         if (!begin)
             continue;
@@ -495,7 +564,9 @@ void DwgDatabaseReader::ReadBlocks()
         // In front of the extended data, which takes every group behind it.
         auto xdata = std::find_if(begin->groups.begin(), begin->groups.end(),
                                   [](const DxfGroup& g) { return g.code == 1001; });
-        begin->groups.insert(xdata, header.blockBeginGroups.begin(), header.blockBeginGroups.end());
+        // Moved: the header gives them to its BLOCK alone, once.
+        begin->groups.insert(xdata, std::make_move_iterator(header.blockBeginGroups.begin()),
+                             std::make_move_iterator(header.blockBeginGroups.end()));
         if (paper)
             MarkPaperSpace(*begin);
         // The spaces' entities stand in them by their entity mode.
@@ -547,8 +618,8 @@ void DwgDatabaseReader::ReadObjects()
         const bool tables = r.type >= 0x30 && r.type <= 0x47;
         if (r.entity || m_taken[i] || tables || r.dxfName.empty())
             continue;
-        DwgObjectRecord* record = Take(r.handle);
-        if (auto object = Make(*record, AcDbFileSection::Objects))
+        m_taken[i] = true;
+        if (auto object = Make(r, AcDbFileSection::Objects))
             (void)m_builder.addObject(std::move(object));
     }
 }
@@ -566,6 +637,7 @@ std::size_t DwgDatabaseReader::Read()
     m_builder.finish();
     for (AcDbLeader* leader : m_leaders)
         leader->deriveHookLine();
+    LogSkipped();
     return m_skipped;
 }
 } // namespace
@@ -602,13 +674,20 @@ Acad::ErrorStatus ReadFileIntoDatabase(AcDbDatabase& database, const File& file,
     if (!file.classes().empty())
     {
         AcDbRawSection classes{"CLASSES", {}};
+        // Eight groups a class, each made in its place (a list of them
+        // would be copied in, its names a second time).
+        classes.groups.reserve(8 * file.classes().size());
         for (const DwgClass& c : file.classes())
-            classes.groups.insert(classes.groups.end(),
-                                  {DxfGroup::Text(0, "CLASS"), DxfGroup::Text(1, c.dxfName),
-                                   DxfGroup::Text(2, c.cppName), DxfGroup::Text(3, c.appName),
-                                   DxfGroup::Int(90, c.proxyFlags), DxfGroup::Int(91, 0),
-                                   DxfGroup::Int(280, c.wasZombie ? 1 : 0),
-                                   DxfGroup::Int(281, c.isEntity() ? 1 : 0)});
+        {
+            classes.groups.push_back(DxfGroup::Text(0, "CLASS"));
+            classes.groups.push_back(DxfGroup::Text(1, c.dxfName));
+            classes.groups.push_back(DxfGroup::Text(2, c.cppName));
+            classes.groups.push_back(DxfGroup::Text(3, c.appName));
+            classes.groups.push_back(DxfGroup::Int(90, c.proxyFlags));
+            classes.groups.push_back(DxfGroup::Int(91, 0));
+            classes.groups.push_back(DxfGroup::Int(280, c.wasZombie ? 1 : 0));
+            classes.groups.push_back(DxfGroup::Int(281, c.isEntity() ? 1 : 0));
+        }
         std::erase_if(database.rawSections(),
                       [](const AcDbRawSection& s) { return s.name == "CLASSES"; });
         database.rawSections().push_back(std::move(classes));

@@ -10,8 +10,8 @@
 DwgGroupsFiler::DwgGroupsFiler(std::vector<DxfGroup> groups, std::vector<int> handleNames,
                                AcDb::AcDbDwgVersion version, AcDbDatabaseBuilder* builder,
                                AcDbDatabase* database)
-    : m_groups(std::move(groups)), m_handleNames(std::move(handleNames)), m_version(version),
-      m_builder(builder), m_database(builder ? &builder->database() : database)
+    : m_groups(std::move(groups)), m_runAt(m_groups.size()), m_handleNames(std::move(handleNames)),
+      m_version(version), m_builder(builder), m_database(builder ? &builder->database() : database)
 {
 }
 
@@ -35,6 +35,13 @@ DxfGroup& DwgGroupsFiler::at(std::size_t at)
 
 Acad::ErrorStatus DwgGroupsFiler::readItem(DxfGroup*& group)
 {
+    // In front of the run (all of an object without one) a group is read
+    // in place: nearly every group of a drawing.
+    if (m_at < m_runAt)
+    {
+        group = &m_groups[m_at++];
+        return Acad::eOk;
+    }
     group = nullptr;
     if (m_at >= size())
         return Acad::eEndOfObject;

@@ -43,8 +43,9 @@ private:
     [[nodiscard]] DxfGroup& at(std::size_t at);
 
     std::vector<DxfGroup> m_groups;
-    DxfGroupStore m_run;
+    // Where the run is read; behind the groups where there is none.
     std::size_t m_runAt = 0;
+    DxfGroupStore m_run;
     DxfGroup m_runGroup;
     // What peekObject gave where a run is read.
     std::vector<DxfGroup> m_peeked;

@@ -6,6 +6,7 @@
 #include "acad/AcDbSymbolTable.h"
 #include "acad/DwgBitReader.h"
 #include "acad/DwgDatabaseReader.h"
+#include "tests/support/ErrorLogText.h"
 
 #include <gtest/gtest.h>
 
@@ -276,5 +277,98 @@ TEST(DwgDatabaseReader, ObjectsOfUnreadTypesKeepTheirData)
     EXPECT_EQ(*object->dwgData(),
               std::vector<std::uint8_t>(unknown.begin() + at, unknown.begin() + at + n));
     EXPECT_EQ(db.getAcDbObjectId(0x10).object()->dwgData(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// Layer WALLS and model space, whose chain holds two lines: the one of
+// handle `first` (at x 2), then the one of handle `second` (at x 1), which
+// the map lists first.
+DwgObjectFile TwoLineChain(std::uint64_t first, std::uint64_t second)
+{
+    DwgObjectFile f;
+    f.Add(1, Control(0x30, 1, {0x1F, 0x1E}, 2));
+    f.Add(2, Control(0x32, 2, {0x11}));
+    f.Add(0x11, Layer(0x11, "WALLS", 3));
+    f.Add(0x1F, BlockHeader(0x1F, "*Model_Space", 0x20, first, second, 0x21));
+    f.Add(0x20, BlockMark(4, 0x20, 0x1F));
+    f.Add(0x21, BlockMark(5, 0x21, 0x1F));
+    f.Add(second, Line(second, 0x11, 1, 0));
+    f.Add(first, Line(first, 0x11, 2, second));
+    return f;
+}
+
+// The read finds each object by its handle, handles close together as a
+// drawing numbers them or far apart as a damaged map may give them: the
+// chain's order, not the map's, says the lines' order.
+TEST(DwgDatabaseReader, FindsObjectsByHandleCloseTogetherAndFarApart)
+{
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0x40, 0x30}, {0x40, 0x2000000000}, {0x3000000000, 0x40}};
+    for (const auto& [first, second] : cases)
+    {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        DwgObjectFile f = TwoLineChain(first, second);
+        AcDbDatabase db(false, false);
+        std::size_t skipped = 0;
+        ASSERT_EQ(ReadDwgObjectsIntoDatabase(db, f.Source(), &skipped), Acad::eOk);
+        EXPECT_EQ(skipped, 0u);
+        auto* space = AcDbBlockTableRecord::cast(db.modelSpaceId().object());
+        ASSERT_NE(space, nullptr);
+        std::vector<std::uint64_t> handles;
+        for (AcDbObjectId id : space->entityIds())
+        {
+            auto* line = AcDbLine::cast(id.object());
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->layer(), "WALLS");
+            handles.push_back(line->handle());
+        }
+        EXPECT_EQ(handles, (std::vector<std::uint64_t>{first, second}));
+    }
+}
+
+// A read logs the objects it skips in one record, however many: each of a
+// few by its handle and why, of many how many and the first of them. Other
+// tests log beside it: the log is looked at for what names these objects.
+TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
+{
+    struct Case
+    {
+        std::size_t objects;
+        std::size_t named;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 3}, Case{10, 10}, Case{25, 10}})
+    {
+        SCOPED_TRACE(c.objects);
+        const std::uint64_t first = 0x7A5000 + 0x100 * c.objects;
+        DwgObjectFile f;
+        f.Add(2, Control(0x32, 2, {0x10}));
+        f.Add(0x10, Layer(0x10, "0", 7));
+        for (std::size_t i = 0; i < c.objects; ++i)
+        {
+            std::vector<std::uint8_t> junk = Line(first + i, 0x10, 4, 0);
+            junk.resize(6);
+            f.Add(first + i, junk);
+        }
+        std::string head = "DWG objects skipped (" + std::to_string(c.objects) + ")";
+        if (c.named < c.objects)
+            head += ", the first " + std::to_string(c.named);
+        head += ": " + FormatDxfHandle(first) + " ";
+        const std::string before = kst::testdoc::ReadErrorLog();
+        AcDbDatabase db(false, false);
+        std::size_t skipped = 0;
+        ASSERT_EQ(ReadDwgObjectsIntoDatabase(db, f.Source(), &skipped), Acad::eOk);
+        EXPECT_EQ(skipped, c.objects);
+        const std::string after = kst::testdoc::ReadErrorLog();
+        auto added = [&](const std::string& part)
+        {
+            return kst::testdoc::CountOccurrences(after, part) -
+                   kst::testdoc::CountOccurrences(before, part);
+        };
+        EXPECT_EQ(added(head), 1u);
+        for (std::size_t i = 0; i < c.objects; ++i)
+            EXPECT_EQ(added(FormatDxfHandle(first + i) + " "), i < c.named ? 1u : 0u) << i;
+    }
 }
 } // namespace

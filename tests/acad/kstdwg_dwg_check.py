@@ -306,17 +306,25 @@ def compare_fields(dwg, dxf_lines, dwg_lines, failures):
                 failures.append(f"{dwg}: {handle} {kind} {key}: DXF {va!r}, DWG {vb!r}")
 
 
+def logs_skipped(line, handles):
+    """Whether line is the log's record of a read that skipped exactly the
+    objects of the handles (no more than the record names one by one)."""
+    m = re.fullmatch(r"DWG objects skipped \((\d+)\): (.*)", line)
+    return bool(m) and int(m.group(1)) == len(handles) and all(
+        re.search(rf"(^|; ){h} ", m.group(2)) for h in handles)
+
+
 def compare_listing(dwg, dxf_lines, dwg_lines, failures):
     r14 = "AC1014" in dwg
     not_read = LISTING_NOT_READ_YET.get(dwg, set())
-    skipped = {f"DWG object {h} skipped" for h in NOT_READ_YET.get(dwg, {})}
+    skipped = set(NOT_READ_YET.get(dwg, {}))
 
     def norm(lines):
         out = []
         for line in lines:
             if line.startswith("HEADER $ACADVER"):
                 continue  # each file gives its own release
-            if line in not_read or any(line.startswith(s + ":") for s in skipped):
+            if line in not_read or (skipped and logs_skipped(line, skipped)):
                 continue
             words = line.split(" ")
             if (release(dwg) >= 1018 and words[0] == "LAYER" and len(words) > 2

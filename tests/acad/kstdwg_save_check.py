@@ -96,7 +96,8 @@ def compare(name, version, read, saved, left_out, failures):
 
     def listing(lines, counts):
         # The reader's log of what it skipped is the file's, not the save's.
-        return sorted(l for l in lines if not l.startswith(("HEADER $ACADVER", "DWG object ")) and
+        return sorted(l for l in lines if not l.startswith(("HEADER $ACADVER", "DWG object ",
+                                                           "DWG objects ")) and
                       (counts or not l.startswith(("ENTITY ", "BLOCK "))))
 
     counts = not left_out
