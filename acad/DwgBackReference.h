@@ -27,6 +27,17 @@ inline void DwgCopyBackReference(std::uint8_t* to, std::size_t distance, std::si
     if (distance < 8)
         for (; i < step && i < count; ++i)
             to[i] = from[i];
+    // A pattern of eight bytes (a distance that divides eight: long runs of
+    // zeros are of distance 1) is the same at every step: sixteen bytes a
+    // step from a register, no step waiting for the store before it.
+    if (step == 8 && i + 16 <= count)
+    {
+        std::uint8_t pattern[16];
+        std::memcpy(pattern, to + i - 8, 8);
+        std::memcpy(pattern + 8, pattern, 8);
+        for (; i + 16 <= count; i += 16)
+            std::memcpy(to + i, pattern, 16);
+    }
     for (; i + 8 <= count; i += 8)
         std::memcpy(to + i, to + i - step, 8);
     for (; i < count; ++i)

@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -185,13 +189,21 @@ private:
     {
         if (length > m_size - m_at || length > m_limit - m_written)
             return false;
-        // A whole run of 32 is its four runs of eight, last first.
+        // A whole run of 32 is its four runs of eight, last first: each
+        // half of sixteen with its two eights swapped, the halves swapped.
         for (; length >= 32; length -= 32)
         {
             std::uint8_t* out = m_out + m_written;
             const std::uint8_t* in = m_in + m_at;
+#if defined(__x86_64__)
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(high, 0x4E));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_shuffle_epi32(low, 0x4E));
+#else
             for (std::size_t k = 0; k < 4; ++k)
                 std::memcpy(out + 8 * k, in + 24 - 8 * k, 8);
+#endif
             m_written += 32;
             m_at += 32;
         }
