@@ -12,6 +12,7 @@
 #include "acad/AcDb.h"
 #include "acad/AcadStatus.h"
 #include "acad/DwgPagedFileHeader.h"
+#include "acad/DwgSectionBytes.h"
 
 #include <cstdint>
 #include <map>
@@ -66,8 +67,7 @@ public:
     // pages the file leaves out are zeros. eKeyNotFound when there is no such
     // section, eDwgNotSupported for an encrypted one, eDwgNeedsRecovery for a
     // page that is damaged or does not fit the section.
-    [[nodiscard]] Acad::ErrorStatus sectionBytes(std::string_view name,
-                                                 std::vector<std::uint8_t>& bytes);
+    [[nodiscard]] Acad::ErrorStatus sectionBytes(std::string_view name, DwgSectionBytes& bytes);
 
     // What did not match but was read all the same, one line each, oldest
     // first (each is in the error log as well).
