@@ -322,6 +322,8 @@ Acad::ErrorStatus DwgFileR18::readObjectMap(const DwgSectionBytes& s)
                              [this](std::string text) { warn(std::move(text)); });
         es != Acad::eOk)
         return es;
+    m_objects.reserve(listed.size());
+    m_bounds.reserve(listed.size());
     for (DwgObjectLocation o : listed)
     {
         if (!m_objects.empty() && o.handle <= m_objects.back().handle)

@@ -292,8 +292,8 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSect
     bytes = DwgSectionBytes(static_cast<std::size_t>(s.size));
     // A page that has a whole page's room left in the section decompresses
     // straight into it; one nearer the end (which may hold more than the
-    // section takes) goes through a page of its own.
-    std::vector<std::uint8_t> page;
+    // section takes) goes through the room kept for such pages.
+    std::vector<std::uint8_t>& page = m_page;
     for (const DwgSectionPage& p : s.pages)
     {
         const bool inPlace = s.size - p.startOffset >= s.maxPageSize;

@@ -92,4 +92,7 @@ private:
     std::map<std::uint32_t, DwgPageLocation> m_pages;
     std::vector<DwgSectionDescription> m_sections;
     std::vector<std::string> m_warnings;
+    // The room of a page too near its section's end to decompress in place,
+    // kept from one section to the next (most sections end in one).
+    std::vector<std::uint8_t> m_page;
 };
