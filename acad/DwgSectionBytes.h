@@ -1,9 +1,9 @@
 #pragma once
-// The bytes of a container's section. Its room comes zeroed from the system
-// rather than being zeroed by the vector: a section's pages write it whole
-// (the gaps a file leaves between them stay zeros), so zeroing it first
-// only wrote it twice. The room is zeros as allocated, so a buffer is sized
-// when it is made (DwgSectionBytes(n)), never grown again in room it had.
+// The bytes of a container's section. Its room comes zeroed from calloc (a
+// large one as fresh pages, zeros already) rather than being zeroed by the
+// vector: a section's pages write it whole (the gaps a file leaves between
+// them stay zeros), so zeroing it first only wrote it twice. The room is zeros as allocated, so a
+// buffer is sized when it is made (DwgSectionBytes(n)), never grown again in room it had.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 // size bytes of zeros (at least one byte's room for none), or null.
 [[nodiscard]] void* DwgAllocateSectionRoom(std::size_t size) noexcept;
-// What DwgAllocateSectionRoom gave for that size.
-void DwgFreeSectionRoom(void* room, std::size_t size) noexcept;
+// What DwgAllocateSectionRoom gave.
+void DwgFreeSectionRoom(void* room) noexcept;
 
 template <typename T>
 struct DwgSectionAllocator
@@ -35,10 +35,7 @@ struct DwgSectionAllocator
             throw std::bad_alloc();
         return static_cast<T*>(room);
     }
-    void deallocate(T* room, std::size_t count) noexcept
-    {
-        DwgFreeSectionRoom(room, count * sizeof(T));
-    }
+    void deallocate(T* room, std::size_t) noexcept { DwgFreeSectionRoom(room); }
 
     // An element made without a value keeps the zeros of its room.
     template <typename U>
