@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 inline void DwgCopyBackReference(std::uint8_t* to, std::size_t distance, std::size_t count) noexcept
 {
@@ -27,6 +28,34 @@ inline void DwgCopyBackReference(std::uint8_t* to, std::size_t distance, std::si
     if (distance < 8)
         for (; i < step && i < count; ++i)
             to[i] = from[i];
+    // A pattern of eight bytes (a distance that divides eight: long runs of
+    // zeros are of distance 1) is the same at every step: sixteen bytes a
+    // step from a register, no step waiting for the store before it.
+    if (step == 8 && i + 16 <= count)
+    {
+        std::uint8_t pattern[16];
+        std::memcpy(pattern, to + i - 8, 8);
+        std::memcpy(pattern + 8, pattern, 8);
+        for (; i + 16 <= count; i += 16)
+            std::memcpy(to + i, pattern, 16);
+    }
+    // Another short pattern, in a long run: once as many patterns are
+    // written as make a whole number of sixteen bytes, sixteen a step from
+    // that far back. Each step then reads just what one earlier step wrote,
+    // which the processor hands on from its store; reading across two
+    // stores, as eight bytes from a pattern of 9 to 15 back do, waits for
+    // both to reach the cache.
+    if (step != 8 && distance < 16)
+    {
+        const std::size_t far = distance * (16 / std::gcd(distance, std::size_t{16}));
+        if (count >= far + 16)
+        {
+            for (; i < far; i += 8)
+                std::memcpy(to + i, to + i - step, 8);
+            for (; i + 16 <= count; i += 16)
+                std::memcpy(to + i, to + i - far, 16);
+        }
+    }
     for (; i + 8 <= count; i += 8)
         std::memcpy(to + i, to + i - step, 8);
     for (; i < count; ++i)

@@ -19,7 +19,7 @@ namespace
 constexpr std::size_t kMostWarnings = 64;
 constexpr std::size_t kMostCrcWarnings = 16;
 
-bool SentinelAt(const std::vector<std::uint8_t>& s, std::uint64_t offset,
+bool SentinelAt(const DwgSectionBytes& s, std::uint64_t offset,
                 const DwgSentinel& sentinel) noexcept
 {
     return offset <= s.size() && s.size() - offset >= sentinel.size() &&
@@ -41,7 +41,7 @@ bool HasHighSize(AcDb::AcDbDwgVersion version, std::uint8_t maintenance) noexcep
     return version >= AcDb::kDHL_1032 || (version >= AcDb::kDHL_1024 && maintenance > 3);
 }
 
-bool FindFramed(const std::vector<std::uint8_t>& s, const DwgSentinel& begin, bool highSize,
+bool FindFramed(const DwgSectionBytes& s, const DwgSentinel& begin, bool highSize,
                 Framed& out) noexcept
 {
     const std::uint64_t fields = highSize ? 8 : 4;
@@ -151,7 +151,7 @@ Acad::ErrorStatus DwgFileR18::readSections(const std::uint8_t* data, std::size_t
     m_codePage = DwgWindowsCodePage(m_codePageName);
 
     // Each named section's bytes, from whichever container holds them.
-    std::vector<std::uint8_t> header, classes, handles, templ, aux;
+    DwgSectionBytes header, classes, handles, templ, aux;
     auto take = [&](auto&& get)
     {
         get("AcDb:Header", header);
@@ -168,7 +168,7 @@ Acad::ErrorStatus DwgFileR18::readSections(const std::uint8_t* data, std::size_t
             return Acad::eBadDwgHeader;
         for (const auto& w : container.warnings())
             warn(w);
-        take([&](const char* name, std::vector<std::uint8_t>& out)
+        take([&](const char* name, DwgSectionBytes& out)
              { out = container.takeSectionData(name); });
     }
     else
@@ -178,7 +178,7 @@ Acad::ErrorStatus DwgFileR18::readSections(const std::uint8_t* data, std::size_t
             Acad::eOk)
             return Acad::eBadDwgHeader;
         take(
-            [&](const char* name, std::vector<std::uint8_t>& out)
+            [&](const char* name, DwgSectionBytes& out)
             {
                 if (container.section(name) && container.sectionBytes(name, out) != Acad::eOk)
                     out.clear();
@@ -194,12 +194,12 @@ Acad::ErrorStatus DwgFileR18::readSections(const std::uint8_t* data, std::size_t
     if (es != Acad::eOk && es != Acad::eDwgObjectImproperlyRead)
         return es;
     readTemplate(templ);
-    m_auxHeader = std::move(aux);
+    m_auxHeader.assign(aux.begin(), aux.end());
     (void)DwgReadPreviewImage(data, size, DwgGet32(data + 0x0D), m_preview);
     return es;
 }
 
-Acad::ErrorStatus DwgFileR18::readHeaderVariables(const std::vector<std::uint8_t>& s)
+Acad::ErrorStatus DwgFileR18::readHeaderVariables(const DwgSectionBytes& s)
 {
     Framed f;
     if (!FindFramed(s, kDwgHeaderBegin, HasHighSize(m_version, m_maintenance), f))
@@ -245,7 +245,7 @@ Acad::ErrorStatus DwgFileR18::readHeaderVariables(const std::vector<std::uint8_t
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DwgFileR18::readClasses(const std::vector<std::uint8_t>& s)
+Acad::ErrorStatus DwgFileR18::readClasses(const DwgSectionBytes& s)
 {
     Framed f;
     if (!FindFramed(s, kDwgClassesBegin, HasHighSize(m_version, m_maintenance), f))
@@ -310,9 +310,9 @@ Acad::ErrorStatus DwgFileR18::readClasses(const std::vector<std::uint8_t>& s)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DwgFileR18::readObjectMap(const std::vector<std::uint8_t>& s)
+Acad::ErrorStatus DwgFileR18::readObjectMap(const DwgSectionBytes& s)
 {
-    const std::vector<std::uint8_t>& objects = m_objectsSection;
+    const DwgSectionBytes& objects = m_objectsSection;
     const std::size_t size = objects.size();
     bool improper = false;
     std::size_t badCrcs = 0;
@@ -322,6 +322,8 @@ Acad::ErrorStatus DwgFileR18::readObjectMap(const std::vector<std::uint8_t>& s)
                              [this](std::string text) { warn(std::move(text)); });
         es != Acad::eOk)
         return es;
+    m_objects.reserve(listed.size());
+    m_bounds.reserve(listed.size());
     for (DwgObjectLocation o : listed)
     {
         if (!m_objects.empty() && o.handle <= m_objects.back().handle)
@@ -405,7 +407,7 @@ Acad::ErrorStatus DwgFileR18::readObjectMap(const std::vector<std::uint8_t>& s)
     return improper ? Acad::eDwgObjectImproperlyRead : Acad::eOk;
 }
 
-void DwgFileR18::readTemplate(const std::vector<std::uint8_t>& s)
+void DwgFileR18::readTemplate(const DwgSectionBytes& s)
 {
     if (s.size() < 4)
         return;

@@ -20,6 +20,7 @@
 #include "acad/DwgBitReader.h"
 #include "acad/DwgFileR13.h"
 #include "acad/DwgHeaderR13.h"
+#include "acad/DwgSectionBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -82,7 +83,7 @@ public:
         return m_auxHeader;
     }
     // The objects section's bytes, which the objects' offsets count in.
-    [[nodiscard]] const std::vector<std::uint8_t>& objectsSection() const noexcept
+    [[nodiscard]] const DwgSectionBytes& objectsSection() const noexcept
     {
         return m_objectsSection;
     }
@@ -98,10 +99,10 @@ public:
 
 private:
     [[nodiscard]] Acad::ErrorStatus readSections(const std::uint8_t* data, std::size_t size);
-    [[nodiscard]] Acad::ErrorStatus readHeaderVariables(const std::vector<std::uint8_t>& section);
-    [[nodiscard]] Acad::ErrorStatus readClasses(const std::vector<std::uint8_t>& section);
-    [[nodiscard]] Acad::ErrorStatus readObjectMap(const std::vector<std::uint8_t>& section);
-    void readTemplate(const std::vector<std::uint8_t>& section);
+    [[nodiscard]] Acad::ErrorStatus readHeaderVariables(const DwgSectionBytes& section);
+    [[nodiscard]] Acad::ErrorStatus readClasses(const DwgSectionBytes& section);
+    [[nodiscard]] Acad::ErrorStatus readObjectMap(const DwgSectionBytes& section);
+    void readTemplate(const DwgSectionBytes& section);
     void warn(std::string message);
     void clear();
 
@@ -116,7 +117,7 @@ private:
     std::vector<DwgObjectStreamBounds> m_bounds;
     DwgPreviewImage m_preview;
     std::vector<std::uint8_t> m_auxHeader;
-    std::vector<std::uint8_t> m_objectsSection;
+    DwgSectionBytes m_objectsSection;
     std::vector<std::string> m_warnings;
     std::size_t m_moreWarnings = 0;
 };

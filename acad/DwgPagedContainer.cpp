@@ -278,8 +278,7 @@ Acad::ErrorStatus DwgPagedContainer::readDataPage(const DwgSectionDescription& s
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name,
-                                                  std::vector<std::uint8_t>& bytes)
+Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSectionBytes& bytes)
 {
     bytes.clear();
     const DwgSectionDescription* found = section(name);
@@ -290,11 +289,11 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name,
         return Acad::eDwgNotSupported;
     // The section map's checks bound the size by the file's and place every
     // page's start inside it, each after the one before.
-    bytes.assign(static_cast<std::size_t>(s.size), 0);
+    bytes = DwgSectionBytes(static_cast<std::size_t>(s.size));
     // A page that has a whole page's room left in the section decompresses
     // straight into it; one nearer the end (which may hold more than the
-    // section takes) goes through a page of its own.
-    std::vector<std::uint8_t> page;
+    // section takes) goes through the room kept for such pages.
+    std::vector<std::uint8_t>& page = m_page;
     for (const DwgSectionPage& p : s.pages)
     {
         const bool inPlace = s.size - p.startOffset >= s.maxPageSize;

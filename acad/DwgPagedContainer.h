@@ -12,6 +12,7 @@
 #include "acad/AcDb.h"
 #include "acad/AcadStatus.h"
 #include "acad/DwgPagedFileHeader.h"
+#include "acad/DwgSectionBytes.h"
 
 #include <cstdint>
 #include <map>
@@ -66,8 +67,7 @@ public:
     // pages the file leaves out are zeros. eKeyNotFound when there is no such
     // section, eDwgNotSupported for an encrypted one, eDwgNeedsRecovery for a
     // page that is damaged or does not fit the section.
-    [[nodiscard]] Acad::ErrorStatus sectionBytes(std::string_view name,
-                                                 std::vector<std::uint8_t>& bytes);
+    [[nodiscard]] Acad::ErrorStatus sectionBytes(std::string_view name, DwgSectionBytes& bytes);
 
     // What did not match but was read all the same, one line each, oldest
     // first (each is in the error log as well).
@@ -92,4 +92,7 @@ private:
     std::map<std::uint32_t, DwgPageLocation> m_pages;
     std::vector<DwgSectionDescription> m_sections;
     std::vector<std::string> m_warnings;
+    // The room of a page too near its section's end to decompress in place,
+    // kept from one section to the next (most sections end in one).
+    std::vector<std::uint8_t> m_page;
 };

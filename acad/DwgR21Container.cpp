@@ -256,7 +256,7 @@ private:
                 warn(section.name + ": listed twice, the first is kept");
                 continue;
             }
-            section.data.assign(static_cast<std::size_t>(dataSize), 0);
+            section.data = DwgSectionBytes(static_cast<std::size_t>(dataSize));
             bool whole = true;
             for (std::uint64_t p = 0; p < pageCount && whole; ++p)
                 whole = dataPage(section, pages + p * kPageEntry);
@@ -385,7 +385,7 @@ Acad::ErrorStatus DwgR21Container::open(const std::uint8_t* file, std::size_t si
     return es;
 }
 
-std::vector<std::uint8_t> DwgR21Container::takeSectionData(std::string_view name) noexcept
+DwgSectionBytes DwgR21Container::takeSectionData(std::string_view name) noexcept
 {
     for (DwgR21Section& s : m_sections)
         if (s.name == name)

@@ -16,6 +16,7 @@
 // sections together hold at most kMaxExpansion times the file's size.
 
 #include "acad/AcadStatus.h"
+#include "acad/DwgSectionBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct DwgR21Section
     std::uint64_t hashCode = 0;
     std::uint64_t encoding = 0;   // 4: pages coded as interleaved codewords, 1: stored plain
     std::uint64_t encryption = 0; // kept as read: encrypted data is not decrypted
-    std::vector<std::uint8_t> data;
+    DwgSectionBytes data;
 };
 
 // The fields of the decoded file header the reading uses.
@@ -70,7 +71,7 @@ public:
     [[nodiscard]] const DwgR21Section* section(std::string_view name) const noexcept;
     // The bytes of the section of that name, taken out of the container
     // (empty for none, and after they were taken).
-    [[nodiscard]] std::vector<std::uint8_t> takeSectionData(std::string_view name) noexcept;
+    [[nodiscard]] DwgSectionBytes takeSectionData(std::string_view name) noexcept;
     [[nodiscard]] const std::vector<std::string>& warnings() const noexcept { return m_warnings; }
 
 private:

@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 namespace
 {
 
@@ -111,6 +115,46 @@ constexpr std::array<Segments, 33> MakeSegments()
 }
 constexpr auto kSegments = MakeSegments();
 
+#if defined(__x86_64__)
+// Each order of a run shorter than 32 as byte shuffles of the 32 bytes from
+// the run's start: for each half of the 32 written, a mask taking from the
+// first sixteen read and one from the next sixteen (0x80 takes none, so the
+// bytes past the run come out zero).
+struct Shuffles
+{
+    std::uint8_t mask[4][16] = {};
+};
+constexpr std::array<Shuffles, 32> MakeShuffles()
+{
+    std::array<Shuffles, 32> all{};
+    for (std::size_t n = 1; n < 32; ++n)
+        for (std::size_t k = 0; k < 32; ++k)
+        {
+            const std::uint8_t from = k < n ? kOrders[n][k] : 0xFF;
+            std::uint8_t(&low)[16] = all[n].mask[2 * (k / 16)];
+            std::uint8_t(&high)[16] = all[n].mask[2 * (k / 16) + 1];
+            low[k % 16] = from < 16 ? from : 0x80;
+            high[k % 16] = from >= 16 && from < 32 ? static_cast<std::uint8_t>(from - 16) : 0x80;
+        }
+    return all;
+}
+constexpr auto kShuffles = MakeShuffles();
+
+// A run of 1 to 31 bytes in the format's order with four byte shuffles;
+// 32 bytes are read and written.
+__attribute__((target("ssse3"))) void ShuffledLiteral(const std::uint8_t* in, std::size_t length,
+                                                      std::uint8_t* out) noexcept
+{
+    const Shuffles& s = kShuffles[length];
+    auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    const __m128i low = load(in), high = load(in + 16);
+    for (std::size_t half = 0; half < 2; ++half)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * half),
+                         _mm_or_si128(_mm_shuffle_epi8(low, load(s.mask[2 * half])),
+                                      _mm_shuffle_epi8(high, load(s.mask[2 * half + 1]))));
+}
+#endif
+
 class Decompression
 {
 public:
@@ -119,6 +163,9 @@ public:
                   std::uint8_t* output)
         : m_in(input), m_size(size), m_limit(limit), m_out(output)
     {
+#if defined(__x86_64__)
+        m_shuffles = __builtin_cpu_supports("ssse3");
+#endif
     }
 
     bool run()
@@ -185,26 +232,42 @@ private:
     {
         if (length > m_size - m_at || length > m_limit - m_written)
             return false;
-        // A whole run of 32 is its four runs of eight, last first.
+        // A whole run of 32 is its four runs of eight, last first: each
+        // half of sixteen with its two eights swapped, the halves swapped.
         for (; length >= 32; length -= 32)
         {
             std::uint8_t* out = m_out + m_written;
             const std::uint8_t* in = m_in + m_at;
+#if defined(__x86_64__)
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(high, 0x4E));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_shuffle_epi32(low, 0x4E));
+#else
             for (std::size_t k = 0; k < 4; ++k)
                 std::memcpy(out + 8 * k, in + 24 - 8 * k, 8);
+#endif
             m_written += 32;
             m_at += 32;
         }
-        // A shorter run piece by piece, each piece as eight bytes where the
-        // input and the output have them: the bytes past a piece are the
-        // next piece's or output still to come, written over later.
+        // A shorter run as four byte shuffles, or piece by piece with each
+        // piece as eight bytes, where the input and the output have 32 bytes
+        // and more: the bytes past the run are output still to come,
+        // written over later.
         if (length > 0 && m_size - m_at >= 32 + 8 && m_limit - m_written >= 32 + 8)
         {
-            const Segments& pieces = kSegments[length];
             std::uint8_t* out = m_out + m_written;
             const std::uint8_t* in = m_in + m_at;
-            for (std::size_t k = 0; k < pieces.count; ++k)
-                std::memcpy(out + pieces.out[k], in + pieces.in[k], 8);
+#if defined(__x86_64__)
+            if (m_shuffles)
+                ShuffledLiteral(in, length, out);
+            else
+#endif
+            {
+                const Segments& pieces = kSegments[length];
+                for (std::size_t k = 0; k < pieces.count; ++k)
+                    std::memcpy(out + pieces.out[k], in + pieces.in[k], 8);
+            }
             m_written += length;
             m_at += length;
         }
@@ -306,6 +369,8 @@ private:
     std::size_t m_limit;
     std::uint8_t* m_out;
     std::size_t m_written = 0;
+    // Whether the processor shuffles bytes (SSSE3) for the short runs.
+    bool m_shuffles = false;
 };
 
 } // namespace

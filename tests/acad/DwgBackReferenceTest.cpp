@@ -55,3 +55,33 @@ TEST(DwgBackReference, WithRoomEveryDistanceAndLengthRepeatsAsAByteByByteCopy)
                     ASSERT_EQ(copied[i], kUntouched) << i;
             }
 }
+
+// Long runs of every short pattern, past the few hundred bytes after which
+// a run goes sixteen bytes a step from a whole number of patterns back, with
+// room past them and without: what copying them byte by byte gives.
+TEST(DwgBackReference, LongRunsOfShortPatternsRepeatAsAByteByByteCopy)
+{
+    constexpr std::size_t kBefore = 32;
+    constexpr std::uint8_t kUntouched = 0xEE;
+    for (bool withRoom : {false, true})
+        for (std::size_t distance = 1; distance <= 17; ++distance)
+            for (std::size_t count : {255, 256, 257, 271, 1000, 4099})
+            {
+                SCOPED_TRACE(testing::Message() << "room " << withRoom << " distance " << distance
+                                                << " count " << count);
+                std::vector<std::uint8_t> expected(kBefore + count + 16, kUntouched);
+                for (std::size_t i = 0; i < kBefore; ++i)
+                    expected[i] = static_cast<std::uint8_t>(i * 37 + 1);
+                std::vector<std::uint8_t> copied = expected;
+                for (std::size_t i = kBefore; i < kBefore + count; ++i)
+                    expected[i] = expected[i - distance];
+                if (withRoom)
+                    DwgCopyBackReference(copied.data() + kBefore, distance, count, count + 16);
+                else
+                    DwgCopyBackReference(copied.data() + kBefore, distance, count);
+                ASSERT_TRUE(
+                    std::equal(copied.begin(), copied.begin() + kBefore + count, expected.begin()));
+                if (!withRoom)
+                    ASSERT_EQ(copied, expected);
+            }
+}

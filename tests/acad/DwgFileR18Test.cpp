@@ -36,8 +36,11 @@ public:
         if (container.open(bytes) != Acad::eOk)
             return;
         for (const auto& d : container.sections())
-            if (!d.name.empty() && container.sectionBytes(d.name, m_sections[d.name]) != Acad::eOk)
-                m_sections.erase(d.name);
+        {
+            DwgSectionBytes section;
+            if (!d.name.empty() && container.sectionBytes(d.name, section) == Acad::eOk)
+                m_sections[d.name].assign(section.begin(), section.end());
+        }
     }
     [[nodiscard]] bool empty() const { return m_sections.empty(); }
     Sections& sections() { return m_sections; }

@@ -175,9 +175,9 @@ protected:
 
     Bytes Section(DwgPagedContainer& container, const std::string& name)
     {
-        Bytes bytes;
+        DwgSectionBytes bytes;
         EXPECT_EQ(container.sectionBytes(name, bytes), Acad::eOk) << name;
-        return bytes;
+        return {bytes.begin(), bytes.end()};
     }
 
     Bytes file;
@@ -212,7 +212,7 @@ TEST_F(DwgPagedContainerFile, ReadsBackEverySectionWritten)
     EXPECT_EQ(container.header().summaryInfoAddress,
               container.pages().at(summary->pages.front().number).offset + 0x20);
 
-    Bytes missing;
+    DwgSectionBytes missing;
     EXPECT_EQ(container.sectionBytes("AcDb:Classes", missing), Acad::eKeyNotFound);
 }
 
@@ -334,7 +334,7 @@ TEST_F(DwgPagedContainerFile, AMaxPageSizeBelowWhatAPageDecompressesToFailsThatS
     const Bytes damaged = drawing.Join();
     DwgPagedContainer container;
     ASSERT_EQ(container.open(View(damaged)), Acad::eOk);
-    Bytes bytes;
+    DwgSectionBytes bytes;
     EXPECT_EQ(container.sectionBytes("AcDb:AcDbObjects", bytes), Acad::eDwgNeedsRecovery);
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(Section(container, "AcDb:Header"), kHeader);
@@ -367,7 +367,7 @@ TEST_F(DwgPagedContainerFile, AnEncryptedSectionIsNotGiven)
     const Bytes damaged = drawing.Join();
     DwgPagedContainer container;
     ASSERT_EQ(container.open(View(damaged)), Acad::eOk);
-    Bytes bytes;
+    DwgSectionBytes bytes;
     EXPECT_EQ(container.sectionBytes("AcDb:Header", bytes), Acad::eDwgNotSupported);
     EXPECT_EQ(Section(container, "AcDb:AcDbObjects"), kObjects);
 }
@@ -426,7 +426,7 @@ TEST_F(DwgPagedContainerFile, ADataPageOfAnotherTypeFailsOnlyItsSection)
     damaged[page] ^= 0x01;
     DwgPagedContainer container;
     ASSERT_EQ(container.open(View(damaged)), Acad::eOk);
-    Bytes bytes;
+    DwgSectionBytes bytes;
     EXPECT_EQ(container.sectionBytes("AcDb:Header", bytes), Acad::eDwgNeedsRecovery);
     EXPECT_EQ(Section(container, "AcDb:AcDbObjects"), kObjects);
 }

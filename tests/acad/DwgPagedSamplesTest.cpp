@@ -140,9 +140,9 @@ std::vector<std::string> PagedSamples()
 
 Bytes Section(DwgPagedContainer& container, const std::string& name)
 {
-    Bytes bytes;
+    DwgSectionBytes bytes;
     EXPECT_EQ(container.sectionBytes(name, bytes), Acad::eOk) << name;
-    return bytes;
+    return {bytes.begin(), bytes.end()};
 }
 } // namespace
 

@@ -252,7 +252,7 @@ const Bytes kHeaderSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
 const Bytes kClassesSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
                                 0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
 
-bool StartsWith(const Bytes& data, const Bytes& prefix)
+bool StartsWith(const DwgSectionBytes& data, const Bytes& prefix)
 {
     return data.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data.begin());
 }
@@ -281,7 +281,7 @@ TEST(DwgR21Container, TheSampleReadsIntoItsSectionsWithEveryCheckPassing)
     EXPECT_TRUE(StartsWith(container.section("AcDb:Classes")->data, kClassesSentinel));
     // The handles section is a run of parts, each a big-endian size of at
     // most 2032 bytes; the last part is empty (size 2).
-    const Bytes& handles = container.section("AcDb:Handles")->data;
+    const DwgSectionBytes& handles = container.section("AcDb:Handles")->data;
     std::size_t at = 0, parts = 0;
     while (at + 2 <= handles.size())
     {

@@ -442,7 +442,7 @@ const std::vector<FuzzTarget> kTargets = {
              DwgPagedContainer container;
              if (container.open(bytes) != Acad::eOk)
                  return;
-             std::vector<std::uint8_t> section;
+             DwgSectionBytes section;
              for (const DwgSectionDescription& description : container.sections())
                  (void)container.sectionBytes(description.name, section);
          }

@@ -1,0 +1,57 @@
+#pragma once
+// The bytes of a container's section. Its room comes zeroed from calloc (a
+// large one as fresh pages, zeros already) rather than being zeroed by the
+// vector: a section's pages write it whole (the gaps a file leaves between
+// them stay zeros), so zeroing it first only wrote it twice. The room is zeros as allocated, so a
+// buffer is sized when it is made (DwgSectionBytes(n)), never grown again in room it had.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+// size bytes of zeros (at least one byte's room for none), or null.
+[[nodiscard]] void* DwgAllocateSectionRoom(std::size_t size) noexcept;
+// What DwgAllocateSectionRoom gave.
+void DwgFreeSectionRoom(void* room) noexcept;
+
+template <typename T>
+struct DwgSectionAllocator
+{
+    using value_type = T;
+
+    DwgSectionAllocator() noexcept = default;
+    template <typename U>
+    DwgSectionAllocator(const DwgSectionAllocator<U>&) noexcept
+    {
+    }
+
+    [[nodiscard]] T* allocate(std::size_t count)
+    {
+        if (count > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_alloc();
+        void* room = DwgAllocateSectionRoom(count * sizeof(T));
+        if (room == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(room);
+    }
+    void deallocate(T* room, std::size_t) noexcept { DwgFreeSectionRoom(room); }
+
+    // An element made without a value keeps the zeros of its room.
+    template <typename U>
+    void construct(U*) noexcept
+    {
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(static_cast<Args&&>(args)...);
+    }
+
+    friend bool operator==(const DwgSectionAllocator&, const DwgSectionAllocator&) noexcept
+    {
+        return true;
+    }
+};
+
+using DwgSectionBytes = std::vector<std::uint8_t, DwgSectionAllocator<std::uint8_t>>;
