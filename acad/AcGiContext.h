@@ -11,6 +11,7 @@
 #include <memory>
 
 class AcDbDatabase;
+class AcDbHatchPatternFills;
 class AcDbMTextLayoutCache;
 class AcGiLinetypePatterns;
 class AcGiTextEngine;
@@ -57,6 +58,10 @@ public:
     // after, and for the regenerations after it that share the context;
     // none by default, and each line reads its pattern again.
     [[nodiscard]] virtual AcGiLinetypePatterns* linetypePatterns() { return nullptr; }
+    // Where the regeneration's hatch patterns keep their dashes for the
+    // regenerations after it that share the context; none by default, and
+    // each hatch lays out its pattern again for each draw.
+    [[nodiscard]] virtual AcDbHatchPatternFills* hatchPatterns() { return nullptr; }
 
 private:
     std::shared_ptr<AcGiTextEngine> m_textEngine;
