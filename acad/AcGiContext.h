@@ -15,6 +15,7 @@ class AcDbHatchPatternFills;
 class AcDbMTextLayoutCache;
 class AcGiLinetypePatterns;
 class AcGiTextEngine;
+class AcGiTextStyleRecords;
 
 class AcGiContext
 {
@@ -62,6 +63,10 @@ public:
     // regenerations after it that share the context; none by default, and
     // each hatch lays out its pattern again for each draw.
     [[nodiscard]] virtual AcDbHatchPatternFills* hatchPatterns() { return nullptr; }
+    // Where the regeneration's text styles keep their records for every
+    // text after, and for the regenerations after it that share the
+    // context; none by default, and each text reads its style's record again.
+    [[nodiscard]] virtual AcGiTextStyleRecords* textStyleRecords() { return nullptr; }
 
 private:
     std::shared_ptr<AcGiTextEngine> m_textEngine;

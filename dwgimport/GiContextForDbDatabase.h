@@ -13,6 +13,7 @@
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGiContext.h"
 #include "acad/AcGiLinetypePatterns.h"
+#include "acad/AcGiTextStyleRecords.h"
 
 #include <deque>
 #include <map>
@@ -45,6 +46,7 @@ public:
         m_linetypePatterns.clear();
         m_mtextLayouts.clear();
         m_hatchPatterns.clear();
+        m_textStyleRecords.clear();
     }
     // The traits of the view that uses the context; not owned.
     void setTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }
@@ -73,6 +75,8 @@ public:
     [[nodiscard]] AcGiLinetypePatterns* linetypePatterns() override { return &m_linetypePatterns; }
     // The context's own, for the same reason.
     [[nodiscard]] AcDbHatchPatternFills* hatchPatterns() override { return &m_hatchPatterns; }
+    // The context's own, for the same reason.
+    [[nodiscard]] AcGiTextStyleRecords* textStyleRecords() override { return &m_textStyleRecords; }
 
     // Enters the block reference (an entity whose class derives from
     // AcDbBlockReference); PopEntity leaves it.
@@ -110,6 +114,7 @@ private:
     AcDbMTextLayoutCache m_mtextLayouts;
     AcGiLinetypePatterns m_linetypePatterns;
     AcDbHatchPatternFills m_hatchPatterns;
+    AcGiTextStyleRecords m_textStyleRecords;
     mutable std::map<AcDbObjectId, LayerTraits> m_layers;
     mutable std::optional<AcDbObjectId> m_layerZero;
 };
