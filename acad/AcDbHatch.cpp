@@ -4,12 +4,14 @@
 #include "acad/AcDbDxfFiler.h"
 #include "acad/AcDbHatchContours.h"
 #include "acad/AcDbHatchPatternFill.h"
+#include "acad/AcDbHatchPatternFills.h"
 #include "acad/AcGiContext.h"
 #include "acad/AcGiGeometry.h"
 #include "acad/AcGiTraits.h"
 #include "acad/AcGiWorldDraw.h"
 
 #include <cmath>
+#include <memory>
 
 #include <string_view>
 
@@ -276,9 +278,23 @@ void DrawSolid(AcGiWorldGeometry& g, const std::vector<AcDbHatchContours::Contou
             static_cast<std::uint32_t>(faces.size()), faces.data());
 }
 
-void DrawPattern(AcGiWorldGeometry& g, const AcDbHatchPatternFill& pattern, double z)
+// The pattern laid over the contours, kept by the regeneration's context for
+// the regenerations after it when it keeps hatch patterns.
+std::shared_ptr<const AcDbHatchPatternFills::LaidOut>
+LaidPattern(AcGiWorldDraw& draw, const std::vector<AcDbHatchPatternLine>& lines,
+            const std::vector<AcDbHatchContours::Contour>& contours)
 {
-    const std::vector<AcGePoint3d>& ends = pattern.segments();
+    AcGiContext* context = draw.context();
+    if (AcDbHatchPatternFills* kept = context ? context->hatchPatterns() : nullptr)
+        return kept->laidOut(lines, contours);
+    AcDbHatchPatternFill fill;
+    return std::make_shared<const AcDbHatchPatternFills::LaidOut>(
+        AcDbHatchPatternFills::layOut(fill, lines, contours));
+}
+
+void DrawPattern(AcGiWorldGeometry& g, const AcDbHatchPatternFills::LaidOut& pattern, double z)
+{
+    const std::vector<AcGePoint3d>& ends = pattern.segments;
     for (std::size_t i = 0; i + 1 < ends.size(); i += 2)
     {
         const AcGePoint3d segment[2] = {{ends[i].x, ends[i].y, z},
@@ -286,8 +302,8 @@ void DrawPattern(AcGiWorldGeometry& g, const AcDbHatchPatternFill& pattern, doub
         g.polyline(2, segment);
     }
     std::vector<AcGePoint3d> dots;
-    dots.reserve(pattern.dots().size());
-    for (const AcGePoint3d& p : pattern.dots())
+    dots.reserve(pattern.dots.size());
+    for (const AcGePoint3d& p : pattern.dots)
         dots.emplace_back(p.x, p.y, z);
     if (!dots.empty())
         g.polypoint(static_cast<std::uint32_t>(dots.size()), dots.data());
@@ -332,9 +348,9 @@ void DrawArea(AcGiWorldDraw* draw, const Area& a)
     }
     else
     {
-        AcDbHatchPatternFill pattern;
-        if (a.data.patternLines.empty() ||
-            pattern.lay(a.data.patternLines, filled) == AcDbHatchPatternFill::Result::kTooDense)
+        const std::shared_ptr<const AcDbHatchPatternFills::LaidOut> pattern =
+            a.data.patternLines.empty() ? nullptr : LaidPattern(*draw, a.data.patternLines, filled);
+        if (!pattern || pattern->result == AcDbHatchPatternFill::Result::kTooDense)
         {
             DrawOutlines(*g, contours.contours(), a.elevation);
             outlined = true;
@@ -342,7 +358,7 @@ void DrawArea(AcGiWorldDraw* draw, const Area& a)
         else
         {
             inFillColor();
-            DrawPattern(*g, pattern, a.elevation);
+            DrawPattern(*g, *pattern, a.elevation);
         }
     }
     traits.setTrueColor(entityColor);

@@ -11,9 +11,11 @@
 #include <memory>
 
 class AcDbDatabase;
+class AcDbHatchPatternFills;
 class AcDbMTextLayoutCache;
 class AcGiLinetypePatterns;
 class AcGiTextEngine;
+class AcGiTextStyleRecords;
 
 class AcGiContext
 {
@@ -57,6 +59,14 @@ public:
     // after, and for the regenerations after it that share the context;
     // none by default, and each line reads its pattern again.
     [[nodiscard]] virtual AcGiLinetypePatterns* linetypePatterns() { return nullptr; }
+    // Where the regeneration's hatch patterns keep their dashes for the
+    // regenerations after it that share the context; none by default, and
+    // each hatch lays out its pattern again for each draw.
+    [[nodiscard]] virtual AcDbHatchPatternFills* hatchPatterns() { return nullptr; }
+    // Where the regeneration's text styles keep their records for every
+    // text after, and for the regenerations after it that share the
+    // context; none by default, and each text reads its style's record again.
+    [[nodiscard]] virtual AcGiTextStyleRecords* textStyleRecords() { return nullptr; }
 
 private:
     std::shared_ptr<AcGiTextEngine> m_textEngine;

@@ -9,6 +9,7 @@
 
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGe.h"
+#include "acad/AcGiTextStyleRecords.h"
 #include "acad/AcadStatus.h"
 
 #include <string>
@@ -38,6 +39,9 @@ public:
     // the entity gives them. A style without a name or record keeps its
     // font files and derives its typeface from them. Answers LoadedFonts.
     [[nodiscard]] int loadStyleRec(AcDbDatabase* database = nullptr) const;
+    // As loadStyleRec, with the record of the style's name read from the
+    // database once into kept, and taken from kept after.
+    [[nodiscard]] int loadStyleRec(AcDbDatabase* database, AcGiTextStyleRecords& kept) const;
 
     [[nodiscard]] double textSize() const noexcept { return m_textSize; }
     void setTextSize(double size) noexcept;
@@ -91,6 +95,9 @@ public:
                                             AcGiTextEngine* engine = nullptr) const;
 
 private:
+    // Takes the record's font into the style, as loadStyleRec does.
+    [[nodiscard]] int loadRecord(const AcGiTextStyleRecords::Record& record) const;
+
     double m_textSize = 1.0;
     double m_xScale = 1.0;
     double m_obliquingAngle = 0.0;

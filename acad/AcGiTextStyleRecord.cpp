@@ -8,10 +8,12 @@
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbSymbolTable.h"
 #include "acad/AcGiRecords.h"
+#include "acad/AcGiTextStyleRecords.h"
 #include "acad/DxfText.h"
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace
 {
@@ -55,22 +57,54 @@ AcDbTextStyleTableRecord* OpenStyleRecord(AcDbObjectId id)
 }
 } // namespace
 
+namespace
+{
+// The fields loadStyleRec takes from the record of the name.
+AcGiTextStyleRecords::Record ReadStyleRecord(AcDbDatabase* database, const std::wstring& styleName)
+{
+    AcGiTextStyleRecords::Record read;
+    const AcDbTextStyleTableRecord* record = nullptr;
+    if (database && !styleName.empty())
+        record =
+            OpenStyleRecord(acgiRecordByName(database->textStyleTableId(), WideToUtf8(styleName)));
+    if (!record)
+        return read;
+    read.found = true;
+    read.fileName = Utf8ToWide(record->fileName());
+    read.bigFontFileName = Utf8ToWide(record->bigFontFileName());
+    RecordFont font = ReadRecordFont(*record);
+    read.typeface = std::move(font.typeface);
+    read.bold = font.bold;
+    read.italic = font.italic;
+    read.charset = font.charset;
+    read.pitchAndFamily = font.pitchAndFamily;
+    return read;
+}
+} // namespace
+
 int AcGiTextStyle::loadStyleRec(AcDbDatabase* database) const
 {
-    const AcDbTextStyleTableRecord* record = nullptr;
-    if (database && !m_styleName.empty())
-        record = OpenStyleRecord(
-            acgiRecordByName(database->textStyleTableId(), WideToUtf8(m_styleName)));
-    if (record)
+    return loadRecord(ReadStyleRecord(database, m_styleName));
+}
+
+int AcGiTextStyle::loadStyleRec(AcDbDatabase* database, AcGiTextStyleRecords& kept) const
+{
+    const AcGiTextStyleRecords::Record* record = kept.find(m_styleName);
+    return loadRecord(record ? *record
+                             : kept.keep(m_styleName, ReadStyleRecord(database, m_styleName)));
+}
+
+int AcGiTextStyle::loadRecord(const AcGiTextStyleRecords::Record& record) const
+{
+    if (record.found)
     {
-        m_fileName = Utf8ToWide(record->fileName());
-        m_bigFontFileName = Utf8ToWide(record->bigFontFileName());
-        RecordFont font = ReadRecordFont(*record);
-        m_typeface = std::move(font.typeface);
-        m_bold = font.bold;
-        m_italic = font.italic;
-        m_charset = font.charset;
-        m_pitchAndFamily = font.pitchAndFamily;
+        m_fileName = record.fileName;
+        m_bigFontFileName = record.bigFontFileName;
+        m_typeface = record.typeface;
+        m_bold = record.bold;
+        m_italic = record.italic;
+        m_charset = record.charset;
+        m_pitchAndFamily = record.pitchAndFamily;
     }
     if (m_typeface.empty())
         m_typeface = TypefaceOfFile(m_fileName);

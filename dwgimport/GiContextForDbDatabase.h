@@ -8,10 +8,12 @@
 // the reference's contents are done.
 
 #include "acad/AcCmColor.h"
+#include "acad/AcDbHatchPatternFills.h"
 #include "acad/AcDbMTextLayoutCache.h"
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGiContext.h"
 #include "acad/AcGiLinetypePatterns.h"
+#include "acad/AcGiTextStyleRecords.h"
 
 #include <deque>
 #include <map>
@@ -43,6 +45,8 @@ public:
         m_layerZero.reset();
         m_linetypePatterns.clear();
         m_mtextLayouts.clear();
+        m_hatchPatterns.clear();
+        m_textStyleRecords.clear();
     }
     // The traits of the view that uses the context; not owned.
     void setTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }
@@ -69,6 +73,10 @@ public:
     [[nodiscard]] AcDbMTextLayoutCache* mtextLayouts() override { return &m_mtextLayouts; }
     // The context's own, for the same reason.
     [[nodiscard]] AcGiLinetypePatterns* linetypePatterns() override { return &m_linetypePatterns; }
+    // The context's own, for the same reason.
+    [[nodiscard]] AcDbHatchPatternFills* hatchPatterns() override { return &m_hatchPatterns; }
+    // The context's own, for the same reason.
+    [[nodiscard]] AcGiTextStyleRecords* textStyleRecords() override { return &m_textStyleRecords; }
 
     // Enters the block reference (an entity whose class derives from
     // AcDbBlockReference); PopEntity leaves it.
@@ -105,6 +113,8 @@ private:
     bool m_clipping = false;
     AcDbMTextLayoutCache m_mtextLayouts;
     AcGiLinetypePatterns m_linetypePatterns;
+    AcDbHatchPatternFills m_hatchPatterns;
+    AcGiTextStyleRecords m_textStyleRecords;
     mutable std::map<AcDbObjectId, LayerTraits> m_layers;
     mutable std::optional<AcDbObjectId> m_layerZero;
 };

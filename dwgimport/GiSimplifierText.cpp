@@ -6,6 +6,7 @@
 #include "acad/AcGiContext.h"
 #include "acad/AcGiTextEngine.h"
 #include "acad/AcGiTextStyle.h"
+#include "acad/AcGiTextStyleRecords.h"
 #include "acad/AcGiTraits.h"
 #include "dwgimport/FontTessellator.h"
 #include "dwgimport/GlyphCache.h"
@@ -136,7 +137,11 @@ void GiGeometrySimplifier::Text(const AcGePoint3d& position, const AcGeVector3d&
 
     const FillAlways fill(*this);
     const PushedTransform pushed(*this, frame * slant * size);
-    static_cast<void>(style.loadStyleRec(m_context ? m_context->database() : nullptr));
+    AcDbDatabase* database = m_context ? m_context->database() : nullptr;
+    if (AcGiTextStyleRecords* kept = m_context ? m_context->textStyleRecords() : nullptr)
+        static_cast<void>(style.loadStyleRec(database, *kept));
+    else
+        static_cast<void>(style.loadStyleRec(database));
     FontDescription font;
     if (style.font(font.typeface, font.bold, font.italic, font.charset, font.pitchAndFamily) !=
         Acad::eOk)

@@ -8,6 +8,6 @@
 #include <cstddef>
 
 // The points under the matrix into out; 0 when every one is finite, else
-// not a number.
+// not a number. out may be points: each point is read before it is written.
 double TransformPoints(const AcGeMatrix3d& matrix, const AcGePoint3d* points, std::size_t count,
                        AcGePoint3d* out) noexcept;

@@ -5,6 +5,7 @@
 #include "dwgimport/PointTransform.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -363,12 +364,13 @@ void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
         {
             // Only the points where the placed corners reach least and
             // farthest are placed.
-            const GlyphExtremes::Points& extremes = m_glyphExtremes.Of(glyph, placement);
-            constexpr std::size_t kCount = std::tuple_size_v<GlyphExtremes::Points>;
-            AcGePoint3d gathered[kCount], placed[kCount];
-            for (std::size_t k = 0; k < kCount; ++k)
-                gathered[k] = glyph->points[extremes[k]];
-            static_cast<void>(TransformPoints(placement, gathered, kCount, placed));
+            const GlyphExtremes::Points& e = m_glyphExtremes.Of(glyph, placement);
+            // Made from the points, not cleared first: clearing them cost
+            // more than placing them. Placed where they are gathered.
+            const std::vector<AcGePoint3d>& p = glyph->points;
+            static_assert(std::tuple_size_v<GlyphExtremes::Points> == 6);
+            AcGePoint3d placed[] = {p[e[0]], p[e[1]], p[e[2]], p[e[3]], p[e[4]], p[e[5]]};
+            static_cast<void>(TransformPoints(placement, placed, std::size(placed), placed));
             for (const AcGePoint3d& q : placed)
                 Widen(low, high, q);
         }

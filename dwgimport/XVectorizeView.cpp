@@ -11,12 +11,28 @@
 #include "dwgimport/GlyphCache.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
 COLORREF EffectiveRgb(const AcCmColor& color)
 {
     return ColorToRgb(color) & 0xFFFFFF;
+}
+
+// The glyph's owner, or null for a glyph that no shared pointer owns (none
+// of the glyph cache's): taken from the glyph's own weak pointer, which
+// weak_from_this would copy first, at two more atomic counts per glyph.
+std::shared_ptr<const CachedGlyph> OwnerOf(const CachedGlyph& glyph)
+{
+    try
+    {
+        return glyph.shared_from_this();
+    }
+    catch (const std::bad_weak_ptr&)
+    {
+        return nullptr;
+    }
 }
 } // namespace
 
@@ -169,7 +185,7 @@ void XVectorizeView::OutputTriangles(const std::uint32_t* indices, std::uint32_t
 
 void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
 {
-    std::shared_ptr<const CachedGlyph> shared = glyph.weak_from_this().lock();
+    std::shared_ptr<const CachedGlyph> shared = OwnerOf(glyph);
     const VectorizePhase phase = m_drawing ? m_drawing->GetPhase() : kCount2D;
     // Texture coordinates are mapped triangle by triangle.
     if (!m_drawing || !shared || !m_drawing->KeepsGlyphs() ||

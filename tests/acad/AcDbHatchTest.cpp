@@ -6,6 +6,7 @@
 
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbEntities.h"
+#include "acad/AcDbHatchPatternFills.h"
 #include "acad/DxfGroupsFiler.h"
 #include "tests/acad/DxfSnippets.h"
 #include "tests/support/RecordingWorldDraw.h"
@@ -18,6 +19,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -731,4 +733,75 @@ TEST(AcDbHatch, APatternHasTheLinesAndDashesItsFileHoldsWhateverItsCountsSay)
         ASSERT_EQ(h->numSeedPoints(), 1);
         EXPECT_EQ(h->getSeedPointAt(0), AcGePoint3d(0.5, 0.25, 0));
     }
+}
+
+namespace
+{
+// A regeneration's context that keeps the hatch patterns it lays out, as
+// the vectorizer's does for its four regenerations.
+class PatternKeepingDraw : public RecordingWorldDraw
+{
+public:
+    class Context : public RecordingContext
+    {
+    public:
+        AcDbHatchPatternFills* hatchPatterns() override { return &patterns; }
+
+        AcDbHatchPatternFills patterns;
+    };
+
+    AcGiContext* context() override { return &keeping; }
+
+    Context keeping;
+};
+
+void ExpectSameDrawn(const std::vector<RecordedPrimitive>& got,
+                     const std::vector<RecordedPrimitive>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+    {
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+        ASSERT_EQ(got[i].worldPoints.size(), want[i].worldPoints.size()) << i;
+        for (std::size_t k = 0; k < got[i].worldPoints.size(); ++k)
+        {
+            const AcGePoint3d& a = got[i].worldPoints[k];
+            const AcGePoint3d& b = want[i].worldPoints[k];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << i << " " << k;
+        }
+    }
+}
+} // namespace
+
+// Drawn again and again through a context that keeps patterns, in either
+// regeneration, a hatch draws as one laid out afresh, and a hatch with
+// another boundary, style or pattern is laid out for itself.
+TEST_F(HatchDrawing, APatternKeptByTheContextDrawsAsOneLaidOutAfresh)
+{
+    const std::vector<std::vector<double>> dashesAndDots = {{30, 0, 0, 0.5, 1, 1, -0.5, 0, -0.5},
+                                                            {120, 0.25, 0, 0, 0.75}};
+    const std::string nested[] = {Square(0, 0, 10, 10), Square(2, 2, 8, 8), Square(4, 4, 6, 6)};
+    const std::vector<std::pair<const char*, std::string>> hatches = {
+        {"islands", PatternHatch({nested[0], nested[1], nested[2]}, dashesAndDots)},
+        {"another boundary", PatternHatch({nested[0], Square(2, 2, 7, 8)}, dashesAndDots)},
+        {"another style", PatternHatch({nested[0], nested[1], nested[2]}, dashesAndDots, 1)},
+        {"another pattern", PatternHatch({nested[0]}, {{0, 0, 0, 0, 0.5}})},
+    };
+    PatternKeepingDraw keeping;
+    keeping.keeping.drawingDatabase = &db;
+    for (const AcGiRegenType regeneration : {kAcGiStandardDisplay, kAcGiShadedDisplay})
+        for (const auto& [name, groups] : hatches)
+        {
+            SCOPED_TRACE(name);
+            draw.recorder.primitives.clear();
+            draw.regeneration = regeneration;
+            const std::vector<RecordedPrimitive> fresh = Draw(groups);
+            ASSERT_FALSE(Of(RecordedPrimitive::Polyline).empty());
+            keeping.recorder.primitives.clear();
+            keeping.regeneration = regeneration;
+            drawn->setAttributes(&keeping.traits);
+            EXPECT_TRUE(drawn->worldDraw(&keeping));
+            ExpectSameDrawn(keeping.recorder.primitives, fresh);
+        }
+    EXPECT_EQ(keeping.keeping.patterns.size(), hatches.size());
 }

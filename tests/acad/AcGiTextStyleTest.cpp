@@ -5,10 +5,13 @@
 #include "acad/AcGiTextStyle.h"
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbSymbolTable.h"
+#include "acad/AcGiTextStyleRecords.h"
 #include "acad/DxfGroupsFiler.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -144,5 +147,50 @@ TEST_F(TextStyleRecordTest, OnlyTextStyleRecordsMakeAStyle)
     AcGiTextStyle style;
     EXPECT_EQ(fromAcDbTextStyle(style, {}), Acad::eNullObjectId);
     EXPECT_EQ(fromAcDbTextStyle(style, acdbSymUtil()->layerZeroId(&db)), Acad::eNotThatKindOfClass);
+}
+
+// Styles loaded through records kept load as they do from the database: a
+// record with extended data and a big font, one of a font file only, a name
+// without a record and no name; each name read once, and taken from what is
+// kept after, even where no database is given.
+TEST_F(TextStyleRecordTest, LoadingThroughKeptRecordsLoadsAsFromTheDatabase)
+{
+    AddStyle("Notes", {DxfGroup::Text(3, "timesi.ttf"), DxfGroup::Text(4, "bigfont.shx"),
+                       DxfGroup::Text(1001, "ACAD"), DxfGroup::Text(1000, "Times New Roman"),
+                       DxfGroup::Int(1071, 0x1000000 | 0x12)});
+    AddStyle("S", {DxfGroup::Text(3, "romans.shx")});
+    const struct
+    {
+        const wchar_t* name;
+        const wchar_t* ownFile;
+    } cases[] = {
+        {L"NOTES", L""}, {L"S", L"verdana.ttf"}, {L"Missing", L"verdana.ttf"}, {L"", L"arial.ttf"}};
+    AcGiTextStyleRecords kept;
+    for (AcDbDatabase* database : {&db, static_cast<AcDbDatabase*>(nullptr)})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << std::string(c.name, c.name + wcslen(c.name))
+                                            << (database ? " from the database" : " kept"));
+            AcGiTextStyle fresh, throughKept;
+            for (AcGiTextStyle* style : {&fresh, &throughKept})
+            {
+                style->setStyleName(c.name);
+                style->setFileName(c.ownFile);
+            }
+            EXPECT_EQ(throughKept.loadStyleRec(database, kept), fresh.loadStyleRec(&db));
+            EXPECT_EQ(throughKept.fileName(), fresh.fileName());
+            EXPECT_EQ(throughKept.bigFontFileName(), fresh.bigFontFileName());
+            const Font got = FontOf(throughKept), want = FontOf(fresh);
+            EXPECT_EQ(got.typeface, want.typeface);
+            EXPECT_EQ(got.bold, want.bold);
+            EXPECT_EQ(got.italic, want.italic);
+            EXPECT_EQ(got.charset, want.charset);
+            EXPECT_EQ(got.pitchAndFamily, want.pitchAndFamily);
+        }
+    EXPECT_EQ(kept.size(), std::size(cases));
+    AcGiTextStyle notes;
+    notes.setStyleName(L"NOTES");
+    static_cast<void>(notes.loadStyleRec(nullptr, kept));
+    EXPECT_EQ(FontOf(notes).typeface, L"Times New Roman");
 }
 } // namespace

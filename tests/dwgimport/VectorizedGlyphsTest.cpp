@@ -6,12 +6,14 @@
 #include "dwgimport/GlyphExtremes.h"
 #include "dwgimport/PointTransform.h"
 #include "dwgimport/VectorizedDWG.h"
+#include "dwgimport/XVectorizeView.h"
 #include "tests/dwgimport/VectorizeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -416,4 +418,40 @@ TEST(VectorizedGlyphs, TheExtremesFoundForALinearPartPlaceLeastAndFarthestUnderE
                     EXPECT_EQ(world[at[4]].z, low.z);
                     EXPECT_EQ(world[at[5]].z, high.z);
                 }
+}
+
+// A view keeps the glyph cache's glyphs, which shared pointers own, with
+// their placement, and fills the triangles of a glyph that none owns: both
+// come to the same corners.
+TEST(VectorizedGlyphs, AViewKeepsAnOwnedGlyphAndFillsTheTrianglesOfOneNoneOwns)
+{
+    const std::shared_ptr<const CachedGlyph> owned = SquareGlyph();
+    const CachedGlyph unowned = *owned;
+    XVectorizeView view;
+    VectorizedDWG& drawing = view.Drawing();
+    for (const VectorizePhase phase : {kCount2D, kFill2D})
+    {
+        drawing.SetPhase(phase);
+        drawing.SelectLineSet(1, 0, true);
+        view.FillGlyph(*owned);
+        drawing.SelectLineSet(2, 0, true);
+        view.FillGlyph(unowned);
+    }
+    ASSERT_EQ(drawing.GetLineSets().size(), 2u);
+    const LineSet2D& kept = drawing.GetLineSets().begin()->second;
+    const LineSet2D& filled = std::next(drawing.GetLineSets().begin())->second;
+    ASSERT_EQ(kept.color, 1u);
+    ASSERT_EQ(kept.glyphs.size(), 1u);
+    EXPECT_EQ(kept.glyphs[0].glyph, owned);
+    EXPECT_EQ(kept.triangleVertexCount, 0u);
+    EXPECT_TRUE(filled.glyphs.empty());
+    std::vector<Double2> corners;
+    kept.AppendGlyphCorners(corners);
+    ASSERT_FALSE(corners.empty());
+    ASSERT_EQ(filled.triangleVertexCount, corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i)
+    {
+        EXPECT_EQ(filled.Corners()[i].x, corners[i].x) << i;
+        EXPECT_EQ(filled.Corners()[i].y, corners[i].y) << i;
+    }
 }
