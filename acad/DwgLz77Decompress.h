@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -31,3 +32,15 @@
                                                       std::size_t inputSize,
                                                       std::span<std::uint8_t> output,
                                                       std::size_t& written);
+
+// The most inputSize bytes can decompress to: no input byte gives more than
+// 0xFF bytes of output (each zero byte of a count adds 0xFF; a count's other
+// bytes, its opcode and its offset give less), so a room of this size holds
+// any page that decompresses at all.
+[[nodiscard]] constexpr std::size_t DwgLz77MostOutput(std::size_t inputSize) noexcept
+{
+    constexpr std::size_t kMostPerByte = 0xFF;
+    return inputSize > std::numeric_limits<std::size_t>::max() / kMostPerByte
+               ? std::numeric_limits<std::size_t>::max()
+               : inputSize * kMostPerByte;
+}

@@ -292,13 +292,15 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSect
     bytes = DwgSectionBytes(static_cast<std::size_t>(s.size));
     // A page that has a whole page's room left in the section decompresses
     // straight into it; one nearer the end (which may hold more than the
-    // section takes) goes through the room kept for such pages.
+    // section takes) goes through the room kept for such pages. That room
+    // is no larger than the page's data can decompress to: the maximum page
+    // size is the file's word, and may be anything.
     std::vector<std::uint8_t>& page = m_page;
     for (const DwgSectionPage& p : s.pages)
     {
         const bool inPlace = s.size - p.startOffset >= s.maxPageSize;
         if (!inPlace)
-            page.resize(s.maxPageSize);
+            page.resize(std::min<std::size_t>(s.maxPageSize, DwgLz77MostOutput(p.dataSize)));
         const std::span<std::uint8_t> room =
             inPlace ? std::span<std::uint8_t>(bytes.data() + p.startOffset, s.maxPageSize)
                     : std::span<std::uint8_t>(page);

@@ -340,6 +340,20 @@ TEST_F(DwgPagedContainerFile, AMaxPageSizeBelowWhatAPageDecompressesToFailsThatS
     EXPECT_EQ(Section(container, "AcDb:Header"), kHeader);
 }
 
+// A maximum page size far past what any page holds: a section of one page
+// still reads, into room for what its data can decompress to.
+TEST_F(DwgPagedContainerFile, AMaxPageSizePastWhatAPageCanHoldStillReads)
+{
+    PagedDrawing drawing = PagedDrawing::Split(file);
+    for (const char* name : {"AcDb:Header", "AcDb:AcDsPrototype_1b"})
+        DwgPut32(drawing.Description(name) + 0x0C, 0xFFFFFFF0);
+    const Bytes damaged = drawing.Join();
+    DwgPagedContainer container;
+    ASSERT_EQ(container.open(View(damaged)), Acad::eOk);
+    EXPECT_EQ(Section(container, "AcDb:Header"), kHeader);
+    EXPECT_EQ(Section(container, "AcDb:AcDsPrototype_1b"), kAcDs);
+}
+
 TEST_F(DwgPagedContainerFile, AGapInThePageMapTakesItsPlaceInTheFile)
 {
     // A gap of 0x40 unused bytes before the section map: its entry carries
