@@ -9,7 +9,6 @@
 #include "acad/DxfText.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace
@@ -125,17 +124,21 @@ XrecordCode XrecordCodeOf(int code) noexcept
 }
 
 // The data of an xrecord: groups of a raw code and a raw value of the
-// code's kind, as ch. 20.4.104 of the format gives them. They go into the
-// record's compact run through one group whose text's room is kept, the
-// run's room taken once from a first reading that counts them.
+// code's kind. They go into the record's compact run in one reading, a
+// chunk's bytes straight into their room and a text through one group whose
+// text's room is kept.
 class XrecordDataParser : DwgRawBytes
 {
+    // The bytes of a chunk of application data as the drawing program
+    // writes them, its code and length with it.
+    static constexpr std::size_t kChunkBytes = 2 + 1 + 127;
+
 public:
     // The size bytes at the reader's position. unicode: the texts of R2007
     // on, UTF-16 after their length.
     XrecordDataParser(const DwgBitReader& at, std::size_t size, unsigned codePage, bool unicode,
                       DxfGroupStore& run)
-        : DwgRawBytes(at, size, "xrecord data past its length"), m_codePage(codePage),
+        : DwgRawBytes(at, size, "xrecord data past its length"), m_size(size), m_codePage(codePage),
           m_unicode(unicode), m_run(run)
     {
     }
@@ -144,12 +147,12 @@ public:
     // renames among the record's groups.
     bool Parse()
     {
-        m_counting = true;
-        (void)Read();
-        m_counting = false;
-        // A text's bytes as they stand: its UTF-8 may take more.
-        m_run.reserve(m_groups, m_bytes);
-        Rewind();
+        // Room for as many bytes of values as the data has, and a group for
+        // each chunk's worth of it: about what chunks of application data,
+        // most of the bytes, take. Where other groups take more the run
+        // makes room of its own, and the xrecord that holds the run gives
+        // back what is left over.
+        m_run.reserve(m_size / kChunkBytes + 1, m_size);
         return Read();
     }
 
@@ -174,12 +177,7 @@ private:
                 continue;
             case XrecordCode::Form::Handle:
             {
-                const std::uint64_t handle = Unsigned(8);
-                // Its hexadecimal digits, one at least.
-                if (m_counting)
-                    Counted(handle == 0 ? 1 : (std::bit_width(handle) + 3) / 4);
-                else
-                    Text(code, DxfValueKind::String, FormatDxfHandle(handle));
+                Text(code, DxfValueKind::String, FormatDxfHandle(Unsigned(8)));
                 continue;
             }
             case XrecordCode::Form::Value:
@@ -190,12 +188,6 @@ private:
             case DxfValueKind::String:
             {
                 const std::size_t n = Unsigned(2);
-                if (m_counting)
-                {
-                    Skip(m_unicode ? 2 * n : n + 1);
-                    Counted(n);
-                    break;
-                }
                 if (m_unicode)
                 {
                     Text(code, DxfValueKind::String, Utf16Text(n));
@@ -225,14 +217,9 @@ private:
             case DxfValueKind::Binary:
             {
                 const std::size_t n = Unsigned(1);
-                if (m_counting)
-                {
-                    Skip(n);
-                    Counted(n);
-                    break;
-                }
-                TextInto(n, m_group.text);
-                Push(code, DxfValueKind::Binary);
+                // Straight from the bits into the run's room.
+                Need(n);
+                BytesInto(n, m_run.pushRoom(code, DxfValueKind::Binary, n));
                 break;
             }
             }
@@ -240,12 +227,6 @@ private:
         return named;
     }
 
-    // A group of the first reading, whose value takes bytes in the run.
-    void Counted(std::size_t bytes)
-    {
-        ++m_groups;
-        m_bytes += bytes;
-    }
     // The group as DxfGroup's makers give it, its text already in place.
     void Push(int code, DxfValueKind kind)
     {
@@ -260,8 +241,6 @@ private:
     }
     void Real(int code, double value)
     {
-        if (m_counting)
-            return Counted(sizeof value);
         m_number.code = static_cast<std::int16_t>(code);
         m_number.kind = DxfValueKind::Real;
         m_number.real = value;
@@ -270,24 +249,19 @@ private:
     // A number of the kind its code takes, as DxfGroup::Int gives it.
     void Integer(int code, DxfValueKind kind, std::int64_t value)
     {
-        if (m_counting)
-            return Counted(sizeof value);
         m_number.code = static_cast<std::int16_t>(code);
         m_number.kind = kind;
         m_number.integer = value;
         m_run.push(m_number);
     }
 
+    std::size_t m_size;
     unsigned m_codePage;
     bool m_unicode;
     DxfGroupStore& m_run;
     DxfGroup m_group;
     // The group numbers go through, its text always empty.
     DxfGroup m_number;
-    // The first reading's count of groups and of their values' bytes.
-    bool m_counting = false;
-    std::size_t m_groups = 0;
-    std::size_t m_bytes = 0;
 };
 
 void Xrecord(F& f)

@@ -92,6 +92,11 @@ public:
         text.resize(n);
         m_bits.bytes(reinterpret_cast<std::uint8_t*>(text.data()), n);
     }
+    // The same into room of n bytes made for them.
+    void BytesInto(std::size_t n, char* room)
+    {
+        m_bits.bytes(reinterpret_cast<std::uint8_t*>(room), n);
+    }
     // n UTF-16 units, as UTF-8.
     std::string Utf16Text(std::size_t n)
     {

@@ -94,9 +94,39 @@ void DxfGroupStore::push(const DxfGroup& group)
         std::memcpy(value, &group.integer, sizeof value); // a real's bits too
         append(value, sizeof value);
     }
+    makeEntryRoom();
+    m_entries.push_back(e);
+}
+
+void DxfGroupStore::makeEntryRoom()
+{
     if (m_entries.size() == m_entries.capacity())
         m_entries.reserve(std::max(kFirstEntries, m_entries.capacity() * 2));
+}
+
+char* DxfGroupStore::pushRoom(int code, DxfValueKind kind, std::size_t n)
+{
+    Entry e;
+    e.code = static_cast<std::int16_t>(code);
+    e.kind = kind;
+    e.offset = static_cast<std::uint32_t>(std::min(m_size, kMostBytes));
+    // The entry's room first, so that nothing is left half made when the
+    // heap has none.
+    makeEntryRoom();
+    char* room = nullptr;
+    if (m_size + n > kMostBytes)
+    {
+        e.isLong = true;
+        room = m_long.emplace_back(m_entries.size(), std::string(n, '\0')).second.data();
+    }
+    else if (n != 0)
+    {
+        makeRoom(n);
+        room = last().grow(n);
+        m_size += n;
+    }
     m_entries.push_back(e);
+    return room;
 }
 
 const std::string& DxfGroupStore::longText(std::size_t i) const

@@ -19,6 +19,10 @@ class DxfGroupStore
 {
 public:
     void push(const DxfGroup& group);
+    // A text or chunk of n bytes as the next group, its bytes left for the
+    // caller to write where this points (until the next push): a value read
+    // straight from a file into its place, with no group to carry it.
+    [[nodiscard]] char* pushRoom(int code, DxfValueKind kind, std::size_t n);
     [[nodiscard]] std::size_t size() const noexcept { return m_entries.size(); }
     [[nodiscard]] bool empty() const noexcept { return m_entries.empty(); }
     [[nodiscard]] int code(std::size_t i) const noexcept { return m_entries[i].code; }
@@ -64,6 +68,8 @@ private:
     // when it has none; no value spans two blocks.
     void makeRoom(std::size_t n);
     void append(const char* bytes, std::size_t n);
+    // Room for one entry more.
+    void makeEntryRoom();
     [[nodiscard]] const std::string& longText(std::size_t i) const;
 
     // On the C heap, as the blocks: shrink gives their spare room back in

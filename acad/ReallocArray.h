@@ -77,6 +77,16 @@ public:
         std::memcpy(m_data.get() + m_size, values, n * sizeof(T));
         m_size += n;
     }
+    // n values more at the end, as the heap leaves them, for the caller to
+    // fill in place (bytes read straight from a file into a store).
+    [[nodiscard]] T* grow(std::size_t n)
+    {
+        if (m_size + n > m_capacity)
+            reserve(m_size + n > m_capacity * 2 ? m_size + n : m_capacity * 2);
+        T* room = m_data.get() + m_size;
+        m_size += n;
+        return room;
+    }
     // Keeps the room.
     void clear() noexcept { m_size = 0; }
     // Gives the room past the values back to the heap.

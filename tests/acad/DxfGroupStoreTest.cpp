@@ -69,31 +69,41 @@ std::vector<DxfGroup> ManyBlocks()
 }
 } // namespace
 
+// The groups pushed whole, or their texts and chunks written into the room
+// the store makes for them (as a reader fills it straight from a file).
 TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
 {
-    for (const std::vector<DxfGroup>& groups : {Mixed(), ManyBlocks()})
-    {
-        DxfGroupStore store;
-        for (const DxfGroup& g : groups)
-            store.push(g);
-        store.shrink();
-        ASSERT_EQ(store.size(), groups.size());
-        // One group read into over and over, as a writer does.
-        DxfGroup into;
-        for (std::size_t i = 0; i < groups.size(); ++i)
+    for (const bool inPlace : {false, true})
+        for (const std::vector<DxfGroup>& groups : {Mixed(), ManyBlocks()})
         {
-            SCOPED_TRACE(i);
-            store.get(i, into);
-            ExpectSame(groups[i], into);
-            EXPECT_EQ(store.code(i), groups[i].code);
-            if (groups[i].IsNumber())
-                EXPECT_EQ(store.head(i).AsReal(), groups[i].AsReal());
+            SCOPED_TRACE(inPlace ? "written in place" : "pushed");
+            DxfGroupStore store;
+            for (const DxfGroup& g : groups)
+            {
+                if (inPlace && !g.IsNumber())
+                    std::copy(g.text.begin(), g.text.end(),
+                              store.pushRoom(g.code, g.kind, g.text.size()));
+                else
+                    store.push(g);
+            }
+            store.shrink();
+            ASSERT_EQ(store.size(), groups.size());
+            // One group read into over and over, as a writer does.
+            DxfGroup into;
+            for (std::size_t i = 0; i < groups.size(); ++i)
+            {
+                SCOPED_TRACE(i);
+                store.get(i, into);
+                ExpectSame(groups[i], into);
+                EXPECT_EQ(store.code(i), groups[i].code);
+                if (groups[i].IsNumber())
+                    EXPECT_EQ(store.head(i).AsReal(), groups[i].AsReal());
+            }
+            const std::vector<DxfGroup> all = store.groups();
+            ASSERT_EQ(all.size(), groups.size());
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                ExpectSame(groups[i], all[i]);
         }
-        const std::vector<DxfGroup> all = store.groups();
-        ASSERT_EQ(all.size(), groups.size());
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            ExpectSame(groups[i], all[i]);
-    }
 }
 
 TEST(DxfGroupStore, AssignReplacesWhatWasThere)
