@@ -185,10 +185,13 @@ void XVectorizeView::OutputTriangles(const std::uint32_t* indices, std::uint32_t
 
 void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
 {
-    std::shared_ptr<const CachedGlyph> shared = OwnerOf(glyph);
+    // A glyph the drawing holds already is not asked for its owner again.
+    const std::shared_ptr<const CachedGlyph>* held =
+        m_drawing ? m_drawing->HeldGlyph(glyph) : nullptr;
+    std::shared_ptr<const CachedGlyph> shared = held ? nullptr : OwnerOf(glyph);
     const VectorizePhase phase = m_drawing ? m_drawing->GetPhase() : kCount2D;
     // Texture coordinates are mapped triangle by triangle.
-    if (!m_drawing || !shared || !m_drawing->KeepsGlyphs() ||
+    if (!m_drawing || (!held && !shared) || !m_drawing->KeepsGlyphs() ||
         (phase >= kCount3D && HasTextureMapper()))
     {
         GiGeometrySimplifier::OutputGlyph(glyph);
@@ -196,5 +199,8 @@ void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
     }
     // A fill keeps the placement: the points are made where they are drawn;
     // a count places only the points that bound.
-    m_drawing->AddGlyph(std::move(shared), Top(), nullptr);
+    if (held)
+        m_drawing->AddHeldGlyph(*held, Top(), nullptr);
+    else
+        m_drawing->AddGlyph(std::move(shared), Top(), nullptr);
 }
