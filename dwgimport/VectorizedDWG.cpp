@@ -176,6 +176,13 @@ void VectorizedDWG::ExtendBounds(const AcGePoint3d& p)
 
 void VectorizedDWG::SelectLineSet(COLORREF color, std::int32_t lineWeight, bool filled)
 {
+    // Most changes of traits keep the colour and weight: the set stays.
+    if (m_currentLineSet && m_currentLineSet->color == color &&
+        m_currentLineSet->lineWeight == lineWeight)
+    {
+        m_currentFill = filled;
+        return;
+    }
     auto [it, added] = m_lineSets.try_emplace(LineSetKey{color, lineWeight});
     if (added)
     {

@@ -204,6 +204,10 @@ public:
     // missing; an existing mesh keeps its material.
     void SelectMaterialMesh(const CRenderMaterial& material);
     [[nodiscard]] bool SelectExistingMesh(const std::string& key);
+    // The mesh the last selection chose; null before any.
+    [[nodiscard]] MaterialMesh* CurrentMesh() const noexcept { return m_currentMesh; }
+    // A mesh of this drawing, as a selection of its key would choose it.
+    void SelectMesh(MaterialMesh& mesh) noexcept { m_currentMesh = &mesh; }
     void AddPolyline(std::uint32_t count, const AcGePoint3d* points);
     // normals: per vertex of the list, or null for the face normal;
     // texCoords: three (u, v) pairs, or null.

@@ -68,9 +68,17 @@ void XVectorizeView::OnMaterialChanged(AcDbObjectId materialId)
     GsView::OnMaterialChanged(materialId);
     if (!m_drawing)
         return;
-    const MaterialKeyValue& value = MaterialKey(materialId, ViewTraits().layerId());
-    if (m_drawing->SelectExistingMesh(value.key))
+    MaterialKeyValue& value = MaterialKey(materialId, ViewTraits().layerId());
+    if (value.mesh)
+    {
+        m_drawing->SelectMesh(*value.mesh);
         return;
+    }
+    if (m_drawing->SelectExistingMesh(value.key))
+    {
+        value.mesh = m_drawing->CurrentMesh();
+        return;
+    }
     CRenderMaterial material;
     material.SetName(CString(value.key.c_str()));
     if (material.GetCategory().IsEmpty())
@@ -81,10 +89,11 @@ void XVectorizeView::OnMaterialChanged(AcDbObjectId materialId)
         FillRenderMaterial(OpenDwgObjectAs<AcDbMaterial>(materialId, AcDb::kForRead).get(),
                            value.color, material);
     m_drawing->SelectMaterialMesh(material);
+    value.mesh = m_drawing->CurrentMesh();
 }
 
-const XVectorizeView::MaterialKeyValue& XVectorizeView::MaterialKey(AcDbObjectId materialId,
-                                                                    AcDbObjectId layerId)
+XVectorizeView::MaterialKeyValue& XVectorizeView::MaterialKey(AcDbObjectId materialId,
+                                                              AcDbObjectId layerId)
 {
     GiContextForDbDatabase* context = DbContext();
     if (layerId.isNull() && context)
