@@ -26,13 +26,6 @@ bool IsByLayer(const AcCmColor& color)
 {
     return color.isByLayer() || (color.isByACI() && color.colorIndex() == 256);
 }
-
-bool MaterialNamed(AcDbObjectId id, const char* name)
-{
-    if (id.isNull())
-        return false;
-    return OpenDwgObjectAs<AcDbMaterial>(id, AcDb::kForRead)->name() == name;
-}
 } // namespace
 
 const GiContextForDbDatabase::LayerTraits& GiContextForDbDatabase::Layer(AcDbObjectId layer) const
@@ -44,7 +37,23 @@ const GiContextForDbDatabase::LayerTraits& GiContextForDbDatabase::Layer(AcDbObj
     traits.color = record->entityColor();
     traits.lineWeight = record->lineWeight();
     traits.material = record->materialId();
+    traits.frozen = record->isFrozen();
+    traits.off = record->isOff();
+    traits.zero = IsLayerZero(*record);
     return m_layers.emplace(layer, traits).first->second;
+}
+
+GiContextForDbDatabase::MaterialRole GiContextForDbDatabase::RoleOf(AcDbObjectId material) const
+{
+    if (material.isNull())
+        return MaterialRole::kOwn;
+    if (const auto found = m_materialRoles.find(material); found != m_materialRoles.end())
+        return found->second;
+    const auto record = OpenDwgObjectAs<AcDbMaterial>(material, AcDb::kForRead);
+    const MaterialRole role = record->name() == "ByBlock"   ? MaterialRole::kByBlock
+                              : record->name() == "ByLayer" ? MaterialRole::kByLayer
+                                                            : MaterialRole::kOwn;
+    return m_materialRoles.emplace(material, role).first->second;
 }
 
 AcDbObjectId GiContextForDbDatabase::LayerZero() const
@@ -56,9 +65,13 @@ AcDbObjectId GiContextForDbDatabase::LayerZero() const
 
 bool GiContextForDbDatabase::IsLayerZeroId(AcDbObjectId layer) const
 {
-    if (layer.isNull())
-        return false;
-    return IsLayerZero(*OpenDwgObjectAs<AcDbLayerTableRecord>(layer, AcDb::kForRead));
+    return !layer.isNull() && Layer(layer).zero;
+}
+
+bool GiContextForDbDatabase::IsDrawnOnLayer(AcDbObjectId layer, bool compound) const
+{
+    const LayerTraits& traits = Layer(layer);
+    return !traits.frozen && (!traits.off || compound);
 }
 
 AcGiTextEngine& GiContextForDbDatabase::textEngine()
@@ -126,13 +139,13 @@ AcDbObjectId GiContextForDbDatabase::byBlockMaterialId() const
     AcDbObjectId material = m_traits->materialId();
     if (material.isNull())
         return {};
-    if (MaterialNamed(material, "ByBlock"))
+    if (RoleOf(material) == MaterialRole::kByBlock)
     {
         material = m_stack.empty() ? AcDbObjectId() : m_stack.back().material;
         if (material.isNull())
             return {};
     }
-    if (MaterialNamed(material, "ByLayer"))
+    if (RoleOf(material) == MaterialRole::kByLayer)
     {
         AcDbObjectId layer = m_traits->layerId();
         if (layer.isNull())
@@ -165,8 +178,9 @@ void GiContextForDbDatabase::PushEntity(const AcDbEntity& reference)
             entry.color = top.color;
         else
             entry.color = AcCmColor(); // by layer
-        entry.material = MaterialNamed(reference.materialId(), "ByBlock") ? top.material
-                                                                          : reference.materialId();
+        entry.material = RoleOf(reference.materialId()) == MaterialRole::kByBlock
+                             ? top.material
+                             : reference.materialId();
     }
     m_stack.push_back(entry);
 }

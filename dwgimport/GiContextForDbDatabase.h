@@ -42,6 +42,7 @@ public:
     {
         m_database = database;
         m_layers.clear();
+        m_materialRoles.clear();
         m_layerZero.reset();
         m_linetypePatterns.clear();
         m_mtextLayouts.clear();
@@ -93,6 +94,10 @@ public:
     // database.
     [[nodiscard]] AcDbObjectId LayerZero() const;
     [[nodiscard]] bool IsLayerZeroId(AcDbObjectId layer) const;
+    // Whether what lies on the layer is drawn: not on a frozen layer, nor
+    // on one that is off unless it is a compound object (a block reference
+    // draws its own entities on their own layers).
+    [[nodiscard]] bool IsDrawnOnLayer(AcDbObjectId layer, bool compound) const;
 
 private:
     // What the entities on a layer take from it by layer.
@@ -101,11 +106,25 @@ private:
         AcCmColor color;
         int lineWeight = 0;
         AcDbObjectId material;
+        bool frozen = false;
+        bool off = false;
+        bool zero = false;
+    };
+    // What a material's name makes of it for the entities that name it.
+    enum class MaterialRole
+    {
+        kOwn,
+        kByBlock,
+        kByLayer,
     };
     // The layer's, read from its record once per context: the database does
-    // not change while a context regenerates it, and every entity and text
-    // run asks again.
+    // not change while a context regenerates it (the layer states written
+    // before each regeneration are the same for every one it serves), and
+    // every entity and text run asks again.
     [[nodiscard]] const LayerTraits& Layer(AcDbObjectId layer) const;
+    // The material's, read from its record once per context, for the same
+    // reason: every change of traits asks.
+    [[nodiscard]] MaterialRole RoleOf(AcDbObjectId material) const;
 
     std::deque<EntityContext> m_stack;
     AcDbDatabase* m_database = nullptr;
@@ -116,6 +135,7 @@ private:
     AcDbHatchPatternFills m_hatchPatterns;
     AcGiTextStyleRecords m_textStyleRecords;
     mutable std::map<AcDbObjectId, LayerTraits> m_layers;
+    mutable std::map<AcDbObjectId, MaterialRole> m_materialRoles;
     mutable std::optional<AcDbObjectId> m_layerZero;
 };
 

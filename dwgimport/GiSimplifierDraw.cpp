@@ -90,10 +90,7 @@ bool GiGeometrySimplifier::draw(AcGiDrawable* drawable)
             layer = top->layer;
         }
         if (!layer.isNull())
-        {
-            const auto record = OpenDwgObjectAs<AcDbLayerTableRecord>(layer, AcDb::kForRead);
-            drawn = !record->isFrozen() && (!record->isOff() || compound);
-        }
+            drawn = context->IsDrawnOnLayer(layer, compound);
     }
     OnTraitsChanged();
     if (!drawn)

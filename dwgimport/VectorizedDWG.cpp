@@ -5,6 +5,7 @@
 #include "dwgimport/PointTransform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -77,25 +78,25 @@ std::uint32_t CountKept(const AcGePoint3d* p, const std::uint32_t* indices,
 
 // The glyph's points as the simplifier placed them: under an identity, the
 // points themselves.
-const AcGePoint3d* PlacedPoints(const PlacedGlyph& placed, std::vector<AcGePoint3d>& scratch)
+const AcGePoint3d* PlacedPoints(const CachedGlyph& glyph, const AcGeMatrix3d& placement,
+                                std::vector<AcGePoint3d>& scratch)
 {
-    const std::vector<AcGePoint3d>& points = placed.glyph->points;
-    if (placed.placement.isEqualTo(AcGeMatrix3d::kIdentity))
+    const std::vector<AcGePoint3d>& points = glyph.points;
+    if (placement.isEqualTo(AcGeMatrix3d::kIdentity))
         return points.data();
     scratch.resize(points.size());
-    static_cast<void>(
-        TransformPoints(placed.placement, points.data(), points.size(), scratch.data()));
+    static_cast<void>(TransformPoints(placement, points.data(), points.size(), scratch.data()));
     return scratch.data();
 }
 
 // Calls visit(p, t) for each triangle of distinct corners of the glyph under
-// its placement, p its placed points and t the triangle's indices.
+// the placement, p its placed points and t the triangle's indices.
 template <typename Visit>
-void ForEachPlacedTriangle(const PlacedGlyph& placed, std::vector<AcGePoint3d>& scratch,
-                           const Visit& visit)
+void ForEachPlacedTriangle(const CachedGlyph& glyph, const AcGeMatrix3d& placement,
+                           std::vector<AcGePoint3d>& scratch, const Visit& visit)
 {
-    const AcGePoint3d* p = PlacedPoints(placed, scratch);
-    const std::vector<std::uint32_t>& triangles = placed.glyph->triangles;
+    const AcGePoint3d* p = PlacedPoints(glyph, placement, scratch);
+    const std::vector<std::uint32_t>& triangles = glyph.triangles;
     for (std::size_t k = 0; k + 2 < triangles.size(); k += 3)
         if (!Degenerate(p, triangles.data() + k))
             visit(p, triangles.data() + k);
@@ -175,6 +176,13 @@ void VectorizedDWG::ExtendBounds(const AcGePoint3d& p)
 
 void VectorizedDWG::SelectLineSet(COLORREF color, std::int32_t lineWeight, bool filled)
 {
+    // Most changes of traits keep the colour and weight: the set stays.
+    if (m_currentLineSet && m_currentLineSet->color == color &&
+        m_currentLineSet->lineWeight == lineWeight)
+    {
+        m_currentFill = filled;
+        return;
+    }
     auto [it, added] = m_lineSets.try_emplace(LineSetKey{color, lineWeight});
     if (added)
     {
@@ -335,15 +343,69 @@ bool VectorizedDWG::KeepsGlyphs() const noexcept
     return is2D ? m_currentLineSet && m_currentFill : m_currentMesh != nullptr;
 }
 
+void KeepGlyph(std::vector<PlacedGlyph>& glyphs, std::vector<GlyphLinearPart>& linearParts,
+               const CachedGlyph& glyph, const AcGeMatrix3d& placement)
+{
+    GlyphLinearPart linear;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            linear[3 * row + column] = placement.entry[row][column];
+    // Compared as bits: a part kept is given back to the bit, -0 and all.
+    if (linearParts.empty() ||
+        std::memcmp(linearParts.back().data(), linear.data(), sizeof linear) != 0)
+        linearParts.push_back(linear);
+    PlacedGlyph& placed = glyphs.emplace_back();
+    placed.glyph = &glyph;
+    placed.linear = static_cast<std::uint32_t>(linearParts.size() - 1);
+    for (int row = 0; row < 4; ++row)
+        placed.translation[row] = placement.entry[row][3];
+}
+
+AcGeMatrix3d PlacementOf(const PlacedGlyph& placed,
+                         const std::vector<GlyphLinearPart>& linearParts) noexcept
+{
+    AcGeMatrix3d placement;
+    const GlyphLinearPart& linear = linearParts[placed.linear];
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+            placement.entry[row][column] = linear[3 * row + column];
+        placement.entry[row][3] = placed.translation[row];
+    }
+    return placement;
+}
+
+const std::shared_ptr<const CachedGlyph>*
+VectorizedDWG::HeldGlyph(const CachedGlyph& glyph) const noexcept
+{
+    const auto found = m_heldGlyphs.find(&glyph);
+    return found == m_heldGlyphs.end() ? nullptr : &found->second;
+}
+
 void VectorizedDWG::AddGlyph(std::shared_ptr<const CachedGlyph> glyph,
                              const AcGeMatrix3d& placement, const AcGePoint3d* world)
 {
     if (!glyph || !KeepsGlyphs())
         return;
-    if (m_phase == kFill2D || m_phase == kFill3D)
+    const CachedGlyph* address = glyph.get();
+    const std::shared_ptr<const CachedGlyph>& held =
+        m_heldGlyphs.try_emplace(address, std::move(glyph)).first->second;
+    AddHeldGlyph(held, placement, world);
+}
+
+void VectorizedDWG::AddHeldGlyph(const std::shared_ptr<const CachedGlyph>& glyph,
+                                 const AcGeMatrix3d& placement, const AcGePoint3d* world)
+{
+    if (!glyph || !KeepsGlyphs())
+        return;
+    if (m_phase == kFill2D)
     {
-        auto& glyphs = m_phase == kFill2D ? m_currentLineSet->glyphs : m_currentMesh->glyphs;
-        glyphs.push_back({std::move(glyph), placement});
+        KeepGlyph(m_currentLineSet->glyphs, m_currentLineSet->glyphLinearParts, *glyph, placement);
+        return;
+    }
+    if (m_phase == kFill3D)
+    {
+        KeepGlyph(m_currentMesh->glyphs, m_currentMesh->glyphLinearParts, *glyph, placement);
         return;
     }
     ++(m_phase == kCount2D ? m_currentLineSet->glyphCount : m_currentMesh->glyphCount);
@@ -468,16 +530,18 @@ std::size_t VectorizedDWG::BufferBytes() const noexcept
     std::size_t bytes = m_buffer3D.size() * sizeof(Float3) + m_buffer2D.size() * sizeof(Double2);
     for (const auto& [key, mesh] : m_meshes)
         bytes += mesh.texCoords.capacity() * sizeof(mesh.texCoords.front()) +
-                 mesh.glyphs.capacity() * sizeof(PlacedGlyph);
+                 mesh.glyphs.capacity() * sizeof(PlacedGlyph) +
+                 mesh.glyphLinearParts.capacity() * sizeof(GlyphLinearPart);
     for (const auto& [key, set] : m_lineSets)
-        bytes += set.glyphs.capacity() * sizeof(PlacedGlyph);
+        bytes += set.glyphs.capacity() * sizeof(PlacedGlyph) +
+                 set.glyphLinearParts.capacity() * sizeof(GlyphLinearPart);
     return bytes;
 }
 
-void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
-                        std::vector<AcGePoint3d>& scratch)
+void AppendGlyphCorners(const CachedGlyph& glyph, const AcGeMatrix3d& placement,
+                        std::vector<Double2>& corners, std::vector<AcGePoint3d>& scratch)
 {
-    ForEachPlacedTriangle(placed, scratch,
+    ForEachPlacedTriangle(glyph, placement, scratch,
                           [&](const AcGePoint3d* p, const std::uint32_t* t)
                           {
                               for (int i = 0; i < 3; ++i)
@@ -485,11 +549,18 @@ void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners
                           });
 }
 
+void LineSet2D::AppendGlyphCorners(std::size_t i, std::vector<Double2>& corners,
+                                   std::vector<AcGePoint3d>& scratch) const
+{
+    ::AppendGlyphCorners(*glyphs[i].glyph, PlacementOf(glyphs[i], glyphLinearParts), corners,
+                         scratch);
+}
+
 void LineSet2D::AppendGlyphCorners(std::vector<Double2>& corners) const
 {
     std::vector<AcGePoint3d> scratch;
-    for (const PlacedGlyph& placed : glyphs)
-        ::AppendGlyphCorners(placed, corners, scratch);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        AppendGlyphCorners(i, corners, scratch);
 }
 
 const GlyphTriangles3D* MaterialMesh::GlyphTriangles() const
@@ -500,7 +571,7 @@ const GlyphTriangles3D* MaterialMesh::GlyphTriangles() const
     std::vector<AcGePoint3d> scratch;
     for (const PlacedGlyph& placed : glyphs)
         // As the fill writes a triangle of no normals given.
-        ForEachPlacedTriangle(placed, scratch,
+        ForEachPlacedTriangle(*placed.glyph, PlacementOf(placed, glyphLinearParts), scratch,
                               [&](const AcGePoint3d* p, const std::uint32_t* t)
                               {
                                   const Float3 normal =

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CMatrix;
@@ -53,12 +54,28 @@ struct Double2
     double y = 0.0;
 };
 
-// A cached glyph and the matrix that places its points in the drawing.
+// The first three columns of a glyph's placement matrix, row by row: the
+// glyphs of a text share them and differ in the last column only.
+using GlyphLinearPart = std::array<double, 12>;
+
+// A cached glyph, which its drawing holds, and the matrix that places its
+// points in the drawing: the first columns those of its region's linear
+// part of the index, the last column kept here. A text-heavy drawing keeps
+// thousands, each in a third of a whole matrix's room.
 struct PlacedGlyph
 {
-    std::shared_ptr<const CachedGlyph> glyph;
-    AcGeMatrix3d placement;
+    const CachedGlyph* glyph = nullptr;
+    std::uint32_t linear = 0;
+    std::array<double, 4> translation{};
 };
+
+// The glyph under the placement, at the end of a region's glyphs; a
+// placement of the last linear part kept shares it.
+void KeepGlyph(std::vector<PlacedGlyph>& glyphs, std::vector<GlyphLinearPart>& linearParts,
+               const CachedGlyph& glyph, const AcGeMatrix3d& placement);
+// The placed glyph's placement, to the bit as it was kept.
+[[nodiscard]] AcGeMatrix3d PlacementOf(const PlacedGlyph& placed,
+                                       const std::vector<GlyphLinearPart>& linearParts) noexcept;
 
 // A mesh's glyph triangles as the 3D renderer takes them: three positions
 // and three normals each.
@@ -88,6 +105,7 @@ struct MaterialMesh
     // Untextured glyphs, drawn after the triangles; as many as the count
     // met are kept room for before the fill.
     std::vector<PlacedGlyph> glyphs;
+    std::vector<GlyphLinearPart> glyphLinearParts;
     std::uint32_t glyphCount = 0;
 
     [[nodiscard]] const Float3* Positions() const { return buffer->data() + offset; }
@@ -103,11 +121,11 @@ private:
     mutable std::unique_ptr<GlyphTriangles3D> m_glyphTriangles;
 };
 
-// The corners of the placed glyph's triangles, three each, after corners,
-// as LineSet2D::AppendGlyphCorners makes them; scratch holds its placed
-// points meanwhile.
-void AppendGlyphCorners(const PlacedGlyph& placed, std::vector<Double2>& corners,
-                        std::vector<AcGePoint3d>& scratch);
+// The corners of the glyph's triangles under the placement, three each,
+// after corners, as LineSet2D::AppendGlyphCorners makes them; scratch holds
+// its placed points meanwhile.
+void AppendGlyphCorners(const CachedGlyph& glyph, const AcGeMatrix3d& placement,
+                        std::vector<Double2>& corners, std::vector<AcGePoint3d>& scratch);
 
 struct LineSetKey
 {
@@ -133,12 +151,16 @@ struct LineSet2D
     // Filled glyphs, drawn after the triangles; as many as the count met
     // are kept room for before the fill.
     std::vector<PlacedGlyph> glyphs;
+    std::vector<GlyphLinearPart> glyphLinearParts;
     std::uint32_t glyphCount = 0;
 
     // The corners of the glyphs' triangles, three each, after corners: each
     // glyph's points under its placement as the simplifier places them, the
     // triangles of equal corners left out.
     void AppendGlyphCorners(std::vector<Double2>& corners) const;
+    // The same of glyph i alone; scratch holds its placed points meanwhile.
+    void AppendGlyphCorners(std::size_t i, std::vector<Double2>& corners,
+                            std::vector<AcGePoint3d>& scratch) const;
 
     [[nodiscard]] const Double2* Corners() const { return buffer->data() + offset; }
     [[nodiscard]] const Double2* SegmentEnds() const { return Corners() + triangleVertexCount; }
@@ -182,6 +204,10 @@ public:
     // missing; an existing mesh keeps its material.
     void SelectMaterialMesh(const CRenderMaterial& material);
     [[nodiscard]] bool SelectExistingMesh(const std::string& key);
+    // The mesh the last selection chose; null before any.
+    [[nodiscard]] MaterialMesh* CurrentMesh() const noexcept { return m_currentMesh; }
+    // A mesh of this drawing, as a selection of its key would choose it.
+    void SelectMesh(MaterialMesh& mesh) noexcept { m_currentMesh = &mesh; }
     void AddPolyline(std::uint32_t count, const AcGePoint3d* points);
     // normals: per vertex of the list, or null for the face normal;
     // texCoords: three (u, v) pairs, or null.
@@ -199,9 +225,17 @@ public:
     // The glyph under the placement, into a region that keeps glyphs: kept
     // with it by a fill phase; a count phase takes the bounds of its
     // triangles of distinct corners, world its points under the placement,
-    // or null to place them here as the simplifier would.
+    // or null to place them here as the simplifier would. The drawing holds
+    // the glyph from then on.
     void AddGlyph(std::shared_ptr<const CachedGlyph> glyph, const AcGeMatrix3d& placement,
                   const AcGePoint3d* world);
+    // The drawing's own of the glyph, held since a glyph of its address was
+    // added; null for none.
+    [[nodiscard]] const std::shared_ptr<const CachedGlyph>*
+    HeldGlyph(const CachedGlyph& glyph) const noexcept;
+    // AddGlyph of a glyph the drawing holds, given as HeldGlyph gives it.
+    void AddHeldGlyph(const std::shared_ptr<const CachedGlyph>& held, const AcGeMatrix3d& placement,
+                      const AcGePoint3d* world);
 
     // Two primitive sets per mesh under the transform, culling off meanwhile.
     void Render(IRenderer& renderer, IDWGRenderServices& services, const CMatrix& transform) const;
@@ -239,6 +273,8 @@ private:
     VectorizedBounds m_bounds;
     // For the count phases' glyphs.
     GlyphExtremes m_glyphExtremes;
+    // Every glyph added, once: the regions' glyphs name them by address.
+    std::unordered_map<const CachedGlyph*, std::shared_ptr<const CachedGlyph>> m_heldGlyphs;
 };
 
 // 0, 1, 2, ... as far as the largest mesh drawn so far needs; shared by every

@@ -146,7 +146,7 @@ void VectorizedDWG::DrawLineSets(I2DRenderer& renderer, IDWGRenderServices& serv
         {
             corners.clear();
             while (next < set.glyphs.size() && corners.size() < kGlyphBatchCorners)
-                AppendGlyphCorners(set.glyphs[next++], corners, placed);
+                set.AppendGlyphCorners(next++, corners, placed);
             if (!corners.empty())
                 renderer.DrawTriangles(AsPoints(corners.data()),
                                        static_cast<unsigned>(corners.size() / 3), -1);

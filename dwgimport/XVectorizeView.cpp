@@ -68,9 +68,17 @@ void XVectorizeView::OnMaterialChanged(AcDbObjectId materialId)
     GsView::OnMaterialChanged(materialId);
     if (!m_drawing)
         return;
-    const MaterialKeyValue& value = MaterialKey(materialId, ViewTraits().layerId());
-    if (m_drawing->SelectExistingMesh(value.key))
+    MaterialKeyValue& value = MaterialKey(materialId, ViewTraits().layerId());
+    if (value.mesh)
+    {
+        m_drawing->SelectMesh(*value.mesh);
         return;
+    }
+    if (m_drawing->SelectExistingMesh(value.key))
+    {
+        value.mesh = m_drawing->CurrentMesh();
+        return;
+    }
     CRenderMaterial material;
     material.SetName(CString(value.key.c_str()));
     if (material.GetCategory().IsEmpty())
@@ -81,10 +89,11 @@ void XVectorizeView::OnMaterialChanged(AcDbObjectId materialId)
         FillRenderMaterial(OpenDwgObjectAs<AcDbMaterial>(materialId, AcDb::kForRead).get(),
                            value.color, material);
     m_drawing->SelectMaterialMesh(material);
+    value.mesh = m_drawing->CurrentMesh();
 }
 
-const XVectorizeView::MaterialKeyValue& XVectorizeView::MaterialKey(AcDbObjectId materialId,
-                                                                    AcDbObjectId layerId)
+XVectorizeView::MaterialKeyValue& XVectorizeView::MaterialKey(AcDbObjectId materialId,
+                                                              AcDbObjectId layerId)
 {
     GiContextForDbDatabase* context = DbContext();
     if (layerId.isNull() && context)
@@ -185,10 +194,13 @@ void XVectorizeView::OutputTriangles(const std::uint32_t* indices, std::uint32_t
 
 void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
 {
-    std::shared_ptr<const CachedGlyph> shared = OwnerOf(glyph);
+    // A glyph the drawing holds already is not asked for its owner again.
+    const std::shared_ptr<const CachedGlyph>* held =
+        m_drawing ? m_drawing->HeldGlyph(glyph) : nullptr;
+    std::shared_ptr<const CachedGlyph> shared = held ? nullptr : OwnerOf(glyph);
     const VectorizePhase phase = m_drawing ? m_drawing->GetPhase() : kCount2D;
     // Texture coordinates are mapped triangle by triangle.
-    if (!m_drawing || !shared || !m_drawing->KeepsGlyphs() ||
+    if (!m_drawing || (!held && !shared) || !m_drawing->KeepsGlyphs() ||
         (phase >= kCount3D && HasTextureMapper()))
     {
         GiGeometrySimplifier::OutputGlyph(glyph);
@@ -196,5 +208,8 @@ void XVectorizeView::OutputGlyph(const CachedGlyph& glyph)
     }
     // A fill keeps the placement: the points are made where they are drawn;
     // a count places only the points that bound.
-    m_drawing->AddGlyph(std::move(shared), Top(), nullptr);
+    if (held)
+        m_drawing->AddHeldGlyph(*held, Top(), nullptr);
+    else
+        m_drawing->AddGlyph(std::move(shared), Top(), nullptr);
 }

@@ -21,6 +21,9 @@ public:
     {
         COLORREF color = 0;
         std::string key;
+        // The drawing's mesh of the key once selected: the next selection
+        // of the key takes it without looking the key up among the meshes.
+        MaterialMesh* mesh = nullptr;
     };
 
     XVectorizeView();
@@ -50,8 +53,7 @@ public:
 
     // "layer|material", and "|BBGGRR" of the object's colour for a material
     // that takes it; a null layer is layer 0.
-    [[nodiscard]] const MaterialKeyValue& MaterialKey(AcDbObjectId materialId,
-                                                      AcDbObjectId layerId);
+    [[nodiscard]] MaterialKeyValue& MaterialKey(AcDbObjectId materialId, AcDbObjectId layerId);
 
 private:
     [[nodiscard]] bool HasTextureMapper();

@@ -82,12 +82,12 @@ void SelectGlyphRegion(VectorizedDWG& drawing, bool is3D)
         drawing.SelectLineSet(0, 0, true);
 }
 
-// Both phases of a side: as placed glyph into placed, as triangles of the
-// placed points into written.
-void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
-                   const std::shared_ptr<const CachedGlyph>& glyph, const AcGeMatrix3d& placement)
+// Both phases of a side, the glyph under each placement in turn: as placed
+// glyphs into placed, as triangles of the placed points into written.
+void VectorizeEach(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
+                   const std::shared_ptr<const CachedGlyph>& glyph,
+                   const std::vector<AcGeMatrix3d>& placements)
 {
-    const std::vector<AcGePoint3d> world = World(*glyph, placement);
     const auto triangleCount = static_cast<std::uint32_t>(glyph->triangles.size() / 3);
     const VectorizePhase count = is3D ? kCount3D : kCount2D;
     for (const VectorizePhase phase : {count, VectorizePhase(count + 1)})
@@ -96,12 +96,22 @@ void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
             drawing->SetPhase(phase);
             SelectGlyphRegion(*drawing, is3D);
             ASSERT_TRUE(drawing->KeepsGlyphs());
-            if (drawing == &placed)
-                drawing->AddGlyph(glyph, placement, phase == count ? world.data() : nullptr);
-            else
-                drawing->AddTriangles(world.data(), glyph->triangles.data(), triangleCount,
-                                      nullptr);
+            for (const AcGeMatrix3d& placement : placements)
+            {
+                const std::vector<AcGePoint3d> world = World(*glyph, placement);
+                if (drawing == &placed)
+                    drawing->AddGlyph(glyph, placement, phase == count ? world.data() : nullptr);
+                else
+                    drawing->AddTriangles(world.data(), glyph->triangles.data(), triangleCount,
+                                          nullptr);
+            }
         }
+}
+
+void VectorizeBoth(bool is3D, VectorizedDWG& placed, VectorizedDWG& written,
+                   const std::shared_ptr<const CachedGlyph>& glyph, const AcGeMatrix3d& placement)
+{
+    VectorizeEach(is3D, placed, written, glyph, {placement});
 }
 
 void ExpectSameBounds(const VectorizedBounds& got, const VectorizedBounds& want, const char* name)
@@ -143,6 +153,56 @@ TEST(VectorizedGlyphs, PlacedGlyphsDrawIn2DTheCornersAFillWouldHaveWritten)
         for (const DrawnSegments& each : renderer.drawn)
             drawnCorners += each.corners.size();
         EXPECT_EQ(drawnCorners, corners.size()) << p.name;
+    }
+}
+
+// A region keeps its glyphs' placements by their linear parts, shared by
+// the glyphs one after another of the same: every glyph still draws under
+// its own, whichever part it shares and however the parts alternate.
+TEST(VectorizedGlyphs, GlyphsOfAlternatingPlacementsDrawEachUnderItsOwn)
+{
+    const std::shared_ptr<const CachedGlyph> glyph = SquareGlyph();
+    std::vector<AcGeMatrix3d> placements;
+    for (int round = 0; round < 2; ++round)
+        for (const Placement& p : Placements())
+        {
+            placements.push_back(p.matrix);
+            placements.push_back(AcGeMatrix3d::translation(AcGeVector3d(7.5, -3, 0)) * p.matrix);
+        }
+    for (const bool is3D : {false, true})
+    {
+        VectorizedDWG placed, written;
+        VectorizeEach(is3D, placed, written, glyph, placements);
+        std::vector<Double2> corners;
+        const Double2* want = nullptr;
+        std::size_t wanted = 0;
+        if (is3D)
+        {
+            const GlyphTriangles3D* triangles = placed.GetMeshes().begin()->second.GlyphTriangles();
+            ASSERT_NE(triangles, nullptr);
+            for (const Float3& p : triangles->positions)
+                corners.push_back({p.x, p.y});
+            const MaterialMesh& filled = written.GetMeshes().begin()->second;
+            for (std::uint32_t i = 0; i < filled.trianglesWritten; ++i)
+                corners.push_back({filled.Positions()[i].x, filled.Positions()[i].y});
+            ASSERT_EQ(corners.size(), 2 * std::size_t{filled.trianglesWritten});
+            want = corners.data() + filled.trianglesWritten;
+            wanted = filled.trianglesWritten;
+        }
+        else
+        {
+            placed.GetLineSets().begin()->second.AppendGlyphCorners(corners);
+            const LineSet2D& filled = written.GetLineSets().begin()->second;
+            want = filled.Corners();
+            wanted = filled.trianglesWritten;
+            ASSERT_EQ(corners.size(), wanted);
+        }
+        ASSERT_GT(wanted, 0u);
+        for (std::size_t i = 0; i < wanted; ++i)
+        {
+            EXPECT_EQ(corners[i].x, want[i].x) << (is3D ? "3D " : "2D ") << i;
+            EXPECT_EQ(corners[i].y, want[i].y) << (is3D ? "3D " : "2D ") << i;
+        }
     }
 }
 
@@ -442,7 +502,7 @@ TEST(VectorizedGlyphs, AViewKeepsAnOwnedGlyphAndFillsTheTrianglesOfOneNoneOwns)
     const LineSet2D& filled = std::next(drawing.GetLineSets().begin())->second;
     ASSERT_EQ(kept.color, 1u);
     ASSERT_EQ(kept.glyphs.size(), 1u);
-    EXPECT_EQ(kept.glyphs[0].glyph, owned);
+    EXPECT_EQ(kept.glyphs[0].glyph, owned.get());
     EXPECT_EQ(kept.triangleVertexCount, 0u);
     EXPECT_TRUE(filled.glyphs.empty());
     std::vector<Double2> corners;
