@@ -103,9 +103,10 @@ TEST(OlePicture, LoadsWithoutGdiplus)
     PROCESS_INFORMATION process{};
     const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
                                           nullptr, nullptr, &startup, &process);
+    const DWORD startError = started ? 0 : ::GetLastError();
     ::SetEnvironmentVariableA(imagetest::kWithoutGdiplusVariable, nullptr);
     ::SetEnvironmentVariableA(kMarkerVariable, nullptr);
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(started) << "CreateProcess failed with error " << startError;
     kst::UniqueKernelHandle processHandle(process.hProcess);
     kst::UniqueKernelHandle threadHandle(process.hThread);
 
