@@ -67,6 +67,20 @@ std::vector<DxfGroup> ManyBlocks()
     }
     return groups;
 }
+
+// Every group given back as it was pushed, each read into one group over and
+// over, as a writer does.
+void ExpectGivesBack(const DxfGroupStore& store, const std::vector<DxfGroup>& groups)
+{
+    ASSERT_EQ(store.size(), groups.size());
+    DxfGroup into;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        store.get(i, into);
+        ExpectSame(groups[i], into);
+    }
+}
 } // namespace
 
 // The groups pushed whole, or their texts and chunks written into the room
@@ -87,14 +101,10 @@ TEST(DxfGroupStore, GivesBackEveryGroupAsPushed)
                     store.push(g);
             }
             store.shrink();
-            ASSERT_EQ(store.size(), groups.size());
-            // One group read into over and over, as a writer does.
-            DxfGroup into;
-            for (std::size_t i = 0; i < groups.size(); ++i)
+            ExpectGivesBack(store, groups);
+            for (std::size_t i = 0; i < store.size() && i < groups.size(); ++i)
             {
                 SCOPED_TRACE(i);
-                store.get(i, into);
-                ExpectSame(groups[i], into);
                 EXPECT_EQ(store.code(i), groups[i].code);
                 if (groups[i].IsNumber())
                     EXPECT_EQ(store.head(i).AsReal(), groups[i].AsReal());
@@ -168,13 +178,6 @@ TEST(DxfGroupStore, RoomAskedForAheadChangesNoGroup)
                     store.reserve(count, bytes);
             }
             store.shrink();
-            ASSERT_EQ(store.size(), groups.size());
-            DxfGroup into;
-            for (std::size_t i = 0; i < groups.size(); ++i)
-            {
-                SCOPED_TRACE(i);
-                store.get(i, into);
-                ExpectSame(groups[i], into);
-            }
+            ExpectGivesBack(store, groups);
         }
 }
