@@ -71,29 +71,22 @@ const char* DxfGroupStore::at(std::uint32_t offset) const noexcept
 
 void DxfGroupStore::push(const DxfGroup& group)
 {
+    if (HasText(group.kind))
+    {
+        if (char* room = pushRoom(group.code, group.kind, group.text.size()))
+            std::memcpy(room, group.text.data(), group.text.size());
+        return;
+    }
     Entry e;
     e.code = group.code;
     e.kind = group.kind;
     e.offset = static_cast<std::uint32_t>(std::min(m_size, kMostBytes));
-    if (HasText(group.kind))
-    {
-        if (m_size + group.text.size() > kMostBytes)
-        {
-            e.isLong = true;
-            m_long.emplace_back(m_entries.size(), group.text);
-        }
-        else if (!group.text.empty())
-            append(group.text.data(), group.text.size());
-    }
-    else
-    {
-        // Past what an offset reaches even a number has no room.
-        if (m_size + sizeof group.integer > kMostBytes)
-            throw std::length_error("more than 4 GB of groups in one store");
-        char value[sizeof group.integer];
-        std::memcpy(value, &group.integer, sizeof value); // a real's bits too
-        append(value, sizeof value);
-    }
+    // Past what an offset reaches even a number has no room.
+    if (m_size + sizeof group.integer > kMostBytes)
+        throw std::length_error("more than 4 GB of groups in one store");
+    char value[sizeof group.integer];
+    std::memcpy(value, &group.integer, sizeof value); // a real's bits too
+    append(value, sizeof value);
     makeEntryRoom();
     m_entries.push_back(e);
 }

@@ -70,12 +70,8 @@ public:
     }
     void append(const T* values, std::size_t n)
     {
-        if (n == 0)
-            return;
-        if (m_size + n > m_capacity)
-            reserve(m_size + n > m_capacity * 2 ? m_size + n : m_capacity * 2);
-        std::memcpy(m_data.get() + m_size, values, n * sizeof(T));
-        m_size += n;
+        if (n != 0)
+            std::memcpy(grow(n), values, n * sizeof(T));
     }
     // n values more at the end, as the heap leaves them, for the caller to
     // fill in place (bytes read straight from a file into a store).
