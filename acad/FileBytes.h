@@ -18,6 +18,8 @@
 // to read a page while the view is read would stop the program instead of
 // failing the read.
 [[nodiscard]] bool FileBytesMayMap(const char* path);
+// The same for a file open (null or INVALID_HANDLE_VALUE: false).
+[[nodiscard]] bool FileBytesMayMapFile(HANDLE file);
 
 class FileBytes
 {

@@ -101,9 +101,15 @@ TEST_F(FileBytesTest, AFileOpenForWritingIsReadInstead)
 // Only a file on a local fixed disk is mapped; a network share's is read.
 TEST_F(FileBytesTest, OnlyFilesOnLocalFixedDisksMayBeMapped)
 {
-    EXPECT_TRUE(FileBytesMayMap(m_path.c_str()));
+    EXPECT_TRUE(FileBytesMayMap(Write("x").c_str()));
     EXPECT_FALSE(FileBytesMayMap("\\\\server\\share\\drawing.dwg"));
     EXPECT_FALSE(FileBytesMayMap(nullptr));
+    // The same asked of the file open.
+    const kst::UniqueFileHandle open(::CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(FileBytesMayMapFile(open.get()));
+    EXPECT_FALSE(FileBytesMayMapFile(INVALID_HANDLE_VALUE));
 }
 
 // While the view lives, no one may open the file to write it.
