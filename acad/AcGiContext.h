@@ -15,6 +15,7 @@ class AcDbHatchPatternFills;
 class AcDbMTextLayoutCache;
 class AcGiLinetypePatterns;
 class AcGiTextEngine;
+class AcGiTextRuns;
 class AcGiTextStyleRecords;
 
 class AcGiContext
@@ -67,6 +68,10 @@ public:
     // text after, and for the regenerations after it that share the
     // context; none by default, and each text reads its style's record again.
     [[nodiscard]] virtual AcGiTextStyleRecords* textStyleRecords() { return nullptr; }
+    // Where the regeneration's texts keep what they handed on to be drawn,
+    // for every equal text after and for the regenerations after it that
+    // share the context; none by default, and each text is decoded again.
+    [[nodiscard]] virtual AcGiTextRuns* textRuns() { return nullptr; }
 
 private:
     std::shared_ptr<AcGiTextEngine> m_textEngine;

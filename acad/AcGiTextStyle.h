@@ -80,6 +80,12 @@ public:
                                             int charset, int pitchAndFamily);
     [[nodiscard]] Acad::ErrorStatus font(std::wstring& typeface, bool& bold, bool& italic,
                                          int& charset, int& pitchAndFamily) const;
+    // The parts of the TrueType font, as font gives them.
+    [[nodiscard]] const std::wstring& typeface() const noexcept { return m_typeface; }
+    [[nodiscard]] bool isBold() const noexcept { return m_bold; }
+    [[nodiscard]] bool isItalic() const noexcept { return m_italic; }
+    [[nodiscard]] int charset() const noexcept { return m_charset; }
+    [[nodiscard]] int pitchAndFamily() const noexcept { return m_pitchAndFamily; }
     // The primary font is a shape font: its file is not a TrueType one.
     [[nodiscard]] bool isShxFont() const;
 

@@ -13,6 +13,7 @@
 #include "acad/AcDbObjectId.h"
 #include "acad/AcGiContext.h"
 #include "acad/AcGiLinetypePatterns.h"
+#include "acad/AcGiTextRuns.h"
 #include "acad/AcGiTextStyleRecords.h"
 
 #include <deque>
@@ -48,6 +49,7 @@ public:
         m_mtextLayouts.clear();
         m_hatchPatterns.clear();
         m_textStyleRecords.clear();
+        m_textRuns.clear();
     }
     // The traits of the view that uses the context; not owned.
     void setTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }
@@ -78,6 +80,8 @@ public:
     [[nodiscard]] AcDbHatchPatternFills* hatchPatterns() override { return &m_hatchPatterns; }
     // The context's own, for the same reason.
     [[nodiscard]] AcGiTextStyleRecords* textStyleRecords() override { return &m_textStyleRecords; }
+    // The context's own, for the same reason.
+    [[nodiscard]] AcGiTextRuns* textRuns() override { return &m_textRuns; }
 
     // Enters the block reference (an entity whose class derives from
     // AcDbBlockReference); PopEntity leaves it.
@@ -134,6 +138,7 @@ private:
     AcGiLinetypePatterns m_linetypePatterns;
     AcDbHatchPatternFills m_hatchPatterns;
     AcGiTextStyleRecords m_textStyleRecords;
+    AcGiTextRuns m_textRuns;
     mutable std::map<AcDbObjectId, LayerTraits> m_layers;
     mutable std::map<AcDbObjectId, MaterialRole> m_materialRoles;
     mutable std::optional<AcDbObjectId> m_layerZero;

@@ -5,6 +5,7 @@
 
 #include "acad/AcGiContext.h"
 #include "acad/AcGiTextEngine.h"
+#include "acad/AcGiTextRuns.h"
 #include "acad/AcGiTextStyle.h"
 #include "acad/AcGiTextStyleRecords.h"
 #include "acad/AcGiTraits.h"
@@ -12,6 +13,7 @@
 #include "dwgimport/GlyphCache.h"
 #include "dwgimport/GlyphPlacer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -27,6 +29,9 @@ struct TextRun
 {
     GiGeometrySimplifier* simplifier;
     const FontDescription* font;
+    // Where the engine's calls are kept for the text's later draws; null
+    // when they are not kept.
+    AcGiTextRuns::Run* kept = nullptr;
 };
 
 void TrueTypeRun(const wchar_t* characters, int count, void* userData)
@@ -34,6 +39,8 @@ void TrueTypeRun(const wchar_t* characters, int count, void* userData)
     auto* run = static_cast<TextRun*>(userData);
     if (!characters || count <= 0)
         return;
+    if (run->kept)
+        run->kept->calls.push_back({true, std::wstring(characters, count), {}, {}});
     // The run's glyphs come from the simplifier's cache: each character is
     // read and tessellated once, for every text after it.
     GlyphCache& cache = run->simplifier->Glyphs();
@@ -49,6 +56,16 @@ void Outlines(int polylineCount, const int* pointCounts, const AcGePoint3d* poin
     auto* run = static_cast<TextRun*>(userData);
     if (!pointCounts || !points)
         return;
+    if (run->kept)
+    {
+        AcGiTextRuns::Call call;
+        call.counts.assign(pointCounts, pointCounts + std::max(polylineCount, 0));
+        std::size_t total = 0;
+        for (const int n : call.counts)
+            total += n > 0 ? static_cast<std::size_t>(n) : 0;
+        call.points.assign(points, points + total);
+        run->kept->calls.push_back(std::move(call));
+    }
     std::size_t at = 0;
     for (int k = 0; k < polylineCount; ++k)
     {
@@ -110,6 +127,31 @@ bool Finite(const AcGeVector3d& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+
+// The text in the style's font, which it loads, through the engine; the
+// engine's calls kept in kept when it is given.
+void DrawText(GiGeometrySimplifier& simplifier, AcGiContext* context, const AcGiTextStyle& style,
+              const wchar_t* message, std::int32_t length, bool raw, AcGiTextRuns::Run* kept)
+{
+    AcDbDatabase* database = context ? context->database() : nullptr;
+    if (AcGiTextStyleRecords* records = context ? context->textStyleRecords() : nullptr)
+        static_cast<void>(style.loadStyleRec(database, *records));
+    else
+        static_cast<void>(style.loadStyleRec(database));
+    FontDescription font;
+    if (style.font(font.typeface, font.bold, font.italic, font.charset, font.pitchAndFamily) !=
+        Acad::eOk)
+        font.typeface.clear();
+    TextRun run{&simplifier, &font, kept};
+    if (!font.typeface.empty())
+        static_cast<void>(GiGeometrySimplifier::TextEngine().tessellate(
+            style, message, length, raw, &run, TrueTypeRun, Outlines));
+    else
+        static_cast<void>(GiGeometrySimplifier::TextEngine().tessellate(style, message, length, raw,
+                                                                        0.0, &run, Outlines));
+    if (kept)
+        kept->font = std::move(font);
+}
 } // namespace
 
 void GiGeometrySimplifier::Text(const AcGePoint3d& position, const AcGeVector3d& normal,
@@ -137,20 +179,30 @@ void GiGeometrySimplifier::Text(const AcGePoint3d& position, const AcGeVector3d&
 
     const FillAlways fill(*this);
     const PushedTransform pushed(*this, frame * slant * size);
-    AcDbDatabase* database = m_context ? m_context->database() : nullptr;
-    if (AcGiTextStyleRecords* kept = m_context ? m_context->textStyleRecords() : nullptr)
-        static_cast<void>(style.loadStyleRec(database, *kept));
-    else
-        static_cast<void>(style.loadStyleRec(database));
-    FontDescription font;
-    if (style.font(font.typeface, font.bold, font.italic, font.charset, font.pitchAndFamily) !=
-        Acad::eOk)
-        font.typeface.clear();
-    TextRun run{this, &font};
-    if (!font.typeface.empty())
-        static_cast<void>(
-            TextEngine().tessellate(style, message, length, raw, &run, TrueTypeRun, Outlines));
-    else
-        static_cast<void>(
-            TextEngine().tessellate(style, message, length, raw, 0.0, &run, Outlines));
+    AcGiTextRuns* runs = m_context ? m_context->textRuns() : nullptr;
+    if (runs)
+    {
+        const AcGiTextRuns::KeyView key =
+            AcGiTextRuns::viewOf(style, AcGiTextRuns::textOf(message, length), raw);
+        // Held: a text drawn inside one of the calls may keep runs of its own.
+        if (const std::shared_ptr<const AcGiTextRuns::Run> kept = runs->find(key))
+        {
+            TextRun run{this, &kept->font};
+            for (const AcGiTextRuns::Call& call : kept->calls)
+                if (call.trueType)
+                    TrueTypeRun(call.characters.c_str(), static_cast<int>(call.characters.size()),
+                                &run);
+                else
+                    Outlines(static_cast<int>(call.counts.size()), call.counts.data(),
+                             call.points.data(), &run);
+            return;
+        }
+        // Taken before the style loads its record.
+        AcGiTextRuns::Key taken = AcGiTextRuns::owned(key);
+        AcGiTextRuns::Run made;
+        DrawText(*this, m_context, style, message, length, raw, &made);
+        runs->keep(std::move(taken), std::move(made));
+        return;
+    }
+    DrawText(*this, m_context, style, message, length, raw, nullptr);
 }

@@ -35,6 +35,10 @@ CachedFont& GlyphCache::FontOf(const FontDescription& description)
 
 const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
 {
+    const bool direct = static_cast<std::size_t>(character) < CachedFont::kDirect;
+    if (direct)
+        if (const CachedGlyph* glyph = font.direct[static_cast<std::size_t>(character)])
+            return glyph->drawn ? glyph : nullptr;
     auto found = font.glyphs.find(character);
     if (found == font.glyphs.end())
     {
@@ -48,6 +52,7 @@ const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
             for (const auto& each : m_fonts)
             {
                 each->glyphs.clear();
+                each->direct.fill(nullptr);
                 each->corners = 0;
             }
             m_glyphCount = m_cornerCount = 0;
@@ -58,6 +63,8 @@ const CachedGlyph* GlyphCache::GlyphOf(CachedFont& font, wchar_t character)
         found =
             font.glyphs.emplace(character, std::make_shared<CachedGlyph>(std::move(glyph))).first;
     }
+    if (direct)
+        font.direct[static_cast<std::size_t>(character)] = found->second.get();
     return found->second->drawn ? found->second.get() : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "acad/AcGeVector3d.h"
 #include "dwgimport/TessellatorFont.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,8 +55,15 @@ struct CachedFont
 {
     explicit CachedFont(const FontDescription& description) : font(description) {}
 
+    // The characters below this are found by their code in direct.
+    static constexpr std::size_t kDirect = 256;
+
     TessellatorFont font;
     std::unordered_map<wchar_t, std::shared_ptr<const CachedGlyph>> glyphs;
+    // The glyphs of the first characters, as glyphs holds them; null for one
+    // not read yet. A text's characters are mostly these, and a look-up by
+    // hash costs a division per character.
+    std::array<const CachedGlyph*, kDirect> direct{};
     // The triangle corners of all the glyphs.
     std::size_t corners = 0;
 };

@@ -2,6 +2,7 @@
 // the one the font's metrics give the string, placed, mirrored and slanted
 // as the style says.
 #include "acad/AcGiContext.h"
+#include "acad/AcGiTextRuns.h"
 #include "acad/AcGiTextStyle.h"
 #include "dwgimport/GiContextForDbDatabase.h"
 #include "tests/dwgimport/RecordingSimplifier.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -99,6 +102,71 @@ TEST(GiSimplifierText, DegenerateFramesAndEmptyTextDrawNothing)
                                      -1, false, style));
     EXPECT_TRUE(rig.simplifier.triangles.empty());
     EXPECT_TRUE(rig.simplifier.strips.empty());
+}
+
+bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// What a draw put out, point by point: strips, then triangles.
+std::vector<AcGePoint3d> Drawn(const RecordingSimplifier& simplifier)
+{
+    std::vector<AcGePoint3d> points;
+    for (const RecordedStrip& strip : simplifier.strips)
+        points.insert(points.end(), strip.points.begin(), strip.points.end());
+    for (const RecordedTriangle& triangle : simplifier.triangles)
+        points.insert(points.end(), triangle.points.begin(), triangle.points.end());
+    return points;
+}
+
+TEST(GiSimplifierText, ATextDrawnAgainFromWhatTheContextKeptDrawsAsAtFirst)
+{
+    // The context keeps what each text handed on; an equal text after takes
+    // it from there, at any place and size, and a text that differs in its
+    // codes, lines, direction or font is its own. Every case is drawn twice
+    // in one context, after all the others, against a context of its own.
+    const struct
+    {
+        const wchar_t* font;
+        const wchar_t* text;
+        bool raw;
+        bool underlined;
+        bool vertical;
+    } cases[] = {
+        {L"arial.ttf", L"HxH", false, false, false},
+        {L"arial.ttf", L"%%uH%%ux", false, false, false},
+        {L"arial.ttf", L"%%uH%%ux", true, false, false},
+        {L"arial.ttf", L"Hx", false, true, false},
+        {L"arial.ttf", L"Hx", false, false, true},
+        {L"txt.shx", L"Hx", false, false, false},
+        {L"txt.shx", L"%%c1", false, true, false},
+    };
+    SimplifierRig shared;
+    for (const double size : {1.0, 2.5})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << std::wstring(c.text).size() << " characters, size "
+                                            << size << (c.raw ? ", raw" : ""));
+            const AcGiTextStyle style(c.font, L"", size, 1.0, 0.0, 0.0, false, false, c.vertical,
+                                      false, c.underlined);
+            const AcGePoint3d at(3 * size, -size, 0);
+            SimplifierRig own;
+            shared.simplifier.Clear();
+            for (SimplifierRig* rig : {&own, &shared})
+                EXPECT_FALSE(rig->simplifier.text(at, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
+                                                  c.text, -1, c.raw, style));
+            const std::vector<AcGePoint3d> want = Drawn(own.simplifier),
+                                           got = Drawn(shared.simplifier);
+            ASSERT_FALSE(want.empty());
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_TRUE(SamePoint(got[i], want[i])) << i;
+        }
+    // One run kept per case: the second draws took theirs.
+    ASSERT_NE(shared.draw.context(), nullptr);
+    ASSERT_NE(shared.draw.context()->textRuns(), nullptr);
+    EXPECT_EQ(shared.draw.context()->textRuns()->size(), std::size(cases));
 }
 
 TEST(GiSimplifierText, EveryRegenerationHandsItsEntitiesTheSimplifiersOneEngine)

@@ -191,9 +191,11 @@ TEST(GlyphCache, KeepsToItsBoundsOfFontsGlyphsAndCorners)
     EXPECT_EQ(small.CornerCount(), first.size());
     ASSERT_NE(small.GlyphOf(font, L'I'), nullptr);
     EXPECT_EQ(small.GlyphCount(), 1u);
-    // Read again, the H is the same.
+    // Read again, the H is the same, and read anew: the emptied glyphs are
+    // not found by their code either.
     h = small.GlyphOf(font, L'H');
     ASSERT_NE(h, nullptr);
+    EXPECT_EQ(small.CornerCount(), first.size());
     const std::vector<AcGePoint3d> again = Corners(*h);
     ASSERT_EQ(again.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i)
