@@ -29,15 +29,17 @@ AcDbShownProperties ShownProperties(const AcDbEntity& entity, int depth)
     shown.color = entity.color();
     shown.layer = entity.layerId();
     shown.lineWeight = entity.lineWeight();
+    // Outside every reference the properties stay as they are, whatever
+    // they say: the names are not read then.
+    const AcDbEntity* reference =
+        depth < AcDbBlockDrawScope::kMaxNesting ? AcDbEnclosingReference(entity) : nullptr;
+    if (!reference)
+        return shown;
     const bool byBlockColor = shown.color.isByBlock();
     const bool byBlockLinetype = IsNamed(entity.linetype(), "BYBLOCK");
     const bool byBlockWeight = shown.lineWeight == -2;
     const bool layerZero = entity.layer() == "0";
     if (!byBlockColor && !byBlockLinetype && !byBlockWeight && !layerZero)
-        return shown;
-    const AcDbEntity* reference =
-        depth < AcDbBlockDrawScope::kMaxNesting ? AcDbEnclosingReference(entity) : nullptr;
-    if (!reference)
         return shown;
     const AcDbShownProperties outer = ShownProperties(*reference, depth + 1);
     auto* outerLayer = AcDbLayerTableRecord::cast(outer.layer.object());

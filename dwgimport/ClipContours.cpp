@@ -127,32 +127,30 @@ ContourList ClipByBoundary(const ContourList& contours, const ClipStackEntry& en
     return result;
 }
 
-ContourList ClipByStack(ContourList contours, ClipStack clipStack, const AcGeMatrix3d& modelToWorld,
-                        Shape shape)
+ContourList ClipByStack(ContourList contours, const ClipStack& clipStack,
+                        const AcGeMatrix3d& modelToWorld, Shape shape)
 {
-    // Innermost first: the stack lists it last.
-    while (!clipStack.empty() && !contours.empty())
-    {
-        contours = ClipByBoundary(contours, clipStack.back(), modelToWorld, shape);
-        clipStack.pop_back();
-    }
+    // Innermost first: the stack lists it last. Read in place: every
+    // clipped line would copy the stack's blocks.
+    for (auto entry = clipStack.rbegin(); entry != clipStack.rend() && !contours.empty(); ++entry)
+        contours = ClipByBoundary(contours, *entry, modelToWorld, shape);
     return contours;
 }
 
 } // namespace
 
-ContourList ClipContoursByBoundaries(ContourList contours, ClipStack clipStack,
+ContourList ClipContoursByBoundaries(ContourList contours, const ClipStack& clipStack,
                                      const AcGeMatrix3d& modelToWorld)
 {
-    return ClipByStack(std::move(contours), std::move(clipStack), modelToWorld, Shape::kClosed);
+    return ClipByStack(std::move(contours), clipStack, modelToWorld, Shape::kClosed);
 }
 
-ContourList ClipPolylineByBoundaries(std::vector<AcGePoint3d> polyline, ClipStack clipStack,
+ContourList ClipPolylineByBoundaries(std::vector<AcGePoint3d> polyline, const ClipStack& clipStack,
                                      const AcGeMatrix3d& modelToWorld)
 {
     if (polyline.size() < 2)
         return {};
     ContourList contours;
     contours.push_back(std::move(polyline));
-    return ClipByStack(std::move(contours), std::move(clipStack), modelToWorld, Shape::kOpen);
+    return ClipByStack(std::move(contours), clipStack, modelToWorld, Shape::kOpen);
 }

@@ -24,12 +24,12 @@ using ContourList = std::vector<std::vector<AcGePoint3d>>;
 // a repeated first point, their points on the plane of the contour they came
 // from. A contour of two points is clipped as the segment it is; one of fewer
 // points gives nothing.
-[[nodiscard]] ContourList ClipContoursByBoundaries(ContourList contours, ClipStack clipStack,
+[[nodiscard]] ContourList ClipContoursByBoundaries(ContourList contours, const ClipStack& clipStack,
                                                    const AcGeMatrix3d& modelToWorld);
 
 // An open polyline (an outline): the pieces of the line on the kept side,
 // each an open polyline; a polyline whose last point is its first is an
 // outline closed by that point. Fewer than two points give nothing.
 [[nodiscard]] ContourList ClipPolylineByBoundaries(std::vector<AcGePoint3d> polyline,
-                                                   ClipStack clipStack,
+                                                   const ClipStack& clipStack,
                                                    const AcGeMatrix3d& modelToWorld);

@@ -106,9 +106,16 @@ GlyphCache& GiGeometrySimplifier::Glyphs()
     return cache;
 }
 
-GiContextForDbDatabase* GiGeometrySimplifier::DbContext() const noexcept
+void GiGeometrySimplifier::SetContext(AcGiContext* context)
 {
-    return dynamic_cast<GiContextForDbDatabase*>(m_context);
+    m_context = context;
+    m_dbContext = dynamic_cast<GiContextForDbDatabase*>(context);
+}
+
+void GiGeometrySimplifier::SetTraits(AcGiSubEntityTraits* traits) noexcept
+{
+    m_traits = traits;
+    m_drawableTraits = dynamic_cast<AcGiDrawableTraits*>(traits);
 }
 
 void GiGeometrySimplifier::OnTraitsChanged()

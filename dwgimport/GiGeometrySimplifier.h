@@ -16,12 +16,14 @@
 #include "dwgimport/ClipStackEntry.h"
 #include "dwgimport/IGiGeometrySimplifier.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class AcGiContext;
+class AcGiDrawableTraits;
 class AcGiSubEntityTraits;
 class AcGiTextEngine;
 class AcGiViewportDraw;
@@ -46,10 +48,12 @@ public:
     ~GiGeometrySimplifier() override;
 
     // What the owning view sets before a regeneration; none is owned.
-    void SetContext(AcGiContext* context) override { m_context = context; }
+    // The context's and the traits' own kinds are found here once, not by
+    // a cast for every entity drawn.
+    void SetContext(AcGiContext* context) override;
     void SetWorldDraw(AcGiWorldDraw* worldDraw) noexcept { m_worldDraw = worldDraw; }
     void SetViewportDraw(AcGiViewportDraw* viewportDraw) noexcept { m_viewportDraw = viewportDraw; }
-    void SetTraits(AcGiSubEntityTraits* traits) noexcept { m_traits = traits; }
+    void SetTraits(AcGiSubEntityTraits* traits) noexcept;
 
     // IGiGeometrySimplifier: the simplifier's own bodies.
     void OnTraitsChanged() override;
@@ -153,6 +157,9 @@ public:
     void OutputPolyline(std::uint32_t count, const AcGePoint3d* points, const AcGeVector3d& normal);
     // Areas filled as triangles, each contour on its own; the list is taken.
     void FillContours(GiContourList contours);
+    // What FillContours draws of the one contour of the three corners when
+    // nothing clips.
+    void FillTriangle(const std::array<AcGePoint3d, 3>& corners);
     // What FillContours draws of a three-point contour for each triangle,
     // each three indices into the points one triangle, without making the
     // contours unless they are clipped: the points become the current
@@ -196,7 +203,7 @@ protected:
 private:
     friend class GlyphPlacer;
 
-    [[nodiscard]] GiContextForDbDatabase* DbContext() const noexcept;
+    [[nodiscard]] GiContextForDbDatabase* DbContext() const noexcept { return m_dbContext; }
     [[nodiscard]] bool Clipping() const;
     // Whether every point of coordinates at most the extent is finite
     // under the matrix.
@@ -226,9 +233,13 @@ private:
     const AcGePoint3d* m_currentVertices = nullptr;
     const AcGiVertexData* m_currentVertexData = nullptr;
     AcGiContext* m_context = nullptr;
+    // m_context as a database's context, or null.
+    GiContextForDbDatabase* m_dbContext = nullptr;
     AcGiWorldDraw* m_worldDraw = nullptr;
     AcGiViewportDraw* m_viewportDraw = nullptr;
     AcGiSubEntityTraits* m_traits = nullptr;
+    // m_traits as a drawable's traits, or null.
+    AcGiDrawableTraits* m_drawableTraits = nullptr;
     // A vector, not a deque: a deque of matrices makes and frees a block at
     // every fourth level, as each glyph's push and pop cross it. No
     // reference to a level is held while another is pushed.

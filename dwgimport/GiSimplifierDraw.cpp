@@ -66,8 +66,7 @@ bool GiGeometrySimplifier::draw(AcGiDrawable* drawable)
 {
     if (!drawable || !m_worldDraw || m_nesting >= kMaxNesting)
         return true;
-    auto* drawableTraits = dynamic_cast<AcGiDrawableTraits*>(m_traits);
-    const std::uint32_t flags = drawable->setAttributes(drawableTraits);
+    const std::uint32_t flags = drawable->setAttributes(m_drawableTraits);
     const bool compound =
         (flags & (AcGiDrawable::kDrawableIsCompoundObject | AcGiDrawable::kDrawableUsesNesting)) !=
         0;

@@ -26,6 +26,28 @@ struct Loop
     bool hole = false;
 };
 
+// A face's loops, its outline and the holes after it, as the tessellator is
+// fed them.
+struct FaceLoops
+{
+    const std::vector<Loop>& loops;
+    const std::int32_t* list;
+    std::size_t first = 0;
+    std::size_t end = 0;
+
+    template <typename Contour>
+    void Feed(Contour& feed) const
+    {
+        for (std::size_t l = first; l < end; ++l)
+        {
+            if (l > first)
+                feed.NextContour();
+            for (std::uint32_t k = 0; k < loops[l].count; ++k)
+                feed.AddVertex(list[loops[l].first + k]);
+        }
+    }
+};
+
 // The loops of the face list, as far as every count fits the list and every
 // index names one of the vertices; the walk ends at the first that does not.
 std::vector<Loop> LoopsOf(std::uint32_t vertexCount, std::uint32_t size, const std::int32_t* list)
@@ -108,10 +130,11 @@ void GiGeometrySimplifier::Shell(std::uint32_t vertexCount, const AcGePoint3d* v
     const bool fill = m_traits && m_traits->fillType() == kAcGiFillAlways;
     if (!fill)
     {
+        // One room for every loop's outline: a shell has a loop for each face.
+        GiContour outline;
         for (const Loop& loop : loops)
         {
-            GiContour outline;
-            outline.reserve(loop.count + 1);
+            outline.clear();
             for (std::uint32_t k = 0; k < loop.count; ++k)
                 outline.push_back(vertices[faceList[loop.first + k]]);
             outline.push_back(outline.front());
@@ -122,34 +145,47 @@ void GiGeometrySimplifier::Shell(std::uint32_t vertexCount, const AcGePoint3d* v
     for (std::size_t f = 0; f < loops.size();)
     {
         // A face and the holes that follow it.
-        std::size_t end = f + 1;
-        while (end < loops.size() && loops[end].hole)
-            ++end;
+        FaceLoops face{loops, faceList, f, f + 1};
+        while (face.end < loops.size() && loops[face.end].hole)
+            ++face.end;
         if (loops[f].hole)
         {
-            f = end;
+            f = face.end;
             continue;
         }
+        // The feeder holds one reference, which the function keeps in place
+        // instead of in a block of its own for each face.
         const PointPolygon polygon(vertices, static_cast<std::int32_t>(vertexCount),
-                                   [&](PointPolygon::Contour& feed)
-                                   {
-                                       for (std::size_t l = f; l < end; ++l)
-                                       {
-                                           if (l > f)
-                                               feed.NextContour();
-                                           for (std::uint32_t k = 0; k < loops[l].count; ++k)
-                                               feed.AddVertex(faceList[loops[l].first + k]);
-                                       }
-                                   });
-        GiContourList triangles;
-        tessellated::ForEachTriangle(
-            polygon,
-            [&](std::uint32_t a, std::uint32_t b, std::uint32_t c)
-            {
-                if (a < vertexCount && b < vertexCount && c < vertexCount)
-                    triangles.push_back({vertices[a], vertices[b], vertices[c]});
-            });
-        FillContours(std::move(triangles));
-        f = end;
+                                   [&face](PointPolygon::Contour& feed) { face.Feed(feed); });
+        if (Clipping())
+        {
+            GiContourList triangles;
+            tessellated::ForEachTriangle(
+                polygon,
+                [&](std::uint32_t a, std::uint32_t b, std::uint32_t c)
+                {
+                    if (a < vertexCount && b < vertexCount && c < vertexCount)
+                        triangles.push_back({vertices[a], vertices[b], vertices[c]});
+                });
+            FillContours(std::move(triangles));
+        }
+        else
+            // Unclipped, each triangle is filled as FillContours fills a
+            // contour of its three corners, without a list of them made.
+            tessellated::ForEachTriangle(
+                polygon,
+                [&](std::uint32_t a, std::uint32_t b, std::uint32_t c)
+                {
+                    if (a < vertexCount && b < vertexCount && c < vertexCount)
+                        FillTriangle({vertices[a], vertices[b], vertices[c]});
+                });
+        f = face.end;
     }
+}
+
+void GiGeometrySimplifier::FillTriangle(const std::array<AcGePoint3d, 3>& corners)
+{
+    SetCurrentVertices(corners.data(), 3, nullptr);
+    EmitTriangle(0, 1, 2, nullptr);
+    SetCurrentVertices(nullptr, 0, nullptr);
 }

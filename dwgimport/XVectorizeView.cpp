@@ -101,8 +101,14 @@ XVectorizeView::MaterialKeyValue& XVectorizeView::MaterialKey(AcDbObjectId mater
     const AcCmColor effective = context ? context->effectiveColor() : AcCmColor();
     const TableKey tableKey{materialId, layerId, static_cast<int>(effective.colorMethod()),
                             EffectiveRgb(effective)};
+    if (m_lastValue && tableKey == m_lastKey)
+        return *m_lastValue;
     if (const auto found = m_materialKeys.find(tableKey); found != m_materialKeys.end())
+    {
+        m_lastKey = tableKey;
+        m_lastValue = &found->second;
         return found->second;
+    }
 
     std::string layerName;
     if (!layerId.isNull())
@@ -126,7 +132,9 @@ XVectorizeView::MaterialKeyValue& XVectorizeView::MaterialKey(AcDbObjectId mater
         std::snprintf(hex, sizeof hex, "|%.6X", static_cast<unsigned>(value.color));
         value.key += hex;
     }
-    return m_materialKeys.emplace(tableKey, std::move(value)).first->second;
+    m_lastKey = tableKey;
+    m_lastValue = &m_materialKeys.emplace(tableKey, std::move(value)).first->second;
+    return *m_lastValue;
 }
 
 void XVectorizeView::OutputLineStrip(std::uint32_t count, const AcGePoint3d* points)

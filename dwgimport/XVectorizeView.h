@@ -61,4 +61,8 @@ private:
     using TableKey = std::tuple<AcDbObjectId, AcDbObjectId, int, COLORREF>;
     std::unique_ptr<VectorizedDWG> m_drawing;
     std::map<TableKey, MaterialKeyValue> m_materialKeys;
+    // The key and value of the last look-up: entity after entity asks for
+    // the same. The map's values stay where they are.
+    TableKey m_lastKey;
+    MaterialKeyValue* m_lastValue = nullptr;
 };
