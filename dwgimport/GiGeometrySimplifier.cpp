@@ -21,30 +21,6 @@
 
 namespace
 {
-// The linetype engine is the process's one; while it cuts a polyline into
-// dashes, the dashes it draws come back through polyline and go out as
-// they are, extruded along the normal the polyline had.
-AcGiLinetypeEngine& LinetypeEngine()
-{
-    static AcGiLinetypeEngine engine;
-    return engine;
-}
-bool g_inLinetype = false;
-AcGeVector3d g_linetypeNormal;
-
-class LinetypeTessellation
-{
-public:
-    explicit LinetypeTessellation(const AcGeVector3d& normal) noexcept
-    {
-        g_linetypeNormal = normal;
-        g_inLinetype = true;
-    }
-    ~LinetypeTessellation() { g_inLinetype = false; }
-    LinetypeTessellation(const LinetypeTessellation&) = delete;
-    LinetypeTessellation& operator=(const LinetypeTessellation&) = delete;
-};
-
 bool IsFinite(const AcGePoint3d& p) noexcept
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -286,15 +262,23 @@ void GiGeometrySimplifier::OutputPolyline(std::uint32_t count, const AcGePoint3d
         OutputClippedPolyline(points, count, normal);
         return;
     }
-    if (!g_inLinetype && m_worldDraw && m_traits)
+    if (!m_linetypeNormal && m_worldDraw && m_traits)
     {
-        const LinetypeTessellation tessellation(normal);
-        static_cast<void>(LinetypeEngine().tessellate(false, true, count, points, m_worldDraw,
-                                                      m_traits->lineTypeId(),
-                                                      m_traits->lineTypeScale(), normal, false));
+        // While the engine cuts the polyline into dashes, the dashes it
+        // draws come back here and go out as they are, extruded along the
+        // polyline's normal.
+        m_linetypeNormal = &normal;
+        struct Cutting
+        {
+            const AcGeVector3d*& normal;
+            ~Cutting() { normal = nullptr; }
+        } const cutting{m_linetypeNormal};
+        static_cast<void>(AcGiLinetypeEngine().tessellate(
+            false, true, count, points, m_worldDraw, m_traits->lineTypeId(),
+            m_traits->lineTypeScale(), normal, false));
         return;
     }
-    const AcGeVector3d& extrusion = g_inLinetype ? g_linetypeNormal : normal;
+    const AcGeVector3d& extrusion = m_linetypeNormal ? *m_linetypeNormal : normal;
     if (m_traits && m_traits->thickness() != 0 && extrusion.length() > 1e-9 &&
         std::isfinite(m_traits->thickness()))
         ExtrudePolyline(count, points, extrusion);

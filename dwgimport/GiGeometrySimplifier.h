@@ -253,4 +253,7 @@ private:
     bool m_transformedValid = false;
     std::uint32_t m_currentVertexCount = 0;
     int m_nesting = 0;
+    // The normal of the polyline the linetype engine is cutting into
+    // dashes, while it is; null otherwise.
+    const AcGeVector3d* m_linetypeNormal = nullptr;
 };
