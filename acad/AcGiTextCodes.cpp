@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace
 {
 wchar_t CharacterOfCode(int code)
@@ -18,6 +20,16 @@ bool IsDigit(wchar_t c) noexcept
     return c >= L'0' && c <= L'9';
 }
 } // namespace
+
+std::wstring_view acgiTextOf(const wchar_t* text, int length) noexcept
+{
+    if (length < 0)
+        return {text, std::wcslen(text)};
+    std::size_t n = 0;
+    while (n < static_cast<std::size_t>(length) && text[n] != 0)
+        ++n;
+    return {text, n};
+}
 
 std::vector<AcGiTextCharacter> acgiDecodeTextCodes(std::wstring_view text, bool raw,
                                                    bool underlined, bool overlined)

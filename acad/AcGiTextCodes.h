@@ -19,6 +19,11 @@ struct AcGiTextCharacter
 inline constexpr wchar_t kAcGiDiameterSign = 0x2205;
 inline constexpr wchar_t kAcGiDiameterStandIn = 0x00D8;
 
+// The text a caller gives as characters and a length: length characters,
+// or up to its end when length is negative, and never past a null
+// character.
+[[nodiscard]] std::wstring_view acgiTextOf(const wchar_t* text, int length) noexcept;
+
 // The characters a text draws, each with its lines. raw: the codes are
 // characters like any other. underlined and overlined are the state at the
 // text's start (the style's).

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <limits>
 
 namespace
@@ -32,16 +31,6 @@ struct TextLayout
     std::vector<TextLine> lines;
     AcGePoint3d end;
 };
-
-std::wstring_view TextOf(const wchar_t* text, int length)
-{
-    if (length < 0)
-        return {text, std::wcslen(text)};
-    std::size_t n = 0;
-    while (n < static_cast<std::size_t>(length) && text[n] != 0)
-        ++n;
-    return {text, n};
-}
 
 std::vector<AcGiTextCharacter> Decode(AcGiGlyphFont& font, const AcGiTextStyle& style,
                                       std::wstring_view text, bool raw)
@@ -215,7 +204,7 @@ Acad::ErrorStatus AcGiTextEngine::tessellate(const AcGiTextStyle& style, const w
         return tessellate(style, text, length, raw, 0.0, userData, polylines);
     std::shared_ptr<AcGiGlyphFont> held = FontOf(style);
     AcGiGlyphFont& font = *held;
-    auto characters = Decode(font, style, TextOf(text, length), raw);
+    auto characters = Decode(font, style, acgiTextOf(text, length), raw);
     if (characters.empty())
         return Acad::eOk;
     std::wstring run;
@@ -247,7 +236,7 @@ Acad::ErrorStatus AcGiTextEngine::tessellate(const AcGiTextStyle& style, const w
         return Acad::eOk;
     std::shared_ptr<AcGiGlyphFont> held = FontOf(style);
     AcGiGlyphFont& font = *held;
-    auto characters = Decode(font, style, TextOf(text, length), raw);
+    auto characters = Decode(font, style, acgiTextOf(text, length), raw);
     TextLayout layout = LayOut(font, characters, style.trackingPercent(), style.isVertical(),
                                style.isStrikethrough());
     if (!(deviation > 0) || !std::isfinite(deviation))
@@ -267,7 +256,7 @@ Acad::ErrorStatus AcGiTextEngine::extents(const AcGiTextStyle& style, const wcha
         return Acad::eInvalidInput;
     std::shared_ptr<AcGiGlyphFont> held = FontOf(style);
     AcGiGlyphFont& font = *held;
-    auto characters = Decode(font, style, TextOf(text, length), raw);
+    auto characters = Decode(font, style, acgiTextOf(text, length), raw);
     TextLayout layout = LayOut(font, characters, style.trackingPercent(), style.isVertical(),
                                style.isStrikethrough());
     const double scale = 1.0 / font.ascent();

@@ -3,7 +3,6 @@
 #include "acad/AcGiTextStyle.h"
 
 #include <cstring>
-#include <cwchar>
 #include <functional>
 
 namespace
@@ -30,16 +29,6 @@ std::size_t HashOf(const Key& key) noexcept
                       static_cast<std::size_t>(key.pitchAndFamily) << 16);
 }
 } // namespace
-
-std::wstring_view AcGiTextRuns::textOf(const wchar_t* text, int length)
-{
-    if (length < 0)
-        return {text, std::wcslen(text)};
-    std::size_t n = 0;
-    while (n < static_cast<std::size_t>(length) && text[n] != 0)
-        ++n;
-    return {text, n};
-}
 
 AcGiTextRuns::KeyView AcGiTextRuns::viewOf(const AcGiTextStyle& style, std::wstring_view text,
                                            bool raw)

@@ -44,10 +44,6 @@ public:
         std::vector<Call> calls;
     };
 
-    // The text as the engine reads it: length characters, or up to its end
-    // when length is negative, and never past a null character.
-    [[nodiscard]] static std::wstring_view textOf(const wchar_t* text, int length);
-
     // What a run is kept by: the style's font and flags as they were before
     // it loaded its record (which changes its font), and the text.
     template <typename Text>

@@ -4,6 +4,7 @@
 #include "dwgimport/GiGeometrySimplifier.h"
 
 #include "acad/AcGiContext.h"
+#include "acad/AcGiTextCodes.h"
 #include "acad/AcGiTextEngine.h"
 #include "acad/AcGiTextRuns.h"
 #include "acad/AcGiTextStyle.h"
@@ -183,7 +184,7 @@ void GiGeometrySimplifier::Text(const AcGePoint3d& position, const AcGeVector3d&
     if (runs)
     {
         const AcGiTextRuns::KeyView key =
-            AcGiTextRuns::viewOf(style, AcGiTextRuns::textOf(message, length), raw);
+            AcGiTextRuns::viewOf(style, acgiTextOf(message, length), raw);
         // Held: a text drawn inside one of the calls may keep runs of its own.
         if (const std::shared_ptr<const AcGiTextRuns::Run> kept = runs->find(key))
         {
