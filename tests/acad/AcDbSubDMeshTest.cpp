@@ -372,11 +372,9 @@ TEST(AcDbSubDMeshSmoothing, ALevelPastTheBoundDrawsTheBaseFaces)
     ASSERT_EQ(d.status, Acad::eOk);
     EXPECT_EQ(d.Mesh()->subdivLevel(), 12);
     const std::string said = "MESH A0: smoothing level 12 makes more than 1000000 faces";
-    const std::string before = kst::testdoc::ReadErrorLog();
+    const std::size_t before = kst::testdoc::CountOccurrences(kst::testdoc::ReadErrorLog(), said);
     d.Draw();
-    EXPECT_EQ(kst::testdoc::CountOccurrences(
-                  kst::testdoc::AppendedSince(before, kst::testdoc::ReadErrorLog()), said),
-              1u)
+    EXPECT_EQ(kst::testdoc::CountOccurrences(kst::testdoc::ReadErrorLog(), said), before + 1)
         << "the log says so";
     const auto shells = d.draw.recorder.ofKind(RecordedPrimitive::Shell);
     ASSERT_EQ(shells.size(), 1u);

@@ -361,9 +361,11 @@ TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
         ASSERT_EQ(ReadDwgObjectsIntoDatabase(db, f.Source(), &skipped), Acad::eOk);
         EXPECT_EQ(skipped, c.objects);
         const std::string after = kst::testdoc::ReadErrorLog();
-        const std::string appended = kst::testdoc::AppendedSince(before, after);
         auto added = [&](const std::string& part)
-        { return kst::testdoc::CountOccurrences(appended, part); };
+        {
+            return kst::testdoc::CountOccurrences(after, part) -
+                   kst::testdoc::CountOccurrences(before, part);
+        };
         EXPECT_EQ(added(head), 1u);
         for (std::size_t i = 0; i < c.objects; ++i)
             EXPECT_EQ(added(FormatDxfHandle(first + i) + " "), i < c.named ? 1u : 0u) << i;

@@ -154,15 +154,14 @@ TEST_F(LightSettingsTest, CutStreamLogsOnceAndFailsTheRead)
     for (const Case& c : cases)
     {
         WriteLightingDocument(StoredForm(kWarm, c.values));
-        const std::string before = ReadErrorLog();
+        const std::size_t before = CountOccurrences(ReadErrorLog(), kFailureMessage);
         XLightSettings settings;
         CKestrinFile file(NarrowPath());
         EXPECT_EQ(ArchiveCauseOf([&] { file.SerializeLighting(settings); }),
                   CArchiveException::endOfFile)
             << c.what;
         const std::string log = ReadErrorLog();
-        EXPECT_EQ(CountOccurrences(kst::testdoc::AppendedSince(before, log), kFailureMessage), 1u)
-            << c.what;
+        EXPECT_EQ(CountOccurrences(log, kFailureMessage), before + 1) << c.what;
         EXPECT_TRUE(kstiotest::EndsWith(log, kstiotest::ErrorRecordTail(kFailureMessage)))
             << c.what;
         EXPECT_EQ(NineOf(settings), c.expected) << c.what;

@@ -24,20 +24,6 @@ std::size_t CountOccurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-std::string AppendedSince(const std::string& before, const std::string& after)
-{
-    // Lines are dropped whole: the kept end starts at a line.
-    for (std::size_t cut = 0; cut < before.size(); cut = before.find('\n', cut) + 1)
-    {
-        const std::size_t kept = before.size() - cut;
-        if (after.compare(0, kept, before, cut, kept) == 0)
-            return after.substr(kept);
-        if (before.find('\n', cut) == std::string::npos)
-            break;
-    }
-    return after;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() &&

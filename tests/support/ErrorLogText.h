@@ -14,11 +14,6 @@ namespace kst::testdoc
 // How often part occurs in text.
 [[nodiscard]] std::size_t CountOccurrences(const std::string& text, const std::string& part);
 
-// What the log gained from before (its text then) to after (its text now).
-// The log drops its oldest lines as it grows, so after may begin anywhere in
-// before: what follows the longest of before's ends that after begins with.
-[[nodiscard]] std::string AppendedSince(const std::string& before, const std::string& after);
-
 [[nodiscard]] bool EndsWith(const std::string& text, const std::string& tail);
 
 // The end of the record that the log writes for an error message.
