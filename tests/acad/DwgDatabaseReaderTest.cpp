@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -330,7 +331,10 @@ TEST(DwgDatabaseReader, FindsObjectsByHandleCloseTogetherAndFarApart)
 
 // A read logs the objects it skips in one record, however many: each of a
 // few by its handle and why, of many how many and the first of them. Other
-// tests log beside it: the log is looked at for what names these objects.
+// tests log beside it: the log is looked at for what names these objects,
+// whose handles are this run's own, since the log outlives a run and drops
+// its oldest lines as it grows (an earlier run's record of the same handles
+// could go between the two looks).
 TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
 {
     struct Case
@@ -338,10 +342,11 @@ TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
         std::size_t objects;
         std::size_t named;
     };
+    const std::uint64_t run = std::uint64_t{std::random_device{}() & 0xFFFFFu} << 24;
     for (const Case c : {Case{1, 1}, Case{3, 3}, Case{10, 10}, Case{25, 10}})
     {
         SCOPED_TRACE(c.objects);
-        const std::uint64_t first = 0x7A5000 + 0x100 * c.objects;
+        const std::uint64_t first = run + 0x7A5000 + 0x100 * c.objects;
         DwgObjectFile f;
         f.Add(2, Control(0x32, 2, {0x10}));
         f.Add(0x10, Layer(0x10, "0", 7));
