@@ -51,11 +51,12 @@ void DxfGroupStore::makeRoom(std::size_t n)
     m_blocks.emplace_back().reserve(std::max(n, next));
 }
 
-void DxfGroupStore::append(const char* bytes, std::size_t n)
+char* DxfGroupStore::grow(std::size_t n)
 {
     makeRoom(n);
-    last().append(bytes, n);
+    char* room = last().grow(n);
     m_size += n;
+    return room;
 }
 
 const char* DxfGroupStore::at(std::uint32_t offset) const noexcept
@@ -84,9 +85,8 @@ void DxfGroupStore::push(const DxfGroup& group)
     // Past what an offset reaches even a number has no room.
     if (m_size + sizeof group.integer > kMostBytes)
         throw std::length_error("more than 4 GB of groups in one store");
-    char value[sizeof group.integer];
-    std::memcpy(value, &group.integer, sizeof value); // a real's bits too
-    append(value, sizeof value);
+    // A real's bits too.
+    std::memcpy(grow(sizeof group.integer), &group.integer, sizeof group.integer);
     makeEntryRoom();
     m_entries.push_back(e);
 }
@@ -114,9 +114,7 @@ char* DxfGroupStore::pushRoom(int code, DxfValueKind kind, std::size_t n)
     }
     else if (n != 0)
     {
-        makeRoom(n);
-        room = last().grow(n);
-        m_size += n;
+        room = grow(n);
     }
     m_entries.push_back(e);
     return room;

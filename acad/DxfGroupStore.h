@@ -67,7 +67,8 @@ private:
     // Room in the last block for a value of n bytes, a block of its own
     // when it has none; no value spans two blocks.
     void makeRoom(std::size_t n);
-    void append(const char* bytes, std::size_t n);
+    // n bytes more at the end, for the caller to fill.
+    [[nodiscard]] char* grow(std::size_t n);
     // Room for one entry more.
     void makeEntryRoom();
     [[nodiscard]] const std::string& longText(std::size_t i) const;

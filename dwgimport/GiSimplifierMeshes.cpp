@@ -157,28 +157,23 @@ void GiGeometrySimplifier::Shell(std::uint32_t vertexCount, const AcGePoint3d* v
         // instead of in a block of its own for each face.
         const PointPolygon polygon(vertices, static_cast<std::int32_t>(vertexCount),
                                    [&face](PointPolygon::Contour& feed) { face.Feed(feed); });
-        if (Clipping())
-        {
-            GiContourList triangles;
-            tessellated::ForEachTriangle(
-                polygon,
-                [&](std::uint32_t a, std::uint32_t b, std::uint32_t c)
-                {
-                    if (a < vertexCount && b < vertexCount && c < vertexCount)
-                        triangles.push_back({vertices[a], vertices[b], vertices[c]});
-                });
+        // Unclipped, each triangle is filled as FillContours fills a contour
+        // of its three corners, without a list of them made.
+        const bool clipping = Clipping();
+        GiContourList triangles;
+        tessellated::ForEachTriangle(
+            polygon,
+            [&](std::uint32_t a, std::uint32_t b, std::uint32_t c)
+            {
+                if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+                    return;
+                if (clipping)
+                    triangles.push_back({vertices[a], vertices[b], vertices[c]});
+                else
+                    FillTriangle({vertices[a], vertices[b], vertices[c]});
+            });
+        if (clipping)
             FillContours(std::move(triangles));
-        }
-        else
-            // Unclipped, each triangle is filled as FillContours fills a
-            // contour of its three corners, without a list of them made.
-            tessellated::ForEachTriangle(
-                polygon,
-                [&](std::uint32_t a, std::uint32_t b, std::uint32_t c)
-                {
-                    if (a < vertexCount && b < vertexCount && c < vertexCount)
-                        FillTriangle({vertices[a], vertices[b], vertices[c]});
-                });
         f = face.end;
     }
 }
