@@ -340,7 +340,7 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSect
                             DwgSectionAllocator<std::uint8_t>(!shared));
     std::vector<DataPageResult> results(s.pages.size());
     DwgDecodePagesInParallel(work, m_concurrent,
-                             [&](std::size_t page)
+                             [&](std::size_t page, std::size_t)
                              { results[page] = readSectionPage(s, s.pages[page], bytes); });
 
     // What the pages found is told in their order, up to the first that

@@ -19,9 +19,12 @@
 // threads.
 [[nodiscard]] bool DwgPagesMayShareThreads(std::size_t bytes) noexcept;
 
-// Calls decode(page) once for every page in [0, work.size()), where
+// Calls decode(page, chunk) once for every page in [0, work.size()), where
 // work[page] is the bytes the page reads, and returns when every call has.
+// The pages of a chunk are decoded one after another on one thread; chunks
+// are numbered from 0 in the order they start, fewer than the processors.
 // concurrent false (or the program's EnableConcurrency setting off) keeps
-// every page on the calling thread.
-void DwgDecodePagesInParallel(std::span<const std::size_t> work, bool concurrent,
-                              const std::function<void(std::size_t page)>& decode);
+// every page on the calling thread, in chunk 0.
+void DwgDecodePagesInParallel(
+    std::span<const std::size_t> work, bool concurrent,
+    const std::function<void(std::size_t page, std::size_t chunk)>& decode);
