@@ -4,6 +4,7 @@
 #include "acad/DwgLittleEndian.h"
 #include "acad/DwgLz77Decompress.h"
 #include "acad/DwgPagedPageHeaders.h"
+#include "acad/DwgParallelPages.h"
 #include "log/ErrorLog.h"
 
 #include <algorithm>
@@ -251,31 +252,61 @@ Acad::ErrorStatus DwgPagedContainer::readSectionMap()
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DwgPagedContainer::readDataPage(const DwgSectionDescription& section,
-                                                  const DwgSectionPage& page,
-                                                  std::span<std::uint8_t> data,
-                                                  std::size_t& written)
+DwgPagedContainer::DataPageResult
+DwgPagedContainer::decodeDataPage(const DwgSectionDescription& section, const DwgSectionPage& page,
+                                  std::span<std::uint8_t> data) const noexcept
 {
-    written = 0;
+    DataPageResult result;
     // The section map has placed the page inside the file.
-    const DwgPageLocation& where = m_pages.at(page.number);
+    const DwgPageLocation& where = m_pages.find(page.number)->second;
     const std::uint8_t* bytes = m_file.data() + where.offset;
     const DwgDataPageHeader header = DecodeDwgDataPageHeader(bytes, where.offset);
     if (header.type != kDwgDataPageType || header.sectionId != section.id ||
         header.compressedSize != page.dataSize || header.startOffset != page.startOffset)
-        return Acad::eDwgNeedsRecovery;
+        return result;
+    result.headerMatches = true;
     const std::uint8_t* compressed = bytes + kDwgDataPageHeaderSize;
-    const std::string place = " of page " + std::to_string(page.number) + " of " + section.name;
-    const std::uint32_t dataChecksum = DwgPageChecksum(0, compressed, page.dataSize);
-    if (dataChecksum != header.dataChecksum)
-        warn("the data checksum" + place + " does not match");
-    if (DwgDataPageHeaderChecksum(header) != header.headerChecksum)
-        warn("the header checksum" + place + " does not match");
+    result.dataChecksumMatches =
+        DwgPageChecksum(0, compressed, page.dataSize) == header.dataChecksum;
+    result.headerChecksumMatches = DwgDataPageHeaderChecksum(header) == header.headerChecksum;
     if (section.compressed)
-        return DwgLz77DecompressInto(compressed, page.dataSize, data, written);
-    written = std::min<std::size_t>(page.dataSize, data.size());
-    std::copy(compressed, compressed + written, data.begin());
-    return Acad::eOk;
+    {
+        result.status = DwgLz77DecompressInto(compressed, page.dataSize, data, result.written);
+        return result;
+    }
+    result.written = std::min<std::size_t>(page.dataSize, data.size());
+    std::copy(compressed, compressed + result.written, data.begin());
+    result.status = Acad::eOk;
+    return result;
+}
+
+DwgPagedContainer::DataPageResult
+DwgPagedContainer::readSectionPage(const DwgSectionDescription& s, const DwgSectionPage& p,
+                                   DwgSectionBytes& bytes) noexcept
+{
+    // A page that has a whole page's room left in the section decompresses
+    // straight into it; the one nearer the end (which may hold more than
+    // the section takes) goes through the room kept for it.
+    const bool inPlace = s.size - p.startOffset >= s.maxPageSize;
+    const std::span<std::uint8_t> room =
+        inPlace ? std::span<std::uint8_t>(bytes.data() + p.startOffset, s.maxPageSize)
+                : std::span<std::uint8_t>(m_page);
+    DataPageResult result = decodeDataPage(s, p, room);
+    if (result.status != Acad::eOk)
+        return result;
+    const std::uint64_t expected = std::min<std::uint64_t>(s.maxPageSize, s.size - p.startOffset);
+    // The decompressor may have written past what it gave; the rest of a
+    // short page is zeros.
+    if (inPlace && result.written < expected)
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset + result.written),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset + expected),
+                  std::uint8_t{0});
+    if (!inPlace)
+        std::copy(m_page.begin(),
+                  m_page.begin() + static_cast<std::ptrdiff_t>(
+                                       std::min<std::uint64_t>(result.written, expected)),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset));
+    return result;
 }
 
 Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSectionBytes& bytes)
@@ -288,46 +319,56 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSect
     if (s.encrypted == kEncrypted)
         return Acad::eDwgNotSupported;
     // The section map's checks bound the size by the file's and place every
-    // page's start inside it, each after the one before.
-    bytes = DwgSectionBytes(static_cast<std::size_t>(s.size));
-    // A page that has a whole page's room left in the section decompresses
-    // straight into it; one nearer the end (which may hold more than the
-    // section takes) goes through the room kept for such pages. That room
-    // is no larger than the page's data can decompress to: the maximum page
-    // size is the file's word, and may be anything.
-    std::vector<std::uint8_t>& page = m_page;
-    for (const DwgSectionPage& p : s.pages)
+    // page's start inside it, each at least a whole maximum page after the
+    // one before: the pages' rooms do not overlap, and only the last page
+    // can lie too near the end to decompress in place. Its room is no
+    // larger than its data can decompress to: the maximum page size is the
+    // file's word, and may be anything.
+    std::vector<std::size_t> work(s.pages.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < s.pages.size(); ++i)
     {
-        const bool inPlace = s.size - p.startOffset >= s.maxPageSize;
-        if (!inPlace)
-            page.resize(std::min<std::size_t>(s.maxPageSize, DwgLz77MostOutput(p.dataSize)));
-        const std::span<std::uint8_t> room =
-            inPlace ? std::span<std::uint8_t>(bytes.data() + p.startOffset, s.maxPageSize)
-                    : std::span<std::uint8_t>(page);
-        std::size_t written = 0;
-        if (Acad::ErrorStatus status = readDataPage(s, p, room, written); status != Acad::eOk)
+        const DwgSectionPage& p = s.pages[i];
+        work[i] = p.dataSize;
+        total += p.dataSize;
+        if (s.size - p.startOffset < s.maxPageSize)
+            m_page.resize(std::min<std::size_t>(s.maxPageSize, DwgLz77MostOutput(p.dataSize)));
+    }
+    // A room its pages may write on several threads comes in as they do.
+    const bool shared = m_concurrent && DwgPagesMayShareThreads(total);
+    bytes = DwgSectionBytes(static_cast<std::size_t>(s.size),
+                            DwgSectionAllocator<std::uint8_t>(!shared));
+    std::vector<DataPageResult> results(s.pages.size());
+    DwgDecodePagesInParallel(work, m_concurrent,
+                             [&](std::size_t page, std::size_t)
+                             { results[page] = readSectionPage(s, s.pages[page], bytes); });
+
+    // What the pages found is told in their order, up to the first that
+    // fails the section, as though they had been read one after another.
+    for (std::size_t i = 0; i < s.pages.size(); ++i)
+    {
+        const DwgSectionPage& p = s.pages[i];
+        const DataPageResult& result = results[i];
+        if (!result.headerMatches)
+        {
+            bytes.clear();
+            return Acad::eDwgNeedsRecovery;
+        }
+        const std::string place = " of page " + std::to_string(p.number) + " of " + s.name;
+        if (!result.dataChecksumMatches)
+            warn("the data checksum" + place + " does not match");
+        if (!result.headerChecksumMatches)
+            warn("the header checksum" + place + " does not match");
+        if (result.status != Acad::eOk)
         {
             bytes.clear();
             return Acad::eDwgNeedsRecovery;
         }
         const std::uint64_t expected =
             std::min<std::uint64_t>(s.maxPageSize, s.size - p.startOffset);
-        if (written < expected)
-        {
+        if (result.written < expected)
             warn("page " + std::to_string(p.number) + " of " + s.name + " holds " +
-                 std::to_string(written) + " bytes of " + std::to_string(expected));
-            // The decompressor may have written past what it gave; the
-            // rest of a short page is zeros.
-            if (inPlace)
-                std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset + written),
-                          bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset + expected),
-                          std::uint8_t{0});
-        }
-        if (!inPlace)
-            std::copy(page.begin(),
-                      page.begin() +
-                          static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(written, expected)),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(p.startOffset));
+                 std::to_string(result.written) + " bytes of " + std::to_string(expected));
     }
     return Acad::eOk;
 }

@@ -69,6 +69,10 @@ public:
     // page that is damaged or does not fit the section.
     [[nodiscard]] Acad::ErrorStatus sectionBytes(std::string_view name, DwgSectionBytes& bytes);
 
+    // Whether the pages of a large section may be read on several threads
+    // (and the program's EnableConcurrency setting is on); they are at first.
+    void setConcurrent(bool concurrent) noexcept { m_concurrent = concurrent; }
+
     // What did not match but was read all the same, one line each, oldest
     // first (each is in the error log as well).
     [[nodiscard]] const std::vector<std::string>& warnings() const { return m_warnings; }
@@ -79,11 +83,25 @@ private:
                                                    std::vector<std::uint8_t>& data);
     [[nodiscard]] Acad::ErrorStatus readPageMap();
     [[nodiscard]] Acad::ErrorStatus readSectionMap();
-    // The page into data, which bounds it; written: the bytes it gave.
-    [[nodiscard]] Acad::ErrorStatus readDataPage(const DwgSectionDescription& section,
+    // What reading a data page found, kept to be told on the calling thread
+    // (the pages of a section may be read on several).
+    struct DataPageResult
+    {
+        bool headerMatches = false; // a page that does not is not read
+        bool dataChecksumMatches = false;
+        bool headerChecksumMatches = false;
+        Acad::ErrorStatus status = Acad::eDwgNeedsRecovery;
+        std::size_t written = 0; // the bytes it gave
+    };
+    // The page into data, which bounds it.
+    [[nodiscard]] DataPageResult decodeDataPage(const DwgSectionDescription& section,
+                                                const DwgSectionPage& page,
+                                                std::span<std::uint8_t> data) const noexcept;
+    // The page into its place in the section's bytes, the rest of its place
+    // zeros when it gives less.
+    [[nodiscard]] DataPageResult readSectionPage(const DwgSectionDescription& section,
                                                  const DwgSectionPage& page,
-                                                 std::span<std::uint8_t> data,
-                                                 std::size_t& written);
+                                                 DwgSectionBytes& bytes) noexcept;
     void warn(std::string message);
 
     std::span<const std::uint8_t> m_file;
@@ -95,4 +113,5 @@ private:
     // The room of a page too near its section's end to decompress in place,
     // kept from one section to the next (most sections end in one).
     std::vector<std::uint8_t> m_page;
+    bool m_concurrent = true;
 };

@@ -2,14 +2,19 @@
 
 #include "acad/DwgCrc64.h"
 #include "acad/DwgLittleEndian.h"
+#include "acad/DwgParallelPages.h"
 #include "acad/DwgR21Decompressor.h"
 #include "acad/DwgReedSolomon.h"
 #include "framework/String.h"
 #include "log/ErrorLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <numeric>
+#include <thread>
 
 namespace
 {
@@ -35,9 +40,10 @@ struct Page
 class Reader
 {
 public:
-    Reader(const std::uint8_t* file, std::size_t size, DwgR21FileHeader& header,
+    Reader(const std::uint8_t* file, std::size_t size, bool concurrent, DwgR21FileHeader& header,
            std::vector<DwgR21Section>& sections, std::vector<std::string>& warnings)
-        : m_file(file), m_size(size), m_header(header), m_sections(sections), m_warnings(warnings)
+        : m_file(file), m_size(size), m_concurrent(concurrent), m_header(header),
+          m_sections(sections), m_warnings(warnings)
     {
     }
 
@@ -256,11 +262,7 @@ private:
                 warn(section.name + ": listed twice, the first is kept");
                 continue;
             }
-            section.data = DwgSectionBytes(static_cast<std::size_t>(dataSize));
-            bool whole = true;
-            for (std::uint64_t p = 0; p < pageCount && whole; ++p)
-                whole = dataPage(section, pages + p * kPageEntry);
-            if (!whole)
+            if (!dataPages(section, dataSize, pages, static_cast<std::size_t>(pageCount)))
                 continue;
             if (section.encryption != 0)
                 warn(section.name + ": encrypted, kept as stored");
@@ -269,68 +271,209 @@ private:
         }
     }
 
-    // One page of a section: {offset in the section, size, id, uncompressed
-    // size, compressed size, checksum, CRC}. Pages not stored (all zeros)
+    // One page of a section as its entry in the section map gives it:
+    // {offset in the section, size, id, uncompressed size, compressed size,
+    // checksum, CRC}.
+    struct PagePlan
+    {
+        std::uint64_t into = 0, id = 0, uncompressed = 0, compressed = 0, crc = 0;
+        const std::uint8_t* stored = nullptr; // its place in the file
+        std::size_t blocks = 0;               // its codewords, when coded
+    };
+    enum class PageFit
+    {
+        fits,
+        outsideSectionOrFile,
+        codewordsPastPage,
+    };
+
+    [[nodiscard]] PageFit planPage(const DwgR21Section& section, std::uint64_t size,
+                                   const std::uint8_t* entry, PagePlan& page) const
+    {
+        page.into = DwgGet64(entry);
+        page.id = DwgGet64(entry + 0x10);
+        page.uncompressed = DwgGet64(entry + 0x18);
+        page.compressed = DwgGet64(entry + 0x20);
+        page.crc = DwgGet64(entry + 0x30);
+        const auto found = m_pages.find(page.id);
+        if (found == m_pages.end() || page.into > size || page.uncompressed > size - page.into ||
+            page.compressed > found->second.size ||
+            (page.compressed > page.uncompressed && page.uncompressed != 0))
+            return PageFit::outsideSectionOrFile;
+        page.stored = m_file + found->second.offset;
+        // Pages of encoding 4 are coded; the others are stored as they are.
+        if (section.encoding == 4)
+        {
+            const std::uint64_t blocks =
+                (Aligned8(page.compressed) + m_dataCode.dataSize() - 1) / m_dataCode.dataSize();
+            if (blocks > found->second.size / DwgReedSolomon::kCodewordSize)
+                return PageFit::codewordsPastPage;
+            page.blocks = static_cast<std::size_t>(blocks);
+        }
+        return PageFit::fits;
+    }
+
+    // One page of a section into its bytes. Pages not stored (all zeros)
     // leave their room zero.
     bool dataPage(DwgR21Section& section, const std::uint8_t* entry)
     {
-        const std::uint64_t into = DwgGet64(entry);
-        const std::uint64_t id = DwgGet64(entry + 0x10);
-        const std::uint64_t uncompressed = DwgGet64(entry + 0x18);
-        const std::uint64_t compressed = DwgGet64(entry + 0x20);
-        const std::uint64_t crc = DwgGet64(entry + 0x30);
-        const std::string what = section.name + " page " + std::to_string(id);
-        const auto found = m_pages.find(id);
-        if (found == m_pages.end() || into > section.data.size() ||
-            uncompressed > section.data.size() - into || compressed > found->second.size ||
-            (compressed > uncompressed && uncompressed != 0))
+        PagePlan page;
+        const PageFit fit = planPage(section, section.data.size(), entry, page);
+        const std::string what = section.name + " page " + std::to_string(page.id);
+        if (fit == PageFit::outsideSectionOrFile)
         {
             warn(what + ": does not fit its section or the file, the section is left out");
             return false;
         }
-        // Pages of encoding 4 are coded; the others are stored as they are.
-        const std::uint8_t* data = m_file + found->second.offset;
+        if (fit == PageFit::codewordsPastPage)
+        {
+            warn(what + ": its codewords run past the page, the section is left out");
+            return false;
+        }
+        const std::uint8_t* data = page.stored;
+        const std::size_t n = static_cast<std::size_t>(page.compressed);
         if (section.encoding == 4)
         {
-            const DwgReedSolomon& code = DwgReedSolomon::dataPages();
-            const std::uint64_t blocks =
-                (Aligned8(compressed) + code.dataSize() - 1) / code.dataSize();
-            if (blocks > found->second.size / DwgReedSolomon::kCodewordSize)
-            {
-                warn(what + ": its codewords run past the page, the section is left out");
-                return false;
-            }
             // The page's CRC vouches for its data as stored; only a page
             // it does not is decoded with correction.
-            code.dataOf(data, static_cast<std::size_t>(blocks), true, m_pageData);
-            if (crcOf(m_pageData.data(), static_cast<std::size_t>(compressed)) != crc)
+            m_dataCode.dataOf(data, page.blocks, true, m_pageData);
+            if (crcOf(m_pageData.data(), n) != page.crc)
             {
-                DwgReedSolomon::Decoded decoded =
-                    code.decode(data, static_cast<std::size_t>(blocks), true);
+                DwgReedSolomon::Decoded decoded = m_dataCode.decode(data, page.blocks, true);
                 if (decoded.uncorrectable != 0)
                     warn(what + ": " + std::to_string(decoded.uncorrectable) +
                          " codewords beyond repair");
                 m_pageData = std::move(decoded.data);
-                checkCrc(what.c_str(), m_pageData.data(), static_cast<std::size_t>(compressed),
-                         crc);
+                checkCrc(what.c_str(), m_pageData.data(), n, page.crc);
             }
             data = m_pageData.data();
         }
         else
-            checkCrc(what.c_str(), data, static_cast<std::size_t>(compressed), crc);
-        const std::size_t n = static_cast<std::size_t>(compressed);
-        std::uint8_t* target = section.data.data() + into;
-        if (compressed == uncompressed)
+            checkCrc(what.c_str(), data, n, page.crc);
+        std::uint8_t* target = section.data.data() + page.into;
+        if (page.compressed == page.uncompressed)
         {
             std::memcpy(target, data, n);
             return true;
         }
         // Straight into the section, which a page that fails leaves out.
-        if (DwgR21DecompressInto(data, n, target, static_cast<std::size_t>(uncompressed)) !=
+        if (DwgR21DecompressInto(data, n, target, static_cast<std::size_t>(page.uncompressed)) !=
             Acad::eOk)
         {
             warn(what + ": does not decompress, the section is left out");
             return false;
+        }
+        return true;
+    }
+
+    // What reading a page on any thread found, for this thread to tell.
+    struct PageResult
+    {
+        bool read = false;     // false: left to be read here, as dataPage reads it
+        std::uint64_t crc = 0; // of the data of a page stored plain
+        Acad::ErrorStatus status = Acad::eOk;
+    };
+
+    // The pages of a section into its bytes, as dataPage reads them one
+    // after another. Those the map places each after the one before, up to
+    // the first that does not fit, are read on several threads, each into
+    // its own part of the section; what they found is told here in their
+    // order afterwards. A coded page whose CRC does not vouch for it, and
+    // every page after that first, are read here by dataPage in their turn,
+    // so that what is told and what is kept stay the same.
+    bool dataPages(DwgR21Section& section, std::uint64_t size, const std::uint8_t* entries,
+                   std::size_t count)
+    {
+        constexpr std::size_t kPageEntry = 56;
+        std::vector<PagePlan> pages;
+        pages.reserve(count);
+        std::vector<std::size_t> work;
+        work.reserve(count);
+        std::size_t largest = 0; // of the coded pages' data
+        std::uint64_t end = 0;   // of the pages before
+        while (pages.size() < count)
+        {
+            PagePlan page;
+            if (planPage(section, size, entries + pages.size() * kPageEntry, page) !=
+                    PageFit::fits ||
+                page.into < end)
+                break;
+            end = page.into + page.uncompressed;
+            largest = std::max(largest, page.blocks * m_dataCode.dataSize());
+            work.push_back(page.blocks != 0 ? page.blocks * DwgReedSolomon::kCodewordSize
+                                            : static_cast<std::size_t>(page.compressed));
+            pages.push_back(page);
+        }
+        // A room its pages may write on several threads comes in as they do.
+        const bool shared =
+            m_concurrent &&
+            DwgPagesMayShareThreads(std::accumulate(work.begin(), work.end(), std::size_t{0}));
+        section.data = DwgSectionBytes(static_cast<std::size_t>(size),
+                                       DwgSectionAllocator<std::uint8_t>(!shared));
+        // A room for the coded data of each chunk of pages read one after
+        // another: the first is the one kept from page to page, the others
+        // are made here. A chunk beyond them leaves its coded pages to be
+        // read here.
+        std::size_t rooms = 0;
+        std::unique_ptr<std::uint8_t[]> more;
+        if (largest != 0)
+        {
+            rooms = shared ? std::min<std::size_t>(
+                                 pages.size(), std::max(1u, std::thread::hardware_concurrency()))
+                           : 1;
+            m_pageData.resize(largest);
+            if (rooms > 1)
+                more.reset(new std::uint8_t[(rooms - 1) * largest]);
+        }
+        std::vector<PageResult> results(pages.size());
+        DwgDecodePagesInParallel(
+            work, m_concurrent,
+            [&](std::size_t index, std::size_t chunk)
+            {
+                const PagePlan& page = pages[index];
+                PageResult& result = results[index];
+                const std::uint8_t* data = page.stored;
+                const std::size_t n = static_cast<std::size_t>(page.compressed);
+                if (section.encoding == 4)
+                {
+                    if (chunk >= rooms)
+                        return;
+                    std::uint8_t* room =
+                        chunk == 0 ? m_pageData.data() : more.get() + (chunk - 1) * largest;
+                    m_dataCode.dataOf(data, page.blocks, true, room);
+                    if (crcOf(room, n) != page.crc)
+                        return;
+                    data = room;
+                }
+                else
+                    result.crc = crcOf(data, n);
+                std::uint8_t* target = section.data.data() + page.into;
+                if (page.compressed == page.uncompressed)
+                    std::memcpy(target, data, n);
+                else
+                    result.status = DwgR21DecompressInto(
+                        data, n, target, static_cast<std::size_t>(page.uncompressed));
+                result.read = true;
+            });
+
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (i >= pages.size() || !results[i].read)
+            {
+                if (!dataPage(section, entries + i * kPageEntry))
+                    return false;
+                continue;
+            }
+            const PagePlan& page = pages[i];
+            const PageResult& result = results[i];
+            const std::string what = section.name + " page " + std::to_string(page.id);
+            if (section.encoding != 4 && result.crc != page.crc)
+                warn(what + ": CRC " + Hex(result.crc) + " where " + Hex(page.crc) + " is stored");
+            if (result.status != Acad::eOk)
+            {
+                warn(what + ": does not decompress, the section is left out");
+                return false;
+            }
         }
         return true;
     }
@@ -359,9 +502,11 @@ private:
 
     // A map's decompressed size is bounded by this many times the file.
     static constexpr std::uint64_t kMaxMapExpansion = 16;
+    const DwgReedSolomon& m_dataCode = DwgReedSolomon::dataPages();
 
     const std::uint8_t* m_file;
     std::size_t m_size;
+    bool m_concurrent;
     DwgR21FileHeader& m_header;
     std::vector<DwgR21Section>& m_sections;
     std::vector<std::string>& m_warnings;
@@ -373,12 +518,13 @@ private:
 } // namespace
 
 Acad::ErrorStatus DwgR21Container::open(const std::uint8_t* file, std::size_t size,
-                                        DwgR21Container& container)
+                                        DwgR21Container& container, bool concurrent)
 {
     container = DwgR21Container();
     if (file == nullptr)
         return Acad::eInvalidInput;
-    Reader reader(file, size, container.m_header, container.m_sections, container.m_warnings);
+    Reader reader(file, size, concurrent, container.m_header, container.m_sections,
+                  container.m_warnings);
     const Acad::ErrorStatus es = reader.read();
     if (es != Acad::eOk)
         container.m_sections.clear();

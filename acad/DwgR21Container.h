@@ -62,8 +62,10 @@ public:
     // The pages' offsets count from here.
     static constexpr std::size_t kPagesStart = 0x480;
 
+    // concurrent: whether the pages of a large section may be read on
+    // several threads (when the program's EnableConcurrency setting is on).
     [[nodiscard]] static Acad::ErrorStatus open(const std::uint8_t* file, std::size_t size,
-                                                DwgR21Container& container);
+                                                DwgR21Container& container, bool concurrent = true);
 
     [[nodiscard]] const DwgR21FileHeader& fileHeader() const noexcept { return m_header; }
     [[nodiscard]] const std::vector<DwgR21Section>& sections() const noexcept { return m_sections; }

@@ -410,19 +410,25 @@ DwgReedSolomon::Decoded DwgReedSolomon::decode(const std::uint8_t* stored, std::
 void DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
                             std::vector<std::uint8_t>& data) const
 {
+    // Every byte is written.
+    data.resize(blockCount * dataSize());
+    dataOf(stored, blockCount, interleaved, data.data());
+}
+
+void DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
+                            std::uint8_t* data) const noexcept
+{
     NoteDwgDecoder(DwgDecoder::reedSolomon);
     const std::size_t k = dataSize();
-    // Every byte is written below.
-    data.resize(blockCount * k);
     if (!interleaved)
     {
-        std::memcpy(data.data(), stored, data.size());
+        std::memcpy(data, stored, blockCount * k);
         return;
     }
 #if defined(__x86_64__)
     if (blockCount >= 16)
     {
-        TransposeInSquares(stored, blockCount, k, data.data());
+        TransposeInSquares(stored, blockCount, k, data);
         return;
     }
 #endif
@@ -431,7 +437,7 @@ void DwgReedSolomon::dataOf(const std::uint8_t* stored, std::size_t blockCount, 
     std::size_t first = 0;
     for (; first + 8 <= blockCount; first += 8)
     {
-        std::uint8_t* out = data.data() + first * k;
+        std::uint8_t* out = data + first * k;
         std::size_t i = 0;
         for (; i + 8 <= k; i += 8)
         {

@@ -51,6 +51,9 @@ public:
     // data a CRC of its own vouches for.
     void dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
                 std::vector<std::uint8_t>& data) const;
+    // The same into the blockCount * dataSize() bytes at data.
+    void dataOf(const std::uint8_t* stored, std::size_t blockCount, bool interleaved,
+                std::uint8_t* data) const noexcept;
 
 private:
     [[nodiscard]] std::uint8_t mul(std::uint8_t a, std::uint8_t b) const noexcept;

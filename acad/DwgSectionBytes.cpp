@@ -11,14 +11,14 @@ namespace
 constexpr std::size_t kOwnPages = std::size_t{256} << 10;
 } // namespace
 
-void* DwgAllocateSectionRoom(std::size_t size) noexcept
+void* DwgAllocateSectionRoom(std::size_t size, bool bringIn) noexcept
 {
     void* room = std::calloc(size == 0 ? 1 : size, 1);
     // Locked and at once unlocked, a large room's pages come in with one
     // call instead of a fault each as the section is written, which costs
     // about a third more. Where the process may not lock that much, they
     // come in as written.
-    if (room != nullptr && size >= kOwnPages && ::VirtualLock(room, size))
+    if (bringIn && room != nullptr && size >= kOwnPages && ::VirtualLock(room, size))
         (void)::VirtualUnlock(room, size);
     return room;
 }

@@ -10,8 +10,9 @@
 #include <new>
 #include <vector>
 
-// size bytes of zeros (at least one byte's room for none), or null.
-[[nodiscard]] void* DwgAllocateSectionRoom(std::size_t size) noexcept;
+// size bytes of zeros (at least one byte's room for none), or null. A large
+// room's pages are brought in at once unless bringIn is false.
+[[nodiscard]] void* DwgAllocateSectionRoom(std::size_t size, bool bringIn = true) noexcept;
 // What DwgAllocateSectionRoom gave.
 void DwgFreeSectionRoom(void* room) noexcept;
 
@@ -21,8 +22,12 @@ struct DwgSectionAllocator
     using value_type = T;
 
     DwgSectionAllocator() noexcept = default;
+    // bringIn false leaves a large room's pages to come in as they are
+    // written: a room that several threads write then comes in on each of
+    // them at once, instead of all on the thread that makes it.
+    explicit DwgSectionAllocator(bool bringIn) noexcept : bringIn(bringIn) {}
     template <typename U>
-    DwgSectionAllocator(const DwgSectionAllocator<U>&) noexcept
+    DwgSectionAllocator(const DwgSectionAllocator<U>& other) noexcept : bringIn(other.bringIn)
     {
     }
 
@@ -30,7 +35,7 @@ struct DwgSectionAllocator
     {
         if (count > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_alloc();
-        void* room = DwgAllocateSectionRoom(count * sizeof(T));
+        void* room = DwgAllocateSectionRoom(count * sizeof(T), bringIn);
         if (room == nullptr)
             throw std::bad_alloc();
         return static_cast<T*>(room);
@@ -48,10 +53,13 @@ struct DwgSectionAllocator
         ::new (static_cast<void*>(at)) U(static_cast<Args&&>(args)...);
     }
 
+    // Rooms of either kind are freed alike.
     friend bool operator==(const DwgSectionAllocator&, const DwgSectionAllocator&) noexcept
     {
         return true;
     }
+
+    bool bringIn = true;
 };
 
 using DwgSectionBytes = std::vector<std::uint8_t, DwgSectionAllocator<std::uint8_t>>;

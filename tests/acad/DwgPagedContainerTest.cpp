@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -534,3 +535,124 @@ TEST_F(DwgPagedContainerFile, APageThatGivesLessThanItsRoomLeavesZerosBehindIt)
     EXPECT_NE(container.warnings().front().find("holds 29696 bytes of 59392"), std::string::npos)
         << container.warnings().front();
 }
+
+namespace
+{
+// Random bytes do not compress: their pages come to more than a section
+// needs to be shared between threads.
+const Bytes& LargeObjects()
+{
+    static const Bytes objects = []
+    {
+        std::mt19937 random(9);
+        Bytes bytes(std::size_t{5} << 20);
+        for (std::uint8_t& b : bytes)
+            b = static_cast<std::uint8_t>(random());
+        return bytes;
+    }();
+    return objects;
+}
+
+const Bytes& LargeObjectsFile()
+{
+    static const Bytes file = []
+    {
+        DwgPagedWriter writer;
+        writer.setSection("AcDb:Header", kHeader);
+        writer.setSection("AcDb:AcDbObjects", LargeObjects());
+        Bytes bytes;
+        EXPECT_EQ(writer.write(bytes), Acad::eOk);
+        return bytes;
+    }();
+    return file;
+}
+
+struct SectionRead
+{
+    Acad::ErrorStatus status = Acad::eOk;
+    Bytes bytes;
+    std::vector<std::string> warnings;
+};
+
+SectionRead ReadObjects(const Bytes& file, bool concurrent)
+{
+    DwgPagedContainer container;
+    container.setConcurrent(concurrent);
+    SectionRead read;
+    EXPECT_EQ(container.open(View(file)), Acad::eOk);
+    DwgSectionBytes bytes;
+    read.status = container.sectionBytes("AcDb:AcDbObjects", bytes);
+    read.bytes.assign(bytes.begin(), bytes.end());
+    read.warnings = container.warnings();
+    return read;
+}
+
+// A byte changed in the page at this share of the section's pages (0 the
+// first, 1 the last), at this offset from the page's start: below 0x20 its
+// header, from there its data.
+struct PageDamage
+{
+    double page;
+    std::size_t at;
+};
+
+struct SharedPagesCase
+{
+    const char* name;
+    std::vector<PageDamage> damage;
+};
+
+void PrintTo(const SharedPagesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DwgPagedSharedPages : public testing::TestWithParam<SharedPagesCase>
+{
+};
+} // namespace
+
+// Whichever thread reads a damaged page, the section gives what it gives
+// when its pages are read one after another: the same status, the same
+// warnings in the same order, the same bytes.
+TEST_P(DwgPagedSharedPages, ReadAsTheyReadOneAfterAnother)
+{
+    const Bytes& file = LargeObjectsFile();
+    DwgPagedContainer reference;
+    ASSERT_EQ(reference.open(View(file)), Acad::eOk);
+    const DwgSectionDescription* objects = reference.section("AcDb:AcDbObjects");
+    ASSERT_NE(objects, nullptr);
+    ASSERT_GT(objects->pages.size(), 100u);
+    Bytes damaged = file;
+    for (const PageDamage& d : GetParam().damage)
+    {
+        const DwgSectionPage& page = objects->pages[static_cast<std::size_t>(
+            d.page * static_cast<double>(objects->pages.size() - 1))];
+        damaged[reference.pages().at(page.number).offset + d.at] ^= 0x5A;
+    }
+    const SectionRead serial = ReadObjects(damaged, false);
+    const SectionRead shared = ReadObjects(damaged, true);
+    EXPECT_EQ(shared.status, serial.status);
+    EXPECT_EQ(shared.warnings, serial.warnings);
+    EXPECT_TRUE(shared.bytes == serial.bytes);
+    if (GetParam().damage.empty())
+    {
+        EXPECT_TRUE(shared.bytes == LargeObjects());
+        EXPECT_TRUE(shared.warnings.empty());
+    }
+    else
+        EXPECT_TRUE(serial.status != Acad::eOk || !serial.warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DwgPagedContainer, DwgPagedSharedPages,
+    testing::Values(SharedPagesCase{"Sound", {}}, SharedPagesCase{"FirstPageHeader", {{0.0, 4}}},
+                    SharedPagesCase{"MiddlePageFirstDataByte", {{0.5, 0x20}}},
+                    SharedPagesCase{"MiddlePageLiteral", {{0.5, 0x20 + 0x1000}}},
+                    SharedPagesCase{"LastPageHeader", {{1.0, 8}}},
+                    SharedPagesCase{"LastPageLiteral", {{1.0, 0x20 + 0x100}}},
+                    SharedPagesCase{"LiteralsAroundARefusedPage",
+                                    {{0.1, 0x20 + 0x2000}, {0.6, 12}, {0.9, 0x20 + 0x2000}}},
+                    SharedPagesCase{"LiteralsThenAPageThatDoesNotDecompress",
+                                    {{0.3, 0x20 + 0x40}, {0.45, 0x20}, {0.7, 0x20}}}),
+    [](const testing::TestParamInfo<SharedPagesCase>& info) { return info.param.name; });

@@ -4,13 +4,17 @@
 
 #include "acad/DwgR21Container.h"
 #include "acad/DwgCrc64.h"
+#include "acad/DwgLittleEndian.h"
 #include "acad/DwgR21Decompressor.h"
 #include "acad/DwgReedSolomon.h"
 #include "acad/DxfFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -491,3 +495,285 @@ TEST(DwgR21Container, ASystemPageWithBytesChangedIsRepaired)
         file[map + i] ^= 0xC3;
     ExpectReadsAsTheWhole(file, whole);
 }
+
+namespace
+{
+// The sample with its objects section's pages listed `times` over, each
+// copy placed after the one before: a section of `times` the size whose
+// pages are the sample's. The enlarged section map and the page map that
+// lists it are stored plain behind the sample's pages, and the file header
+// points at them.
+Bytes R21SystemPageData(const Bytes& file, std::uint64_t offset, std::uint64_t compressed,
+                        std::uint64_t uncompressed, std::uint64_t factor)
+{
+    const DwgReedSolomon& code = DwgReedSolomon::systemPages();
+    const std::uint64_t coded = ((compressed + 7) & ~std::uint64_t{7}) * factor;
+    const std::size_t blocks =
+        static_cast<std::size_t>((coded + code.dataSize() - 1) / code.dataSize());
+    Bytes data;
+    code.dataOf(file.data() + offset, blocks, true, data);
+    Bytes out;
+    if (compressed == uncompressed)
+        out.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(compressed));
+    else
+        EXPECT_EQ(DwgR21Decompress(data.data(), static_cast<std::size_t>(compressed),
+                                   static_cast<std::size_t>(uncompressed), out),
+                  Acad::eOk);
+    return out;
+}
+
+// data as interleaved codewords of the system pages' code, padded to 8.
+Bytes R21CodedSystemPage(Bytes data)
+{
+    const DwgReedSolomon& code = DwgReedSolomon::systemPages();
+    data.resize((data.size() + 7) & ~std::size_t{7}, 0);
+    const std::size_t k = code.dataSize();
+    const std::size_t blocks = (data.size() + k - 1) / k;
+    Bytes stored(blocks * DwgReedSolomon::kCodewordSize);
+    for (std::size_t j = 0; j < blocks; ++j)
+    {
+        std::uint8_t codeword[DwgReedSolomon::kCodewordSize] = {};
+        for (std::size_t i = 0; i < k && j * k + i < data.size(); ++i)
+            codeword[i] = data[j * k + i];
+        code.encode(codeword);
+        for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
+            stored[i * blocks + j] = codeword[i];
+    }
+    return stored;
+}
+
+// Where one of the objects' pages lies in the file, and its codewords.
+struct R21CodedPage
+{
+    std::uint64_t offset = 0;
+    std::size_t blocks = 0;
+};
+
+Bytes R21WithObjectsTimes(const Bytes& sample, unsigned times,
+                          std::vector<R21CodedPage>& objectPages)
+{
+    DwgR21Container container;
+    EXPECT_EQ(DwgR21Container::open(sample.data(), sample.size(), container), Acad::eOk);
+    const DwgR21FileHeader& h = container.fileHeader();
+    const std::uint64_t start = DwgR21Container::kPagesStart;
+    auto crc = [&](const Bytes& data)
+    {
+        return DwgCrc64Mirrored(
+            data.data(), data.size(),
+            DwgCrc64UpdateSeed1(h.crcSeed, static_cast<std::uint32_t>(data.size())));
+    };
+    Bytes pageMap = R21SystemPageData(sample, start + h.pagesMapOffset, h.pagesMapSizeCompressed,
+                                      h.pagesMapSizeUncompressed, h.pagesMapCorrectionFactor);
+    std::map<std::uint64_t, std::uint64_t> offsets; // of the pages by id
+    std::uint64_t end = start;
+    for (std::size_t at = 0; at + 16 <= pageMap.size(); at += 16)
+    {
+        offsets[DwgGet64(pageMap.data() + at + 8)] = end;
+        end += DwgGet64(pageMap.data() + at);
+    }
+    const std::uint64_t mapAt = offsets[h.sectionsMapId];
+    const Bytes sectionMap =
+        R21SystemPageData(sample, mapAt, h.sectionsMapSizeCompressed, h.sectionsMapSizeUncompressed,
+                          h.sectionsMapCorrectionFactor);
+    // The objects' entry grows, and its pages are listed again behind it.
+    Bytes map;
+    for (std::size_t at = 0; sectionMap.size() - at >= 64;)
+    {
+        const std::uint8_t* e = sectionMap.data() + at;
+        const std::uint64_t size = DwgGet64(e);
+        const std::uint64_t nameBytes = DwgGet64(e + 0x20);
+        const std::uint64_t pages = DwgGet64(e + 0x38);
+        const std::size_t whole = 64 + static_cast<std::size_t>(nameBytes + pages * 56);
+        Bytes entry(e, e + whole);
+        std::string name;
+        for (std::size_t i = 0; i + 1 < nameBytes && e[64 + i] != 0; i += 2)
+            name.push_back(static_cast<char>(e[64 + i]));
+        if (name == "AcDb:AcDbObjects")
+        {
+            DwgPut64(entry.data(), size * times);
+            DwgPut64(entry.data() + 0x38, pages * times);
+            const Bytes list(entry.end() - static_cast<std::ptrdiff_t>(pages * 56), entry.end());
+            for (std::uint64_t p = 0; p < pages; ++p)
+            {
+                const std::uint8_t* page = list.data() + p * 56;
+                const std::uint64_t coded = (DwgGet64(page + 0x20) + 7) & ~std::uint64_t{7};
+                objectPages.push_back(
+                    {offsets[DwgGet64(page + 0x10)],
+                     static_cast<std::size_t>((coded + DwgReedSolomon::dataPages().dataSize() - 1) /
+                                              DwgReedSolomon::dataPages().dataSize())});
+            }
+            for (unsigned copy = 1; copy < times; ++copy)
+                for (std::uint64_t p = 0; p < pages; ++p)
+                {
+                    Bytes page(list.begin() + static_cast<std::ptrdiff_t>(p * 56),
+                               list.begin() + static_cast<std::ptrdiff_t>(p * 56 + 56));
+                    DwgPut64(page.data(), DwgGet64(page.data()) + copy * size);
+                    entry.insert(entry.end(), page.begin(), page.end());
+                }
+        }
+        map.insert(map.end(), entry.begin(), entry.end());
+        at += whole;
+    }
+    Bytes file(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(end));
+    const Bytes mapPage = R21CodedSystemPage(map);
+    const std::uint64_t mapId = h.pagesMaxId + 1;
+    Bytes entry(16);
+    DwgPut64(entry.data(), mapPage.size());
+    DwgPut64(entry.data() + 8, mapId);
+    pageMap.insert(pageMap.end(), entry.begin(), entry.end());
+    file.insert(file.end(), mapPage.begin(), mapPage.end());
+    const std::uint64_t pageMapOffset = file.size() - start;
+    const Bytes pageMapPage = R21CodedSystemPage(pageMap);
+    file.insert(file.end(), pageMapPage.begin(), pageMapPage.end());
+
+    // The file header, stored plain in its three codewords.
+    const DwgReedSolomon& code = DwgReedSolomon::systemPages();
+    Bytes decoded;
+    code.dataOf(file.data() + DwgR21Container::kFileHeaderOffset, 3, true, decoded);
+    Bytes header(DwgR21Container::kFileHeaderDataSize);
+    const auto stored = static_cast<std::int32_t>(DwgGet32(decoded.data() + 0x18));
+    if (stored < 0)
+        std::copy(decoded.begin() + 0x20, decoded.begin() + 0x20 + header.size(), header.begin());
+    else
+        EXPECT_EQ(DwgR21Decompress(decoded.data() + 0x20, static_cast<std::size_t>(stored),
+                                   header.size(), header),
+                  Acad::eOk);
+    std::uint8_t* f = header.data();
+    DwgPut64(f + 0x10, crc(pageMap));
+    DwgPut64(f + 0x18, 1);
+    DwgPut64(f + 0x38, pageMapOffset);
+    DwgPut64(f + 0x50, pageMap.size());
+    DwgPut64(f + 0x58, pageMap.size());
+    DwgPut64(f + 0x68, mapId);
+    DwgPut64(f + 0x80, crc(pageMap));
+    DwgPut64(f + 0xA8, crc(map));
+    DwgPut64(f + 0xB0, map.size());
+    DwgPut64(f + 0xC0, mapId);
+    DwgPut64(f + 0xC8, map.size());
+    DwgPut64(f + 0xD0, crc(map));
+    DwgPut64(f + 0xD8, 1);
+    DwgPut64(f + 0x108, 0);
+    DwgPut64(f + 0x108, DwgCrc64Normal(f, header.size(),
+                                       DwgCrc64UpdateSeed2(
+                                           h.crcSeed, static_cast<std::uint32_t>(header.size()))));
+    DwgPut32(decoded.data() + 0x18,
+             static_cast<std::uint32_t>(-static_cast<std::int32_t>(header.size())));
+    std::copy(header.begin(), header.end(), decoded.begin() + 0x20);
+    for (std::size_t j = 0; j < 3; ++j)
+    {
+        std::uint8_t codeword[DwgReedSolomon::kCodewordSize] = {};
+        std::copy(decoded.begin() + static_cast<std::ptrdiff_t>(j * code.dataSize()),
+                  decoded.begin() + static_cast<std::ptrdiff_t>((j + 1) * code.dataSize()),
+                  codeword);
+        code.encode(codeword);
+        for (std::size_t i = 0; i < DwgReedSolomon::kCodewordSize; ++i)
+            file[DwgR21Container::kFileHeaderOffset + i * 3 + j] = codeword[i];
+    }
+    return file;
+}
+
+struct R21Read
+{
+    Acad::ErrorStatus status = Acad::eOk;
+    std::vector<std::string> warnings;
+    std::vector<std::pair<std::string, Bytes>> sections;
+};
+
+R21Read ReadR21(const Bytes& file, bool concurrent)
+{
+    DwgR21Container container;
+    R21Read read;
+    read.status = DwgR21Container::open(file.data(), file.size(), container, concurrent);
+    read.warnings = container.warnings();
+    for (const DwgR21Section& s : container.sections())
+        read.sections.emplace_back(s.name, Bytes(s.data.begin(), s.data.end()));
+    return read;
+}
+
+// count bytes changed of one codeword of the objects' page at this share of
+// their pages (0 the first, 1 the last), the codeword at this share of the
+// page's.
+struct CodewordDamage
+{
+    double page;
+    double codeword;
+    std::size_t count;
+};
+
+struct R21SharedPagesCase
+{
+    const char* name;
+    std::vector<CodewordDamage> damage;
+};
+
+void PrintTo(const R21SharedPagesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DwgR21SharedPages : public testing::TestWithParam<R21SharedPagesCase>
+{
+};
+} // namespace
+
+// The sample's objects listed eight times over make a section whose pages are
+// shared between threads. Whichever thread reads a damaged page, what is read
+// and told is what reading the pages one after another reads and tells.
+TEST_P(DwgR21SharedPages, ReadAsTheyReadOneAfterAnother)
+{
+    const Bytes sample = SampleBytes();
+    if (sample.empty())
+        GTEST_SKIP() << "the drawing program's samples are not there";
+    constexpr unsigned kTimes = 8;
+    std::vector<R21CodedPage> pages;
+    Bytes file = R21WithObjectsTimes(sample, kTimes, pages);
+    ASSERT_GT(pages.size(), 10u);
+    for (const CodewordDamage& d : GetParam().damage)
+    {
+        const R21CodedPage& page =
+            pages[static_cast<std::size_t>(d.page * static_cast<double>(pages.size() - 1))];
+        const std::size_t codeword =
+            static_cast<std::size_t>(d.codeword * static_cast<double>(page.blocks - 1));
+        for (std::size_t i = 0; i < d.count; ++i)
+            file[page.offset + i * page.blocks + codeword] ^= 0x5A;
+    }
+    const R21Read serial = ReadR21(file, false);
+    const R21Read shared = ReadR21(file, true);
+    EXPECT_EQ(shared.status, serial.status);
+    EXPECT_EQ(shared.warnings, serial.warnings);
+    ASSERT_EQ(shared.sections.size(), serial.sections.size());
+    for (std::size_t i = 0; i < serial.sections.size(); ++i)
+    {
+        EXPECT_EQ(shared.sections[i].first, serial.sections[i].first);
+        EXPECT_TRUE(shared.sections[i].second == serial.sections[i].second)
+            << serial.sections[i].first;
+    }
+    if (GetParam().damage.empty())
+    {
+        DwgR21Container original;
+        ASSERT_EQ(DwgR21Container::open(sample.data(), sample.size(), original), Acad::eOk);
+        const DwgSectionBytes& objects = original.section("AcDb:AcDbObjects")->data;
+        Bytes expected;
+        for (unsigned copy = 0; copy < kTimes; ++copy)
+            expected.insert(expected.end(), objects.begin(), objects.end());
+        const auto found =
+            std::find_if(shared.sections.begin(), shared.sections.end(),
+                         [](const auto& s) { return s.first == "AcDb:AcDbObjects"; });
+        ASSERT_NE(found, shared.sections.end());
+        EXPECT_TRUE(found->second == expected);
+        EXPECT_TRUE(shared.warnings.empty());
+    }
+}
+
+// One byte of a codeword is repaired; three are beyond repair, sixty lose it.
+INSTANTIATE_TEST_SUITE_P(
+    DwgR21Container, DwgR21SharedPages,
+    testing::Values(R21SharedPagesCase{"Sound", {}},
+                    R21SharedPagesCase{"ARepairedByteInTheMiddlePage", {{0.5, 0.5, 1}}},
+                    R21SharedPagesCase{"TheFirstPageBeyondRepair", {{0.0, 0.0, 3}}},
+                    R21SharedPagesCase{"TheLastPageBeyondRepair", {{1.0, 1.0, 3}}},
+                    R21SharedPagesCase{"ACodewordOfTheMiddlePageLost", {{0.5, 0.0, 60}}},
+                    R21SharedPagesCase{
+                        "RepairedAndBeyondRepairPages",
+                        {{0.2, 0.3, 1}, {0.4, 0.5, 3}, {0.6, 0.1, 1}, {0.9, 0.9, 3}}}),
+    [](const testing::TestParamInfo<R21SharedPagesCase>& info) { return info.param.name; });

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -18,21 +19,24 @@ namespace
 {
 
 SharedRunState* g_state = nullptr;
-// The decoders the current run has reached, one bit each.
-unsigned g_reached = 0;
+// The decoders the current run has reached, one bit each; a section's
+// pages may be decoded on several threads at once.
+std::atomic<unsigned> g_reached{0};
 
 void NoteReached(DwgDecoder decoder)
 {
     switch (decoder)
     {
     case DwgDecoder::lz77:
-        g_reached |= 1u << static_cast<int>(ReachedDecoder::lz77);
+        g_reached.fetch_or(1u << static_cast<int>(ReachedDecoder::lz77), std::memory_order_relaxed);
         break;
     case DwgDecoder::r2007:
-        g_reached |= 1u << static_cast<int>(ReachedDecoder::r2007);
+        g_reached.fetch_or(1u << static_cast<int>(ReachedDecoder::r2007),
+                           std::memory_order_relaxed);
         break;
     case DwgDecoder::reedSolomon:
-        g_reached |= 1u << static_cast<int>(ReachedDecoder::reedSolomon);
+        g_reached.fetch_or(1u << static_cast<int>(ReachedDecoder::reedSolomon),
+                           std::memory_order_relaxed);
         break;
     }
 }
@@ -40,10 +44,10 @@ void NoteReached(DwgDecoder decoder)
 // Counts the decoders the run that ended reached, once each.
 void CountReached()
 {
+    const unsigned reached = g_reached.exchange(0);
     for (int i = 0; i < kReachedDecoders; ++i)
-        if (g_reached & (1u << i))
+        if (reached & (1u << i))
             ::InterlockedIncrement64(&g_state->reached[i]);
-    g_reached = 0;
 }
 
 LONG WINAPI NoteCrash(EXCEPTION_POINTERS* pointers)
