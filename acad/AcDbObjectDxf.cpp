@@ -75,7 +75,16 @@ private:
     // Copied, not taken: the filer's group keeps its text's room for the next.
     void Residual(std::uint8_t part, std::uint8_t after, const DxfGroup& group)
     {
-        m_object.residue().groups.push(part, after, group);
+        m_residuals.push(part, after, group);
+    }
+    // The residual groups gathered into the object's, in place order when
+    // the read went to its end.
+    void KeepResiduals(bool sort)
+    {
+        if (!m_residuals.empty())
+            m_object.residue().groups.take(m_residuals, sort);
+        else if (sort && m_object.m_residue)
+            m_object.m_residue->groups.sortByPlace();
     }
     // The part's index of the marker; -1 when the class has no such part.
     [[nodiscard]] int PartNamed(const std::string& marker) const noexcept
@@ -137,6 +146,9 @@ private:
     int m_passedPart = -1;
     std::uint8_t m_passedFrom = 0;
     std::uint8_t m_passedTo = 0;
+    // Packed into the object's residue once the read ends: most objects
+    // leave a few groups, which then take one block.
+    AcDbResidualGroups::Gathering m_residuals;
 };
 
 void AcDbDxfFieldReader::Store(const AcDbDxfField& field, DxfGroup& g)
@@ -379,7 +391,10 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
         if (Opens(*g) && m_mode != Mode::Embedded)
         {
             if ((es = ReadApplicationGroups(std::move(*g))) != Acad::eOk)
+            {
+                KeepResiduals(false);
                 return es;
+            }
             continue;
         }
         const auto part = static_cast<std::uint8_t>(m_part + 1);
@@ -508,11 +523,10 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
         kept.insert(kept.end(), given.begin(), given.begin() + count);
         kept.insert(kept.end(), more.begin(), more.end());
     }
+    KeepResiduals(true);
     if (AcDbObjectResidue* residue = m_object.m_residue.get())
     {
-        residue->groups.sortByPlace();
         // The residue stays as long as the drawing: no room for more.
-        residue->groups.shrink();
         residue->applicationGroups.shrink_to_fit();
         residue->xdata.shrink_to_fit();
     }

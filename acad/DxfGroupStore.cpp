@@ -168,15 +168,20 @@ std::vector<DxfGroup> DxfGroupStore::groups() const
 
 void DxfGroupStore::assign(const std::vector<DxfGroup>& groups)
 {
+    clear();
+    m_entries.reserve(groups.size());
+    for (const DxfGroup& g : groups)
+        push(g);
+}
+
+void DxfGroupStore::clear() noexcept
+{
     m_entries.clear();
     m_first.clear();
     m_blocks.clear();
     m_starts.clear();
     m_size = 0;
     m_long.clear();
-    m_entries.reserve(groups.size());
-    for (const DxfGroup& g : groups)
-        push(g);
 }
 
 void DxfGroupStore::reserve(std::size_t groups, std::size_t bytes)

@@ -39,6 +39,11 @@ public:
     void reserve(std::size_t groups, std::size_t bytes);
     // Gives up the room kept for more groups.
     void shrink();
+    // No group, the entries' and the first block's room kept for the next.
+    void clear() noexcept;
+    // Every value is in the first block (a copy takes two blocks at their
+    // size).
+    [[nodiscard]] bool inFirstBlock() const noexcept { return m_blocks.empty() && m_long.empty(); }
 
 private:
     struct Entry

@@ -5,6 +5,13 @@
 #include "acad/DxfGroupStore.h"
 #include "acad/DxfText.h"
 
+namespace
+{
+// The kept room of runs: what an xrecord of a few hundred values takes.
+constexpr std::size_t kRunRoomGroups = 512;
+constexpr std::size_t kRunRoomBytes = 8 * 1024;
+} // namespace
+
 DxfInFiler::DxfInFiler(AcDbDatabaseBuilder& builder, std::string_view bytes)
     : m_builder(builder), m_in(DxfGroupReader::For(bytes))
 {
@@ -139,9 +146,26 @@ bool DxfInFiler::takeRun(DxfGroupStore& into)
     if (!m_marked || !into.empty() || m_lookedAhead || m_pushedBack || m_held || !m_have ||
         m_last != &m_cur || m_cur.code == 0 || m_cur.code == 1001)
         return false;
+    // Read into the kept room, and a run that fits its first block (an
+    // xrecord's values, most runs) copied out at its size, in two blocks
+    // where growing group by group took an allocation for each doubling and
+    // more to give the room back. A longer run (an xrecord of a hundred
+    // kilobytes of chunks) takes the room over and grows on in it, its
+    // values never copied.
+    DxfGroupStore* run = &m_runRoom;
+    m_runRoom.clear();
+    m_runRoom.reserve(kRunRoomGroups, kRunRoomBytes);
     do
-        into.push(m_cur);
-    while (advance() && m_cur.code != 0 && m_cur.code != 1001);
+    {
+        run->push(m_cur);
+        if (run == &m_runRoom && !m_runRoom.inFirstBlock())
+        {
+            into = std::move(m_runRoom);
+            run = &into;
+        }
+    } while (advance() && m_cur.code != 0 && m_cur.code != 1001);
+    if (run == &m_runRoom)
+        into = m_runRoom;
     m_held = true;
     m_last = nullptr;
     return true;

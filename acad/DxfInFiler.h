@@ -5,6 +5,7 @@
 
 #include "acad/AcDbDxfFiler.h"
 #include "acad/DxfGroupReader.h"
+#include "acad/DxfGroupStore.h"
 
 #include <memory>
 #include <string>
@@ -73,4 +74,6 @@ private:
     AcDb::AcDbDwgVersion m_version = AcDb::kDHL_1009;
     Acad::ErrorStatus m_status = Acad::eOk;
     std::string m_message;
+    // The room a run's groups are read into, kept from one run to the next.
+    DxfGroupStore m_runRoom;
 };

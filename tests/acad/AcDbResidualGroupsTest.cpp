@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,6 @@ TEST(AcDbResidualGroups, KeepEachGroupWithItsPlace)
         {255, 255, DxfGroup::Bytes(310, std::string("\0\xff", 2))},
     };
     AcDbResidualGroups store = Pushed(groups);
-    store.shrink();
     ASSERT_EQ(store.size(), groups.size());
     DxfGroup into;
     for (std::size_t i = 0; i < groups.size(); ++i)
@@ -139,4 +139,64 @@ TEST(AcDbResidualGroups, AnObjectsGroupsAreSetInPlaceAndRemovedByCode)
     EXPECT_FALSE(object.findGroup(1));
     EXPECT_EQ(object.groupInt(70), 4);
     EXPECT_EQ(object.groupPoint(30, {7, 7, 7}).x, 6);
+}
+
+TEST(AcDbResidualGroups, GatheredGroupsArePackedBehindThoseKept)
+{
+    // Few groups stay in the gathering's own room; many (past its entries
+    // and past its bytes) go on to the heap. Either way the packed groups
+    // are the gathered ones, behind any kept before, sorted when asked.
+    const struct
+    {
+        const char* name;
+        std::size_t count;
+        std::size_t textBytes;
+        bool keptBefore;
+        bool reversed; // places that fall, to be sorted
+    } cases[] = {
+        {"few", 3, 5, false, false},          {"many groups", 200, 1, false, false},
+        {"many bytes", 4, 900, false, false}, {"behind kept", 60, 40, true, false},
+        {"sorted", 70, 30, false, true},      {"sorted with kept", 5, 300, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Placed> expected;
+        AcDbResidualGroups store;
+        if (c.keptBefore)
+        {
+            expected.push_back({0, 0, DxfGroup::Text(1, "kept")});
+            store.push(0, 0, expected.back().group);
+        }
+        AcDbResidualGroups::Gathering gathered;
+        std::vector<Placed> added;
+        for (std::size_t i = 0; i < c.count; ++i)
+        {
+            const auto place = static_cast<std::uint8_t>(c.reversed ? c.count - i / 2 : 1 + i / 2);
+            DxfGroup g = i % 2 == 0 ? DxfGroup::Text(static_cast<int>(1 + i % 9),
+                                                     std::string(c.textBytes, char('a' + i % 26)))
+                                    : DxfGroup::Real(40, static_cast<double>(i));
+            gathered.push(1, place, g);
+            added.push_back({1, place, std::move(g)});
+        }
+        if (c.reversed)
+            std::stable_sort(added.begin(), added.end(),
+                             [](const Placed& a, const Placed& b) { return a.after < b.after; });
+        expected.insert(expected.end(), added.begin(), added.end());
+        store.take(gathered, c.reversed);
+
+        ASSERT_EQ(store.size(), expected.size());
+        DxfGroup into;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            store.get(i, into);
+            EXPECT_EQ(store.part(i), expected[i].part);
+            EXPECT_EQ(store.after(i), expected[i].after);
+            EXPECT_EQ(into.code, expected[i].group.code);
+            EXPECT_EQ(into.kind, expected[i].group.kind);
+            EXPECT_EQ(into.text, expected[i].group.text);
+            EXPECT_EQ(into.AsReal(), expected[i].group.AsReal());
+        }
+    }
 }
