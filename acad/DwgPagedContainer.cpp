@@ -325,21 +325,19 @@ Acad::ErrorStatus DwgPagedContainer::sectionBytes(std::string_view name, DwgSect
     // larger than its data can decompress to: the maximum page size is the
     // file's word, and may be anything.
     std::vector<std::size_t> work(s.pages.size());
-    std::size_t total = 0;
     for (std::size_t i = 0; i < s.pages.size(); ++i)
     {
         const DwgSectionPage& p = s.pages[i];
         work[i] = p.dataSize;
-        total += p.dataSize;
         if (s.size - p.startOffset < s.maxPageSize)
             m_page.resize(std::min<std::size_t>(s.maxPageSize, DwgLz77MostOutput(p.dataSize)));
     }
     // A room its pages may write on several threads comes in as they do.
-    const bool shared = m_concurrent && DwgPagesMayShareThreads(total);
+    const bool shared = DwgPagesShareThreads(work, m_concurrent);
     bytes = DwgSectionBytes(static_cast<std::size_t>(s.size),
                             DwgSectionAllocator<std::uint8_t>(!shared));
     std::vector<DataPageResult> results(s.pages.size());
-    DwgDecodePagesInParallel(work, m_concurrent,
+    DwgDecodePagesInParallel(work, shared,
                              [&](std::size_t page, std::size_t)
                              { results[page] = readSectionPage(s, s.pages[page], bytes); });
 

@@ -17,17 +17,18 @@ constexpr std::size_t kBytesPerThread = std::size_t{2} << 20;
 constexpr std::size_t kBytesPerIndex = kBytesPerThread / 1024;
 } // namespace
 
-bool DwgPagesMayShareThreads(std::size_t bytes) noexcept
+bool DwgPagesShareThreads(std::span<const std::size_t> work, bool concurrent)
 {
-    return bytes >= 2 * kBytesPerThread;
+    return concurrent &&
+           std::accumulate(work.begin(), work.end(), std::size_t{0}) >= 2 * kBytesPerThread &&
+           EnableConcurrencySetting.Get();
 }
 
 void DwgDecodePagesInParallel(
-    std::span<const std::size_t> work, bool concurrent,
+    std::span<const std::size_t> work, bool shared,
     const std::function<void(std::size_t page, std::size_t chunk)>& decode)
 {
-    if (!concurrent ||
-        !DwgPagesMayShareThreads(std::accumulate(work.begin(), work.end(), std::size_t{0})))
+    if (!shared)
     {
         for (std::size_t page = 0; page < work.size(); ++page)
             decode(page, 0);
@@ -44,7 +45,7 @@ void DwgDecodePagesInParallel(
     }
     std::atomic<std::size_t> chunks{0};
     kst::ParallelForChunks(
-        0, total, [] { return EnableConcurrencySetting.Get(); },
+        0, total, [] { return true; },
         [&](std::ptrdiff_t begin, std::ptrdiff_t end)
         {
             const std::size_t chunk = chunks.fetch_add(1, std::memory_order_relaxed);

@@ -15,16 +15,17 @@
 #include <functional>
 #include <span>
 
-// Whether pages that read this many bytes in all may be shared between
-// threads.
-[[nodiscard]] bool DwgPagesMayShareThreads(std::size_t bytes) noexcept;
+// Whether pages where work[page] is the bytes each reads are shared between
+// threads: concurrent, the program's EnableConcurrency setting on, and
+// enough bytes in all. Decided once, before the section's room is made,
+// since a room several threads write is not brought in beforehand.
+[[nodiscard]] bool DwgPagesShareThreads(std::span<const std::size_t> work, bool concurrent);
 
-// Calls decode(page, chunk) once for every page in [0, work.size()), where
-// work[page] is the bytes the page reads, and returns when every call has.
-// The pages of a chunk are decoded one after another on one thread; chunks
-// are numbered from 0 in the order they start, fewer than the processors.
-// concurrent false (or the program's EnableConcurrency setting off) keeps
-// every page on the calling thread, in chunk 0.
+// Calls decode(page, chunk) once for every page in [0, work.size()), and
+// returns when every call has. The pages of a chunk are decoded one after
+// another on one thread; chunks are numbered from 0 in the order they
+// start, fewer than the processors. shared false keeps every page on the
+// calling thread, in chunk 0.
 void DwgDecodePagesInParallel(
-    std::span<const std::size_t> work, bool concurrent,
+    std::span<const std::size_t> work, bool shared,
     const std::function<void(std::size_t page, std::size_t chunk)>& decode);

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <thread>
 
 namespace
@@ -313,6 +312,21 @@ private:
         return PageFit::fits;
     }
 
+    // A page's data, as stored or compressed, into its place in the
+    // section: straight into it, which a page that fails leaves out.
+    [[nodiscard]] static Acad::ErrorStatus PlaceData(DwgR21Section& section, const PagePlan& page,
+                                                     const std::uint8_t* data) noexcept
+    {
+        std::uint8_t* target = section.data.data() + page.into;
+        const std::size_t n = static_cast<std::size_t>(page.compressed);
+        if (page.compressed == page.uncompressed)
+        {
+            std::memcpy(target, data, n);
+            return Acad::eOk;
+        }
+        return DwgR21DecompressInto(data, n, target, static_cast<std::size_t>(page.uncompressed));
+    }
+
     // One page of a section into its bytes. Pages not stored (all zeros)
     // leave their room zero.
     bool dataPage(DwgR21Section& section, const std::uint8_t* entry)
@@ -350,15 +364,7 @@ private:
         }
         else
             checkCrc(what.c_str(), data, n, page.crc);
-        std::uint8_t* target = section.data.data() + page.into;
-        if (page.compressed == page.uncompressed)
-        {
-            std::memcpy(target, data, n);
-            return true;
-        }
-        // Straight into the section, which a page that fails leaves out.
-        if (DwgR21DecompressInto(data, n, target, static_cast<std::size_t>(page.uncompressed)) !=
-            Acad::eOk)
+        if (PlaceData(section, page, data) != Acad::eOk)
         {
             warn(what + ": does not decompress, the section is left out");
             return false;
@@ -405,9 +411,7 @@ private:
             pages.push_back(page);
         }
         // A room its pages may write on several threads comes in as they do.
-        const bool shared =
-            m_concurrent &&
-            DwgPagesMayShareThreads(std::accumulate(work.begin(), work.end(), std::size_t{0}));
+        const bool shared = DwgPagesShareThreads(work, m_concurrent);
         section.data = DwgSectionBytes(static_cast<std::size_t>(size),
                                        DwgSectionAllocator<std::uint8_t>(!shared));
         // A room for the coded data of each chunk of pages read one after
@@ -427,7 +431,7 @@ private:
         }
         std::vector<PageResult> results(pages.size());
         DwgDecodePagesInParallel(
-            work, m_concurrent,
+            work, shared,
             [&](std::size_t index, std::size_t chunk)
             {
                 const PagePlan& page = pages[index];
@@ -447,12 +451,7 @@ private:
                 }
                 else
                     result.crc = crcOf(data, n);
-                std::uint8_t* target = section.data.data() + page.into;
-                if (page.compressed == page.uncompressed)
-                    std::memcpy(target, data, n);
-                else
-                    result.status = DwgR21DecompressInto(
-                        data, n, target, static_cast<std::size_t>(page.uncompressed));
+                result.status = PlaceData(section, page, data);
                 result.read = true;
             });
 
