@@ -10,6 +10,7 @@
 
 #include "acad/DxfGroup.h"
 #include "acad/ReallocArray.h"
+#include "framework/Handles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -152,10 +153,6 @@ private:
         std::uint32_t count;
         std::uint32_t bytes; // of the values
     };
-    struct Free
-    {
-        void operator()(void* p) const noexcept { std::free(p); }
-    };
 
     [[nodiscard]] const Head& head() const noexcept
     {
@@ -184,5 +181,5 @@ private:
               bool sort);
 
     // Null while there is no group.
-    std::unique_ptr<void, Free> m_block;
+    kst::UniqueCHeap<void> m_block;
 };

@@ -7,6 +7,8 @@
 // xrecord's tens of kilobytes of data), which a read fills once and then
 // holds as long as the drawing.
 
+#include "framework/Handles.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -100,11 +102,6 @@ public:
     }
 
 private:
-    struct Free
-    {
-        void operator()(T* p) const noexcept { std::free(p); }
-    };
-
     void resizeBlock(std::size_t n)
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
@@ -118,7 +115,7 @@ private:
         m_capacity = n;
     }
 
-    std::unique_ptr<T, Free> m_data;
+    kst::UniqueCHeap<T> m_data;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };

@@ -10,6 +10,7 @@
 
 #include <mmsystem.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -229,6 +230,14 @@ struct CoTaskMemDeleter
 };
 template <typename T>
 using UniqueCoTaskMem = std::unique_ptr<T, CoTaskMemDeleter>;
+
+// A block of the C run-time's heap (malloc, calloc, realloc).
+struct CHeapDeleter
+{
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+template <typename T>
+using UniqueCHeap = std::unique_ptr<T, CHeapDeleter>;
 
 // A device context the window manager lends for a window (GetDC, GetWindowDC,
 // GetDCEx), given back to that window with ReleaseDC when it goes. A null

@@ -197,10 +197,8 @@ Bytes CacheObject()
         ar.Close();
     }
     const auto size = static_cast<std::size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + size);
-    std::free(data);
-    return bytes;
+    const kst::UniqueCHeap<BYTE> data(file.Detach());
+    return Bytes(data.get(), data.get() + size);
 }
 
 kst::UniqueGdiObject<HBITMAP> SmallBitmap()
