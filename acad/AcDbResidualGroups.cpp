@@ -1,6 +1,7 @@
 #include "acad/AcDbResidualGroups.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
