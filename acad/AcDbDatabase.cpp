@@ -105,11 +105,11 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const char* fileName, const char*)
 {
     if (!fileName)
         return Acad::eInvalidInput;
-    std::string bytes;
-    if (Acad::ErrorStatus es = ReadWholeFile(fileName, bytes); es != Acad::eOk)
+    FileBytes file;
+    if (Acad::ErrorStatus es = file.open(fileName); es != Acad::eOk)
         return es;
     m_fileName = fileName;
-    return dxfInFromMemory(bytes);
+    return dxfInFromMemory(file.bytes());
 }
 
 Acad::ErrorStatus AcDbDatabase::dxfInFromMemory(std::string_view bytes)
