@@ -1,11 +1,12 @@
 #include "acad/AcDbPreview.h"
 
 #include "acad/DwgPreviewReader.h"
-#include "acad/DxfFile.h"
 #include "acad/DxfGroupReader.h"
+#include "acad/FileBytes.h"
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -52,9 +53,11 @@ bool acdbGetPreviewBitmapFromDwg(const char* fileName, HBITMAP* bitmap, HPALETTE
         *palette = nullptr;
     if (!fileName || !bitmap)
         return false;
-    std::string file;
-    if (ReadWholeFile(fileName, file) != Acad::eOk)
+    // Mapped, a DWG file's preview reads only the pages that hold it.
+    FileBytes mapped;
+    if (mapped.open(fileName) != Acad::eOk)
         return false;
+    const std::string_view file = mapped.bytes();
     // A DWG file keeps its preview where its file header points; a DXF file
     // in its THUMBNAILIMAGE section.
     std::string dib = file.rfind("AC10", 0) == 0 ? DwgPreviewBitmap(file) : ThumbnailBytes(file);
