@@ -124,25 +124,52 @@ TEST_F(FileBytesTest, TheViewKeepsWritersOut)
     EXPECT_FALSE(writer);
 }
 
-// The sample drawings read from a mapped file that ends on a page's end
-// (padded with zeros after the drawing, which no reader looks at) as they
-// read from memory: no reader loads past the file's last byte.
+// The sample drawings read from a mapped file that ends on a page's end as
+// they read from memory: no reader loads past the file's last byte. A DWG
+// is padded with zeros after the drawing, which no reader looks at; a DXF
+// with a comment before it, so that its last group's value ends on the
+// page's end with no line break behind it.
 TEST_F(FileBytesTest, SampleDrawingsReadFromAFileEndingOnAPage)
 {
     for (const char* name :
-         {"sample_AC1015.dwg", "sample_AC1018.dwg", "sample_AC1021.dwg", "sample_AC1032.dwg"})
+         {"sample_AC1015.dwg", "sample_AC1018.dwg", "sample_AC1021.dwg", "sample_AC1032.dwg",
+          "sample_AC1015_ascii.dxf", "sample_AC1032_ascii.dxf"})
     {
         SCOPED_TRACE(name);
         const std::string path = SamplePath(name);
         if (path.empty())
             GTEST_SKIP() << "the shared test data's drawings are not here";
+        std::string drawing;
+        ASSERT_EQ(ReadWholeFile(path.c_str(), drawing), Acad::eOk);
+        const bool dxf = path.ends_with(".dxf");
         std::string bytes;
-        ASSERT_EQ(ReadWholeFile(path.c_str(), bytes), Acad::eOk);
-        bytes.resize((bytes.size() + 4095) / 4096 * 4096, '\0');
+        if (dxf)
+        {
+            while (!drawing.empty() && (drawing.back() == '\n' || drawing.back() == '\r'))
+                drawing.pop_back();
+            ASSERT_TRUE(drawing.ends_with("EOF"));
+            const std::string comment = "999\n";
+            const std::size_t used = comment.size() + 1 + drawing.size();
+            bytes = comment + std::string((used + 4095) / 4096 * 4096 - used, 'x') + "\n" + drawing;
+        }
+        else
+        {
+            bytes = drawing;
+            bytes.resize((bytes.size() + 4095) / 4096 * 4096, '\0');
+        }
+        ASSERT_EQ(bytes.size() % 4096, 0u);
         AcDbDatabase fromMemory(false, false);
-        ASSERT_EQ(fromMemory.readDwgFromMemory(bytes), Acad::eOk);
         AcDbDatabase fromFile(false, false);
-        ASSERT_EQ(fromFile.readDwgFile(Write(bytes).c_str()), Acad::eOk);
+        if (dxf)
+        {
+            ASSERT_EQ(fromMemory.dxfInFromMemory(drawing), Acad::eOk);
+            ASSERT_EQ(fromFile.dxfIn(Write(bytes).c_str()), Acad::eOk);
+        }
+        else
+        {
+            ASSERT_EQ(fromMemory.readDwgFromMemory(bytes), Acad::eOk);
+            ASSERT_EQ(fromFile.readDwgFile(Write(bytes).c_str()), Acad::eOk);
+        }
         EXPECT_EQ(DumpDrawingFields(fromFile), DumpDrawingFields(fromMemory));
     }
 }
