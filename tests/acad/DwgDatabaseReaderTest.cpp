@@ -10,11 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -367,22 +365,12 @@ TEST(DwgDatabaseReader, LogsTheObjectsItSkipsInOneRecord)
         std::size_t skipped = 0;
         ASSERT_EQ(ReadDwgObjectsIntoDatabase(db, f.Source(), &skipped), Acad::eOk);
         EXPECT_EQ(skipped, c.objects);
-        // Another test's process that trims the log writes it again from
-        // its start: a look in the meantime finds it cut short, so the log
-        // is looked at again for a while until the record is there.
-        std::string after;
+        const std::string after = kst::testdoc::ReadErrorLog();
         auto added = [&](const std::string& part)
         {
             return kst::testdoc::CountOccurrences(after, part) -
                    kst::testdoc::CountOccurrences(before, part);
         };
-        for (int look = 0; look < 40; ++look)
-        {
-            after = kst::testdoc::ReadErrorLog();
-            if (added(head) > 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
         EXPECT_EQ(added(head), 1u);
         for (std::size_t i = 0; i < c.objects; ++i)
             EXPECT_EQ(added(FormatDxfHandle(first + i) + " "), i < c.named ? 1u : 0u) << i;
