@@ -15,6 +15,7 @@
 #include "render2d/GDI2DRenderer.h"
 #include "tests/app/ViewTestSupport.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/PrivateSampleCopy.h"
 #include "tests/support/RecordingRenderer2D.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(PlanViewSampleTest, TheSampleOfficeSelectsWorkstationsByClickAndDrag)
     };
     kst::testdoc::MessageBoxWatcher boxes;
     Document doc;
-    ASSERT_TRUE(doc.OnOpenDocument(KST_SAMPLE_DOCUMENT));
+    ASSERT_TRUE(doc.OnOpenDocument(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str()));
     {
         ViewHost<C2DView> host;
         ASSERT_NE(host.View(), nullptr);

@@ -5,6 +5,7 @@
 #include "tests/support/ByteWriter.h"
 #include "tests/support/DibCanvas.h"
 #include "tests/support/MouseInput.h"
+#include "tests/support/PrivateSampleCopy.h"
 #include "tests/support/TestDocumentReader.h"
 #include "tests/support/TestDocumentWriter.h"
 #include "tests/support/VersionClassIds.h"
@@ -144,10 +145,8 @@ std::wstring ProgramPath()
 
 std::wstring SampleDocumentPath()
 {
-    const std::string sample = KST_SAMPLE_DOCUMENT;
-    wchar_t full[MAX_PATH] = {};
-    ::GetFullPathNameW(std::wstring(sample.begin(), sample.end()).c_str(), MAX_PATH, full, nullptr);
-    return full;
+    const std::string copy = kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT);
+    return std::wstring(copy.begin(), copy.end());
 }
 
 std::wstring ScratchFolder(const std::wstring& name)

@@ -24,7 +24,8 @@ inline constexpr DWORD kWaitMs = 60000;
 
 // kst.exe of the build that made the test executable.
 [[nodiscard]] std::wstring ProgramPath();
-// The sample office document of the README.
+// The full path of this process's copy of the sample office document of the
+// README.
 [[nodiscard]] std::wstring SampleDocumentPath();
 // A folder of its own for the files a test writes, emptied first.
 [[nodiscard]] std::wstring ScratchFolder(const std::wstring& name);

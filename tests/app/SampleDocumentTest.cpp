@@ -9,6 +9,7 @@
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/PrivateSampleCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(SampleDocumentTest, OpensWithItsPlanNotesAndFloor)
 {
     kst::testdoc::MessageBoxWatcher boxes;
     CKstDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(KST_SAMPLE_DOCUMENT));
+    ASSERT_TRUE(doc.OnOpenDocument(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str()));
     EXPECT_TRUE(boxes.Texts().empty());
 
     const CWksurf& model = *doc.GetWorkSurface();
@@ -56,8 +57,8 @@ TEST(SampleDocumentTest, OpensWithItsPlanNotesAndFloor)
 TEST(SampleDocumentTest, LightingIsSlightlyWarm)
 {
     XLightSettings settings;
-    CKestrinFile file(KST_SAMPLE_DOCUMENT, CCompoundFile::modeOpen,
-                      STGM_READ | STGM_SHARE_DENY_WRITE);
+    CKestrinFile file(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str(),
+                      CCompoundFile::modeOpen, STGM_READ | STGM_SHARE_DENY_WRITE);
     file.SerializeLighting(settings);
     EXPECT_EQ(settings.GetFirstLightColor(), CPoint3(0.36, 0.33, 0.29));
     EXPECT_EQ(settings.GetSecondLightColor(), CPoint3(0.42, 0.39, 0.35));

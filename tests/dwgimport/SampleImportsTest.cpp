@@ -12,6 +12,7 @@
 #include "kstIO/StoredClasses.h"
 #include "kstIO/ViewCluster.h"
 #include "kstIO/Wksurf.h"
+#include "tests/support/PrivateSampleCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
         XDWGModule::GetInstance().StartRealDwg();
         RegisterStoredClasses();
         RegisterDwgImportClasses();
-        CKestrinFileIO file{CString(KST_SAMPLE_DOCUMENT)};
+        CKestrinFileIO file{CString(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str())};
         file.ReadPlanView(model);
     }
     void TearDown() override { DbDatabaseCache::GetInstance().Clear(); }

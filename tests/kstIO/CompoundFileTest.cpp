@@ -11,6 +11,7 @@
 #include "tests/kstIO/ScratchFolder.h"
 #include "tests/kstIO/ThrownStatus.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/PrivateSampleCopy.h"
 #include "tests/support/TestDocumentReader.h"
 #include "tests/support/TestDocumentWriter.h"
 #include "tests/support/VersionClassIds.h"
@@ -293,7 +294,8 @@ TEST(CompoundFileTest, LinksThatLoopOrLeaveTheFileAreACorruptFile)
             static_cast<std::uint32_t>(layout.Int32At(file, 0x30)));
 
     EXPECT_EQ(CheckCompoundFileStructure(folder.WidePath("sound.kst").c_str()), S_OK);
-    EXPECT_EQ(CheckCompoundFileStructure(CStringW(KST_SAMPLE_DOCUMENT).GetString()), S_OK);
+    const CStringW sample(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str());
+    EXPECT_EQ(CheckCompoundFileStructure(sample.GetString()), S_OK);
     for (const Case& c : cases)
     {
         const std::string path = folder.Path("damaged.kst");

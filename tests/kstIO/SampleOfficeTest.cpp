@@ -16,6 +16,7 @@
 #include "render/Image.h"
 #include "render/RenderMaterial.h"
 #include "tests/render/LoggingCacheObjectRenderer.h"
+#include "tests/support/PrivateSampleCopy.h"
 #include "tests/support/RecordedCommands.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
 
     void SetUp() override
     {
-        CKestrinFileIO file{CString(KST_SAMPLE_DOCUMENT)};
+        CKestrinFileIO file{CString(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str())};
         file.ReadPlanView(model);
         file.Read3D(model, nullptr);
         file.ReadFloorAndWallItems(model, &renderer, solid, transparent, flat);

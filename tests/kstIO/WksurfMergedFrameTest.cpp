@@ -15,6 +15,7 @@
 #include "render/OpenGLRenderer.h"
 #include "render/RenderCamera.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/PrivateSampleCopy.h"
 
 #include <GL/glew.h>
 
@@ -48,7 +49,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr)
             << "OpenGL needs an X display: run the tests through scripts/test";
         SetFloorAndWallVariant(nullptr, kFloorAndWallTransparent);
-        CKestrinFileIO file{CString(KST_SAMPLE_DOCUMENT)};
+        CKestrinFileIO file{CString(kst::testdoc::PrivateSampleCopy(KST_SAMPLE_DOCUMENT).c_str())};
         file.ReadPlanView(layout);
         file.Read3D(layout, nullptr);
 
