@@ -1,7 +1,7 @@
 # One GoogleTest executable per module, registered as one CTest test so that
 # Wine's start-up cost is paid once per module rather than once per case.
 function(kst_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WINDOWS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -12,6 +12,11 @@ function(kst_add_test name)
     # window of another test executable on the same display would take the
     # focus from them.
     set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK desktop_focus)
+  elseif(ARG_WINDOWS)
+    # Tests that show windows of their own wait for them too: a window shown
+    # in front of the program under a GUI test takes the click meant for it
+    # and covers the picture it reads from the screen.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop_focus)
   endif()
 endfunction()
 
@@ -30,14 +35,16 @@ endfunction()
 
 # A test executable from every *Test.cpp of the calling folder.
 function(kst_add_module_test name)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WINDOWS" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  set(kind "")
   if(ARG_GUI)
-    kst_add_test(${name} GUI SOURCES ${sources} LIBS ${ARG_LIBS})
-  else()
-    kst_add_test(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+    set(kind GUI)
+  elseif(ARG_WINDOWS)
+    set(kind WINDOWS)
   endif()
+  kst_add_test(${name} ${kind} SOURCES ${sources} LIBS ${ARG_LIBS})
 endfunction()
