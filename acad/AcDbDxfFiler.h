@@ -52,6 +52,10 @@ public:
     // compact, the whole run (that group first) into an empty store at
     // once, the filer reading on behind it; false, as by default, where not.
     [[nodiscard]] virtual bool takeRun(DxfGroupStore& into);
+    // The groups give every field of the object, as a DWG object's do: a
+    // field at its default was not chosen to be given, so a DXF file
+    // written from the object leaves it out as it would for any other.
+    [[nodiscard]] virtual bool givesEveryField() const noexcept { return false; }
     // True, and the marker read over, when the next group is "100 name".
     [[nodiscard]] bool atSubclassData(std::string_view name);
     // The id in slot becomes that of the object with the handle, or of the

@@ -498,12 +498,12 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
         Residual(part, m_after, *g);
     }
     // Optional fields at their defaults are left out of files, unless the
-    // file gave them. A DWG object gives every field, so most objects have
-    // a few: they are gathered first and kept with one allocation.
+    // file gave them: gathered first and kept with one allocation. Groups
+    // that give every field chose none of them.
     std::array<std::uint32_t, 64> given;
     std::size_t count = 0;
     std::vector<std::uint32_t> more;
-    for (std::size_t p = 0; p < m_parts.size(); ++p)
+    for (std::size_t p = 0; !m_filer.givesEveryField() && p < m_parts.size(); ++p)
     {
         const auto fields = m_parts[p]->fields;
         for (std::size_t i = 0; m_seen[p].any() && i < fields.size() && i < kMaxFields; ++i)

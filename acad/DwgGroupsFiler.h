@@ -30,6 +30,7 @@ public:
     [[nodiscard]] Acad::ErrorStatus pushBackItem() override;
     [[nodiscard]] std::span<const DxfGroup> peekObject() override;
     [[nodiscard]] bool takeRun(DxfGroupStore& into) override;
+    [[nodiscard]] bool givesEveryField() const noexcept override { return true; }
     void readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, int code,
                               std::uint64_t handle) override;
     void readObjectIdByName(AcDbObject& from, AcDbObjectId& slot, int code, std::string_view table,

@@ -1,14 +1,17 @@
 // Every group of every table record and object of the AutoCAD samples is
 // written back by our writer as AutoCAD wrote it, in its place: the typed
 // fields in their order, what the kit keeps as residual groups where they
-// stood, references by their handles.
+// stood, references by their handles. A DWG sample written as DXF leaves
+// out what AutoCAD's DXF of the drawing leaves out.
 
+#include "DwgSampleDxf.h"
 #include "acad/AcDbDatabase.h"
 #include "acad/DxfFile.h"
 #include "acad/DxfGroupReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -179,6 +182,54 @@ TEST(ObjectRoundTrip, RecordsAndObjectsOfAutoCadsDrawingsAreWrittenBackGroupForG
                                (i < mine.size() ? Text(mine[i]) : "-") + "\n";
         }
         EXPECT_GT(compared, 0u);
+        EXPECT_TRUE(differences.empty()) << differences;
+    }
+}
+
+// A DWG object gives every field, the optional ones at their defaults too,
+// which a DXF file of the drawing leaves out: written as the DXF of its own
+// release, a DWG sample's entities give those groups no more often than
+// AutoCAD's DXF of the same drawing does.
+TEST(ObjectRoundTrip, ADwgWrittenAsDxfLeavesOutTheOptionalGroupsAtTheirDefaults)
+{
+    // Thickness, linetype scale and extrusion, which most entities leave at
+    // their defaults.
+    const int kOptional[] = {39, 48, 210, 220, 230};
+    const std::set<std::string> kEntities = {"LINE",       "POINT",  "CIRCLE", "ARC",
+                                             "LWPOLYLINE", "INSERT", "SOLID",  "TEXT"};
+    for (const char* name : {"sample_AC1015", "sample_AC1032"})
+    {
+        SCOPED_TRACE(name);
+        const std::string dwg = SamplePath((std::string(name) + ".dwg").c_str());
+        const std::string dxf = SamplePath((std::string(name) + "_ascii.dxf").c_str());
+        if (dwg.empty() || dxf.empty())
+            GTEST_SKIP() << "the shared test data's drawings are not here";
+        AcDbDatabase db(false, false);
+        ASSERT_EQ(db.readDwgFile(dwg.c_str()), Acad::eOk);
+        std::string written, autocad;
+        ASSERT_EQ(db.dxfOutToMemory(written, 16, db.originalFileVersion(), false), Acad::eOk);
+        ASSERT_EQ(ReadWholeFile(dxf.c_str(), autocad), Acad::eOk);
+        const auto theirs = ObjectsOf(autocad, false);
+        std::size_t compared = 0;
+        std::string differences;
+        for (const auto& [key, mine] : ObjectsOf(written, false))
+        {
+            auto it = theirs.find(key);
+            if (!kEntities.count(mine.front().text) || it == theirs.end())
+                continue;
+            ++compared;
+            for (int code : kOptional)
+            {
+                auto count = [code](const std::vector<DxfGroup>& groups)
+                {
+                    return std::count_if(groups.begin(), groups.end(),
+                                         [code](const DxfGroup& g) { return g.code == code; });
+                };
+                if (count(mine) > count(it->second))
+                    differences += key + " gives " + std::to_string(code) + "\n";
+            }
+        }
+        EXPECT_GT(compared, 100u);
         EXPECT_TRUE(differences.empty()) << differences;
     }
 }
