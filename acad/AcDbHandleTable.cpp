@@ -6,14 +6,20 @@
 namespace
 {
 constexpr std::size_t kFirstSlots = 256;
+// Handles that share their slots' neighbourhood (a power of two below
+// kFirstSlots).
+constexpr std::size_t kRun = 16;
 } // namespace
 
 std::size_t AcDbHandleTable::home(std::uint64_t handle) const noexcept
 {
-    // Handles of a file run densely: a multiplicative hash spreads their runs.
-    const std::uint64_t mixed = handle * 0x9E3779B97F4A7C15ull;
-    const int bits = std::countr_zero(m_slots.size());
-    return static_cast<std::size_t>(mixed >> (64 - bits));
+    // Handles of a file run densely, and a read adds and looks up objects
+    // mostly in their handles' order: each run of kRun handles keeps to
+    // kRun slots side by side, a few cache lines, and a multiplicative hash
+    // spreads the runs.
+    const std::uint64_t mixed = (handle / kRun) * 0x9E3779B97F4A7C15ull;
+    const int bits = std::countr_zero(m_slots.size()) - std::countr_zero(kRun);
+    return static_cast<std::size_t>(mixed >> (64 - bits)) * kRun + handle % kRun;
 }
 
 AcDbObject* AcDbHandleTable::find(std::uint64_t handle) const noexcept
