@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-DwgGroupsFiler::DwgGroupsFiler(std::vector<DxfGroup> groups, std::vector<int> handleNames,
+DwgGroupsFiler::DwgGroupsFiler(std::vector<DxfGroup> groups, DwgHandleNameCodes handleNames,
                                AcDb::AcDbDwgVersion version, AcDbDatabaseBuilder* builder,
                                AcDbDatabase* database)
     : m_groups(std::move(groups)), m_runAt(m_groups.size()), m_handleNames(std::move(handleNames)),
@@ -99,7 +99,7 @@ void DwgGroupsFiler::readObjectIdByHandle(AcDbObject& from, AcDbObjectId& slot, 
 void DwgGroupsFiler::readObjectIdByName(AcDbObject& from, AcDbObjectId& slot, int code,
                                         std::string_view table, std::string_view name)
 {
-    if (std::find(m_handleNames.begin(), m_handleNames.end(), code) != m_handleNames.end())
+    if (m_handleNames.contains(code))
     {
         readObjectIdByHandle(from, slot, code, ParseDxfHandle(name));
         return;

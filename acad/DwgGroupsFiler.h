@@ -6,6 +6,7 @@
 // while a drawing is read, or looks them up in a database.
 
 #include "acad/AcDbDxfFiler.h"
+#include "acad/DwgHandleNameCodes.h"
 #include "acad/DxfGroupStore.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ class DwgGroupsFiler final : public AcDbDxfFiler
 {
 public:
     // handleNames: the codes whose name groups hold handles.
-    DwgGroupsFiler(std::vector<DxfGroup> groups, std::vector<int> handleNames,
+    DwgGroupsFiler(std::vector<DxfGroup> groups, DwgHandleNameCodes handleNames,
                    AcDb::AcDbDwgVersion version, AcDbDatabaseBuilder* builder,
                    AcDbDatabase* database);
 
@@ -50,7 +51,7 @@ private:
     DxfGroup m_runGroup;
     // What peekObject gave where a run is read.
     std::vector<DxfGroup> m_peeked;
-    std::vector<int> m_handleNames;
+    DwgHandleNameCodes m_handleNames;
     std::size_t m_at = 0;
     AcDb::AcDbDwgVersion m_version;
     AcDbDatabaseBuilder* m_builder;

@@ -205,10 +205,6 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
     in.setObjectHandle(record.handle);
     record.groups = std::move(m_ownGroups);
     record.groups.clear();
-    // An entity names its layer, perhaps its linetype, and a style or two
-    // of its own by handle: their room taken once.
-    if (record.entity)
-        record.handleNames.reserve(4);
     DwgObjectFields fields(in, record, head);
     bool keepBits = info.layout == nullptr;
     if (info.layout)

@@ -206,8 +206,7 @@ std::uint64_t DwgObjectFieldsOut::namedOf(const DxfGroup& group, std::string_vie
 {
     if (!group.IsText() || group.text.empty())
         return 0;
-    const auto& byHandle = m_record.handleNames;
-    if (std::find(byHandle.begin(), byHandle.end(), group.code) != byHandle.end())
+    if (m_record.handleNames.contains(group.code))
         return ParseDxfHandle(group.text);
     return FindSymbolRecord(m_database, table, group.text).handle();
 }
@@ -217,8 +216,7 @@ std::uint64_t DwgObjectFieldsOut::namedOrDefault(int code, std::string_view tabl
 {
     if (const DxfGroup* g = take(code))
         return namedOf(*g, table);
-    const auto& byHandle = m_record.handleNames;
-    if (std::find(byHandle.begin(), byHandle.end(), code) != byHandle.end())
+    if (m_record.handleNames.contains(code))
         return 0;
     return FindSymbolRecord(m_database, table, fallback).handle();
 }

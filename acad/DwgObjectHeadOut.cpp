@@ -26,8 +26,7 @@ public:
     {
         if (!g.IsText() || g.text.empty())
             return 0;
-        const auto& byHandle = m_record.handleNames;
-        if (std::find(byHandle.begin(), byHandle.end(), g.code) != byHandle.end())
+        if (m_record.handleNames.contains(g.code))
             return ParseDxfHandle(g.text);
         return FindSymbolRecord(m_database, table, g.text).handle();
     }
@@ -204,7 +203,7 @@ DwgObjectGroupsOut DwgSplitObjectGroups(const DwgObjectRecord& record, const AcD
                 else if (name == "BYBLOCK" && version >= AcDb::kDHL_1015)
                     head.linetypeFlags = 1;
                 else if (name == "CONTINUOUS" && version >= AcDb::kDHL_1015 &&
-                         !std::count(record.handleNames.begin(), record.handleNames.end(), 6))
+                         !record.handleNames.contains(6))
                     head.linetypeFlags = 2;
                 else
                 {

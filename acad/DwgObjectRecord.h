@@ -6,6 +6,7 @@
 // DXF file gives the same object, so that its class reads them through its
 // DXF declarations and a DWG and a DXF of one drawing give the same objects.
 
+#include "acad/DwgHandleNameCodes.h"
 #include "acad/DxfGroup.h"
 #include "acad/DxfGroupStore.h"
 
@@ -71,7 +72,7 @@ struct DwgObjectRecord
     std::vector<DxfGroup> groups;
     // The codes whose group names a record by its handle where a DXF file
     // gives the record's name (an entity's layer 8).
-    std::vector<int> handleNames;
+    DwgHandleNameCodes handleNames;
     // Some group is a 1001, which names an application by its APPID
     // record's handle where a DXF file gives the record's name.
     bool namesApplications = false;
