@@ -69,7 +69,12 @@ public:
     [[nodiscard]] std::int32_t handleCount(std::int32_t n);
     // An entity's thickness, given where it is not 0, and its normal.
     void thickness(double t);
-    void normal(const AcGeVector3d& n) { vector(210, n); }
+    // A normal along Z is what a DXF file gives by leaving it out.
+    void normal(const AcGeVector3d& n)
+    {
+        if (n.x != 0 || n.y != 0 || n.z != 1)
+            vector(210, n);
+    }
     // A 2D point of R2000 on with the entity's elevation as its z.
     [[nodiscard]] static AcGePoint3d withZ(const AcGePoint2d& p, double z) { return {p.x, p.y, z}; }
     // Whether a text's direction is the X axis of the world's plane, which

@@ -294,14 +294,18 @@ void DwgObjectHead::appendEntityGroups(std::vector<DxfGroup>& g) const
         g.push_back(DxfGroup::Text(347, FormatDxfHandle(m_material)));
     else if (materialByFlags())
         g.push_back(DxfGroup::Text(347, "0")); // the named material's, filled in later
-    g.push_back(DxfGroup::Int(62, m_color < 0 ? 256 : m_color));
+    // A colour by layer and a linetype scale of 1 are what a DXF file gives
+    // by leaving them out, as the drawing program's DXF files do.
+    if (m_color >= 0 && m_color != 256)
+        g.push_back(DxfGroup::Int(62, m_color));
     if (m_trueColor >= 0)
         g.push_back(DxfGroup::Int(420, m_trueColor));
     else if (m_colorObject != 0)
         g.push_back(DxfGroup::Int(420, -1)); // the colour object's, filled in later
     if (m_record.entity && m_lineWeight != -1)
         g.push_back(DxfGroup::Int(370, m_lineWeight));
-    g.push_back(DxfGroup::Real(48, m_linetypeScale));
+    if (m_linetypeScale != 1.0)
+        g.push_back(DxfGroup::Real(48, m_linetypeScale));
     if (m_invisible & 1)
         g.push_back(DxfGroup::Int(60, 1));
     if (m_hasGraphics)

@@ -250,7 +250,7 @@ TEST_P(DwgEntityGraphics, TheEntityPartGivesThemAsADxfFile)
         EXPECT_EQ(IndexOf(g, GetParam() >= AcDb::kDHL_1027 ? 92 : 160), g.size());
         EXPECT_EQ(g[at].AsInt(), static_cast<std::int64_t>(size));
         EXPECT_EQ(ChunksAfter(g, at), graphics) << size << " bytes";
-        EXPECT_GT(at, IndexOf(g, 48)) << "behind the linetype scale, as a DXF file has it";
+        EXPECT_GT(at, IndexOf(g, 8)) << "behind the entity's properties, as a DXF file has it";
         const std::size_t start = IndexOf(g, 10, own);
         ASSERT_LT(start, g.size());
         EXPECT_DOUBLE_EQ(g[start].real, 1.0);

@@ -93,7 +93,6 @@ TEST(DwgEntityWriters, MInsertGridAndInsertDefaults)
     DwgAddPoint(grid, 10, 1, 2, 0);
     DwgAddGroups(grid, {G::Real(41, 2), G::Real(42, 3), G::Real(43, 1), G::Real(50, 0),
                         G::Int(70, 4), G::Int(71, 3), G::Real(44, 10.5), G::Real(45, 7.25)});
-    DwgAddPoint(grid, 210, 0, 0, 1);
     DwgAddGroups(grid, {G::Text(2, "1F")});
     DwgObjectRecord minsert = DwgTestEntity("INSERT", grid);
     minsert.handleNames.push_back(2);
@@ -106,7 +105,6 @@ TEST(DwgEntityWriters, MInsertGridAndInsertDefaults)
     DwgGroups expected{G::Text(100, "AcDbBlockReference")};
     DwgAddPoint(expected, 10, 5, 6, 7);
     DwgAddGroups(expected, {G::Real(41, 1), G::Real(42, 1), G::Real(43, 1), G::Real(50, 0)});
-    DwgAddPoint(expected, 210, 0, 0, 1);
     DwgAddGroups(expected, {G::Text(2, "1F")});
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
@@ -350,16 +348,13 @@ INSTANTIATE_TEST_SUITE_P(
                    DwgWithPoints({G::Text(100, "AcDbFace")},
                                  {{10, 2, 3, 0}, {11, 4, 3, 0}, {12, 4, 4, 0}, {13, 4, 4, 0}},
                                  {G::Int(70, 0)})},
-        EntityCase{
-            "trace", "TRACE", 0x20,
-            DwgWithPoints(
-                {G::Text(100, "AcDbTrace"), G::Real(39, 2)},
-                {{10, 0, 0, 1}, {11, 1, 0, 1}, {12, 0, 1, 1}, {13, 1, 1, 1}, {210, 0, 0, 1}})},
+        EntityCase{"trace", "TRACE", 0x20,
+                   DwgWithPoints({G::Text(100, "AcDbTrace"), G::Real(39, 2)},
+                                 {{10, 0, 0, 1}, {11, 1, 0, 1}, {12, 0, 1, 1}, {13, 1, 1, 1}})},
         EntityCase{
             "ellipseDefaults", "ELLIPSE", 0x23,
             DwgWithPoints({G::Text(100, "AcDbEllipse")}, {{10, 1, 2, 3}, {11, 4, 0, 0}}),
-            DwgWithPoints({G::Text(100, "AcDbEllipse")},
-                          {{10, 1, 2, 3}, {11, 4, 0, 0}, {210, 0, 0, 1}},
+            DwgWithPoints({G::Text(100, "AcDbEllipse")}, {{10, 1, 2, 3}, {11, 4, 0, 0}},
                           {G::Real(40, 1), G::Real(41, 0), G::Real(42, 2 * std::numbers::pi)})},
         // By its fit points, with its tangents.
         EntityCase{

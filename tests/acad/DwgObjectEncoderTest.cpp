@@ -159,7 +159,9 @@ TEST(DwgObjectEncoder, R2004ColoursAndExtensionDictionaryReadBack)
                                                         out.writeBitDouble(0);
                                                     });
         const DwgObjectRecord record = Decoded(AcDb::kDHL_1018, object);
-        EXPECT_EQ(Values(record, 62), std::vector<std::string>{Number(c.index)});
+        // By layer is what a DXF file gives by leaving the colour out.
+        EXPECT_EQ(Values(record, 62), c.index == 256 ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{Number(c.index)});
         EXPECT_EQ(Values(record, 420), c.trueColor >= 0
                                            ? std::vector<std::string>{Number(c.trueColor)}
                                            : std::vector<std::string>{});

@@ -251,8 +251,14 @@ TEST_P(DwgStreamsRead, EntityColorEncodings)
             s.handles.H(5, c.book);
         s.handles.H(5, 0x10); // layer
         const DwgObjectRecord r = Decode(V(), s);
-        ASSERT_NE(FindGroup(r, 62), nullptr);
-        EXPECT_EQ(FindGroup(r, 62)->integer, c.index);
+        // By layer is what a DXF file gives by leaving the colour out.
+        if (c.index == 256)
+            EXPECT_EQ(FindGroup(r, 62), nullptr);
+        else
+        {
+            ASSERT_NE(FindGroup(r, 62), nullptr);
+            EXPECT_EQ(FindGroup(r, 62)->integer, c.index);
+        }
         const DxfGroup* rgb = FindGroup(r, 420);
         if (c.trueColor == -2)
             EXPECT_EQ(rgb, nullptr);

@@ -73,7 +73,6 @@ TEST(DwgOtherEntityWriters, MlineOfTwoLines)
                   G::Int(72, 2),
                   G::Int(73, 2)};
     DwgAddPoint(own, 10, 1, 1, 0);
-    DwgAddPoint(own, 210, 0, 0, 1);
     for (double x : {1.0, 9.0})
     {
         DwgAddPoint(own, 11, x, 1, 0);

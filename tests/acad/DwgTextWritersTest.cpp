@@ -40,7 +40,6 @@ TEST(DwgTextWriters, TextWithEveryAlignmentField)
         // Before R2000 the alignment point is always there.
         if (DwgBeforeR2000(version))
             DwgAddPoint(expected, 11, 0, 0, 0);
-        DwgAddPoint(expected, 210, 0, 0, 1);
         DwgAddGroups(expected, {G::Text(100, "AcDbText"), G::Int(73, 0)});
         (void)DwgExpectReadsBack(DwgTestEntity("TEXT", sparse), version, 1, expected);
     }
@@ -57,7 +56,6 @@ TEST(DwgTextWriters, AttributeAndDefinitionFields)
         DwgAddGroups(g, {G::Real(40, 0.2), G::Text(1, "ACME-42"), G::Real(50, 90), G::Real(41, 1),
                          G::Real(51, 0), G::Int(71, 0), G::Int(72, 1)});
         DwgAddPoint(g, 11, 2, 1, 0);
-        DwgAddPoint(g, 210, 0, 0, 1);
         return g;
     };
     DwgGroups attrib = textPart();
@@ -101,7 +99,6 @@ TEST(DwgTextWriters, MTextChunksRotationAndBackground)
         DwgAddPoint(expected, 10, 1, 2, 0);
         DwgAddGroups(expected, {G::Real(40, 0.5), G::Real(41, 20), G::Int(71, 5), G::Int(72, 3),
                                 G::Text(3, first), G::Text(1, "end")});
-        DwgAddPoint(expected, 210, 0, 0, 1);
         DwgAddPoint(expected, 11, 0, 1, 0);
         if (!DwgBeforeR2000(version))
             DwgAddGroups(expected, {G::Int(73, 2), G::Real(44, 1.25)});
@@ -114,7 +111,6 @@ TEST(DwgTextWriters, MTextChunksRotationAndBackground)
         DwgAddPoint(defaults, 10, 0, 0, 0);
         DwgAddGroups(defaults, {G::Real(40, 1), G::Real(41, 0), G::Int(71, 1), G::Int(72, 1),
                                 G::Text(1, "A")});
-        DwgAddPoint(defaults, 210, 0, 0, 1);
         if (!DwgBeforeR2000(version))
             DwgAddGroups(defaults, {G::Int(73, 1), G::Real(44, 1)});
         if (DwgR2004On(version))
@@ -131,7 +127,6 @@ TEST(DwgTextWriters, ToleranceDirection)
         DwgWithPoints({G::Text(100, "AcDbFcf")}, {{10, 3, 4, 5}}, {G::Text(1, "{\\Fgdt;j}%%v0.5")});
     tilted = DwgWithPoints(tilted, {{210, 0, -1, 0}, {11, 1, 0, 0}}, {G::Text(3, "1E")});
     DwgGroups flat = DwgWithPoints({G::Text(100, "AcDbFcf")}, {{10, 0, 0, 0}}, {G::Text(1, "A")});
-    flat = DwgWithPoints(flat, {{210, 0, 0, 1}});
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
