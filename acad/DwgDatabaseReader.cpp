@@ -10,6 +10,7 @@
 #include "acad/AcDbSymbolTableRecord.h"
 #include "acad/DwgGroupsFiler.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgSectionBytes.h"
 #include "log/ErrorLog.h"
 
 #include <algorithm>
@@ -236,6 +237,8 @@ void DwgDatabaseReader::IndexRecords()
 void DwgDatabaseReader::DecodeAll()
 {
     m_records.reserve(m_source.objects.size());
+    // A record for each object of a large drawing takes MBs of fresh pages.
+    DwgBringInPages(m_records.data(), m_records.capacity() * sizeof(DwgObjectRecord));
     for (std::size_t i = 0; i < m_source.objects.size(); ++i)
     {
         const DwgObjectLocation& at = m_source.objects[i];

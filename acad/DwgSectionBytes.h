@@ -15,6 +15,10 @@
 [[nodiscard]] void* DwgAllocateSectionRoom(std::size_t size, bool bringIn = true) noexcept;
 // What DwgAllocateSectionRoom gave.
 void DwgFreeSectionRoom(void* room) noexcept;
+// Brings a large room's pages in with one call, ahead of their first
+// writes, instead of a fault each as they are written; a small room is
+// left as it is.
+void DwgBringInPages(void* room, std::size_t size) noexcept;
 
 template <typename T>
 struct DwgSectionAllocator
