@@ -22,8 +22,9 @@ public:
     explicit AcDbEntity(std::string dxfName = {});
     static AcDbEntity* cast(AcDbObject* object) noexcept
     {
-        return dynamic_cast<AcDbEntity*>(object);
+        return object ? object->asEntity() : nullptr;
     }
+    [[nodiscard]] AcDbEntity* asEntity() noexcept final { return this; }
     // The AcDbEntity part, the first of every entity class.
     [[nodiscard]] static const AcDbDxfClass& entityClass() noexcept;
     [[nodiscard]] const AcDbDxfClass& dxfClass() const noexcept override { return entityClass(); }

@@ -24,6 +24,7 @@ class AcDbDatabase;
 class AcDbDxfFiler;
 class AcDbDwgFiler;
 class AcCmColor;
+class AcDbEntity;
 
 class AcDbObject
 {
@@ -35,6 +36,10 @@ public:
 
     // The kit's checked down-cast: null when the object is not of the class.
     static AcDbObject* cast(AcDbObject* object) noexcept { return object; }
+    // The object as an entity, null when it is none: what AcDbEntity::cast
+    // asks of every object a read makes, answered without a walk through
+    // the class's bases.
+    [[nodiscard]] virtual AcDbEntity* asEntity() noexcept { return nullptr; }
 
     [[nodiscard]] AcDbObjectId objectId() const noexcept;
     [[nodiscard]] AcDbDatabase* database() const noexcept { return m_database; }
