@@ -35,28 +35,40 @@ void AcDbDatabaseBuilder::discard(std::unique_ptr<AcDbObject> owned)
     std::erase_if(m_owners, [object](const auto& p) { return p.first == object; });
 }
 
-AcDbDatabaseBuilder::NameCache& AcDbDatabaseBuilder::lookUp(std::string_view table,
-                                                            std::string_view name)
+const AcDbDatabaseBuilder::FoundName& AcDbDatabaseBuilder::lookUp(std::string_view table,
+                                                                  std::string_view name)
 {
     NameCache* cache = nullptr;
     for (NameCache& c : m_cache)
         if (c.table == table)
             cache = &c;
     if (!cache)
-        cache = &m_cache.emplace_back(NameCache{table, std::string(1, '\0'), {}, 0});
-    else if (cache->name == name)
-        return *cache;
-    cache->name = name;
-    cache->id = FindSymbolRecord(&m_db, table, name);
-    if (cache->id.isNull())
     {
-        std::string key = std::string(table) + '\n' + cache->name;
-        auto [it, added] = m_missedIndex.emplace(std::move(key), m_missed.size());
-        if (added)
-            m_missed.push_back({table, cache->name});
-        cache->missed = it->second;
+        cache = &m_cache.emplace_back();
+        cache->table = table;
     }
-    return *cache;
+    else if (cache->last && *cache->lastName == name)
+        return *cache->last;
+    auto at = cache->names.find(name);
+    if (at == cache->names.end())
+    {
+        // A name no record has yet stays so for the rest of the read: the
+        // references to it are found again by name once the read ends.
+        FoundName found{FindSymbolRecord(&m_db, table, name)};
+        if (found.id.isNull())
+        {
+            std::string key = std::string(table) + '\n' + std::string(name);
+            auto [it, added] = m_missedIndex.emplace(std::move(key), m_missed.size());
+            if (added)
+                m_missed.push_back({table, std::string(name)});
+            found.missed = it->second;
+        }
+        at = cache->names.emplace(std::string(name), found).first;
+    }
+    // Entries keep their places as the map grows.
+    cache->lastName = &at->first;
+    cache->last = &at->second;
+    return at->second;
 }
 
 void AcDbDatabaseBuilder::referByHandle(AcDbObject& from, AcDbObjectId& slot, int code,
@@ -76,7 +88,7 @@ void AcDbDatabaseBuilder::referByHandle(AcDbObject& from, AcDbObjectId& slot, in
 void AcDbDatabaseBuilder::referByName(AcDbObject& from, AcDbObjectId& slot, int code,
                                       std::string_view table, std::string_view name)
 {
-    const NameCache& found = lookUp(table, name);
+    const FoundName& found = lookUp(table, name);
     slot = found.id;
     if (slot.isNull())
         m_names.push_back({&from, &slot, found.missed, code});

@@ -100,17 +100,33 @@ private:
         std::string_view table; // the declarations' own text
         std::string name;
     };
-    // The last name looked up in each table: most entities share their layers.
+    // What a name was found to be.
+    struct FoundName
+    {
+        AcDbObjectId id;
+        std::uint32_t missed = 0; // its entry in m_missed when id is null
+    };
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept
+        {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    // Each name looked up in a table, as the file spells it, and the one
+    // looked up last: the entities of a drawing share a few layers, and
+    // finding a record by its name folds the name into a text of its own.
     struct NameCache
     {
         std::string_view table;
-        std::string name;
-        AcDbObjectId id;
-        std::uint32_t missed; // its entry in m_missed when id is null
+        std::unordered_map<std::string, FoundName, NameHash, std::equal_to<>> names;
+        const std::string* lastName = nullptr;
+        const FoundName* last = nullptr;
     };
 
     [[nodiscard]] AcDbObjectId add(AcDbObject* object);
-    [[nodiscard]] NameCache& lookUp(std::string_view table, std::string_view name);
+    [[nodiscard]] const FoundName& lookUp(std::string_view table, std::string_view name);
     [[nodiscard]] AcDbBlockTableRecord* spaceRecord(bool paper);
     [[nodiscard]] AcDbSymbolTable* blockTable();
     // Places an entity that is no follower.
