@@ -192,9 +192,10 @@ TEST(ObjectRoundTrip, RecordsAndObjectsOfAutoCadsDrawingsAreWrittenBackGroupForG
 // AutoCAD's DXF of the same drawing does.
 TEST(ObjectRoundTrip, ADwgWrittenAsDxfLeavesOutTheOptionalGroupsAtTheirDefaults)
 {
-    // Thickness, linetype scale and extrusion, which most entities leave at
-    // their defaults.
-    const int kOptional[] = {39, 48, 210, 220, 230};
+    // Thickness, linetype scale and extrusion, and a text's width factor,
+    // rotation, obliquing and alignments, which most entities leave at their
+    // defaults.
+    const int kOptional[] = {39, 41, 48, 50, 51, 71, 72, 73, 210, 220, 230};
     const std::set<std::string> kEntities = {"LINE",       "POINT",  "CIRCLE", "ARC",
                                              "LWPOLYLINE", "INSERT", "SOLID",  "TEXT"};
     for (const char* name : {"sample_AC1015", "sample_AC1032"})
