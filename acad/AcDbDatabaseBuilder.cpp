@@ -47,8 +47,8 @@ const AcDbDatabaseBuilder::FoundName& AcDbDatabaseBuilder::lookUp(std::string_vi
         cache = &m_cache.emplace_back();
         cache->table = table;
     }
-    else if (cache->last && *cache->lastName == name)
-        return *cache->last;
+    else if (cache->last && cache->last->first == name)
+        return cache->last->second;
     auto at = cache->names.find(name);
     if (at == cache->names.end())
     {
@@ -65,9 +65,7 @@ const AcDbDatabaseBuilder::FoundName& AcDbDatabaseBuilder::lookUp(std::string_vi
         }
         at = cache->names.emplace(std::string(name), found).first;
     }
-    // Entries keep their places as the map grows.
-    cache->lastName = &at->first;
-    cache->last = &at->second;
+    cache->last = &*at;
     return at->second;
 }
 

@@ -120,9 +120,10 @@ private:
     struct NameCache
     {
         std::string_view table;
-        std::unordered_map<std::string, FoundName, NameHash, std::equal_to<>> names;
-        const std::string* lastName = nullptr;
-        const FoundName* last = nullptr;
+        using Names = std::unordered_map<std::string, FoundName, NameHash, std::equal_to<>>;
+        Names names;
+        // An entry of names, which keep their places as the map grows.
+        const Names::value_type* last = nullptr;
     };
 
     [[nodiscard]] AcDbObjectId add(AcDbObject* object);

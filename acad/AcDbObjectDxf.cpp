@@ -503,7 +503,8 @@ Acad::ErrorStatus AcDbDxfFieldReader::Read()
     std::array<std::uint32_t, 64> given;
     std::size_t count = 0;
     std::vector<std::uint32_t> more;
-    for (std::size_t p = 0; !m_filer.givesEveryField() && p < m_parts.size(); ++p)
+    const std::size_t gathered = m_filer.givesEveryField() ? 0 : m_parts.size();
+    for (std::size_t p = 0; p < gathered; ++p)
     {
         const auto fields = m_parts[p]->fields;
         for (std::size_t i = 0; m_seen[p].any() && i < fields.size() && i < kMaxFields; ++i)
