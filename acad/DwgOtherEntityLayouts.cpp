@@ -2,6 +2,7 @@
 // viewports, images and wipeouts, and the modeller's regions, solids and
 // bodies, each read into the groups a DXF file gives the same entity.
 
+#include "acad/AcisSabText.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
@@ -268,10 +269,58 @@ std::string DataStorageId(DwgBitReader& r)
     return text;
 }
 
-// REGION, 3DSOLID and BODY: the modeller's SAT data, kept in the form a
-// DXF file gives it, line by line (each character but the line ends
-// encoded, as both forms hold it). Before 2013 the wireframe behind it is
-// not read; from 2013 it is passed for the data storage's id behind it.
+// The modeller's text in blocks of bytes up to an empty one, kept in the
+// form a DXF file gives it, line by line (each character but the line ends
+// encoded, as both forms hold it).
+void SatLines(F& f)
+{
+    DwgBitReader& r = f.r();
+    std::string sat;
+    for (;;)
+    {
+        const std::int32_t size = r.BL();
+        if (size == 0)
+            break;
+        if (size < 0 || std::uint64_t(size) * 8 > r.bitsLeft())
+            throw DwgReadError("modeller data longer than its entity");
+        const std::size_t at = sat.size();
+        sat.resize(at + static_cast<std::size_t>(size));
+        r.bytes(reinterpret_cast<std::uint8_t*>(sat.data() + at), static_cast<std::size_t>(size));
+    }
+    std::size_t from = 0;
+    while (from < sat.size())
+    {
+        std::size_t end = sat.find('\n', from);
+        if (end == std::string::npos)
+            end = sat.size();
+        std::string line = sat.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        for (char& c : line)
+            if (c == '\t')
+                c = ' ';
+        f.string(1, std::move(line));
+        from = end + 1;
+    }
+}
+
+// The modeller's binary data, which has no length: its lines of text,
+// encoded as the text's are.
+void SabLines(F& f)
+{
+    for (std::string& line : AcisSatLinesOfSab(f.r()))
+    {
+        for (char& c : line)
+            if (c != ' ')
+                c = static_cast<char>(159 - static_cast<unsigned char>(c));
+        f.string(1, std::move(line));
+    }
+}
+
+// REGION, 3DSOLID and BODY: the modeller's data as text (version 1) or
+// binary (2), kept in the text form a DXF file gives, of version 1. Before
+// 2013 the wireframe behind it is not read; from 2013 it is passed for the
+// data storage's id behind it.
 void ModelerGeometry(F& f, const char* part)
 {
     DwgBitReader& r = f.r();
@@ -281,37 +330,13 @@ void ModelerGeometry(F& f, const char* part)
     if (!empty)
     {
         const std::int16_t version = r.BS();
-        f.integer(70, version);
-        if (version != 1)
+        if (version != 1 && version != 2)
             throw DwgReadError("modeller data of a version this reader does not read");
-        std::string sat;
-        for (;;)
-        {
-            const std::int32_t size = r.BL();
-            if (size == 0)
-                break;
-            if (size < 0 || std::uint64_t(size) * 8 > r.bitsLeft())
-                throw DwgReadError("modeller data longer than its entity");
-            const std::size_t at = sat.size();
-            sat.resize(at + static_cast<std::size_t>(size));
-            r.bytes(reinterpret_cast<std::uint8_t*>(sat.data() + at),
-                    static_cast<std::size_t>(size));
-        }
-        std::size_t from = 0;
-        while (from < sat.size())
-        {
-            std::size_t end = sat.find('\n', from);
-            if (end == std::string::npos)
-                end = sat.size();
-            std::string line = sat.substr(from, end - from);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            for (char& c : line)
-                if (c == '\t')
-                    c = ' ';
-            f.string(1, std::move(line));
-            from = end + 1;
-        }
+        f.integer(70, 1);
+        if (version == 1)
+            SatLines(f);
+        else
+            SabLines(f);
     }
     if (!f.in().before(AcDb::kDHL_1027))
     {

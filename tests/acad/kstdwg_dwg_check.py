@@ -47,21 +47,6 @@ READ_TYPES = {
     "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION",
 }
 
-# What the kit does not read yet of the samples of 2004 on, by handle: the
-# objects it skips (and logs) and those whose fields it reads otherwise. They
-# are left out of every comparison until they are read.
-NOT_READ_YET = {
-    "sample_AC1018.dwg": {
-        "D65": "a solid's modeller data of 2004 (binary SAB)",
-        "D69": "a region's modeller data of 2004 (binary SAB)",
-        "D6A": "a solid's modeller data of 2004 (binary SAB)",
-    },
-    "sample_AC1021.dwg": {
-        "D65": "a solid's modeller data of 2007 (binary SAB)",
-        "D69": "a region's modeller data of 2007 (binary SAB)",
-        "D6A": "a solid's modeller data of 2007 (binary SAB)",
-    },
-}
 # Types the sample of 2004 holds otherwise than 2007's DXF: its materials
 # know none of the flags and fields of 2007.
 R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
@@ -70,12 +55,6 @@ R2004_TYPES_HELD_OTHERWISE = {"MATERIAL"}
 def type_not_read_yet(dwg, kind):
     return release(dwg) == 1018 and kind in R2004_TYPES_HELD_OTHERWISE
 
-
-# The listing's lines of what is not read yet.
-LISTING_NOT_READ_YET = {
-    "sample_AC1018.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
-    "sample_AC1021.dwg": {"ENTITY 3DSOLID 0 2", "ENTITY REGION 0 1"},
-}
 
 # The DXF was saved after the DWGs, and that save renumbered or added some
 # objects: objects whose handle only one file has are not the same object.
@@ -183,8 +162,10 @@ TRUE_COLOR_LAYERS = {"color_125_33_79"}
 
 # Release 2004 against the DXF of 2007: its dictionaries hold the round-trip
 # records (ACAD_XREC_ROUNDTRIP) of what 2007 added, and the fields newer than
-# 2004 it has not at all (the listing leaves them out).
-R2004_HELD_OTHERWISE = {"DICTIONARY"}
+# 2004 it has not at all (the listing leaves them out). Its solids' and
+# regions' modeller data is of the modeller's version of 2004 (20800, whose
+# vertices have a field fewer than 21200's).
+R2004_HELD_OTHERWISE = {"DICTIONARY", "REGION", "3DSOLID", "BODY"}
 
 # Hatches one of whose pattern lines ends on the boundary: the DXF's
 # numbers, rounded to 16 digits, cut it into one piece less or more than the
@@ -265,12 +246,8 @@ def renumbered(va, vb, dtypes, wtypes):
 def compare_fields(dwg, dxf_lines, dwg_lines, failures):
     r14 = "AC1014" in dwg
     r2004 = release(dwg) == 1018
-    not_read = NOT_READ_YET.get(dwg, {})
     dtypes, dfields = parse_fields(dxf_lines)
     wtypes, wfields = parse_fields(dwg_lines)
-    for handle in not_read:
-        dtypes.pop(handle, None)
-        wtypes.pop(handle, None)
     unmatched = collections.Counter(wtypes[h] for h in wtypes if h not in dtypes)
     unmatched.subtract(dtypes[h] for h in dtypes if h not in wtypes)
     unmatched = {k: v for k, v in unmatched.items() if v}
@@ -306,26 +283,14 @@ def compare_fields(dwg, dxf_lines, dwg_lines, failures):
                 failures.append(f"{dwg}: {handle} {kind} {key}: DXF {va!r}, DWG {vb!r}")
 
 
-def logs_skipped(line, handles):
-    """Whether line is the log's record of a read that skipped exactly the
-    objects of the handles (no more than the record names one by one)."""
-    m = re.fullmatch(r"DWG objects skipped \((\d+)\): (.*)", line)
-    return bool(m) and int(m.group(1)) == len(handles) and all(
-        re.search(rf"(^|; ){h} ", m.group(2)) for h in handles)
-
-
 def compare_listing(dwg, dxf_lines, dwg_lines, failures):
     r14 = "AC1014" in dwg
-    not_read = LISTING_NOT_READ_YET.get(dwg, set())
-    skipped = set(NOT_READ_YET.get(dwg, {}))
 
     def norm(lines):
         out = []
         for line in lines:
             if line.startswith("HEADER $ACADVER"):
                 continue  # each file gives its own release
-            if line in not_read or (skipped and logs_skipped(line, skipped)):
-                continue
             words = line.split(" ")
             if (release(dwg) >= 1018 and words[0] == "LAYER" and len(words) > 2
                     and words[1] in TRUE_COLOR_LAYERS):
@@ -359,8 +324,6 @@ def compare_geometry(dwg, dxf_lines, dwg_lines, dxf_types, failures):
     a, b = by_handle(dxf_lines), by_handle(dwg_lines)
     for handle, line in a.items():
         if line.split(" ")[2] not in READ_TYPES or handle in GEOMETRY_HELD_OTHERWISE.get(dwg, {}):
-            continue
-        if handle in NOT_READ_YET.get(dwg, {}):
             continue
         if handle not in b:
             if handle in dxf_types:
