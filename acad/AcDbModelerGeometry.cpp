@@ -4,6 +4,7 @@
 #include "acad/AcDbDxfFiler.h"
 #include "acad/AcDbProxyEntity.h"
 #include "acad/AcGiProxyGraphics.h"
+#include "acad/AcisSabText.h"
 
 #include <string_view>
 
@@ -54,7 +55,7 @@ bool AcDbModelerGeometry::dxfInRepeatedGroup(const AcDbDxfSubclass& part, DxfGro
 Acad::ErrorStatus AcDbModelerGeometry::dxfOutRepeatedGroups(const AcDbDxfSubclass&, int slot,
                                                             AcDbDxfFiler& filer) const
 {
-    if (slot != kLinesSlot)
+    if (slot != kLinesSlot || !writesText(filer))
         return Acad::eOk;
     for (const DxfGroup& g : m_lines)
         if (Acad::ErrorStatus es = filer.writeItem(g); es != Acad::eOk)
@@ -65,10 +66,31 @@ Acad::ErrorStatus AcDbModelerGeometry::dxfOutRepeatedGroups(const AcDbDxfSubclas
 bool AcDbModelerGeometry::dxfWrites(const AcDbDxfField& field, AcDbDxfFiler& filer) const
 {
     if (field.code == kVersionCode)
-        return !m_lines.empty() || m_guid.empty();
+        return m_guid.empty() || (!m_lines.empty() && writesText(filer));
     if (field.code == kExternalCode || field.code == kGuidCode)
         return !m_guid.empty() && AcDbEntity::dxfWrites(field, filer);
     return AcDbEntity::dxfWrites(field, filer);
+}
+
+// A shape whose data a data storage holds gives its text only to a file
+// without one.
+bool AcDbModelerGeometry::writesText(const AcDbDxfFiler& filer) const noexcept
+{
+    return m_guid.empty() || filer.dwgVersion() < kR2013;
+}
+
+void AcDbModelerGeometry::setTextOfStoredData(std::vector<std::string> lines)
+{
+    if (lines.size() > kMaxLines)
+        return;
+    m_version = 1;
+    m_lines.clear();
+    m_lines.reserve(lines.size());
+    for (std::string& line : lines)
+    {
+        AcisCodeSatLine(line);
+        m_lines.push_back(DxfGroup::Text(1, std::move(line)));
+    }
 }
 
 bool AcDbModelerGeometry::worldDraw(AcGiWorldDraw* worldDraw)
@@ -85,11 +107,9 @@ std::string AcDbModelerGeometry::satText() const
     std::string text;
     for (std::size_t i = 0; i < m_lines.size(); ++i)
     {
-        for (char c : m_lines[i].text)
-        {
-            const auto u = static_cast<unsigned char>(c);
-            text += u == ' ' ? ' ' : static_cast<char>(159 - u);
-        }
+        std::string line = m_lines[i].text;
+        AcisCodeSatLine(line);
+        text += line;
         // A 3 continues its line; a 1 starts a new one.
         if (i + 1 >= m_lines.size() || m_lines[i + 1].code != 3)
             text += '\n';

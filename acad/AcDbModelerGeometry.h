@@ -31,6 +31,10 @@ public:
     // its id there.
     [[nodiscard]] bool hasExternalData() const noexcept { return m_external; }
     [[nodiscard]] const std::string& dataId() const noexcept { return m_guid; }
+    // The modeller's text (plain SAT lines) of a shape whose data a data
+    // storage holds, kept beside its id for files of releases before 2013,
+    // which have no data storage.
+    void setTextOfStoredData(std::vector<std::string> lines);
 
     // The graphics the entity carries for programs without a modeller;
     // nothing without them.
@@ -46,6 +50,8 @@ protected:
     [[nodiscard]] bool dxfWrites(const AcDbDxfField& field, AcDbDxfFiler& filer) const override;
 
 private:
+    [[nodiscard]] bool writesText(const AcDbDxfFiler& filer) const noexcept;
+
     std::int16_t m_version;
     std::vector<DxfGroup> m_lines;
     bool m_external;

@@ -10,7 +10,11 @@
 
 namespace
 {
+// The signatures of the form whose integers and pointers take 4 bytes, the
+// older modeller's and the newer's (from 2013 in a data storage).
 constexpr std::string_view kSignature = "ACIS BinaryFile";
+constexpr std::string_view kAsmSignature = "ASM BinaryFile4";
+static_assert(kSignature.size() == kAsmSignature.size());
 
 // Each value's tag, before its bytes.
 enum Tag : std::uint8_t
@@ -90,7 +94,8 @@ public:
 
     std::vector<std::string> Read()
     {
-        if (Take(kSignature.size()) != kSignature)
+        if (const std::string signature = Take(kSignature.size());
+            signature != kSignature && signature != kAsmSignature)
             throw DwgReadError("modeller data in a form this reader does not read");
         const std::int32_t version = m_r.RL();
         (void)m_r.RL(); // the records' count, which the binary form leaves at 0
@@ -234,4 +239,11 @@ private:
 std::vector<std::string> AcisSatLinesOfSab(DwgBitReader& r)
 {
     return SabReader(r).Read();
+}
+
+void AcisCodeSatLine(std::string& line) noexcept
+{
+    for (char& c : line)
+        if (c != ' ')
+            c = static_cast<char>(159 - static_cast<unsigned char>(c));
 }

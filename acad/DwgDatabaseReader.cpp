@@ -8,6 +8,7 @@
 #include "acad/AcDbObjectFactory.h"
 #include "acad/AcDbSymbolTable.h"
 #include "acad/AcDbSymbolTableRecord.h"
+#include "acad/DwgDataStorage.h"
 #include "acad/DwgGroupsFiler.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgSectionBytes.h"
@@ -712,6 +713,21 @@ Acad::ErrorStatus ReadFileIntoDatabase(AcDbDatabase& database, const File& file,
     return Acad::eOk;
 }
 
+// The regions', solids' and bodies' data of the data storage (2013 on); a
+// data storage that cannot be read leaves them as they are, and is logged.
+void GiveShapesTheirTextFromDwg(AcDbDatabase& database, const DwgSectionBytes& storage)
+{
+    try
+    {
+        GiveStoredShapesTheirText(database, DwgDataStorageShapes(storage.data(), storage.size()));
+    }
+    catch (const DwgReadError& e)
+    {
+        CErrorLog::GetInstance().LogError(CString((std::string("DWG: ") + e.what()).c_str()),
+                                          false);
+    }
+}
+
 // Releases 2004 on stand in a container of their own.
 bool IsPagedRelease(std::string_view bytes)
 {
@@ -733,7 +749,10 @@ Acad::ErrorStatus ReadDwgIntoDatabase(AcDbDatabase& database, std::string_view b
         source.bytes = file.objectsSection().data();
         source.size = file.objectsSection().size();
         source.streams = file.version() >= AcDb::kDHL_1021 ? &file : nullptr;
-        return ReadFileIntoDatabase(database, file, source);
+        const Acad::ErrorStatus read = ReadFileIntoDatabase(database, file, source);
+        if (read == Acad::eOk && !file.dataStorage().empty())
+            GiveShapesTheirTextFromDwg(database, file.dataStorage());
+        return read;
     }
     DwgFileR13 file;
     const Acad::ErrorStatus es = file.read(data, bytes.size());

@@ -160,6 +160,7 @@ Acad::ErrorStatus DwgFileR18::readSections(const std::uint8_t* data, std::size_t
         get("AcDb:AcDbObjects", m_objectsSection);
         get("AcDb:Template", templ);
         get("AcDb:AuxHeader", aux);
+        get("AcDb:AcDsPrototype_1b", m_dataStorage);
     };
     if (m_version == AcDb::kDHL_1021)
     {

@@ -87,6 +87,9 @@ public:
     {
         return m_objectsSection;
     }
+    // The data storage's bytes (releases 2013 on; empty where the file has
+    // none).
+    [[nodiscard]] const DwgSectionBytes& dataStorage() const noexcept { return m_dataStorage; }
     [[nodiscard]] const std::vector<std::string>& warnings() const noexcept { return m_warnings; }
     [[nodiscard]] std::size_t moreWarnings() const noexcept { return m_moreWarnings; }
 
@@ -118,6 +121,7 @@ private:
     DwgPreviewImage m_preview;
     std::vector<std::uint8_t> m_auxHeader;
     DwgSectionBytes m_objectsSection;
+    DwgSectionBytes m_dataStorage;
     std::vector<std::string> m_warnings;
     std::size_t m_moreWarnings = 0;
 };

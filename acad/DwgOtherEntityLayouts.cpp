@@ -310,9 +310,7 @@ void SabLines(F& f)
 {
     for (std::string& line : AcisSatLinesOfSab(f.r()))
     {
-        for (char& c : line)
-            if (c != ' ')
-                c = static_cast<char>(159 - static_cast<unsigned char>(c));
+        AcisCodeSatLine(line);
         f.string(1, std::move(line));
     }
 }

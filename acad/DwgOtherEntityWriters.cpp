@@ -2,6 +2,8 @@
 // images and wipeouts, the modeller's regions, solids and bodies) in DWG,
 // each from the groups its layout reads the same fields into.
 
+#include "acad/AcDbDatabase.h"
+#include "acad/AcDbModelerGeometry.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgTypeWriters.h"
 
@@ -204,6 +206,14 @@ void RasterImage(F& f)
 void ModelerGeometry(F& f)
 {
     DwgBitWriter& w = f.w();
+    // A shape whose data stays in a data storage, which this release has
+    // not, without the text that would stand for it, would be written empty.
+    if (const AcDbDatabase* database = f.database())
+        if (const auto* shape =
+                AcDbModelerGeometry::cast(database->getAcDbObjectId(f.record().handle).object());
+            shape && !shape->dataId().empty() && shape->acisLines().empty())
+            throw std::invalid_argument(
+                "its modeller data is in the data storage, in a form this writer does not give");
     f.part("AcDbModelerGeometry");
     const bool empty = !f.has(70) && !f.has(1);
     w.B(empty);

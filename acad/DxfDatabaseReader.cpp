@@ -4,6 +4,7 @@
 #include "acad/AcDbDatabaseBuilder.h"
 #include "acad/AcDbObjectFactory.h"
 #include "acad/AcDbSymbolTable.h"
+#include "acad/DataStorageShapes.h"
 #include "acad/DxfInFiler.h"
 #include "acad/DxfText.h"
 
@@ -273,5 +274,9 @@ Acad::ErrorStatus ReadDxfIntoDatabase(AcDbDatabase& database, std::string_view b
     // A file without $ACADVER is a release 12 one, as the oldest files are.
     database.setOriginalFileVersion(AcDb::kDHL_1009);
     DxfDatabaseReader reader(database, bytes);
-    return reader.Read();
+    const Acad::ErrorStatus es = reader.Read();
+    for (const AcDbRawSection& section : database.rawSections())
+        if (section.name == "ACDSDATA")
+            GiveStoredShapesTheirText(database, DataStorageShapesOfDxf(section));
+    return es;
 }
