@@ -3,8 +3,8 @@
 // in the ACDSDATA section from then on; each is written back as read, and
 // the data of that section gives the text to files before 2013.
 
-#include "acad/AcDbDatabase.h"
 #include "acad/AcDbModelerGeometry.h"
+#include "acad/AcDbDatabase.h"
 #include "tests/acad/DxfTestDrawing.h"
 
 #include <gtest/gtest.h>
