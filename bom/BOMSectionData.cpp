@@ -243,4 +243,3 @@ CBOMLineItem* CBOMSectionData::GetSortedLine(int index) noexcept
 {
     return const_cast<CBOMLineItem*>(std::as_const(*this).GetSortedLine(index));
 }
-
