@@ -121,28 +121,25 @@ public:
             }
         }
 
-        std::vector<std::string> records;
+        // The header's three lines, made once the records are counted.
+        std::vector<std::string> lines(3);
         for (;;)
         {
             std::string name = Name(tag);
             if (name == "End-of-ACIS-data" || name == "End-of-ASM-data")
                 break;
-            records.push_back(Record(std::move(name)));
+            lines.push_back(Record(std::move(name)));
             tag = m_r.RC();
         }
 
         // Blanks behind the flags fill out what the records' count leaves of
         // twelve places, as the modeller's own text has them.
-        const std::string count = std::to_string(records.size());
-        std::vector<std::string> lines;
-        lines.reserve(records.size() + 3);
-        lines.push_back(std::to_string(version) + ' ' + count + ' ' + std::to_string(bodies) + ' ' +
-                        std::to_string(flags) +
-                        std::string(count.size() < 12 ? 12 - count.size() : 1, ' '));
-        lines.push_back(std::move(texts));
-        lines.push_back(std::move(numbers));
-        for (std::string& record : records)
-            lines.push_back(std::move(record));
+        const std::string count = std::to_string(lines.size() - 3);
+        lines[0] = std::to_string(version) + ' ' + count + ' ' + std::to_string(bodies) + ' ' +
+                   std::to_string(flags) +
+                   std::string(count.size() < 12 ? 12 - count.size() : 1, ' ');
+        lines[1] = std::move(texts);
+        lines[2] = std::move(numbers);
         return lines;
     }
 

@@ -2,11 +2,11 @@
 // The modeller's binary save form (SAB), which the regions, solids and
 // bodies of DWG files of releases 2004 to 2010 hold (and the data storage of
 // files from 2013 on), as the text form (SAT) that a DXF file of the same
-// drawing gives, line by line. Every value of
-// SAB names its own kind but a flag, whose words in the text depend on the
-// record and the flag's place among its flags: they are known here for the
-// records of faces, edges, planes, lines and placements. Data holding any
-// other flag, or a kind of value not read here, is refused, never guessed.
+// drawing gives, line by line. Every value of SAB names its own kind but a
+// flag, whose words in the text depend on the record and the flag's place
+// among its flags: they are known here for the records of faces, edges,
+// planes, lines and placements. Data holding any other flag, or a kind of
+// value not read here, is refused, never guessed.
 
 #include <string>
 #include <vector>

@@ -74,14 +74,8 @@ public:
             if (segment == 0)
                 continue; // a stub
             DataStorageShape shape;
-            if (!Record(segment, m_s.U32(at + 4), shape))
-                continue;
-            // Entries naming one record again cannot make more than the
-            // section holds.
-            m_taken += shape.data.size();
-            if (m_taken > m_s.size())
-                throw DwgReadError("data storage: records larger than the section");
-            shapes.push_back(std::move(shape));
+            if (Record(segment, m_s.U32(at + 4), shape))
+                shapes.push_back(std::move(shape));
         }
         return shapes;
     }
@@ -111,6 +105,8 @@ private:
         if (at + 4 > end)
             throw DwgReadError("data storage: a record outside its segment");
         const std::uint32_t size = m_s.U32(at);
+        if (size != kBlobReference)
+            Take(size);
         if (size == kBlobReference)
             Blob(at + 4, end, shape.data);
         else if (at + 4 + std::uint64_t(size) <= end)
@@ -138,6 +134,7 @@ private:
         const std::uint32_t pages = m_s.U32(at + 8);
         if (total > m_s.size() || at + kBlobHeader + 8 * std::uint64_t(pages) > end)
             throw DwgReadError("data storage: a blob larger than the section");
+        Take(total);
         data.reserve(static_cast<std::size_t>(total));
         for (std::uint32_t p = 0; p < pages; ++p)
         {
@@ -153,6 +150,15 @@ private:
         }
         if (data.size() != total)
             throw DwgReadError("data storage: a blob shorter than its size");
+    }
+
+    // Counts the bytes of a record about to be copied: entries naming one
+    // record again and again cannot copy more than the section holds.
+    void Take(std::uint64_t size)
+    {
+        m_taken += size;
+        if (m_taken > m_s.size())
+            throw DwgReadError("data storage: records larger than the section");
     }
 
     const Stream& m_s;

@@ -102,6 +102,22 @@ private:
 
     std::vector<std::uint8_t> m_bytes;
 };
+
+void NameOneBlobSixteenTimes(Storage& s)
+{
+    const std::size_t blob = kData + 160 + 128;
+    s.Put32(kDataIndex + 48, 16);
+    for (std::size_t i = 0; i < 16; ++i)
+    {
+        s.Put32(kDataIndex + 56 + 12 * i, 3);
+        s.Put32(kDataIndex + 60 + 12 * i, 40);
+        s.Put32(kDataIndex + 64 + 12 * i, 5);
+    }
+    s.Put64(blob + 4, 0xC0);
+    s.Put32(blob + 12, 1);
+    s.Put32(blob + 36, 4);
+    s.Put64(kPage1 + 48 + 24, 0xC0);
+}
 } // namespace
 
 TEST(DwgDataStorage, FindsTheShapesOfTheDataSegmentAndOfBlobs)
@@ -136,19 +152,14 @@ TEST(DwgDataStorage, RefusesWhatLiesOutsideTheStream)
         {"a blob shorter than its size",
          [](Storage& s) { s.Put64(blob + 4, kPageOne.size() + kPageTwo.size() + 1); }},
         // Sixteen entries naming one blob of 192 bytes, more than the
-        // section's 2,560.
+        // section's 2,560, whether the blob holds a shape or not.
         {"one record named past the section's size",
+         [](Storage& s) { NameOneBlobSixteenTimes(s); }},
+        {"one record of no shape named past the section's size",
          [](Storage& s)
          {
-             s.Put32(kDataIndex + 48, 16);
-             for (std::size_t i = 0; i < 16; ++i)
-             {
-                 s.Put32(kDataIndex + 56 + 12 * i, 3);
-                 s.Put32(kDataIndex + 60 + 12 * i, 40);
-                 s.Put32(kDataIndex + 64 + 12 * i, 5);
-             }
-             s.Put64(blob + 4, 0xC0), s.Put32(blob + 12, 1), s.Put32(blob + 36, 4);
-             s.Put64(kPage1 + 48 + 24, 0xC0);
+             NameOneBlobSixteenTimes(s);
+             s.Put32(kPage1 + 48 + 32, 0x58585858);
          }},
     };
     for (const auto& [what, fault] : faults)
