@@ -18,6 +18,34 @@ INPUT MoveTo(POINT at)
     return input;
 }
 
+bool PointerAt(POINT at)
+{
+    POINT now{};
+    return ::GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+}
+
+// Waits, for at most two seconds, until the pointer has stood at the point
+// for a while. Under X the display reports the pointer's moves to the
+// window beneath it some time after they were made; one reported late
+// takes the pointer back to where it was, and a press sent meanwhile would
+// land there.
+void WaitForPointerAt(POINT at)
+{
+    constexpr DWORD kStillMs = 60;
+    const ULONGLONG deadline = ::GetTickCount64() + 2000;
+    ULONGLONG since = 0;
+    while (::GetTickCount64() < deadline)
+    {
+        if (!PointerAt(at))
+            since = 0;
+        else if (since == 0)
+            since = ::GetTickCount64();
+        else if (::GetTickCount64() - since >= kStillMs)
+            return;
+        ::Sleep(5);
+    }
+}
+
 } // namespace
 
 void MovePointerTo(POINT at)
@@ -28,12 +56,14 @@ void MovePointerTo(POINT at)
 
 void ClickAt(POINT at)
 {
-    INPUT inputs[3]{MoveTo(at)};
-    inputs[1].type = INPUT_MOUSE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].type = INPUT_MOUSE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, inputs, sizeof(INPUT));
+    MovePointerTo(at);
+    WaitForPointerAt(at);
+    // Each button event carries the point too, so that it lands there even
+    // if a late move came in between.
+    INPUT inputs[2]{MoveTo(at), MoveTo(at)};
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
 }
 
 void ClickWithMouse(HWND hWnd)
