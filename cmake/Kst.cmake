@@ -20,6 +20,20 @@ function(kst_add_test name)
   endif()
 endfunction()
 
+# The folder of the drawing program's sample drawings in the shared test
+# data, beside the checkout or beside the folder that holds it; empty when
+# there is none.
+function(kst_find_drawing_samples out)
+  set(found "")
+  foreach(candidate ${CMAKE_SOURCE_DIR}/../shared/testdata/drawings
+                    ${CMAKE_SOURCE_DIR}/../../shared/testdata/drawings)
+    if(NOT found AND IS_DIRECTORY ${candidate})
+      get_filename_component(found ${candidate} ABSOLUTE)
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # One static library per source folder, made of the folder's own sources.
 function(kst_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})

@@ -1,5 +1,6 @@
 #include "tests/support/ImportedDrawingRecords.h"
 
+#include "acad/AcCmColor.h"
 #include "tests/support/CompressedBlob.h"
 
 namespace kst::testdoc
@@ -28,6 +29,14 @@ void WriteDrawingPart(ByteWriter& w, const DrawingPartRecord& part, int schema)
         for (double value : part.insertionPoint)
             w.F64(value);
     w.U32(0);
+}
+
+std::uint32_t LayerRecordColor(std::uint8_t index)
+{
+    if (index == 7)
+        return 0;
+    const std::uint32_t rgb = AcCmEntityColor::lookUpRGB(index);
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
 void WriteLayerMap(ByteWriter& w, const std::vector<LayerRecord>& layers)

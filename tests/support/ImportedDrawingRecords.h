@@ -42,6 +42,9 @@ struct LayerRecord
     // On, frozen, frozen in new viewports, locked, dependent.
     std::array<bool, 5> flags{true, false, false, false, false};
 };
+// A colour index as a layer record keeps it: red in the low byte, index 7
+// (white on a dark screen) black.
+[[nodiscard]] std::uint32_t LayerRecordColor(std::uint8_t index);
 // The count, then each record (version 1, name, colour, the five flags).
 void WriteLayerMap(ByteWriter& w, const std::vector<LayerRecord>& layers);
 

@@ -1,6 +1,5 @@
 #include "tools/kstsample/OfficeImports.h"
 
-#include "acad/AcCmColor.h"
 #include "tests/support/ImportedDrawingRecords.h"
 #include "tests/support/Model3DWriter.h"
 #include "tools/kstsample/OfficeDrawings.h"
@@ -52,16 +51,6 @@ private:
     std::map<std::string, std::uint32_t> m_classes;
 };
 
-// A colour index as the layer records keep it, red in the low byte; index 7
-// is black.
-std::uint32_t PackedRgb(std::uint8_t index)
-{
-    if (index == 7)
-        return 0;
-    const std::uint32_t rgb = AcCmEntityColor::lookUpRGB(index);
-    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-}
-
 // The placement's layer states, in key order as they are written.
 std::vector<LayerRecord> Layers(std::vector<LayerRecord> layers)
 {
@@ -72,7 +61,7 @@ std::vector<LayerRecord> Layers(std::vector<LayerRecord> layers)
 
 LayerRecord On(const std::string& name, std::uint8_t colorIndex)
 {
-    return {name, PackedRgb(colorIndex), {true, false, false, false, false}};
+    return {name, kst::testdoc::LayerRecordColor(colorIndex), {true, false, false, false, false}};
 }
 
 class ImportWriter
