@@ -1,7 +1,7 @@
 // kst.exe on a document whose imported floor is a DWG drawing: the DWG the
 // drawing kit writes opens without a word and SELECT 2D draws the floor's
-// walls; AutoCAD's own DWG of its sample drawing shows in 3D and in the plan
-// as the DXF of the same drawing does.
+// walls; AutoCAD's own DWGs of its sample drawing (2000, 2018) show in 3D and
+// in the plan as the DXF of the same drawing does.
 #include "ProgramTestSupport.h"
 #include "ScreenExpectations.h"
 
@@ -297,18 +297,46 @@ std::vector<std::uint8_t> FileImage(const std::string& path)
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The views of a floor drawing against the DXF's and against a floor of
+// nothing: the drawing shows, and as the DXF does.
+void ExpectShownAsTheDxf(const std::string& release, const ShownViews& dwg, const ShownViews& dxf,
+                         const ShownViews& none)
+{
+    for (const auto& [what, ofDwg, ofDxf, ofNone] :
+         {std::tuple{"3D", &dwg.office, &dxf.office, &none.office},
+          std::tuple{"plan", &dwg.plan, &dxf.plan, &none.plan}})
+    {
+        SCOPED_TRACE(release + " " + what);
+        ASSERT_FALSE(ofDwg->pixels.empty()) << "the DWG's picture never settled";
+        ASSERT_FALSE(ofDxf->pixels.empty()) << "the DXF's picture never settled";
+        ASSERT_FALSE(ofNone->pixels.empty()) << "the picture of no drawing never settled";
+        ASSERT_EQ(ofDwg->width, ofDxf->width);
+        ASSERT_EQ(ofDwg->height, ofDxf->height);
+        const int drawn = Differing(*ofDxf, *ofNone);
+        EXPECT_GT(drawn, 2000) << "the DXF's floor shows";
+        // Within a few pixels of the DXF's picture: the same entities in the
+        // same colours.
+        EXPECT_LT(Differing(*ofDwg, *ofDxf), std::max(20, drawn / 100))
+            << drawn << " pixels of the floor";
+    }
+}
+
 TEST(ProgramDwgFloorTest, AutoCadsSampleShowsAsDwgAsItsDxfShowsInThePlanAndIn3D)
 {
+    // Release 2000's file layout, and 2018's paged container and object
+    // encoding; the same drawing, with the same extents, in both.
     const std::string samples = KST_ACAD_SAMPLES;
-    const std::string dwgPath = samples + "/sample_AC1015.dwg";
-    const std::string dxfPath = samples + "/sample_AC1015_ascii.dxf";
-    if (samples.empty() || ::GetFileAttributesA(dwgPath.c_str()) == INVALID_FILE_ATTRIBUTES ||
-        ::GetFileAttributesA(dxfPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the drawing program's samples are not there";
+    const std::vector<std::string> releases{"AC1015", "AC1032"};
+    for (const std::string& release : releases)
+        for (const char* ending : {".dwg", "_ascii.dxf"})
+            if (samples.empty() ||
+                ::GetFileAttributesA((samples + "/sample_" + release + ending).c_str()) ==
+                    INVALID_FILE_ATTRIBUTES)
+                GTEST_SKIP() << "the drawing program's samples are not there";
 
     // The floor's box and layers as an import of the drawing records them.
     AcDbDatabase db(false, false);
-    ASSERT_EQ(db.dxfIn(dxfPath.c_str()), Acad::eOk);
+    ASSERT_EQ(db.dxfIn((samples + "/sample_AC1015_ascii.dxf").c_str()), Acad::eOk);
     const AcGePoint3d lo = db.extmin();
     const AcGePoint3d hi = db.extmax();
     ASSERT_LT(lo.x, hi.x);
@@ -318,32 +346,22 @@ TEST(ProgramDwgFloorTest, AutoCadsSampleShowsAsDwgAsItsDxfShowsInThePlanAndIn3D)
 
     ProfileGuard profile;
     const std::wstring folder = ScratchFolder(L"samplefloor");
-    const ShownViews dwg = ViewsOfFloor(folder, "dwg", "C:\\plans\\nowhere\\sample.dwg", bounds,
-                                        layers, FileImage(dwgPath));
-    const ShownViews dxf = ViewsOfFloor(folder, "dxf", "C:\\plans\\nowhere\\sample.dxf", bounds,
-                                        layers, FileImage(dxfPath));
     // The same floor record over a drawing of nothing: what the views show
     // of the floor is what differs from it.
     const std::string nothing = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
     const ShownViews none =
         ViewsOfFloor(folder, "empty", "C:\\plans\\nowhere\\empty.dxf", bounds, layers,
                      std::vector<std::uint8_t>(nothing.begin(), nothing.end()));
-
-    for (const auto& [what, ofDwg, ofDxf, ofNone] :
-         {std::tuple{"3D", &dwg.office, &dxf.office, &none.office},
-          std::tuple{"plan", &dwg.plan, &dxf.plan, &none.plan}})
+    for (const std::string& release : releases)
     {
-        ASSERT_FALSE(ofDwg->pixels.empty()) << what << " of the DWG never settled";
-        ASSERT_FALSE(ofDxf->pixels.empty()) << what << " of the DXF never settled";
-        ASSERT_FALSE(ofNone->pixels.empty()) << what << " of no drawing never settled";
-        ASSERT_EQ(ofDwg->width, ofDxf->width) << what;
-        ASSERT_EQ(ofDwg->height, ofDxf->height) << what;
-        const int drawn = Differing(*ofDxf, *ofNone);
-        EXPECT_GT(drawn, 2000) << what << ": the DXF's floor shows";
-        // Within a few pixels of the DXF's picture: the same entities in the
-        // same colours.
-        EXPECT_LT(Differing(*ofDwg, *ofDxf), std::max(20, drawn / 100))
-            << what << ": " << drawn << " pixels of the floor";
+        const std::string sample = samples + "/sample_" + release;
+        const ShownViews dwg =
+            ViewsOfFloor(folder, release + "-dwg", "C:\\plans\\nowhere\\sample.dwg", bounds, layers,
+                         FileImage(sample + ".dwg"));
+        const ShownViews dxf =
+            ViewsOfFloor(folder, release + "-dxf", "C:\\plans\\nowhere\\sample.dxf", bounds, layers,
+                         FileImage(sample + "_ascii.dxf"));
+        ExpectShownAsTheDxf(release, dwg, dxf, none);
     }
 }
 
