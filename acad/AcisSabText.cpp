@@ -94,8 +94,7 @@ public:
 
     std::vector<std::string> Read()
     {
-        if (const std::string signature = Take(kSignature.size());
-            signature != kSignature && signature != kAsmSignature)
+        if (!AcisIsSab(Take(kSignature.size())))
             throw DwgReadError("modeller data in a form this reader does not read");
         const std::int32_t version = m_r.RL();
         (void)m_r.RL(); // the records' count, which the binary form leaves at 0
@@ -232,6 +231,12 @@ private:
     DwgBitReader& m_r;
 };
 } // namespace
+
+bool AcisIsSab(std::string_view data) noexcept
+{
+    const std::string_view head = data.substr(0, kSignature.size());
+    return head == kSignature || head == kAsmSignature;
+}
 
 std::vector<std::string> AcisSatLinesOfSab(DwgBitReader& r)
 {

@@ -9,9 +9,13 @@
 // value not read here, is refused, never guessed.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DwgBitReader;
+
+// Whether the data begins with a signature of the SAB form read here.
+[[nodiscard]] bool AcisIsSab(std::string_view data) noexcept;
 
 // The SAT lines (plain text, without line ends) of the SAB data at the
 // reader's position, read up to and with its end marker. Throws

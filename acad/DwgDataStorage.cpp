@@ -1,10 +1,10 @@
 #include "acad/DwgDataStorage.h"
 
+#include "acad/AcisSabText.h"
 #include "acad/DwgLittleEndian.h"
 #include "acad/DwgReadError.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace
 {
@@ -15,8 +15,6 @@ constexpr std::size_t kObjectAlignmentAt = 36;
 constexpr std::size_t kRecordHeader = 20;
 // A record whose size is this refers to the pages of a blob.
 constexpr std::uint32_t kBlobReference = 0xBB106BB1;
-
-constexpr std::string_view kSignatures[] = {"ACIS BinaryFile", "ASM BinaryFile4"};
 
 class Stream
 {
@@ -105,21 +103,17 @@ private:
         if (at + 4 > end)
             throw DwgReadError("data storage: a record outside its segment");
         const std::uint32_t size = m_s.U32(at);
-        if (size != kBlobReference)
-            Take(size);
         if (size == kBlobReference)
             Blob(at + 4, end, shape.data);
-        else if (at + 4 + std::uint64_t(size) <= end)
+        else
         {
+            if (at + 4 + std::uint64_t(size) > end)
+                throw DwgReadError("data storage: a record longer than its segment");
+            Take(size);
             const auto* bytes = m_s.At(at + 4, size);
             shape.data.assign(reinterpret_cast<const char*>(bytes), size);
         }
-        else
-            throw DwgReadError("data storage: a record longer than its segment");
-        for (std::string_view signature : kSignatures)
-            if (std::string_view(shape.data).substr(0, signature.size()) == signature)
-                return true;
-        return false;
+        return AcisIsSab(shape.data);
     }
 
     // A blob's pages, each in a segment of its own, one after another.
