@@ -8,6 +8,7 @@
 #include "acad/DwgObjectHead.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
+#include "acad/DwgTypeWriters.h"
 
 #include <algorithm>
 
@@ -71,6 +72,7 @@ const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
             {
                 info.name = std::string(info.layout->name);
                 info.entity = info.layout->entity;
+                info.keepsBits = !FindDwgWriter(info.name);
                 continue;
             }
             for (const FixedName& f : kFixedNames)
@@ -229,10 +231,9 @@ void DwgObjectDecoder::decodeFields(DwgObjectRecord& record, DwgObjectHead& head
             keepBits = true;
         }
     if (keepBits)
-    {
         fields.commonHandles();
+    if (keepBits || info.keepsBits)
         record.data.assign(base + begin, base + std::max(begin, end));
-    }
 
     // The head's groups come first: made in a room kept from one object to
     // the next, so that the record's groups take their exact room once.
@@ -311,6 +312,7 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
                 ((info.layout->until != AcDb::kDHL_Unknown && m_version >= info.layout->until) ||
                  m_version < info.layout->from))
                 info.layout = nullptr;
+            info.keepsBits = info.layout && !FindDwgWriter(info.name);
             at = m_classTypes.insert(at, {c.number, std::move(info)});
         }
         at->second.entity = c.entity;

@@ -64,7 +64,7 @@ struct DwgObjectRecord
     std::vector<std::pair<std::size_t, std::uint64_t>> trueColorsOf;
 
     // The object's data from its type code to its end, for a type whose
-    // own fields no layout reads.
+    // own fields no layout reads or that no writer gives back.
     std::vector<std::uint8_t> data;
 
     // The fields as DXF groups: head (handle, reactors, extension

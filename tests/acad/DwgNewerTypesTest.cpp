@@ -11,6 +11,7 @@
 #include "acad/DwgFileR13.h"
 #include "acad/DwgObjectDecoder.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgTypeWriters.h"
 #include "acad/DxfFile.h"
 #include "tests/acad/DwgSampleDxf.h"
 #include "tests/acad/DwgWrittenObject.h"
@@ -92,7 +93,8 @@ TEST_P(DwgNewerTypes, ReadsTheGroupsOfItsDxf)
     const std::vector<std::uint8_t> bytes = ObjectBytes();
     const DwgObjectRecord record = Decoder().decode(bytes.data(), bytes.size());
     EXPECT_EQ(record.dxfName, GetParam().name);
-    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+        << "its bits are kept only where no writer gives it back";
     bool found = false;
     for (const DxfGroup& g : record.groups)
     {
@@ -350,7 +352,8 @@ TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
     o.handles.H(5, 0);    // and its borders' linetypes
     o.handles.H(5, 0);
     const DwgObjectRecord record = o.Decode();
-    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+        << "its bits are kept only where no writer gives it back";
     using G = DxfGroup;
     std::vector<DxfGroup> expected = {G::Text(100, "AcDbTableStyle"),
                                       G::Int(280, 0),
@@ -442,7 +445,8 @@ TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
     o.data.BL(17);   // channel flags
     o.data.BL(0);
     const DwgObjectRecord record = o.Decode();
-    EXPECT_TRUE(record.data.empty()) << "kept as bits, not read by a layout";
+    EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+        << "its bits are kept only where no writer gives it back";
     struct Expected
     {
         int code;
@@ -654,7 +658,8 @@ TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
         const DwgObjectRecord record = e.Decode();
         const std::string release = DwgReleaseName(c.version);
         EXPECT_EQ(record.dxfName, "ACAD_TABLE") << release;
-        EXPECT_TRUE(record.data.empty()) << release << ": kept as bits, not read by a layout";
+        EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+            << release << ": its bits are kept only where no writer gives it back";
         using G = DxfGroup;
         std::vector<DxfGroup> expected = {G::Text(100, "AcDbBlockReference"),
                                           G::Text(2, "570"),

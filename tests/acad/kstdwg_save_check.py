@@ -10,7 +10,9 @@
       and header lines of the listing, and its entity and block counts.
       Objects the save left out (a type without a writer yet, each logged by
       kstdwg) are listed, by type, and not compared; the counts that
-      include them are compared only once none is left out. Without the
+      include them are compared only once none is left out. A save into the
+      release the sample was read in leaves out nothing: what has no writer
+      is written back as it was read. Without the
       samples there is nothing to compare, and the check passes.
 """
 
@@ -132,6 +134,10 @@ def main():
             saved = {o: run_kstdwg(emulator, tool, ([o] if o else []) + [out])
                      for o in ("", "--fields", "--geometry")}
             compare(name, version, reads[name], saved, left_out, failures)
+            if left_out and version == release_of(name):
+                failures.append(f"{name} as {version}: {len(left_out)} objects left out of a "
+                                f"save into the release they were read in, such as "
+                                f"{sorted(left_out.items())[:3]}")
             by_type = collections.Counter(kind for kind, _ in left_out.values())
             print(f"{name} as {version}: {log[-1] if log else ''}; left out by type "
                   f"{dict(sorted(by_type.items()))}")
