@@ -238,6 +238,23 @@ void AcGeNurbCurve3d::getDefinitionData(int& degree, bool& rational, bool& perio
     weights = m_weights;
 }
 
+void AcGeNurbCurve3d::getFileFormData(AcGeDoubleArray& knots, AcGePoint3dArray& controlPoints,
+                                      AcGeDoubleArray& weights) const
+{
+    knots.clear();
+    controlPoints.clear();
+    weights.clear();
+    if (!m_valid)
+        return;
+    knots = m_evalKnots;
+    for (const WeightedPoint& p : m_evalPoints)
+    {
+        controlPoints.emplace_back(p.x / p.w, p.y / p.w, p.z / p.w);
+        if (isRational())
+            weights.push_back(p.w);
+    }
+}
+
 bool AcGeNurbCurve3d::getFitPointAt(int index, AcGePoint3d& point) const noexcept
 {
     if (index < 0 || index >= numFitPoints())

@@ -72,6 +72,13 @@ public:
     void getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
                            AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const;
 
+    // The definition in the form every drawing file writes: degree + 1
+    // knots more than control points, a periodic curve's first points
+    // repeated behind its last; weights only for a rational curve. Nothing
+    // for an invalid curve.
+    void getFileFormData(AcGeDoubleArray& knots, AcGePoint3dArray& controlPoints,
+                         AcGeDoubleArray& weights) const;
+
     [[nodiscard]] int numFitPoints() const noexcept { return int(m_fitPoints.size()); }
     [[nodiscard]] bool getFitPointAt(int index, AcGePoint3d& point) const noexcept;
     // The end tangents given, or false when the curve was not made through

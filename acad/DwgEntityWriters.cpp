@@ -3,6 +3,7 @@
 // layout reads the same fields into. The polylines and vertices are
 // DwgPolylineWriters'.
 
+#include "acad/AcGeNurbCurve3d.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgPolylineWriters.h"
 #include "acad/DwgTypeWriters.h"
@@ -185,9 +186,35 @@ void Xline(F& f)
     Infinite(f, "AcDbXline");
 }
 
+// The control form of a spline: knots, control points and, where it is
+// weighted, their weights.
+void SplineControls(DwgBitWriter& w, bool rational, bool closed, bool periodic, bool weighted,
+                    double knotTolerance, double controlTolerance, const std::vector<double>& knots,
+                    const AcGePoint3dArray& controls, const std::vector<double>& weights)
+{
+    w.B(rational);
+    w.B(closed);
+    w.B(periodic);
+    w.BD(knotTolerance);
+    w.BD(controlTolerance);
+    w.BL(static_cast<std::int32_t>(knots.size()));
+    w.BL(static_cast<std::int32_t>(controls.size()));
+    w.B(weighted);
+    for (double k : knots)
+        w.BD(k);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        w.BD3(controls[i]);
+        if (weighted)
+            w.BD(i < weights.size() ? weights[i] : 1.0);
+    }
+}
+
 // A spline by its control points (the file's scenario 1) or, where it has
 // none, by its fit points (scenario 2); a file of these releases keeps one
-// of the two.
+// of the two. Fit data has no closed flag here, so a closed spline that has
+// only fit points is written by the control points of the curve the kit
+// draws through them.
 void Spline(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -200,38 +227,54 @@ void Spline(F& f)
     const std::size_t controls = f.count(10);
     const std::size_t fits = f.count(11);
     const bool byControls = controls != 0 || fits == 0;
-    w.BL(byControls ? 1 : 2);
-    w.BL(degree);
     if (!byControls)
     {
-        w.BD(fitTolerance);
-        w.BD3(f.point(12));
-        w.BD3(f.point(13));
-        w.BL(static_cast<std::int32_t>(fits));
+        AcGePoint3dArray points;
         for (std::size_t i = 0; i < fits; ++i)
-            w.BD3(f.point(11));
+            points.push_back(f.point(11));
+        const AcGePoint3d start = f.point(12), end = f.point(13);
+        const AcGeNurbCurve3d closed = (flags & 1)
+                                           ? AcGeNurbCurve3d(points, {}, {}, false, false,
+                                                             AcGe::kChord, AcGeContext::gTol, true)
+                                           : AcGeNurbCurve3d();
+        if (closed.isValid())
+        {
+            // Written unwrapped, as files give periodic curves.
+            AcGeDoubleArray knots, weights;
+            AcGePoint3dArray cv;
+            closed.getFileFormData(knots, cv, weights);
+            w.BL(1);
+            w.BL(closed.degree());
+            SplineControls(w, closed.isRational(), true, true, closed.isRational(), knotTolerance,
+                           controlTolerance, knots, cv, weights);
+            return;
+        }
+        w.BL(2);
+        w.BL(degree);
+        w.BD(fitTolerance);
+        w.BD3(start);
+        w.BD3(end);
+        w.BL(static_cast<std::int32_t>(fits));
+        for (const AcGePoint3d& p : points)
+            w.BD3(p);
         return;
     }
+    w.BL(1);
+    w.BL(degree);
     std::vector<double> knots;
     while (const DxfGroup* k = f.take(40))
         knots.push_back(k->AsReal());
     const bool weighted = f.has(41);
-    w.B((flags & 4) != 0);
-    w.B((flags & 1) != 0);
-    w.B((flags & 2) != 0);
-    w.BD(knotTolerance);
-    w.BD(controlTolerance);
-    w.BL(static_cast<std::int32_t>(knots.size()));
-    w.BL(static_cast<std::int32_t>(controls));
-    w.B(weighted);
-    for (double k : knots)
-        w.BD(k);
+    AcGePoint3dArray points;
+    std::vector<double> weights;
     for (std::size_t i = 0; i < controls; ++i)
     {
-        w.BD3(f.point(10));
+        points.push_back(f.point(10));
         if (weighted)
-            w.BD(f.real(41, 1.0));
+            weights.push_back(f.real(41, 1.0));
     }
+    SplineControls(w, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0, weighted, knotTolerance,
+                   controlTolerance, knots, points, weights);
 }
 
 // Arcs, circles, lines and points.

@@ -3,6 +3,7 @@
 // boundary objects, the pattern lines and the seed points. A path's groups
 // repeat their codes, so they are taken in their order.
 
+#include "acad/AcGeNurbCurve3d.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgTypeWriters.h"
 
@@ -34,14 +35,27 @@ std::int32_t Count(std::size_t n)
     return static_cast<std::int32_t>(n);
 }
 
+// Whether a 97 behind a spline edge's control points counts the edge's
+// fit points rather than its path's boundary objects: fit points, tangents,
+// another edge or the path's own count follow a fit count, and never follow
+// a count of boundary objects.
+bool FitCountFollows(F& f)
+{
+    if (f.peekCode() != 97)
+        return false;
+    const int after = f.peekCode(1);
+    return after == 11 || after == 12 || after == 13 || after == 72 || after == 97;
+}
+
 // A spline edge's knots, control points and fit data; counts written from
-// the groups there are.
+// the groups there are. Before release 2010 an edge has no fit data: one
+// given by fit points alone is written by the control points of the curve
+// the kit draws through them.
 void SplineEdge(F& f, DwgBitWriter& w)
 {
-    w.BL(static_cast<std::int32_t>(f.nextInteger(94, 3)));
-    const bool rational = f.nextInteger(73) != 0;
-    w.B(rational);
-    w.B(f.nextInteger(74) != 0);
+    int degree = static_cast<int>(f.nextInteger(94, 3));
+    bool rational = f.nextInteger(73) != 0;
+    bool periodic = f.nextInteger(74) != 0;
     (void)f.next(95);
     (void)f.next(96);
     std::vector<double> knots;
@@ -74,6 +88,38 @@ void SplineEdge(F& f, DwgBitWriter& w)
     while (f.next(42))
     {
     }
+    AcGePoint3dArray fits;
+    AcGePoint3d start, end;
+    bool hasStart = false, hasEnd = false;
+    if (FitCountFollows(f))
+    {
+        (void)f.next(97);
+        while (f.peekCode() == 11)
+            fits.push_back(f.nextPoint2d(11));
+        if ((hasStart = f.peekCode() == 12))
+            start = f.nextPoint2d(12);
+        if ((hasEnd = f.peekCode() == 13))
+            end = f.nextPoint2d(13);
+    }
+    const bool withFitData = !f.out().before(AcDb::kDHL_1024);
+    if (!withFitData && controls.empty() && fits.size() >= 2)
+    {
+        const AcGeNurbCurve3d curve(fits, start.asVector(), end.asVector(), hasStart, hasEnd);
+        if (curve.isValid())
+        {
+            AcGePoint3dArray points;
+            AcGeDoubleArray weights;
+            curve.getFileFormData(knots, points, weights);
+            degree = curve.degree();
+            rational = curve.isRational();
+            periodic = false;
+            for (std::size_t i = 0; i < points.size(); ++i)
+                controls.push_back({points[i], i < weights.size() ? weights[i] : 1.0});
+        }
+    }
+    w.BL(degree);
+    w.B(rational);
+    w.B(periodic);
     w.BL(Count(knots.size()));
     w.BL(Count(controls.size()));
     for (double k : knots)
@@ -84,17 +130,13 @@ void SplineEdge(F& f, DwgBitWriter& w)
         if (rational)
             w.BD(c.weight);
     }
-    if (!f.out().before(AcDb::kDHL_1024))
+    if (withFitData)
     {
-        (void)f.next(97);
-        std::vector<AcGePoint3d> fits;
-        while (f.peekCode() == 11)
-            fits.push_back(f.nextPoint2d(11));
         w.BL(Count(fits.size()));
         for (const AcGePoint3d& p : fits)
             w.RD2({p.x, p.y});
-        NextPoint2(f, w, 12);
-        NextPoint2(f, w, 13);
+        w.RD2({start.x, start.y});
+        w.RD2({end.x, end.y});
     }
 }
 

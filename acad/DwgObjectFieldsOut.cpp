@@ -85,9 +85,12 @@ const DxfGroup* DwgObjectFieldsOut::next(int code)
     return group;
 }
 
-int DwgObjectFieldsOut::peekCode() const
+int DwgObjectFieldsOut::peekCode(std::size_t ahead) const
 {
-    return m_cursor < m_end ? m_groups[m_cursor].code : 0;
+    for (std::size_t i = m_cursor; i < m_end; ++i)
+        if (!m_taken[i] && ahead-- == 0)
+            return m_groups[i].code;
+    return 0;
 }
 
 bool DwgObjectFieldsOut::has(int code) const

@@ -66,8 +66,9 @@ public:
     const DxfGroup* take(int code);
     // The group at the cursor when it has the code; null otherwise.
     const DxfGroup* next(int code);
-    // The code of the group at the cursor; 0 at the part's end.
-    [[nodiscard]] int peekCode() const;
+    // The code of the group at the cursor, or of the ahead-th group not
+    // taken yet behind it; 0 past the part's end.
+    [[nodiscard]] int peekCode(std::size_t ahead = 0) const;
     [[nodiscard]] bool has(int code) const;
     // Groups of the code in the part not taken yet.
     [[nodiscard]] std::size_t count(int code) const;
