@@ -75,6 +75,23 @@ const DxfGroup* DwgObjectFieldsOut::take(int code)
     return nullptr;
 }
 
+std::span<const DxfGroup> DwgObjectFieldsOut::takeEmbedded(bool (*inRun)(int code))
+{
+    for (std::size_t i = m_begin; i < m_end; ++i)
+    {
+        if (m_taken[i] || m_groups[i].code != 101)
+            continue;
+        std::size_t end = i + 1;
+        while (end < m_end && (!inRun || inRun(m_groups[end].code)))
+            ++end;
+        for (std::size_t k = i; k < end; ++k)
+            m_taken[k] = true;
+        skipTaken();
+        return m_groups.subspan(i, end - i);
+    }
+    return {};
+}
+
 const DxfGroup* DwgObjectFieldsOut::next(int code)
 {
     if (m_cursor >= m_end || m_groups[m_cursor].code != code)

@@ -73,6 +73,12 @@ public:
     // Groups of the code in the part not taken yet.
     [[nodiscard]] std::size_t count(int code) const;
 
+    // Takes the run of an embedded object from the current part, from its
+    // 101 marker on while inRun accepts the codes (to the part's end where
+    // inRun is null), so that the own fields' takes never find the embedded
+    // object's groups of the same codes; gives the run, empty for none.
+    std::span<const DxfGroup> takeEmbedded(bool (*inRun)(int code) = nullptr);
+
     [[nodiscard]] double real(int code, double fallback = 0.0);
     [[nodiscard]] std::int64_t integer(int code, std::int64_t fallback = 0);
     [[nodiscard]] std::string string(int code, std::string_view fallback = {});

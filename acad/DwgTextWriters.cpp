@@ -8,6 +8,8 @@
 #include "acad/DwgTypeWriters.h"
 
 #include <cmath>
+#include <numbers>
+#include <span>
 #include <string>
 
 namespace
@@ -148,6 +150,9 @@ const DxfGroup* Attribute(F& f, const char* part)
 {
     const TextValues t = TakeTextValues(f);
     f.part(part);
+    // The text of several lines a 2018 attribute embeds, whose fields repeat
+    // the attribute's codes: these releases keep the attribute's own.
+    (void)f.takeEmbedded();
     WriteTextData(f, t, static_cast<std::int16_t>(f.integer(74)));
     DwgBitWriter& w = f.w();
     f.text(f.string(2));
@@ -168,15 +173,59 @@ void AttributeDefinition(F& f)
     Style(f, style);
 }
 
+// The codes of the columns' object a text of 2018 embeds.
+bool IsColumnsCode(int code)
+{
+    switch (code)
+    {
+    case 70:
+    case 10:
+    case 20:
+    case 30:
+    case 11:
+    case 21:
+    case 31:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 71:
+    case 72:
+    case 44:
+    case 45:
+    case 73:
+    case 74:
+    case 46:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The direction the columns' object gives (its 10); zero for none.
+AcGeVector3d ColumnsDirection(std::span<const DxfGroup> columns)
+{
+    AcGeVector3d x;
+    for (const DxfGroup& g : columns)
+        if (g.IsNumber() && (g.code == 10 || g.code == 20 || g.code == 30))
+            (g.code == 10 ? x.x : g.code == 20 ? x.y : x.z) = g.AsReal();
+    return x;
+}
+
 // A direction in the plane of the normal: the group's, or where the object
-// gives a rotation instead (or neither), the plane's X axis turned by it.
-AcGeVector3d Direction(F& f, const AcGeVector3d& normal)
+// gives a rotation instead, the plane's X axis turned by it; where it gives
+// neither, the embedded columns' direction or the plane's X axis.
+AcGeVector3d Direction(F& f, const AcGeVector3d& normal, const AcGeVector3d& embedded = {})
 {
     const DxfGroup* x = f.take(11);
     const AcGeVector3d given(x ? x->AsReal() : 0, f.real(21), f.real(31));
-    const double rotation = f.angle(50);
+    const DxfGroup* angle = f.take(50);
+    const double rotation =
+        angle && angle->IsNumber() ? angle->AsReal() * std::numbers::pi / 180.0 : 0.0;
     if (x && rotation == 0)
         return given;
+    if (!angle && !embedded.isZeroLength())
+        return embedded;
     return AcGeMatrix3d::planeToWorld(normal) *
            AcGeVector3d(std::cos(rotation), std::sin(rotation), 0);
 }
@@ -185,10 +234,14 @@ void MText(F& f)
 {
     DwgBitWriter& w = f.w();
     f.part("AcDbMText");
+    // The columns' object repeats codes of the text's own fields (its 10 is
+    // the direction, its 11 the insertion point); these releases have no
+    // columns.
+    const AcGeVector3d embedded = ColumnsDirection(f.takeEmbedded(&IsColumnsCode));
     w.BD3(f.point(10));
     const AcGeVector3d normal = f.normal();
     BD3(w, normal);
-    BD3(w, Direction(f, normal));
+    BD3(w, Direction(f, normal, embedded));
     w.BD(f.real(41));
     w.BD(f.real(40));
     w.BS(static_cast<std::int16_t>(f.integer(71, 1)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -116,6 +117,51 @@ TEST(DwgTextWriters, MTextChunksRotationAndBackground)
         if (DwgR2004On(version))
             DwgAddGroups(defaults, {G::Int(90, 0)});
         (void)DwgExpectReadsBack(DwgTestEntity("MTEXT", sparse), version, 0x2C, defaults);
+    }
+}
+
+// A text of 2018 with columns embeds their object, whose groups repeat
+// codes of the text's own (its 10 the direction, its 11 the insertion
+// point, 71 the column type, 44 the column width), and an attribute of
+// several lines embeds a text of its own: the text's and the attribute's
+// fields are their own, and a direction only the columns give stays.
+TEST(DwgTextWriters, EmbeddedObjectsKeepTheirGroupsToThemselves)
+{
+    DwgGroups mtext{G::Text(100, "AcDbMText")};
+    DwgAddPoint(mtext, 10, 5, 6, 0);
+    DwgAddGroups(mtext, {G::Real(40, 1), G::Real(41, 15), G::Int(72, 5), G::Text(1, "notes"),
+                         G::Text(101, "Embedded Object"), G::Int(70, 1)});
+    DwgAddPoint(mtext, 10, 0, 1, 0);
+    DwgAddPoint(mtext, 11, 5, 6, 0);
+    DwgAddGroups(mtext, {G::Real(40, 15), G::Real(41, 0), G::Real(42, 13), G::Real(43, 3),
+                         G::Int(71, 2), G::Int(72, 1), G::Real(44, 15), G::Real(45, 110),
+                         G::Int(73, 0), G::Int(74, 0), G::Real(46, 0)});
+    DwgGroups attribute{G::Text(100, "AcDbText")};
+    DwgAddPoint(attribute, 10, 1, 2, 0);
+    DwgAddGroups(attribute, {G::Real(40, 1), G::Text(1, "D-17"), G::Text(100, "AcDbAttribute"),
+                             G::Text(2, "TAG"), G::Int(70, 0), G::Text(101, "Embedded Object")});
+    DwgAddPoint(attribute, 10, 1, 2, 0);
+    DwgAddGroups(attribute, {G::Real(40, 1), G::Int(71, 1), G::Text(1, "D-17"), G::Int(73, 1),
+                             G::Real(44, 1)});
+    for (AcDb::AcDbDwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1018})
+    {
+        SCOPED_TRACE(DwgReleaseName(version));
+        DwgGroups expected{G::Text(100, "AcDbMText")};
+        DwgAddPoint(expected, 10, 5, 6, 0);
+        DwgAddGroups(expected, {G::Real(40, 1), G::Real(41, 15), G::Int(71, 1), G::Int(72, 5),
+                                G::Text(1, "notes")});
+        DwgAddPoint(expected, 11, 0, 1, 0);
+        DwgAddGroups(expected, {G::Int(73, 1), G::Real(44, 1)});
+        if (DwgR2004On(version))
+            DwgAddGroups(expected, {G::Int(90, 0)});
+        (void)DwgExpectReadsBack(DwgTestEntity("MTEXT", mtext), version, 0x2C, expected);
+
+        const DwgGroups back =
+            DwgOwnGroups(DwgWriteAndRead(DwgTestEntity("ATTRIB", attribute), version));
+        const auto length =
+            std::find_if(back.begin(), back.end(), [](const DxfGroup& g) { return g.code == 73; });
+        ASSERT_NE(length, back.end());
+        EXPECT_EQ(length->AsInt(), 0) << "the attribute's field length";
     }
 }
 

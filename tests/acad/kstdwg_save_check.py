@@ -32,6 +32,9 @@ SAVES = [
     ("sample_AC1015.dwg", "AC1018"),
     ("sample_AC1014.dwg", "AC1014"),
     ("sample_AC1018.dwg", "AC1018"),
+    # Newer than the kit writes: stored in R2004, as the program stores them.
+    ("sample_AC1021.dwg", "AC1018"),
+    ("sample_AC1032.dwg", "AC1018"),
 ]
 
 # Entities that draw a block's entities: while some entities are left out,
@@ -49,6 +52,24 @@ LEFT_OUT = re.compile(r"DWG object ([0-9A-F]+) (\S+) not written: (.*)")
 
 def release_of(name):
     return re.search(r"AC10\d\d", name).group(0)
+
+
+def carried_otherwise(kind, key, va, vb, source, version):
+    """A field an older release holds in another form, or not at all, that
+    the save must not be blamed for: a shape's modeller data, kept in the
+    data storage from 2013 and in the entity before; 2007's text fill colour
+    of a dimension style, whose code 70 the style's flags share; the flags of
+    a linetype's dash, three bits before 2013; and a vector one side leaves
+    out at its default and the other gives as zero."""
+    if key[0] == "AcDbModelerGeometry" and version < "AC1027" <= source:
+        return True
+    if key == ("AcDbDimStyleTableRecord", "70") and version < "AC1021" <= source:
+        return True
+    if (key[0] == "AcDbLinetypeTableRecord" and key[1].startswith("74[") and
+            version < "AC1027" <= source and va is not None and vb is not None):
+        return int(va) & 7 == int(vb)
+    given = va if vb is None else vb if va is None else None
+    return given is not None and all(w in ("0", "-0") for w in given.split(" "))
 
 
 def entry_code(key):
@@ -77,6 +98,9 @@ def compare(name, version, read, saved, left_out, failures):
         for key in sorted(set(a) | set(b)):
             va, vb = a.get(key), b.get(key)
             if (older and vb is None) or (newer and va is None):
+                continue
+            if (va != vb and older and
+                    carried_otherwise(kind, key, va, vb, source, version)):
                 continue
             if va is None or vb is None or not same_numbers(va, vb):
                 failures.append(f"{which}: {handle} {kind} {key}: read {va!r}, saved {vb!r}")
