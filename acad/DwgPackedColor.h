@@ -9,3 +9,6 @@
 #include <cstdint>
 
 [[nodiscard]] std::int32_t PackedDwgColor(const AcCmColor& color) noexcept;
+// The colour of such a group, for the colour field a DWG gives it in; a
+// value without a method is taken as an index, as the field's index is.
+[[nodiscard]] AcCmColor UnpackedDwgColor(std::int32_t value) noexcept;
