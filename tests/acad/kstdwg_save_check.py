@@ -115,6 +115,11 @@ def compare(name, version, read, saved, left_out, failures):
     for handle, line in ga.items():
         if handle in left_out or (left_out and line.split(" ")[2] in BLOCK_DRAWERS):
             continue
+        # Before 2010 a multileader's text is attached at its side only: one
+        # attached above or below (271 1) gains its landing.
+        if (older and version < "AC1024" <= source and
+                rfields.get(handle, {}).get(("AcDbMLeader", "271")) == "1"):
+            continue
         if handle not in gb:
             failures.append(f"{which}: no geometry for {line}")
         elif not same_numbers(line, gb[handle]):
