@@ -9,9 +9,10 @@
 // entities each finds by type and layer. The reader must open each file
 // without a critical error (it notes classes it does not know, code 64, for
 // the files as AutoCAD saved them). The samples saved by the kit (kstdwg
-// --save-as, in their own releases and sample_AC1015.dwg also in R13, R14
-// and R2004) are compared the same way: the reader must open what the kit
-// wrote and find the entities the kit finds in it.
+// --save-as, in their own releases, sample_AC1015.dwg also in R13, R14 and
+// R2004, and the 2007 and 2018 samples in R2004, where the kit stores what
+// it cannot write in their own) are compared the same way: the reader must
+// open what the kit wrote and find the entities the kit finds in it.
 // What the two readers find otherwise is listed below with why. Without the
 // samples there is nothing to compare and the check passes; without the
 // package it skips (status 77) and says so.
@@ -29,6 +30,7 @@ const SAVES = [
   ['sample_AC1015.dwg', 'AC1015'], ['sample_AC1015.dwg', 'AC1012'],
   ['sample_AC1015.dwg', 'AC1014'], ['sample_AC1015.dwg', 'AC1018'],
   ['sample_AC1014.dwg', 'AC1014'], ['sample_AC1018.dwg', 'AC1018'],
+  ['sample_AC1021.dwg', 'AC1018'], ['sample_AC1032.dwg', 'AC1018'],
 ];
 // Errors of the reader from this bit up mean it could not read the file;
 // those below are notes (64: a class it does not know).
