@@ -5,6 +5,7 @@
 #include "acad/AcGiTextStyle.h"
 #include "acad/AcGiTraits.h"
 #include "acad/AcGiWorldDraw.h"
+#include "acad/DwgPackedColor.h"
 #include "acad/DxfText.h"
 
 #include <cmath>
@@ -496,25 +497,10 @@ bool Replay::line(ChunkReader& r, bool isRay)
 // The colour as a 32-bit entity colour: its method in the high byte.
 void Replay::trueColor(std::uint32_t value)
 {
-    AcCmColor color;
-    switch (value >> 24)
-    {
-    case 0xC0:
-        color.setColorIndex(256);
-        break;
-    case 0xC1:
-        color.setColorIndex(0);
-        break;
-    case 0xC2:
-        color.setRGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                     static_cast<std::uint8_t>(value));
-        break;
-    case 0xC3:
-        color.setColorIndex(static_cast<std::int16_t>(value & 0xFF));
-        break;
-    default:
+    // Only the four methods a graphics stream gives.
+    if (value >> 24 < 0xC0 || value >> 24 > 0xC3)
         return;
-    }
+    const AcCmColor color = UnpackedDwgColor(static_cast<std::int32_t>(value));
     m_traits.setTrueColor(color);
     m_traitsChanged = true;
 }
