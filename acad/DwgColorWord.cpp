@@ -1,5 +1,6 @@
 #include "acad/DwgColorWord.h"
 
+#include "acad/DwgBitWriter.h"
 #include "acad/DwgObjectFields.h"
 
 DwgColorWord ReadDwgColorWord(DwgObjectFields& f)
@@ -39,4 +40,18 @@ DwgColorWord ReadDwgColorWord(DwgObjectFields& f)
         break;
     }
     return color;
+}
+
+void WriteDwgColorWord(DwgBitWriter& w, std::int16_t index)
+{
+    std::uint32_t word = 0xC3000000u | static_cast<std::uint32_t>(index & 0xFF);
+    if (index == 256)
+        word = 0xC0000000u;
+    else if (index == 0)
+        word = 0xC1000000u;
+    else if (index == 257)
+        word = 0xC8000000u;
+    w.BS(index);
+    w.BL(static_cast<std::int32_t>(word));
+    w.RC(0); // no colour book's names
 }

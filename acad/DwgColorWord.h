@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class DwgBitWriter;
 class DwgObjectFields;
 
 struct DwgColorWord
@@ -19,3 +20,6 @@ struct DwgColorWord
 {
     return ReadDwgColorWord(fields).index;
 }
+// The colour word of the index a DXF file gives (by block, by layer, none
+// or an index colour).
+void WriteDwgColorWord(DwgBitWriter& w, std::int16_t index);

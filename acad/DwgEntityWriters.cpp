@@ -4,6 +4,7 @@
 // DwgPolylineWriters'.
 
 #include "acad/AcGeNurbCurve3d.h"
+#include "acad/DwgBlockScale.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgPolylineWriters.h"
 #include "acad/DwgTypeWriters.h"
@@ -42,32 +43,6 @@ int BlockReferenceType(F& f)
     return f.part("AcDbMInsertBlock") ? 8 : 7;
 }
 
-// The scale in R2000's form: a flag for the common cases, then what they
-// leave out.
-void WriteScale(DwgBitWriter& w, double sx, double sy, double sz)
-{
-    if (sx == 1.0 && sy == 1.0 && sz == 1.0)
-        w.BB(3);
-    else if (sx == 1.0)
-    {
-        w.BB(1);
-        w.DD(sy, 1.0);
-        w.DD(sz, 1.0);
-    }
-    else if (sy == sx && sz == sx)
-    {
-        w.BB(2);
-        w.RD(sx);
-    }
-    else
-    {
-        w.BB(0);
-        w.RD(sx);
-        w.DD(sy, sx);
-        w.DD(sz, sx);
-    }
-}
-
 void BlockReference(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -86,7 +61,7 @@ void BlockReference(F& f)
         w.BD(sz);
     }
     else
-        WriteScale(w, sx, sy, sz);
+        WriteDwgBlockScale(w, sx, sy, sz);
     w.BD(f.angle(50));
     BD3(w, f.normal());
     w.B(attributes);
@@ -357,6 +332,30 @@ constexpr DwgTypeWriter kWriters[] = {
     {"LWPOLYLINE", 0x4D, true, &WriteDwgLwPolyline},
 };
 } // namespace
+
+void WriteDwgBlockScale(DwgBitWriter& w, double sx, double sy, double sz)
+{
+    if (sx == 1.0 && sy == 1.0 && sz == 1.0)
+        w.BB(3);
+    else if (sx == 1.0)
+    {
+        w.BB(1);
+        w.DD(sy, 1.0);
+        w.DD(sz, 1.0);
+    }
+    else if (sy == sx && sz == sx)
+    {
+        w.BB(2);
+        w.RD(sx);
+    }
+    else
+    {
+        w.BB(0);
+        w.RD(sx);
+        w.DD(sy, sx);
+        w.DD(sz, sx);
+    }
+}
 
 std::span<const DwgTypeWriter> DwgEntityWriters() noexcept
 {

@@ -1,5 +1,6 @@
 #include "acad/DwgObjectFieldsOut.h"
 
+#include "acad/AcDbDatabase.h"
 #include "acad/AcDbObjectId.h"
 #include "acad/AcDbSymbolTableRecord.h"
 
@@ -229,6 +230,17 @@ std::uint64_t DwgObjectFieldsOut::namedOf(const DxfGroup& group, std::string_vie
     if (m_record.handleNames.contains(group.code))
         return ParseDxfHandle(group.text);
     return FindSymbolRecord(m_database, table, group.text).handle();
+}
+
+std::uint64_t DwgObjectFieldsOut::namedOrHandleOf(const DxfGroup& group,
+                                                  std::string_view table) const
+{
+    const std::uint64_t named = namedOf(group, table);
+    if (named != 0 || !group.IsText() || !m_database)
+        return named;
+    const AcDbObjectId id = m_database->getAcDbObjectId(ParseDxfHandle(group.text));
+    const AcDbObject* record = id.object();
+    return record && record->ownerId() == m_database->symbolTableId(table) ? id.handle() : 0;
 }
 
 std::uint64_t DwgObjectFieldsOut::namedOrDefault(int code, std::string_view table,

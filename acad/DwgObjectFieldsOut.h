@@ -101,6 +101,11 @@ public:
     [[nodiscard]] std::uint64_t named(int code, std::string_view table);
     // The same for a group already taken.
     [[nodiscard]] std::uint64_t namedOf(const DxfGroup& group, std::string_view table) const;
+    // namedOf(), or where the text names no record, the table's record of
+    // the text as a handle: a decoded object's class keeps the groups it
+    // does not type as they were read (a table cell's text style).
+    [[nodiscard]] std::uint64_t namedOrHandleOf(const DxfGroup& group,
+                                                std::string_view table) const;
     // named(), or where the object leaves the group out, as a class leaves
     // out its default, the record of the default name (a text's "STANDARD"
     // style); 0 where the object names its records by handle.

@@ -2,9 +2,10 @@
 
 const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept
 {
-    for (auto family : {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(),
-                        DwgDimensionWriters(), DwgHatchWriters(), DwgTableWriters(),
-                        DwgNonEntityWriters(), DwgProxyWriters(), DwgMultiLeaderWriters()})
+    for (auto family :
+         {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(), DwgDimensionWriters(),
+          DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters(), DwgProxyWriters(),
+          DwgMultiLeaderWriters(), DwgTableEntityWriters(), DwgTableStyleWriters()})
         for (const DwgTypeWriter& writer : family)
             if (writer.name == dxfName)
                 return &writer;

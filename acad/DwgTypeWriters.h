@@ -29,6 +29,8 @@ struct DwgTypeWriter
 [[nodiscard]] std::span<const DwgTypeWriter> DwgDimensionWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgHatchWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgTableWriters() noexcept;
+[[nodiscard]] std::span<const DwgTypeWriter> DwgTableEntityWriters() noexcept;
+[[nodiscard]] std::span<const DwgTypeWriter> DwgTableStyleWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgNonEntityWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgProxyWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgMultiLeaderWriters() noexcept;
