@@ -4,7 +4,8 @@ const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept
 {
     for (auto family :
          {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(), DwgDimensionWriters(),
-          DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters(), DwgProxyWriters()})
+          DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters(), DwgProxyWriters(),
+          DwgMaterialWriters(), DwgMeshWriters(), DwgShapeWriters()})
         for (const DwgTypeWriter& writer : family)
             if (writer.name == dxfName)
                 return &writer;
