@@ -261,7 +261,13 @@ Outcome DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* obj
         return Outcome::LeftOut;
     }
     std::string why = "no writer for its type";
-    if (const DwgTypeWriter* writer = FindDwgWriter(record.dxfName))
+    // An object whose own fields were not read keeps its bits: written from
+    // its groups it would take its class's defaults.
+    const std::vector<std::uint8_t>* bits = object ? object->dwgData() : nullptr;
+    const DwgTypeWriter* writer = FindDwgWriter(record.dxfName);
+    if (writer && bits)
+        why = "its own fields were not read";
+    else if (writer)
     {
         record.entity = writer->entity;
         try
@@ -277,13 +283,12 @@ Outcome DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* obj
             why = e.what();
         }
     }
-    if (object && m_keepBits)
-        if (const std::vector<std::uint8_t>* bits = object->dwgData(); bits && !bits->empty())
-        {
-            m_objects.push_back({record.handle, *bits});
-            ++m_report.keptAsRead;
-            return Outcome::Kept;
-        }
+    if (bits && m_keepBits)
+    {
+        m_objects.push_back({record.handle, *bits});
+        ++m_report.keptAsRead;
+        return Outcome::Kept;
+    }
     LeaveOut(record, why);
     return Outcome::LeftOut;
 }

@@ -183,6 +183,27 @@ void Diameter(F& f)
     Finish(f, end, flags);
 }
 
+// An arc's length, of the kind AutoCAD gives it in a DXF file: its arc's
+// points and angles and the leader to the arc where it has one.
+void ArcLength(F& f)
+{
+    DwgBitReader& r = f.r();
+    std::int16_t flags = 0;
+    (void)Common(f, kAngular3Point, flags);
+    const AcGePoint3d p10 = r.BD3();
+    const std::size_t end = KindPart(f, p10, "AcDbArcDimension");
+    f.point(13, r.BD3());
+    f.point(14, r.BD3());
+    f.point(15, r.BD3());
+    f.integer(70, r.B());
+    f.real(40, r.BD());
+    f.real(41, r.BD());
+    f.integer(71, r.B());
+    f.point(16, r.BD3());
+    f.point(17, r.BD3());
+    Finish(f, end, flags);
+}
+
 void Leader(F& f)
 {
     DwgBitReader& r = f.r();
@@ -242,10 +263,15 @@ void Leader(F& f)
 }
 
 constexpr DwgTypeLayout kLayouts[] = {
-    {0x2D, "LEADER", true, &Leader},           {0x14, "DIMENSION", true, &Ordinate},
-    {0x15, "DIMENSION", true, &Linear},        {0x16, "DIMENSION", true, &Aligned},
-    {0x17, "DIMENSION", true, &Angular3Point}, {0x18, "DIMENSION", true, &Angular2Line},
-    {0x19, "DIMENSION", true, &Radius},        {0x1A, "DIMENSION", true, &Diameter},
+    {0x2D, "LEADER", true, &Leader},
+    {0x14, "DIMENSION", true, &Ordinate},
+    {0x15, "DIMENSION", true, &Linear},
+    {0x16, "DIMENSION", true, &Aligned},
+    {0x17, "DIMENSION", true, &Angular3Point},
+    {0x18, "DIMENSION", true, &Angular2Line},
+    {0x19, "DIMENSION", true, &Radius},
+    {0x1A, "DIMENSION", true, &Diameter},
+    {0, "ARC_DIMENSION", true, &ArcLength, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
 };
 } // namespace
 

@@ -155,6 +155,28 @@ void Dimension(F& f)
     Finish(f, c);
 }
 
+// An arc's length: the file holds it from R2004.
+void ArcLength(F& f)
+{
+    if (!f.r2004())
+        throw std::invalid_argument(
+            "an arc length dimension, which a file before R2004 does not hold");
+    DwgBitWriter& w = f.w();
+    const Common c = WriteCommon(f);
+    f.part("AcDbArcDimension");
+    w.BD3(c.definition);
+    w.BD3(f.point(13));
+    w.BD3(f.point(14));
+    w.BD3(f.point(15));
+    w.B(f.integer(70) != 0);
+    w.BD(f.real(40));
+    w.BD(f.real(41));
+    w.B(f.integer(71) != 0);
+    w.BD3(f.point(16));
+    w.BD3(f.point(17));
+    Finish(f, c);
+}
+
 void Leader(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -209,6 +231,7 @@ void Leader(F& f)
 constexpr DwgTypeWriter kWriters[] = {
     {"LEADER", 0x2D, true, &Leader},
     {"DIMENSION", 0, true, &Dimension, &DimensionType},
+    {"ARC_DIMENSION", 0, true, &ArcLength},
 };
 } // namespace
 

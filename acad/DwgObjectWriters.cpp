@@ -242,6 +242,29 @@ AcCmColor IndexColor(std::int64_t index)
     return color;
 }
 
+// A colour book's colour: its true colour and its name in its book, where
+// it has them. The file holds it from R2004.
+void Color(F& f)
+{
+    if (!f.r2004())
+        throw std::invalid_argument(
+            "a colour book's colour, which a file before R2004 does not hold");
+    f.part("AcDbColor");
+    AcCmColor color = IndexColor(f.integer(62, 256));
+    if (const std::int64_t rgb = f.integer(420, -1); rgb >= 0)
+    {
+        color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                     static_cast<std::uint8_t>(rgb));
+        // "book$colour", or the colour's name alone.
+        const std::string name = f.string(430);
+        if (const std::size_t dollar = name.find('$'); dollar != std::string::npos)
+            color.setNames(name.substr(dollar + 1), name.substr(0, dollar));
+        else
+            color.setNames(name, {});
+    }
+    f.color(color);
+}
+
 void MlineStyle(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -391,6 +414,7 @@ constexpr DwgTypeWriter kWriters[] = {
     {"GROUP", 0x48, false, &Group},
     {"XRECORD", 0x4F, false, &Xrecord},
     {"ACDBPLACEHOLDER", 0x50, false, &PlaceHolder},
+    {"DBCOLOR", 0, false, &Color},
     {"DICTIONARYVAR", 0, false, &DictionaryVar},
     {"SCALE", 0, false, &Scale},
     {"SORTENTSTABLE", 0, false, &SortentsTable},

@@ -5,7 +5,8 @@ const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept
     for (auto family :
          {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(), DwgDimensionWriters(),
           DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters(), DwgProxyWriters(),
-          DwgMultiLeaderWriters(), DwgTableEntityWriters(), DwgTableStyleWriters()})
+          DwgMultiLeaderWriters(), DwgTableEntityWriters(), DwgTableStyleWriters(),
+          DwgMaterialWriters(), DwgMeshWriters(), DwgShapeWriters()})
         for (const DwgTypeWriter& writer : family)
             if (writer.name == dxfName)
                 return &writer;

@@ -34,6 +34,9 @@ struct DwgTypeWriter
 [[nodiscard]] std::span<const DwgTypeWriter> DwgNonEntityWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgProxyWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgMultiLeaderWriters() noexcept;
+[[nodiscard]] std::span<const DwgTypeWriter> DwgMaterialWriters() noexcept;
+[[nodiscard]] std::span<const DwgTypeWriter> DwgMeshWriters() noexcept;
+[[nodiscard]] std::span<const DwgTypeWriter> DwgShapeWriters() noexcept;
 
 // The writer of a class's DXF type; null for none.
 [[nodiscard]] const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept;

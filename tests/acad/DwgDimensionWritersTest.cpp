@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
@@ -113,6 +114,34 @@ TEST(DwgDimensionWriters, UnknownKindFails)
     const DwgObjectRecord dimension =
         DwgTestEntity("DIMENSION", {G::Text(100, "AcDbDimension"), G::Int(70, 7)});
     EXPECT_THROW((void)DwgWriteAndRead(dimension, AcDb::kDHL_1015), std::invalid_argument);
+}
+
+// An arc length dimension, partial and with a leader or neither, reads back
+// from R2004, the first release that holds one; before it is refused.
+TEST(DwgDimensionWriters, ArcLengthReadsBackFromR2004)
+{
+    for (bool partialWithLeader : {false, true})
+        for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+        {
+            SCOPED_TRACE(DwgReleaseName(version) + (partialWithLeader ? " partial" : " whole"));
+            std::vector<DxfGroup> own =
+                Concat(Concat(CommonPart(version, 5 | 32), {G::Text(100, "AcDbArcDimension")}),
+                       Points({13, 14, 15}, 4));
+            own = Concat(own, {G::Int(70, partialWithLeader), G::Real(40, 0.25), G::Real(41, 1.75),
+                               G::Int(71, partialWithLeader)});
+            own = Concat(own, Points({16, 17}, partialWithLeader ? 3 : 0));
+            DwgObjectRecord arc = DwgTestEntity("ARC_DIMENSION", own);
+            arc.handleNames.push_back(3);
+            arc.handleNames.push_back(2);
+            if (version < AcDb::kDHL_1018)
+            {
+                EXPECT_THROW((void)DwgWriteAndRead(arc, version, 502), std::invalid_argument);
+                continue;
+            }
+            const DwgObjectRecord back = DwgWriteAndRead(arc, version, 502);
+            EXPECT_EQ(back.dxfName, "ARC_DIMENSION");
+            EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(back)), "");
+        }
 }
 
 // A dimension its class writes with its defaults left out: the STANDARD

@@ -1,5 +1,6 @@
 #include "DwgWrittenObject.h"
 
+#include "acad/AcCmColor.h"
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbLinetypeTableRecord.h"
 #include "acad/AcDbSymbolTable.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
@@ -313,6 +315,34 @@ TEST(DwgObjectWriters, SmallObjectsKeepTheirFields)
             SCOPED_TRACE(std::string(c.type) + " " + DwgReleaseName(version));
             EXPECT_EQ(DwgGroupsDifference(c.own, DwgOwnGroups(DwgWriteAndRead(
                                                      DwgTestObject(c.type, c.own), version, 502))),
+                      "");
+        }
+}
+
+// A colour book's colour, of an index or true with its name in its book or
+// alone, reads back from R2004, the first release that holds one; before it
+// is refused.
+TEST(DwgObjectWriters, ColourBookColourFromR2004)
+{
+    const std::int64_t rgb = 0xE29000;
+    const std::int16_t nearest = AcCmEntityColor::lookUpACI(0xE2, 0x90, 0x00);
+    const std::vector<DxfGroup> colours[] = {
+        {G::Text(100, "AcDbColor"), G::Int(62, 5)},
+        {G::Text(100, "AcDbColor"), G::Int(62, nearest), G::Int(420, rgb),
+         G::Text(430, "RAL CLASSIC$RAL 1006")},
+        {G::Text(100, "AcDbColor"), G::Int(62, nearest), G::Int(420, rgb), G::Text(430, "Ochre")},
+    };
+    for (const std::vector<DxfGroup>& own : colours)
+        for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+        {
+            SCOPED_TRACE(DwgReleaseName(version));
+            const DwgObjectRecord color = DwgTestObject("DBCOLOR", own);
+            if (version < AcDb::kDHL_1018)
+            {
+                EXPECT_THROW((void)DwgWriteAndRead(color, version, 502), std::invalid_argument);
+                continue;
+            }
+            EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(DwgWriteAndRead(color, version, 502))),
                       "");
         }
 }

@@ -86,7 +86,9 @@ DwgRoundTrip RoundTripSampleObjects(const std::string& path,
         {
             continue; // what the reader skips is not the writer's
         }
-        if (!FindDwgWriter(first.dxfName) ||
+        // An object whose own fields were not read keeps its bits, which no
+        // writer writes.
+        if (!FindDwgWriter(first.dxfName) || !first.data.empty() ||
             (!types.empty() && std::find(types.begin(), types.end(), first.dxfName) == types.end()))
             continue;
         ++result.compared;

@@ -72,6 +72,11 @@ def carried_otherwise(kind, key, va, vb, source, version):
     return given is not None and all(w in ("0", "-0") for w in given.split(" "))
 
 
+def field_lines(lines, handle):
+    prefix = f"FIELD {handle} "
+    return [line for line in lines if line.startswith(prefix)]
+
+
 def entry_code(key):
     return (key[0], re.sub(r"^360", "350", key[1])) if key[0] == "AcDbDictionary" else key
 
@@ -90,6 +95,15 @@ def compare(name, version, read, saved, left_out, failures):
             continue
         if stypes[handle] != kind:
             failures.append(f"{which}: {handle} is {stypes[handle]}, read {kind}")
+            continue
+        if kind == "MATERIAL" and older and version < "AC1021" <= source:
+            # Release 2007's maps and fields follow the older ones and
+            # repeat their codes: the older release holds the fields before
+            # them, in their order.
+            ra, sb = field_lines(read["--fields"], handle), field_lines(saved["--fields"], handle)
+            if len(sb) > len(ra) or not all(same_numbers(x, y) for x, y in zip(ra, sb)):
+                failures.append(f"{which}: {handle} {kind}: the saved fields are not the first "
+                                f"of those read")
             continue
         a, b = rfields[handle], sfields[handle]
         if version < "AC1015" <= source:
