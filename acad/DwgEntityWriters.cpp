@@ -4,7 +4,7 @@
 // DwgPolylineWriters'.
 
 #include "acad/AcGeNurbCurve3d.h"
-#include "acad/DwgBlockScale.h"
+#include "acad/DwgBlockPlacement.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgPolylineWriters.h"
 #include "acad/DwgTypeWriters.h"
@@ -50,20 +50,7 @@ void BlockReference(F& f)
     if (!grid)
         f.part("AcDbBlockReference");
     const bool attributes = f.integer(66) != 0;
-    w.BD3(f.point(10));
-    const double sx = f.real(41, 1.0);
-    const double sy = f.real(42, 1.0);
-    const double sz = f.real(43, 1.0);
-    if (f.r14())
-    {
-        w.BD(sx);
-        w.BD(sy);
-        w.BD(sz);
-    }
-    else
-        WriteDwgBlockScale(w, sx, sy, sz);
-    w.BD(f.angle(50));
-    BD3(w, f.normal());
+    WriteDwgBlockPlacement(f);
     w.B(attributes);
     const DwgObjectRecord& record = f.record();
     if (f.r2004() && attributes)
@@ -333,9 +320,20 @@ constexpr DwgTypeWriter kWriters[] = {
 };
 } // namespace
 
-void WriteDwgBlockScale(DwgBitWriter& w, double sx, double sy, double sz)
+void WriteDwgBlockPlacement(DwgObjectFieldsOut& f)
 {
-    if (sx == 1.0 && sy == 1.0 && sz == 1.0)
+    DwgBitWriter& w = f.w();
+    w.BD3(f.point(10));
+    const double sx = f.real(41, 1.0);
+    const double sy = f.real(42, 1.0);
+    const double sz = f.real(43, 1.0);
+    if (f.r14())
+    {
+        w.BD(sx);
+        w.BD(sy);
+        w.BD(sz);
+    }
+    else if (sx == 1.0 && sy == 1.0 && sz == 1.0)
         w.BB(3);
     else if (sx == 1.0)
     {
@@ -355,6 +353,8 @@ void WriteDwgBlockScale(DwgBitWriter& w, double sx, double sy, double sz)
         w.DD(sy, sx);
         w.DD(sz, sx);
     }
+    w.BD(f.angle(50));
+    BD3(w, f.normal());
 }
 
 std::span<const DwgTypeWriter> DwgEntityWriters() noexcept

@@ -5,6 +5,7 @@
 // channel flags. The fields are not documented but by the samples: a
 // material holding more than they is refused rather than read short.
 
+#include "acad/DwgMaterialMaps.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
 #include "acad/DwgTypeLayouts.h"
@@ -15,21 +16,9 @@ namespace
 {
 using F = DwgObjectFields;
 
-// The group codes of one map's fields.
-struct MapCodes
-{
-    int blend, source, file, projection, tiling, autoTransform, matrix;
-};
-constexpr MapCodes kDiffuse{42, 72, 3, 73, 74, 75, 43};
-constexpr MapCodes kSpecular{46, 77, 4, 78, 79, 170, 47};
-constexpr MapCodes kReflection{48, 171, 6, 172, 173, 174, 49};
-constexpr MapCodes kOpacity{141, 175, 7, 176, 177, 178, 142};
-constexpr MapCodes kBump{143, 179, 8, 270, 271, 272, 144};
-constexpr MapCodes kRefraction{146, 273, 9, 274, 275, 276, 147};
-
 // A map: the DWG gives its mapper before its source and file, a DXF file
 // after them.
-void Map(F& f, const MapCodes& codes)
+void Map(F& f, const DwgMaterialMapCodes& codes)
 {
     DwgBitReader& r = f.r();
     f.real(codes.blend, r.BD());
@@ -66,19 +55,19 @@ void Material(F& f)
     f.string(2, f.text());
     Color(f, 70, 40, 90);
     Color(f, 71, 41, 91);
-    Map(f, kDiffuse);
+    Map(f, kDwgDiffuseMap);
     // The gloss stands behind the specular map in the DWG, before the
     // specular colour in a DXF file.
     const std::size_t glossAt = f.mark();
     Color(f, 76, 45, 92);
-    Map(f, kSpecular);
+    Map(f, kDwgSpecularMap);
     f.insert(glossAt, DxfGroup::Real(44, r.BD()));
-    Map(f, kReflection);
+    Map(f, kDwgReflectionMap);
     f.real(140, r.BD());
-    Map(f, kOpacity);
-    Map(f, kBump);
+    Map(f, kDwgOpacityMap);
+    Map(f, kDwgBumpMap);
     f.real(145, r.BD());
-    Map(f, kRefraction);
+    Map(f, kDwgRefractionMap);
     if (f.r2007())
     {
         f.real(148, r.BD()); // translucence

@@ -5,6 +5,7 @@
 // the groups leave a field out it takes the material's default.
 
 #include "acad/AcDbMaterial.h"
+#include "acad/DwgMaterialMaps.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgTypeWriters.h"
 
@@ -21,19 +22,7 @@ constexpr std::int64_t kSceneSource = 0;
 // The channels a material uses unless it says otherwise.
 constexpr std::int64_t kDefaultChannels = AcDbMaterial::kUseAll & ~AcDbMaterial::kUseNormalMap;
 
-// The group codes of one map's fields.
-struct MapCodes
-{
-    int blend, source, file, projection, tiling, autoTransform, matrix;
-};
-constexpr MapCodes kDiffuse{42, 72, 3, 73, 74, 75, 43};
-constexpr MapCodes kSpecular{46, 77, 4, 78, 79, 170, 47};
-constexpr MapCodes kReflection{48, 171, 6, 172, 173, 174, 49};
-constexpr MapCodes kOpacity{141, 175, 7, 176, 177, 178, 142};
-constexpr MapCodes kBump{143, 179, 8, 270, 271, 272, 144};
-constexpr MapCodes kRefraction{146, 273, 9, 274, 275, 276, 147};
-
-void Map(F& f, const MapCodes& codes, std::int64_t defaultSource = 1)
+void Map(F& f, const DwgMaterialMapCodes& codes, std::int64_t defaultSource = 1)
 {
     DwgBitWriter& w = f.w();
     w.BD(f.real(codes.blend, 1.0));
@@ -71,19 +60,19 @@ void Material(F& f)
     f.text(f.string(2));
     Color(f, 70, 40, 90);
     Color(f, 71, 41, 91);
-    Map(f, kDiffuse);
+    Map(f, kDwgDiffuseMap);
     // A DXF file gives the gloss before the specular colour, the DWG behind
     // the specular map.
     const double gloss = f.real(44, 0.5);
     Color(f, 76, 45, 92);
-    Map(f, kSpecular);
+    Map(f, kDwgSpecularMap);
     w.BD(gloss);
-    Map(f, kReflection);
+    Map(f, kDwgReflectionMap);
     w.BD(f.real(140, 1.0));
-    Map(f, kOpacity);
-    Map(f, kBump);
+    Map(f, kDwgOpacityMap);
+    Map(f, kDwgBumpMap);
     w.BD(f.real(145, 1.0));
-    Map(f, kRefraction, kSceneSource);
+    Map(f, kDwgRefractionMap, kSceneSource);
     if (f.r2007())
     {
         w.BD(f.real(148));

@@ -8,6 +8,7 @@
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFields.h"
 #include "acad/DwgReadError.h"
+#include "acad/DwgTableBorders.h"
 #include "acad/DwgTableContentLayout.h"
 #include "acad/DwgText.h"
 #include "acad/DwgTypeLayouts.h"
@@ -39,22 +40,6 @@ void InsertLater(F& f, std::vector<Later>& later)
     for (Later& l : later)
         f.insert(l.at / (later.size() + 1), std::move(l.group));
 }
-
-// A cell's border: its override bits for colour, line weight and
-// visibility, and their groups.
-struct Border
-{
-    std::uint32_t color, weight, visible;
-    int colorCode, weightCode, visibleCode;
-};
-// In the DWG's order (top, right, bottom, left); a DXF file gives them by
-// their line weights' codes.
-constexpr Border kBorders[] = {
-    {0x40, 0x400, 0x4000, 69, 279, 289},
-    {0x80, 0x800, 0x8000, 65, 275, 285},
-    {0x100, 0x1000, 0x10000, 66, 276, 286},
-    {0x200, 0x2000, 0x20000, 68, 278, 288},
-};
 
 // What one cell needs from the handle stream.
 struct CellHandles
@@ -136,7 +121,7 @@ CellHandles Cell(F& f)
         std::vector<std::vector<DxfGroup>> borders(4);
         for (std::size_t i = 0; i < 4; ++i)
         {
-            const Border& b = kBorders[i];
+            const DwgTableBorder& b = kDwgTableBorders[i];
             std::vector<DxfGroup> colour;
             if (flags & b.color)
                 colour.push_back(DxfGroup::Int(b.colorCode, ReadDwgColorWordIndex(f)));

@@ -5,9 +5,10 @@
 // cell's override flags in a 91 and its text in its value, which this form
 // holds as the cell's text.
 
-#include "acad/DwgBlockScale.h"
+#include "acad/DwgBlockPlacement.h"
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFieldsOut.h"
+#include "acad/DwgTableBorders.h"
 #include "acad/DwgTypeWriters.h"
 
 #include <stdexcept>
@@ -100,19 +101,6 @@ std::uint64_t TextStyleOf(const F& f, const DxfGroup* g)
     return g ? f.namedOrHandleOf(*g, "STYLE") : 0;
 }
 
-// A cell's border in the order of its override bits (top, right, bottom,
-// left) with its groups.
-struct Border
-{
-    std::uint32_t color, weight, visible;
-    int colorCode, weightCode, visibleCode;
-};
-constexpr Border kBorders[] = {
-    {0x40, 0x400, 0x4000, 69, 279, 289},
-    {0x80, 0x800, 0x8000, 65, 275, 285},
-    {0x100, 0x1000, 0x10000, 66, 276, 286},
-    {0x200, 0x2000, 0x20000, 68, 278, 288},
-};
 // The override bits this form has.
 constexpr std::uint32_t kCellOverrides = 0x3FFFF;
 
@@ -206,7 +194,7 @@ CellHandles Cell(F& f, DwgBitWriter& w, std::int64_t type, Run& own, Run& value,
     }
     if (flags & 0x20)
         w.BD(own.real(140));
-    for (const Border& b : kBorders)
+    for (const DwgTableBorder& b : kDwgTableBorders)
     {
         if (flags & b.color)
             WriteDwgColorWord(w, Short(own.integer(b.colorCode, 0)));
@@ -314,21 +302,7 @@ void Table(F& f)
     f.part("AcDbBlockReference");
     const bool attributes = f.integer(66) != 0;
     const std::uint64_t block = f.named(2, "BLOCK_RECORD");
-    w.BD3(f.point(10));
-    const double sx = f.real(41, 1.0);
-    const double sy = f.real(42, 1.0);
-    const double sz = f.real(43, 1.0);
-    if (f.r14())
-    {
-        w.BD(sx);
-        w.BD(sy);
-        w.BD(sz);
-    }
-    else
-        WriteDwgBlockScale(w, sx, sy, sz);
-    w.BD(f.angle(50));
-    const AcGeVector3d n = f.normal();
-    w.BD3({n.x, n.y, n.z});
+    WriteDwgBlockPlacement(f);
     w.B(attributes);
     const DwgObjectRecord& record = f.record();
     if (f.r2004() && attributes)

@@ -1,0 +1,8 @@
+#pragma once
+// Where a block reference (an insert's, a table's) places its block: the
+// insertion point, the scale (plain before R2000; from R2000 a flag for the
+// common cases, then what they leave out), the rotation and the normal.
+
+class DwgObjectFieldsOut;
+
+void WriteDwgBlockPlacement(DwgObjectFieldsOut& f);
