@@ -6,3 +6,7 @@
 class DwgObjectFieldsOut;
 
 void WriteDwgBlockPlacement(DwgObjectFieldsOut& f);
+// The references to a block reference's attributes, where it has them:
+// their first and last before R2004, every one from R2004, then the end of
+// their sequence.
+void WriteDwgAttributeLinks(DwgObjectFieldsOut& f, bool attributes);

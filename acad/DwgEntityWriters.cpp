@@ -64,16 +64,7 @@ void BlockReference(F& f)
     }
     f.commonHandles();
     f.handle(kHardPointer, f.named(2, "BLOCK_RECORD"));
-    if (!f.r2004() && attributes)
-    {
-        f.handle(kSoftPointer, record.first);
-        f.handle(kSoftPointer, record.last);
-    }
-    if (f.r2004())
-        for (std::uint64_t attribute : record.owned)
-            f.handle(kHardOwner, attribute);
-    if (attributes)
-        f.handle(kHardOwner, record.seqEnd);
+    WriteDwgAttributeLinks(f, attributes);
 }
 
 void Face(F& f)
@@ -319,6 +310,21 @@ constexpr DwgTypeWriter kWriters[] = {
     {"LWPOLYLINE", 0x4D, true, &WriteDwgLwPolyline},
 };
 } // namespace
+
+void WriteDwgAttributeLinks(DwgObjectFieldsOut& f, bool attributes)
+{
+    const DwgObjectRecord& record = f.record();
+    if (!f.r2004() && attributes)
+    {
+        f.handle(kSoftPointer, record.first);
+        f.handle(kSoftPointer, record.last);
+    }
+    if (f.r2004())
+        for (std::uint64_t attribute : record.owned)
+            f.handle(kHardOwner, attribute);
+    if (attributes)
+        f.handle(kHardOwner, record.seqEnd);
+}
 
 void WriteDwgBlockPlacement(DwgObjectFieldsOut& f)
 {

@@ -359,16 +359,7 @@ void Table(F& f)
 
     f.commonHandles();
     f.handle(kHardPointer, block != 0 ? block : owner);
-    if (!f.r2004() && attributes)
-    {
-        f.handle(kSoftPointer, record.first);
-        f.handle(kSoftPointer, record.last);
-    }
-    if (f.r2004())
-        for (std::uint64_t attribute : record.owned)
-            f.handle(kHardOwner, attribute);
-    if (attributes)
-        f.handle(kHardOwner, record.seqEnd);
+    WriteDwgAttributeLinks(f, attributes);
     f.handle(kHardPointer, style);
     for (const CellHandles& c : cells)
     {

@@ -15,7 +15,6 @@ Exit status 1 when a drawing's pictures disagree or one cannot be made.
 """
 
 import os
-import subprocess
 import sys
 
 import matplotlib
@@ -28,6 +27,9 @@ from ezdxf import bbox  # noqa: E402
 from ezdxf.addons.drawing.config import Configuration, LinePolicy  # noqa: E402
 from ezdxf.addons.drawing.frontend import Frontend  # noqa: E402
 from ezdxf.addons.drawing.matplotlib import MatplotlibBackend  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acad"))
+from wine_tool import run_tool  # noqa: E402
 from ezdxf.addons.drawing.properties import LayoutProperties, RenderContext  # noqa: E402
 
 WIDTH = 800
@@ -125,11 +127,11 @@ def compare(drawing, out, kstdwg):
     peer_path = os.path.join(out, stem + "-ezdxf.png")
     ours_path = os.path.join(out, stem + "-plan.ppm")
     peer = ezdxf_picture(doc, window, peer_path)
-    run = subprocess.run(kstdwg + ["--picture", drawing, ours_path, str(WIDTH), str(height),
-                                   repr(xmin), repr(ymin), repr(xmax), repr(ymax)],
-                         capture_output=True, text=True)
+    run = run_tool(kstdwg + ["--picture", drawing, ours_path, str(WIDTH), str(height),
+                             repr(xmin), repr(ymin), repr(xmax), repr(ymax)], timeout=600)
     if run.returncode != 0 or not os.path.exists(ours_path):
-        print(f"{stem}: ERROR kstdwg {run.stdout.strip()} {run.stderr.strip()}")
+        print(f"{stem}: ERROR kstdwg {run.stdout.decode(errors='replace').strip()} "
+              f"{run.stderr.decode(errors='replace').strip()}")
         return False
     ours = read_ppm(ours_path)
     if len(ours) != len(peer) or len(ours[0]) != len(peer[0]):
