@@ -260,12 +260,19 @@ Outcome DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* obj
         LeaveOut(record, "its handle is that of another object");
         return Outcome::LeftOut;
     }
-    std::string why = "no writer for its type";
-    // An object whose own fields were not read keeps its bits: written from
-    // its groups it would take its class's defaults.
+    // The bits an object was read from are the object exactly, for a file
+    // of their form. Otherwise an object whose own fields were not read is
+    // left out: written from its groups it would take its class's defaults.
     const std::vector<std::uint8_t>* bits = object ? object->dwgData() : nullptr;
+    if (bits && m_keepBits)
+    {
+        m_objects.push_back({record.handle, *bits});
+        ++m_report.keptAsRead;
+        return Outcome::Kept;
+    }
     const DwgTypeWriter* writer = FindDwgWriter(record.dxfName);
-    if (writer && bits)
+    std::string why = "no writer for its type";
+    if (writer && bits && writer->givesEveryField)
         why = "its own fields were not read";
     else if (writer)
     {
@@ -282,12 +289,6 @@ Outcome DwgDatabaseWriter::Encode(DwgObjectRecord& record, const AcDbObject* obj
         {
             why = e.what();
         }
-    }
-    if (bits && m_keepBits)
-    {
-        m_objects.push_back({record.handle, *bits});
-        ++m_report.keptAsRead;
-        return Outcome::Kept;
     }
     LeaveOut(record, why);
     return Outcome::LeftOut;

@@ -52,6 +52,14 @@ constexpr FixedName kFixedNames[] = {
 // Numbers below this are the fixed types; from it on the classes'.
 constexpr int kFirstClassType = 500;
 
+// Whether an object of the type keeps its bits beside its fields: no writer
+// gives it back, or not all of it.
+bool KeepsBits(std::string_view name)
+{
+    const DwgTypeWriter* writer = FindDwgWriter(name);
+    return !writer || !writer->givesEveryField;
+}
+
 const DwgObjectDecoder::TypeInfo& NoType()
 {
     static const DwgObjectDecoder::TypeInfo none;
@@ -72,7 +80,7 @@ const std::vector<DwgObjectDecoder::TypeInfo>& FixedTypes()
             {
                 info.name = std::string(info.layout->name);
                 info.entity = info.layout->entity;
-                info.keepsBits = !FindDwgWriter(info.name);
+                info.keepsBits = KeepsBits(info.name);
                 continue;
             }
             for (const FixedName& f : kFixedNames)
@@ -312,7 +320,7 @@ DwgObjectDecoder::DwgObjectDecoder(AcDb::AcDbDwgVersion version, std::vector<Dwg
                 ((info.layout->until != AcDb::kDHL_Unknown && m_version >= info.layout->until) ||
                  m_version < info.layout->from))
                 info.layout = nullptr;
-            info.keepsBits = info.layout && !FindDwgWriter(info.name);
+            info.keepsBits = info.layout && KeepsBits(info.name);
             at = m_classTypes.insert(at, {c.number, std::move(info)});
         }
         at->second.entity = c.entity;

@@ -75,8 +75,8 @@ public:
         const DwgTypeLayout* layout = nullptr;
         std::string name;
         bool entity = false;
-        // Read by its layout, but with no writer to give it back: its bits
-        // are kept too, for a file of the release it was read from.
+        // Read by its layout, but with no writer to give all of it back: its
+        // bits are kept too, for a file of the release it was read from.
         bool keepsBits = false;
     };
 

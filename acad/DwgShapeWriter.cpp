@@ -2,7 +2,8 @@
 // fields into. The DWG names the shape by its number in the shape file its
 // style names; the groups give neither (a DXF file names the shape by its
 // name in the file, which is not known without the file): the shape is
-// written with no number, in the drawing's first shape file.
+// written with no number, in the drawing's first shape file, where it is
+// not written as it was read.
 
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbSymbolTable.h"
@@ -49,7 +50,7 @@ void Shape(F& f)
 }
 
 constexpr DwgTypeWriter kWriters[] = {
-    {"SHAPE", 0x21, true, &Shape},
+    {"SHAPE", 0x21, true, &Shape, nullptr, false},
 };
 } // namespace
 

@@ -20,6 +20,10 @@ struct DwgTypeWriter
     void (*write)(DwgObjectFieldsOut& fields);
     // The type number where the name stands for several; null for type.
     int (*typeOf)(DwgObjectFieldsOut& fields) = nullptr;
+    // False where the groups lack fields the bits hold (a shape's number in
+    // its shape file): an object read from a DWG keeps its bits, which a
+    // file of the same form takes as read.
+    bool givesEveryField = true;
 };
 
 // The writers of each family, in their own files, beside the layouts'.

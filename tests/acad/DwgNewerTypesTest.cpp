@@ -28,6 +28,14 @@
 
 namespace
 {
+// Whether a writer gives back every field of the type: its objects keep
+// their bits otherwise.
+bool WritesEveryField(const std::string& name)
+{
+    const DwgTypeWriter* writer = FindDwgWriter(name);
+    return writer && writer->givesEveryField;
+}
+
 struct NewerType
 {
     const char* name;
@@ -93,7 +101,7 @@ TEST_P(DwgNewerTypes, ReadsTheGroupsOfItsDxf)
     const std::vector<std::uint8_t> bytes = ObjectBytes();
     const DwgObjectRecord record = Decoder().decode(bytes.data(), bytes.size());
     EXPECT_EQ(record.dxfName, GetParam().name);
-    EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+    EXPECT_EQ(record.data.empty(), WritesEveryField(record.dxfName))
         << "its bits are kept only where no writer gives it back";
     bool found = false;
     for (const DxfGroup& g : record.groups)
@@ -352,7 +360,7 @@ TEST(DwgNewerTypes, TableStylesFromR2010AreReadFromTheirCellStyles)
     o.handles.H(5, 0);    // and its borders' linetypes
     o.handles.H(5, 0);
     const DwgObjectRecord record = o.Decode();
-    EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+    EXPECT_EQ(record.data.empty(), WritesEveryField(record.dxfName))
         << "its bits are kept only where no writer gives it back";
     using G = DxfGroup;
     std::vector<DxfGroup> expected = {G::Text(100, "AcDbTableStyle"),
@@ -445,7 +453,7 @@ TEST(DwgNewerTypes, MaterialsFromR2007GiveTheirNewerFields)
     o.data.BL(17);   // channel flags
     o.data.BL(0);
     const DwgObjectRecord record = o.Decode();
-    EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+    EXPECT_EQ(record.data.empty(), WritesEveryField(record.dxfName))
         << "its bits are kept only where no writer gives it back";
     struct Expected
     {
@@ -658,7 +666,7 @@ TEST(DwgNewerTypes, TablesFromR2010GiveTheirBlockReferencePartAndSizes)
         const DwgObjectRecord record = e.Decode();
         const std::string release = DwgReleaseName(c.version);
         EXPECT_EQ(record.dxfName, "ACAD_TABLE") << release;
-        EXPECT_EQ(record.data.empty(), FindDwgWriter(record.dxfName) != nullptr)
+        EXPECT_EQ(record.data.empty(), WritesEveryField(record.dxfName))
             << release << ": its bits are kept only where no writer gives it back";
         using G = DxfGroup;
         std::vector<DxfGroup> expected = {G::Text(100, "AcDbBlockReference"),
