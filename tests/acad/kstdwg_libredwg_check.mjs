@@ -12,7 +12,8 @@
 // --save-as, in their own releases, sample_AC1015.dwg also in R13, R14 and
 // R2004, and the 2007 and 2018 samples in R2004, where the kit stores what
 // it cannot write in their own) are compared the same way: the reader must
-// open what the kit wrote and find the entities the kit finds in it.
+// open what the kit wrote and find the entities the kit finds in it; a save
+// into the release read keeps the shapes' numbers in their shape files.
 // What the two readers find otherwise is listed below with why. Without the
 // samples there is nothing to compare and the check passes; without the
 // package it skips (status 77) and says so.
@@ -151,6 +152,23 @@ function compare(label, path, only, saved) {
   }
 }
 
+// The numbers of the file's shapes in their shape files, which only the
+// bits hold: a save into the release read keeps them.
+function shapeNumbers(path) {
+  const warn = console.warn;
+  console.warn = () => {};
+  try {
+    const dwg = libredwg.dwg_read_data(readFileSync(path), reader.Dwg_File_Type.DWG);
+    if (!dwg) return [];
+    const shapes = libredwg.dwg_getall_entity_by_type(dwg, reader.Dwg_Object_Type.DWG_TYPE_SHAPE);
+    const numbers = (shapes ?? []).map((e) => libredwg.dwg_dynapi_entity_value(e, 'style_id').data);
+    libredwg.dwg_free(dwg);
+    return numbers;
+  } finally {
+    console.warn = warn;
+  }
+}
+
 for (const name of present) compare(name, join(samples, name), KIT_ONLY[name] ?? {}, false);
 const scratch = mkdtempSync(join(tmpdir(), 'kstdwg-libredwg-'));
 try {
@@ -160,6 +178,13 @@ try {
     runKstdwg('--save-as', release, join(samples, name), out);
     const only = KIT_ONLY[name] ?? KIT_ONLY['sample_AC1015.dwg'];
     compare(`${name} saved as ${release}`, out, only, true);
+    if (name.includes(release)) {
+      const read = shapeNumbers(join(samples, name)), saved = shapeNumbers(out);
+      if (JSON.stringify(read) !== JSON.stringify(saved)) {
+        failures++;
+        console.log(`FAIL ${name} saved as ${release}: shape numbers ${saved}, read ${read}`);
+      }
+    }
   }
 } finally {
   rmSync(scratch, { recursive: true, force: true });
