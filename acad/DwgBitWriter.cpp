@@ -1,6 +1,7 @@
 #include "acad/DwgBitWriter.h"
 
 #include "acad/DwgCrc.h"
+#include "acad/DwgPackedColor.h"
 #include "acad/DwgText.h"
 #include "acad/DxfText.h"
 
@@ -307,19 +308,9 @@ void DwgBitWriter::CMC(const AcCmColor& color)
         BS(color.colorIndex());
         return;
     }
-    std::uint32_t word = 0;
-    if (color.isByLayer())
-        word = 0xC0000000u;
-    else if (color.isByBlock())
-        word = 0xC1000000u;
-    else if (color.isByColor())
-        word = 0xC2000000u | static_cast<std::uint32_t>(color.red()) << 16 |
-               static_cast<std::uint32_t>(color.green()) << 8 | color.blue();
-    else
-        word = 0xC3000000u | static_cast<std::uint32_t>(color.colorIndex() & 0xFF);
     std::uint8_t flags = (color.colorName().empty() ? 0 : 1) | (color.bookName().empty() ? 0 : 2);
     BS(0);
-    BL(static_cast<std::int32_t>(word));
+    BL(PackedDwgColor(color));
     RC(flags);
     if (flags & 1)
         T(color.colorName());

@@ -54,7 +54,7 @@ def release_of(name):
     return re.search(r"AC10\d\d", name).group(0)
 
 
-def carried_otherwise(kind, key, va, vb, source, version):
+def carried_otherwise(key, va, vb, source, version):
     """A field an older release holds in another form, or not at all, that
     the save must not be blamed for: a shape's modeller data, kept in the
     data storage from 2013 and in the entity before; 2007's text fill colour
@@ -114,7 +114,7 @@ def compare(name, version, read, saved, left_out, failures):
             if (older and vb is None) or (newer and va is None):
                 continue
             if (va != vb and older and
-                    carried_otherwise(kind, key, va, vb, source, version)):
+                    carried_otherwise(key, va, vb, source, version)):
                 continue
             if va is None or vb is None or not same_numbers(va, vb):
                 failures.append(f"{which}: {handle} {kind} {key}: read {va!r}, saved {vb!r}")
