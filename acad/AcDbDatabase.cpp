@@ -439,6 +439,26 @@ AcDbObjectId AcDbDatabase::undefinedRecordId(std::string_view tableName, std::st
     return id;
 }
 
+AcDbObjectId AcDbDatabase::findUndefinedRecordId(std::string_view tableName,
+                                                 std::string_view name) const
+{
+    auto it = m_undefinedRecords.find(std::string(tableName) + '\n' + FoldName(name));
+    return it != m_undefinedRecords.end() ? it->second : AcDbObjectId();
+}
+
+std::vector<AcDbObjectId> AcDbDatabase::undefinedRecordIds(std::string_view tableName) const
+{
+    std::vector<AcDbObjectId> ids;
+    const std::string prefix = std::string(tableName) + '\n';
+    for (const auto& [key, id] : m_undefinedRecords)
+        if (key.starts_with(prefix) && id.isValid() && !id.isErased())
+            ids.push_back(id);
+    // Handles are given in the order objects are made.
+    std::sort(ids.begin(), ids.end(),
+              [](AcDbObjectId a, AcDbObjectId b) { return a.handle() < b.handle(); });
+    return ids;
+}
+
 AcDbObjectId acdbGetCurVportTableRecordId(AcDbDatabase* database)
 {
     return database ? FindRecord(*database, "VPORT", "*ACTIVE") : AcDbObjectId();

@@ -196,11 +196,19 @@ public:
     void setCodePage(unsigned codePage) noexcept { m_codePage = codePage; }
 
     // The record that keeps a name no record of the table has, outside the
-    // table (not found by name, not listed, not written), made on the first
-    // ask: a layer, linetype or style a file names but does not define. The
-    // references to it answer null ids and give the name, so the file is
-    // written back as read.
+    // table (not found by name, not listed), made on the first ask: a layer,
+    // linetype or style a file names but does not define. The references to
+    // it answer null ids and give the name, so a DXF file is written back as
+    // read.
     [[nodiscard]] AcDbObjectId undefinedRecordId(std::string_view tableName, std::string_view name);
+    // The record undefinedRecordId made for the name, none made here; null
+    // for none.
+    [[nodiscard]] AcDbObjectId findUndefinedRecordId(std::string_view tableName,
+                                                     std::string_view name) const;
+    // The records undefinedRecordId made for the table, in the order they
+    // were made. A DWG file names records by handle alone, so a DWG written
+    // from the database defines them in their tables.
+    [[nodiscard]] std::vector<AcDbObjectId> undefinedRecordIds(std::string_view tableName) const;
 
     // The kit's own: a table joins the database.
     [[nodiscard]] Acad::ErrorStatus addSymbolTable(AcDbSymbolTable* table, AcDbObjectId& id);

@@ -29,6 +29,13 @@ AcDbObjectId FindSymbolRecord(const AcDbDatabase* database, std::string_view tab
     return id;
 }
 
+AcDbObjectId FindNamedRecord(const AcDbDatabase* database, std::string_view table,
+                             std::string_view name)
+{
+    const AcDbObjectId id = FindSymbolRecord(database, table, name);
+    return id.isValid() || !database ? id : database->findUndefinedRecordId(table, name);
+}
+
 AcDbObjectId DefinedRecordId(AcDbObjectId id) noexcept
 {
     // References by name hold records alone.

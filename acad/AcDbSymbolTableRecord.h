@@ -115,3 +115,8 @@ public:
 // The record of the name in the database's table; null when there is none.
 [[nodiscard]] AcDbObjectId FindSymbolRecord(const AcDbDatabase* database, std::string_view table,
                                             std::string_view name);
+// FindSymbolRecord, or else the record the database made for a name its
+// table lacks (AcDbDatabase::undefinedRecordId): the record a file that
+// names records by handle alone refers to by that name.
+[[nodiscard]] AcDbObjectId FindNamedRecord(const AcDbDatabase* database, std::string_view table,
+                                           std::string_view name);

@@ -40,6 +40,17 @@ bool Written(AcDbObjectId id)
     return id.isValid() && !id.isErased();
 }
 
+// A table's records as a DWG file lists them: those of the database's
+// table, then those it made for names the table lacks, which the file's
+// handles must find.
+std::vector<AcDbObjectId> WrittenRecords(const AcDbDatabase& db, const AcDbSymbolTable& table)
+{
+    std::vector<AcDbObjectId> ids(table.recordIds().begin(), table.recordIds().end());
+    for (AcDbObjectId id : db.undefinedRecordIds(table.tableName()))
+        ids.push_back(id);
+    return ids;
+}
+
 // The classes the database keeps (its CLASSES section, as a DXF file or
 // the DWG it was read from gives them), numbered from 500 in their order.
 std::vector<DwgClass> DwgClassesOf(const AcDbDatabase& db)
@@ -315,7 +326,7 @@ void DwgDatabaseWriter::Tables()
         DwgObjectRecord control = Record(*table);
         std::vector<std::pair<DwgObjectRecord, const AcDbObject*>> records;
         const bool blocks = table->tableName() == "BLOCK_RECORD";
-        for (AcDbObjectId id : table->recordIds())
+        for (AcDbObjectId id : WrittenRecords(m_db, *table))
         {
             // The block table lists its two spaces behind its other records.
             if (!Written(id) || (blocks && (id == model || id == paper)))
@@ -402,7 +413,7 @@ void DwgDatabaseWriter::Blocks()
     if (!table)
         return;
     const AcDbObjectId model = m_db.modelSpaceId(), paper = m_db.paperSpaceId();
-    for (AcDbObjectId id : table->recordIds())
+    for (AcDbObjectId id : WrittenRecords(m_db, *table))
     {
         auto* block = AcDbBlockTableRecord::cast(id.object());
         if (!block || id.isErased())

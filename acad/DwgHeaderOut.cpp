@@ -84,7 +84,7 @@ DwgHeaderR13 DwgHeaderOf(const AcDbDatabase& db, AcDb::AcDbDwgVersion version, s
     };
     for (const NamedVariable& n : kNamed)
         if (const std::string name = FirstText(db, n.name); !name.empty())
-            set(n.name, kHardPointer, FindSymbolRecord(&db, n.table, name).handle());
+            set(n.name, kHardPointer, FindNamedRecord(&db, n.table, name).handle());
     const AcDbObjectId named = db.namedObjectsDictionaryId();
     if (const std::string style = FirstText(db, "$CMLSTYLE"); !style.empty())
         set("$CMLSTYLE", kHardPointer, EntryOf(EntryOf(named, "ACAD_MLINESTYLE"), style).handle());

@@ -229,7 +229,7 @@ std::uint64_t DwgObjectFieldsOut::namedOf(const DxfGroup& group, std::string_vie
         return 0;
     if (m_record.handleNames.contains(group.code))
         return ParseDxfHandle(group.text);
-    return FindSymbolRecord(m_database, table, group.text).handle();
+    return FindNamedRecord(m_database, table, group.text).handle();
 }
 
 std::uint64_t DwgObjectFieldsOut::namedOrHandleOf(const DxfGroup& group,

@@ -28,7 +28,7 @@ public:
             return 0;
         if (m_record.handleNames.contains(g.code))
             return ParseDxfHandle(g.text);
-        return FindSymbolRecord(m_database, table, g.text).handle();
+        return FindNamedRecord(m_database, table, g.text).handle();
     }
 
 private:

@@ -2,6 +2,7 @@
 // and read back by its reader.
 
 #include "acad/DwgDatabaseWriter.h"
+#include "DxfSnippets.h"
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbEntities.h"
 #include "acad/AcDbLinetypeTableRecord.h"
@@ -301,6 +302,47 @@ TEST_F(DwgSaveTest, ABlockWithAttributesAndAPolylineReadBack)
         const std::vector<AcDbPolyline*> polylines = ModelEntities<AcDbPolyline>();
         ASSERT_EQ(polylines.size(), 1u);
         EXPECT_EQ(polylines[0]->numVerts(), 3u);
+    }
+}
+
+// A DXF file may name layers, linetypes and text styles its tables lack
+// (AutoCAD makes them as it reads). A DWG names them by handle alone, so the
+// saved file defines them, and its entities keep their names.
+TEST(DwgSave, RecordsADxfFileNamesWithoutDefiningThemAreDefined)
+{
+    const std::string entities =
+        "  0\nLINE\n  5\n20\n100\nAcDbEntity\n  8\nWALLS\n  6\nHIDDENX\n"
+        "100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n4\n 21\n0\n 31\n0\n"
+        "  0\nTEXT\n  5\n21\n100\nAcDbEntity\n  8\nLabels\n100\nAcDbText\n"
+        " 10\n1\n 20\n2\n 30\n0\n 40\n0.5\n  1\nDesk\n  7\nFancy\n100\nAcDbText\n";
+    AcDbDatabase db(false, false);
+    ASSERT_EQ(db.dxfInFromMemory(DxfDrawing("AC1015", entities)), Acad::eOk);
+    for (AcDb::AcDbDwgVersion version : kReleases)
+    {
+        SCOPED_TRACE(AcDbDwgVersionName(version));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_EQ(WriteDatabaseAsDwg(db, version, bytes), Acad::eOk);
+        AcDbDatabase back(false, false);
+        ASSERT_EQ(back.readDwgFromMemory(
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+                  Acad::eOk);
+        const std::string summary = DumpDrawing(back);
+        EXPECT_NE(summary.find("ENTITY LINE WALLS 1\n"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("ENTITY TEXT Labels 1\n"), std::string::npos) << summary;
+        for (auto [table, name] : {std::pair{"LAYER", "WALLS"},
+                                   {"LAYER", "Labels"},
+                                   {"LTYPE", "HIDDENX"},
+                                   {"STYLE", "Fancy"}})
+            EXPECT_TRUE(FindSymbolRecord(&back, table, name).isValid()) << table << " " << name;
+        auto* space = AcDbBlockTableRecord::cast(back.modelSpaceId().object());
+        ASSERT_NE(space, nullptr);
+        for (AcDbObjectId id : space->entityIds())
+        {
+            if (auto* line = AcDbLine::cast(id.object()))
+                EXPECT_EQ(line->linetype(), "HIDDENX");
+            if (auto* text = AcDbText::cast(id.object()))
+                EXPECT_EQ(text->textStyleName(), "Fancy");
+        }
     }
 }
 
