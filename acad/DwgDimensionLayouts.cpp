@@ -204,6 +204,24 @@ void ArcLength(F& f)
     Finish(f, end, flags);
 }
 
+// A jogged radius, of a radius's kind: its centre in the common part,
+// then the chord point, an angle the file keeps among the points, the
+// centre it shows and the jog's point.
+void LargeRadius(F& f)
+{
+    DwgBitReader& r = f.r();
+    std::int16_t flags = 0;
+    (void)Common(f, kRadius, flags);
+    const AcGePoint3d p10 = r.BD3();
+    const std::size_t end = KindPart(f, p10, "AcDbRadialDimensionLarge");
+    f.point(13, r.BD3());
+    const double angle = r.BD();
+    f.point(14, r.BD3());
+    f.point(15, r.BD3());
+    f.angle(40, angle);
+    Finish(f, end, flags);
+}
+
 void Leader(F& f)
 {
     DwgBitReader& r = f.r();
@@ -272,6 +290,7 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0x19, "DIMENSION", true, &Radius},
     {0x1A, "DIMENSION", true, &Diameter},
     {0, "ARC_DIMENSION", true, &ArcLength, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
+    {0, "LARGE_RADIAL_DIMENSION", true, &LargeRadius, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
 };
 } // namespace
 

@@ -177,6 +177,23 @@ void ArcLength(F& f)
     Finish(f, c);
 }
 
+// A jogged radius: the file holds it from R2004.
+void LargeRadius(F& f)
+{
+    if (!f.r2004())
+        throw std::invalid_argument(
+            "a jogged radius dimension, which a file before R2004 does not hold");
+    DwgBitWriter& w = f.w();
+    const Common c = WriteCommon(f);
+    f.part("AcDbRadialDimensionLarge");
+    w.BD3(c.definition);
+    w.BD3(f.point(13));
+    w.BD(f.angle(40));
+    w.BD3(f.point(14));
+    w.BD3(f.point(15));
+    Finish(f, c);
+}
+
 void Leader(F& f)
 {
     DwgBitWriter& w = f.w();
@@ -232,6 +249,7 @@ constexpr DwgTypeWriter kWriters[] = {
     {"LEADER", 0x2D, true, &Leader},
     {"DIMENSION", 0, true, &Dimension, &DimensionType},
     {"ARC_DIMENSION", 0, true, &ArcLength},
+    {"LARGE_RADIAL_DIMENSION", 0, true, &LargeRadius},
 };
 } // namespace
 

@@ -116,32 +116,51 @@ TEST(DwgDimensionWriters, UnknownKindFails)
     EXPECT_THROW((void)DwgWriteAndRead(dimension, AcDb::kDHL_1015), std::invalid_argument);
 }
 
-// An arc length dimension, partial and with a leader or neither, reads back
-// from R2004, the first release that holds one; before it is refused.
+// A dimension of a type a class numbers, which R2004 was the first release
+// to hold: it reads back from R2004, and before it is refused.
+void ExpectReadBackFromR2004(const char* type, std::int16_t kind, const std::vector<DxfGroup>& part)
+{
+    for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
+    {
+        SCOPED_TRACE(DwgReleaseName(version));
+        const std::vector<DxfGroup> own = Concat(CommonPart(version, kind | 32), part);
+        DwgObjectRecord dimension = DwgTestEntity(type, own);
+        dimension.handleNames.push_back(3);
+        dimension.handleNames.push_back(2);
+        if (version < AcDb::kDHL_1018)
+        {
+            EXPECT_THROW((void)DwgWriteAndRead(dimension, version, 502), std::invalid_argument);
+            continue;
+        }
+        const DwgObjectRecord back = DwgWriteAndRead(dimension, version, 502);
+        EXPECT_EQ(back.dxfName, type);
+        EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(back)), "");
+    }
+}
+
+// An arc length dimension, partial and with a leader or neither.
 TEST(DwgDimensionWriters, ArcLengthReadsBackFromR2004)
 {
     for (bool partialWithLeader : {false, true})
-        for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
-        {
-            SCOPED_TRACE(DwgReleaseName(version) + (partialWithLeader ? " partial" : " whole"));
-            std::vector<DxfGroup> own =
-                Concat(Concat(CommonPart(version, 5 | 32), {G::Text(100, "AcDbArcDimension")}),
-                       Points({13, 14, 15}, 4));
-            own = Concat(own, {G::Int(70, partialWithLeader), G::Real(40, 0.25), G::Real(41, 1.75),
-                               G::Int(71, partialWithLeader)});
-            own = Concat(own, Points({16, 17}, partialWithLeader ? 3 : 0));
-            DwgObjectRecord arc = DwgTestEntity("ARC_DIMENSION", own);
-            arc.handleNames.push_back(3);
-            arc.handleNames.push_back(2);
-            if (version < AcDb::kDHL_1018)
-            {
-                EXPECT_THROW((void)DwgWriteAndRead(arc, version, 502), std::invalid_argument);
-                continue;
-            }
-            const DwgObjectRecord back = DwgWriteAndRead(arc, version, 502);
-            EXPECT_EQ(back.dxfName, "ARC_DIMENSION");
-            EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(back)), "");
-        }
+    {
+        SCOPED_TRACE(partialWithLeader ? "partial" : "whole");
+        std::vector<DxfGroup> part =
+            Concat({G::Text(100, "AcDbArcDimension")}, Points({13, 14, 15}, 4));
+        part = Concat(part, {G::Int(70, partialWithLeader), G::Real(40, 0.25), G::Real(41, 1.75),
+                             G::Int(71, partialWithLeader)});
+        part = Concat(part, Points({16, 17}, partialWithLeader ? 3 : 0));
+        ExpectReadBackFromR2004("ARC_DIMENSION", 5, part);
+    }
+}
+
+// A jogged radius: its chord point, the centre it shows, its jog and the
+// angle the file keeps among them, in the order a DXF file gives them.
+TEST(DwgDimensionWriters, JoggedRadiusReadsBackFromR2004)
+{
+    ExpectReadBackFromR2004(
+        "LARGE_RADIAL_DIMENSION", 4,
+        Concat(Concat({G::Text(100, "AcDbRadialDimensionLarge")}, Points({13, 14, 15}, 6)),
+               {G::Real(40, 45)}));
 }
 
 // A dimension its class writes with its defaults left out: the STANDARD
