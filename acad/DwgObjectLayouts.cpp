@@ -333,7 +333,9 @@ void SortentsTable(F& f)
     }
 }
 
-void Layout(F& f)
+// The plot settings' own fields, a named page setup's whole and the first
+// of a layout's.
+void PlotSettingsPart(F& f)
 {
     DwgBitReader& r = f.r();
     f.marker("AcDbPlotSettings");
@@ -371,6 +373,29 @@ void Layout(F& f)
         f.integer(77, r.BS());
         f.integer(78, r.BS());
     }
+}
+
+// The plot settings' handles, next after the common ones: from R2004 the
+// view plotted stands here rather than by name.
+void PlotSettingsHandles(F& f)
+{
+    if (f.r2004())
+        (void)f.handle(); // the plot view
+    if (f.r2007())
+        (void)f.handle(); // the visual style
+}
+
+void PlotSettings(F& f)
+{
+    PlotSettingsPart(f);
+    f.commonHandles();
+    PlotSettingsHandles(f);
+}
+
+void Layout(F& f)
+{
+    DwgBitReader& r = f.r();
+    PlotSettingsPart(f);
     f.marker("AcDbLayout");
     f.string(1, f.text());
     f.integer(71, r.BL());
@@ -392,10 +417,7 @@ void Layout(F& f)
     if (f.r2004())
         viewports = r.BL();
     f.commonHandles();
-    if (f.r2004())
-        (void)f.handle(); // the plot view
-    if (f.r2007())
-        (void)f.handle(); // the visual style
+    PlotSettingsHandles(f);
     f.reference(330, f.handle());
     f.reference(331, f.handle());
     f.reference(346, f.handle());
@@ -563,6 +585,7 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0x49, "MLINESTYLE", false, &MlineStyle},
     {0x52, "LAYOUT", false, &Layout},
     {0, "LAYOUT", false, &Layout},
+    {0, "PLOTSETTINGS", false, &PlotSettings},
     {0x2A, "DICTIONARY", false, &Dictionary},
     {0, "ACDBDICTIONARYWDFLT", false, &DictionaryWithDefault},
     {0x48, "GROUP", false, &Group},

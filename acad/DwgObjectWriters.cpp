@@ -147,7 +147,9 @@ void SortentsTable(F& f)
         f.handle(kSoftPointer, entity);
 }
 
-void Layout(F& f)
+// The plot settings' own fields, a named page setup's whole and the first
+// of a layout's.
+void PlotSettingsPart(F& f)
 {
     DwgBitWriter& w = f.w();
     f.part("AcDbPlotSettings");
@@ -177,6 +179,28 @@ void Layout(F& f)
     if (f.r2004())
         for (int code : {76, 77, 78})
             w.BS(static_cast<std::int16_t>(f.integer(code)));
+}
+
+// The plot settings' handles, next after the common ones; the view plotted
+// and the visual style are not kept.
+void PlotSettingsHandles(F& f)
+{
+    if (f.r2004())
+        f.handle(kHardPointer, 0); // the plot view
+    if (f.r2007())
+        f.handle(kHardPointer, 0); // the visual style
+}
+
+void PlotSettings(F& f)
+{
+    PlotSettingsPart(f);
+    PlotSettingsHandles(f);
+}
+
+void Layout(F& f)
+{
+    DwgBitWriter& w = f.w();
+    PlotSettingsPart(f);
     f.part("AcDbLayout");
     f.text(f.string(1));
     w.BL(static_cast<std::int32_t>(f.integer(71)));
@@ -194,10 +218,7 @@ void Layout(F& f)
     // The layout's viewports, which the reading leaves to the viewports.
     if (f.r2004())
         w.BL(0);
-    if (f.r2004())
-        f.handle(kHardPointer, 0); // the plot view
-    if (f.r2007())
-        f.handle(kHardPointer, 0); // the visual style
+    PlotSettingsHandles(f);
     f.handle(kSoftPointer, f.reference(330));
     f.handle(kSoftPointer, f.reference(331));
     f.handle(kHardPointer, f.reference(346));
@@ -409,6 +430,8 @@ constexpr DwgTypeWriter kWriters[] = {
     {"WIPEOUTVARIABLES", 0, false, &WipeoutVariables},
     {"MLINESTYLE", 0x49, false, &MlineStyle},
     {"LAYOUT", 0x52, false, &Layout},
+    // The view plotted and the visual style are not among its groups.
+    {"PLOTSETTINGS", 0, false, &PlotSettings, nullptr, false},
     {"DICTIONARY", 0x2A, false, &Dictionary},
     {"ACDBDICTIONARYWDFLT", 0, false, &DictionaryWithDefault},
     {"GROUP", 0x48, false, &Group},
