@@ -1,7 +1,8 @@
 // The table style in DWG, read into the groups a DXF file gives the same
 // style: its flow and margins, then the data, title and header rows with
 // their text, colours and six borders; from R2010 these from the cell
-// styles the style holds.
+// styles the style holds. And the cell style map that holds a style's cell
+// styles whole, as a DXF file nests them.
 
 #include "acad/DwgCellStyle.h"
 #include "acad/DwgColorWord.h"
@@ -155,8 +156,49 @@ void TableStyle(F& f)
     f.record().handleNames.push_back(7);
 }
 
+// The map a table style names in its extension dictionary (from R2007 on,
+// and in the files of older releases AutoCAD saves from those): each cell
+// style with its id, class and name behind its fields, its handles in the
+// same order.
+void CellStyleMap(F& f)
+{
+    DwgBitReader& r = f.r();
+    struct Named
+    {
+        DwgCellStyle style;
+        std::int32_t kind; // data or label
+        std::string name;
+    };
+    f.marker("AcDbCellStyleMap");
+    const std::int32_t count = f.count(r.BL(), 8);
+    f.integer(90, count);
+    std::vector<Named> styles;
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        Named n{ReadDwgCellStyle(f), 0, {}};
+        n.style.id = r.BL();
+        n.kind = r.BL();
+        n.name = f.text();
+        styles.push_back(std::move(n));
+    }
+    f.commonHandles();
+    for (const Named& n : styles)
+    {
+        std::vector<std::uint64_t> linetypes;
+        const std::uint64_t textStyle = ReadDwgCellStyleHandles(f, n.style, &linetypes);
+        f.string(300, "CELLSTYLE");
+        AddDwgCellStyleGroups(f, n.style, textStyle, linetypes);
+        f.string(1, "CELLSTYLE_BEGIN");
+        f.integer(90, n.style.id);
+        f.integer(91, n.kind);
+        f.string(300, n.name);
+        f.string(309, "CELLSTYLE_END");
+    }
+}
+
 constexpr DwgTypeLayout kLayouts[] = {
     {0, "TABLESTYLE", false, &TableStyle},
+    {0, "CELLSTYLEMAP", false, &CellStyleMap},
 };
 } // namespace
 

@@ -2,12 +2,15 @@
 // margins, then the data, title and header rows with their text, colours
 // and six borders. A style read from R2010 on gives the same rows from its
 // cell styles, its version in a 280 ahead of its name and no flags or
-// suppressed rows, which stay at their defaults.
+// suppressed rows, which stay at their defaults. And the cell style map
+// that holds a style's cell styles whole.
 
+#include "acad/DwgCellStyleWriter.h"
 #include "acad/DwgColorWord.h"
 #include "acad/DwgObjectFieldsOut.h"
 #include "acad/DwgTypeWriters.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -84,8 +87,40 @@ void TableStyle(F& f)
         f.handle(kHardPointer, textStyle);
 }
 
+// Each cell style with its id, class and name behind its fields; the
+// handles of all in the same order behind the common ones.
+void CellStyleMap(F& f)
+{
+    DwgBitWriter& w = f.w();
+    f.part("AcDbCellStyleMap");
+    const std::int64_t count = f.nextInteger(90);
+    // Each cell style closes its format and itself with a 309.
+    if (count < 0 || static_cast<std::uint64_t>(count) * 2 > f.count(309))
+        throw std::invalid_argument("a cell style map's count past the groups behind it");
+    w.BL(static_cast<std::int32_t>(count));
+    std::vector<std::uint64_t> handles;
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        (void)f.next(300); // CELLSTYLE
+        WriteDwgCellStyle(f, handles);
+        (void)f.next(1); // CELLSTYLE_BEGIN
+        w.BL(static_cast<std::int32_t>(f.nextInteger(90)));
+        w.BL(static_cast<std::int32_t>(f.nextInteger(91)));
+        const DxfGroup* name = f.next(300);
+        f.text(name && name->IsText() ? name->text : std::string());
+        (void)f.next(309); // CELLSTYLE_END
+    }
+    f.commonHandles();
+    for (std::uint64_t handle : handles)
+        f.handle(kHardPointer, handle);
+}
+
+// The map's groups keep its colours by index alone (a true colour's
+// nearest, no colour book's names): a map read from a DWG goes into a file
+// of the same form as read.
 constexpr DwgTypeWriter kWriters[] = {
     {"TABLESTYLE", 0, false, &TableStyle},
+    {"CELLSTYLEMAP", 0, false, &CellStyleMap, nullptr, false},
 };
 } // namespace
 

@@ -1,0 +1,104 @@
+// The table style's cell style map of the DWG samples (2000 to 2007, each
+// saved by AutoCAD with one) read to the groups the DXF of the same drawing
+// gives it: every cell style nested with its content format, margins and
+// borders, its id, class and name; and the same once the kit has saved the
+// drawing in another release (2007's as 2004's, as the program stores it)
+// and read it again.
+#include "acad/AcDbDatabase.h"
+#include "tests/acad/DwgSampleDxf.h"
+#include "tests/acad/DxfTestDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct MapSample
+{
+    const char* dwg;
+    const char* dxf;
+    // The release the kit saves the drawing in before it is compared;
+    // unknown for the drawing as read.
+    AcDb::AcDbDwgVersion savedAs = AcDb::kDHL_Unknown;
+};
+
+class DwgCellStyleMapSamples : public ::testing::TestWithParam<MapSample>
+{
+};
+
+// The groups of the map from its own part on: the common data before it is
+// compared elsewhere. Each drawing holds one map, which the DXF save
+// renumbered: it is found by its type.
+std::vector<DxfGroup> MapPart(const std::vector<DxfGroup>& groups)
+{
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].code == 100 && groups[i].text == "AcDbCellStyleMap")
+            return {groups.begin() + static_cast<std::ptrdiff_t>(i), groups.end()};
+    return {};
+}
+
+std::string Show(const DxfGroup& g)
+{
+    return std::to_string(g.code) + " " + (g.IsText() ? g.text : std::to_string(g.AsReal()));
+}
+
+// The drawing read from the file; null where it does not read.
+std::unique_ptr<AcDbDatabase> ReadDwg(const std::string& path)
+{
+    auto db = std::make_unique<AcDbDatabase>(false, true);
+    if (db->readDwgFile(path.c_str()) != Acad::eOk)
+        return nullptr;
+    return db;
+}
+
+TEST_P(DwgCellStyleMapSamples, CellStylesAreTheDxfs)
+{
+    const std::string dwg = SamplePath(GetParam().dwg);
+    const std::string dxf = SamplePath(GetParam().dxf);
+    if (dwg.empty() || dxf.empty())
+        GTEST_SKIP() << "the shared test data's drawings are not here";
+    std::unique_ptr<AcDbDatabase> fromDwg = ReadDwg(dwg);
+    ASSERT_NE(fromDwg, nullptr);
+    if (GetParam().savedAs != AcDb::kDHL_Unknown)
+    {
+        const std::filesystem::path saved =
+            std::filesystem::temp_directory_path() / "kst-cellstylemap.dwg";
+        ASSERT_EQ(fromDwg->saveAs(saved.string().c_str(), false, GetParam().savedAs), Acad::eOk);
+        fromDwg = ReadDwg(saved.string());
+        ASSERT_NE(fromDwg, nullptr);
+    }
+    AcDbDatabase fromDxf(false, true);
+    ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Acad::eOk);
+    const std::vector<DxfGroup> read =
+        MapPart(dxftest::WrittenGroups(*fromDwg, "0 CELLSTYLEMAP", AcDb::kDHL_1021));
+    const std::vector<DxfGroup> expected =
+        MapPart(dxftest::WrittenGroups(fromDxf, "0 CELLSTYLEMAP", AcDb::kDHL_1021));
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t i = 0; i < std::max(read.size(), expected.size()); ++i)
+    {
+        ASSERT_LT(i, read.size()) << "missing from " << Show(expected[i]);
+        ASSERT_LT(i, expected.size()) << "more from " << Show(read[i]);
+        ASSERT_TRUE(SameValue(read[i], expected[i]))
+            << "group " << i << ": " << Show(read[i]) << ", the DXF's " << Show(expected[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, DwgCellStyleMapSamples,
+    ::testing::Values(MapSample{"sample_AC1015.dwg", "sample_AC1015_ascii.dxf"},
+                      // Release 2004 has no DXF of its own: 2007's holds the same map.
+                      MapSample{"sample_AC1018.dwg", "sample_AC1021_ascii.dxf"},
+                      MapSample{"sample_AC1021.dwg", "sample_AC1021_ascii.dxf"},
+                      // Saved in another form: through the map's writer.
+                      MapSample{"sample_AC1015.dwg", "sample_AC1015_ascii.dxf", AcDb::kDHL_1012},
+                      MapSample{"sample_AC1021.dwg", "sample_AC1021_ascii.dxf", AcDb::kDHL_1018}),
+    [](const auto& info)
+    {
+        return std::string(info.param.dwg).substr(7, 6) +
+               (info.param.savedAs != AcDb::kDHL_Unknown ? "_saved" : "");
+    });
+} // namespace
