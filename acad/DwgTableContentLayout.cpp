@@ -4,28 +4,11 @@
 #include "acad/DwgTableContentLayout.h"
 
 #include "acad/DwgObjectFields.h"
-#include "acad/DwgReadError.h"
-#include "acad/DwgText.h"
-
-#include <cstring>
+#include "acad/DwgValue.h"
 
 namespace
 {
 using F = DwgObjectFields;
-
-// A text value of R2007 on: its byte count and its UTF-16 characters,
-// ended by a 0, in the data.
-std::string Utf16Value(F& f)
-{
-    DwgBitReader& r = f.r();
-    const std::int32_t size = f.count(r.BL(), 8);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    r.bytes(bytes.data(), bytes.size());
-    std::size_t units = bytes.size() / 2;
-    while (units > 0 && (bytes[2 * units - 2] | bytes[2 * units - 1]) == 0)
-        --units;
-    return DwgUtf16LeToUtf8(bytes.data(), units);
-}
 
 // A value read into its groups, taken out of the record's.
 std::vector<DxfGroup> ValueGroups(F& f)
@@ -131,63 +114,8 @@ DwgTableCell Cell(F& f)
 
 void ReadDwgCellValue(F& f)
 {
-    DwgBitReader& r = f.r();
     f.string(301, "CELL_VALUE");
-    const std::int32_t flags = r.BL();
-    f.integer(93, flags);
-    const std::int32_t type = r.BL();
-    f.integer(90, type);
-    // A value of the general kind holds no data of its own.
-    if (!(flags & 0x1))
-        switch (type)
-        {
-        case 0:
-            (void)r.BL();
-            break;
-        case 1:
-            f.integer(91, r.BL());
-            break;
-        case 2:
-            f.real(140, r.BD());
-            break;
-        case 4:
-            f.string(1, f.r2007() ? Utf16Value(f) : f.text());
-            break;
-        case 8:
-        case 16:
-        case 32:
-        {
-            // A date's 64-bit value, or a point's two or three reals.
-            const std::int32_t size = f.count(r.BL(), 8);
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-            r.bytes(bytes.data(), bytes.size());
-            if (type == 8)
-            {
-                f.integer(92, size);
-                std::string hex;
-                for (std::uint8_t b : bytes)
-                    hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
-                f.string(310, std::move(hex));
-            }
-            else
-            {
-                const std::size_t n = type == 16 ? 2 : 3;
-                if (bytes.size() != n * 8)
-                    throw DwgReadError("a cell's point of another size");
-                double xyz[3] = {};
-                for (std::size_t i = 0; i < n; ++i)
-                    std::memcpy(&xyz[i], bytes.data() + i * 8, 8);
-                f.point(11, AcGePoint3d(xyz[0], xyz[1], xyz[2]));
-            }
-            break;
-        }
-        default:
-            throw DwgReadError("a cell's value of a kind this reader does not read");
-        }
-    f.integer(94, r.BL());
-    f.string(300, f.text());
-    f.string(302, f.text());
-    f.string(304, "ACVALUE_END");
+    ReadDwgValue(f);
 }
 
 DwgTableContent ReadDwgTableContent(F& f)

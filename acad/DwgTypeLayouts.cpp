@@ -10,7 +10,7 @@ const DwgTypeLayout* Find(Match&& match) noexcept
           DwgHatchLayouts(), DwgTableLayouts(), DwgNonEntityLayouts(), DwgMeshLayouts(),
           DwgMLeaderStyleLayouts(), DwgMultiLeaderLayouts(), DwgTableStyleLayouts(),
           DwgShapeLayouts(), DwgTableEntityLayouts(), DwgVisualStyleLayouts(), DwgMaterialLayouts(),
-          DwgProxyLayouts()})
+          DwgFieldLayouts(), DwgProxyLayouts()})
         for (const DwgTypeLayout& layout : family)
             if (match(layout))
                 return &layout;

@@ -43,6 +43,7 @@ struct DwgTypeLayout
 [[nodiscard]] std::span<const DwgTypeLayout> DwgTableEntityLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgVisualStyleLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgMaterialLayouts() noexcept;
+[[nodiscard]] std::span<const DwgTypeLayout> DwgFieldLayouts() noexcept;
 [[nodiscard]] std::span<const DwgTypeLayout> DwgProxyLayouts() noexcept;
 
 // The layout of a fixed type number, or of a class by its DXF name; null

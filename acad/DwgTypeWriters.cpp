@@ -6,7 +6,7 @@ const DwgTypeWriter* FindDwgWriter(std::string_view dxfName) noexcept
          {DwgEntityWriters(), DwgTextWriters(), DwgOtherEntityWriters(), DwgDimensionWriters(),
           DwgHatchWriters(), DwgTableWriters(), DwgNonEntityWriters(), DwgProxyWriters(),
           DwgMultiLeaderWriters(), DwgTableEntityWriters(), DwgTableStyleWriters(),
-          DwgMaterialWriters(), DwgMeshWriters(), DwgShapeWriters()})
+          DwgMaterialWriters(), DwgFieldWriters(), DwgMeshWriters(), DwgShapeWriters()})
         for (const DwgTypeWriter& writer : family)
             if (writer.name == dxfName)
                 return &writer;

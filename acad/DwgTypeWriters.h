@@ -39,6 +39,7 @@ struct DwgTypeWriter
 [[nodiscard]] std::span<const DwgTypeWriter> DwgProxyWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgMultiLeaderWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgMaterialWriters() noexcept;
+[[nodiscard]] std::span<const DwgTypeWriter> DwgFieldWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgMeshWriters() noexcept;
 [[nodiscard]] std::span<const DwgTypeWriter> DwgShapeWriters() noexcept;
 
