@@ -30,17 +30,6 @@ class DwgCellStyleMapSamples : public ::testing::TestWithParam<MapSample>
 {
 };
 
-// The groups of the map from its own part on: the common data before it is
-// compared elsewhere. Each drawing holds one map, which the DXF save
-// renumbered: it is found by its type.
-std::vector<DxfGroup> MapPart(const std::vector<DxfGroup>& groups)
-{
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].code == 100 && groups[i].text == "AcDbCellStyleMap")
-            return {groups.begin() + static_cast<std::ptrdiff_t>(i), groups.end()};
-    return {};
-}
-
 std::string Show(const DxfGroup& g)
 {
     return std::to_string(g.code) + " " + (g.IsText() ? g.text : std::to_string(g.AsReal()));
@@ -73,10 +62,12 @@ TEST_P(DwgCellStyleMapSamples, CellStylesAreTheDxfs)
     }
     AcDbDatabase fromDxf(false, true);
     ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Acad::eOk);
-    const std::vector<DxfGroup> read =
-        MapPart(dxftest::WrittenGroups(*fromDwg, "0 CELLSTYLEMAP", AcDb::kDHL_1021));
-    const std::vector<DxfGroup> expected =
-        MapPart(dxftest::WrittenGroups(fromDxf, "0 CELLSTYLEMAP", AcDb::kDHL_1021));
+    // Each drawing holds one map, which the DXF save renumbered: it is
+    // found by its type.
+    const std::vector<DxfGroup> read = GroupsFromMarker(
+        dxftest::WrittenGroups(*fromDwg, "0 CELLSTYLEMAP", AcDb::kDHL_1021), "AcDbCellStyleMap");
+    const std::vector<DxfGroup> expected = GroupsFromMarker(
+        dxftest::WrittenGroups(fromDxf, "0 CELLSTYLEMAP", AcDb::kDHL_1021), "AcDbCellStyleMap");
     ASSERT_FALSE(expected.empty());
     for (std::size_t i = 0; i < std::max(read.size(), expected.size()); ++i)
     {

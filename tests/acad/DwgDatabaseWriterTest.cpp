@@ -2,6 +2,7 @@
 // and read back by its reader.
 
 #include "acad/DwgDatabaseWriter.h"
+#include "DwgWrittenObject.h"
 #include "DxfSnippets.h"
 #include "acad/AcDbDatabase.h"
 #include "acad/AcDbEntities.h"
@@ -320,12 +321,8 @@ TEST(DwgSave, RecordsADxfFileNamesWithoutDefiningThemAreDefined)
     for (AcDb::AcDbDwgVersion version : kReleases)
     {
         SCOPED_TRACE(AcDbDwgVersionName(version));
-        std::vector<std::uint8_t> bytes;
-        ASSERT_EQ(WriteDatabaseAsDwg(db, version, bytes), Acad::eOk);
         AcDbDatabase back(false, false);
-        ASSERT_EQ(back.readDwgFromMemory(
-                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
-                  Acad::eOk);
+        ASSERT_TRUE(DwgSaveAndRead(db, version, back));
         const std::string summary = DumpDrawing(back);
         EXPECT_NE(summary.find("ENTITY LINE WALLS 1\n"), std::string::npos) << summary;
         EXPECT_NE(summary.find("ENTITY TEXT Labels 1\n"), std::string::npos) << summary;
@@ -339,9 +336,13 @@ TEST(DwgSave, RecordsADxfFileNamesWithoutDefiningThemAreDefined)
         for (AcDbObjectId id : space->entityIds())
         {
             if (auto* line = AcDbLine::cast(id.object()))
+            {
                 EXPECT_EQ(line->linetype(), "HIDDENX");
+            }
             if (auto* text = AcDbText::cast(id.object()))
+            {
                 EXPECT_EQ(text->textStyleName(), "Fancy");
+            }
         }
     }
 }

@@ -223,12 +223,8 @@ TEST(DwgFieldWriter, ATextsFieldIsKeptInASavedDrawing)
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        std::vector<std::uint8_t> bytes;
-        ASSERT_EQ(WriteDatabaseAsDwg(db, version, bytes), Acad::eOk);
         AcDbDatabase back(false, false);
-        ASSERT_EQ(back.readDwgFromMemory(
-                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
-                  Acad::eOk);
+        ASSERT_TRUE(DwgSaveAndRead(db, version, back));
         auto* space = AcDbBlockTableRecord::cast(back.modelSpaceId().object());
         ASSERT_NE(space, nullptr);
         ASSERT_EQ(space->entityIds().size(), 1u);

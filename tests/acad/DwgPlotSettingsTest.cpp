@@ -105,14 +105,10 @@ TEST(DwgPlotSettings, PageSetupReadsBackInEveryRelease)
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
         SCOPED_TRACE(DwgReleaseName(version));
-        std::vector<std::uint8_t> bytes;
         DwgWriteReport report;
-        ASSERT_EQ(WriteDatabaseAsDwg(db, version, bytes, &report), Acad::eOk);
-        EXPECT_EQ(report.leftOut, 0u);
         AcDbDatabase back(false, false);
-        ASSERT_EQ(back.readDwgFromMemory(
-                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
-                  Acad::eOk);
+        ASSERT_TRUE(DwgSaveAndRead(db, version, back, &report));
+        EXPECT_EQ(report.leftOut, 0u);
         const AcDbPlotSettings* read = PageSetup(back, "A3 Façade");
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->dxfName(), "PLOTSETTINGS");

@@ -93,3 +93,11 @@ bool SameValue(const DxfGroup& a, const DxfGroup& b)
         return a.text == b.text;
     return a.AsInt() == b.AsInt();
 }
+
+std::vector<DxfGroup> GroupsFromMarker(const std::vector<DxfGroup>& groups, std::string_view marker)
+{
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].Is(100, marker))
+            return {groups.begin() + static_cast<std::ptrdiff_t>(i), groups.end()};
+    return {};
+}

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The sample's path in the shared test data; empty when it is not here.
@@ -25,3 +26,8 @@ DxfDrawing ReadDxf(const std::string& path);
 
 // Equal groups: reals to a relative 1e-9.
 bool SameValue(const DxfGroup& a, const DxfGroup& b);
+
+// An object's groups from its subclass marker on, the part a test compares
+// (the common data in front is compared elsewhere); none without it.
+std::vector<DxfGroup> GroupsFromMarker(const std::vector<DxfGroup>& groups,
+                                       std::string_view marker);

@@ -26,16 +26,6 @@ class DwgTableSamples : public ::testing::TestWithParam<TableSample>
 {
 };
 
-// The groups of the table from its AcDbTable part on: the common entity
-// data before it is compared elsewhere.
-std::vector<DxfGroup> TablePart(const std::vector<DxfGroup>& groups)
-{
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].code == 100 && groups[i].text == "AcDbTable")
-            return {groups.begin() + static_cast<std::ptrdiff_t>(i), groups.end()};
-    return {};
-}
-
 // A cell's block (340) by its record's name: the DXF was saved after the
 // DWGs, and that save renumbered the blocks.
 void NameBlocks(std::vector<DxfGroup>& groups, const AcDbDatabase& db)
@@ -61,10 +51,10 @@ TEST_P(DwgTableSamples, CellsAndOverridesAreTheDxfs)
     AcDbDatabase fromDwg(false, true), fromDxf(false, true);
     ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Acad::eOk);
     ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Acad::eOk);
-    std::vector<DxfGroup> read =
-        TablePart(dxftest::WrittenGroups(fromDwg, GetParam().handle, AcDb::kDHL_1021));
-    std::vector<DxfGroup> expected =
-        TablePart(dxftest::WrittenGroups(fromDxf, GetParam().handle, AcDb::kDHL_1021));
+    std::vector<DxfGroup> read = GroupsFromMarker(
+        dxftest::WrittenGroups(fromDwg, GetParam().handle, AcDb::kDHL_1021), "AcDbTable");
+    std::vector<DxfGroup> expected = GroupsFromMarker(
+        dxftest::WrittenGroups(fromDxf, GetParam().handle, AcDb::kDHL_1021), "AcDbTable");
     NameBlocks(read, fromDwg);
     NameBlocks(expected, fromDxf);
     ASSERT_FALSE(expected.empty());

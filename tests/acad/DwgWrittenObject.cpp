@@ -2,10 +2,15 @@
 
 #include "DwgSampleDxf.h"
 
+#include "acad/AcDbDatabase.h"
+#include "acad/DwgDatabaseWriter.h"
 #include "acad/DwgObjectDecoder.h"
 #include "acad/DwgObjectEncoder.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
+#include <string_view>
 
 DwgObjectRecord DwgTestObject(std::string dxfName, std::vector<DxfGroup> own)
 {
@@ -110,4 +115,23 @@ std::string DwgReleaseName(AcDb::AcDbDwgVersion version)
     default:
         return "release " + std::to_string(static_cast<int>(version));
     }
+}
+
+bool DwgSaveAndRead(const AcDbDatabase& database, AcDb::AcDbDwgVersion version, AcDbDatabase& back,
+                    DwgWriteReport* report)
+{
+    std::vector<std::uint8_t> bytes;
+    if (const Acad::ErrorStatus es = WriteDatabaseAsDwg(database, version, bytes, report);
+        es != Acad::eOk)
+    {
+        ADD_FAILURE() << "the save failed: " << acadErrorStatusText(es);
+        return false;
+    }
+    const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const Acad::ErrorStatus es = back.readDwgFromMemory(file); es != Acad::eOk)
+    {
+        ADD_FAILURE() << "the saved file does not read: " << acadErrorStatusText(es);
+        return false;
+    }
+    return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class AcDbDatabase;
+struct DwgWriteReport;
 
 // A non-graphical object of the type, handle 0x2A owned by 0x1, with the
 // given groups of its own (from its first subclass marker).
@@ -36,6 +37,12 @@ class AcDbDatabase;
 // a relative 1e-9.
 [[nodiscard]] std::string DwgGroupsDifference(const std::vector<DxfGroup>& expected,
                                               const std::vector<DxfGroup>& actual);
+
+// The database saved as a DWG file of the release and read back into back;
+// false, with the failure added to the test, where either fails. report:
+// what the save wrote and left out.
+[[nodiscard]] bool DwgSaveAndRead(const AcDbDatabase& database, AcDb::AcDbDwgVersion version,
+                                  AcDbDatabase& back, DwgWriteReport* report = nullptr);
 
 // The releases the writers write.
 [[nodiscard]] std::vector<AcDb::AcDbDwgVersion> DwgWrittenReleases();
