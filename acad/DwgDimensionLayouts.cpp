@@ -289,8 +289,10 @@ constexpr DwgTypeLayout kLayouts[] = {
     {0x18, "DIMENSION", true, &Angular2Line},
     {0x19, "DIMENSION", true, &Radius},
     {0x1A, "DIMENSION", true, &Diameter},
-    {0, "ARC_DIMENSION", true, &ArcLength, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
-    {0, "LARGE_RADIAL_DIMENSION", true, &LargeRadius, AcDb::kDHL_Unknown, AcDb::kDHL_1018},
+    // Classes of 2004, which AutoCAD saves into the files of older releases
+    // too, as it does the other classes that came after them.
+    {0, "ARC_DIMENSION", true, &ArcLength},
+    {0, "LARGE_RADIAL_DIMENSION", true, &LargeRadius},
 };
 } // namespace
 

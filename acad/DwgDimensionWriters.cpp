@@ -155,12 +155,9 @@ void Dimension(F& f)
     Finish(f, c);
 }
 
-// An arc's length: the file holds it from R2004.
+// An arc's length.
 void ArcLength(F& f)
 {
-    if (!f.r2004())
-        throw std::invalid_argument(
-            "an arc length dimension, which a file before R2004 does not hold");
     DwgBitWriter& w = f.w();
     const Common c = WriteCommon(f);
     f.part("AcDbArcDimension");
@@ -177,12 +174,9 @@ void ArcLength(F& f)
     Finish(f, c);
 }
 
-// A jogged radius: the file holds it from R2004.
+// A jogged radius.
 void LargeRadius(F& f)
 {
-    if (!f.r2004())
-        throw std::invalid_argument(
-            "a jogged radius dimension, which a file before R2004 does not hold");
     DwgBitWriter& w = f.w();
     const Common c = WriteCommon(f);
     f.part("AcDbRadialDimensionLarge");

@@ -116,9 +116,9 @@ TEST(DwgDimensionWriters, UnknownKindFails)
     EXPECT_THROW((void)DwgWriteAndRead(dimension, AcDb::kDHL_1015), std::invalid_argument);
 }
 
-// A dimension of a type a class numbers, which R2004 was the first release
-// to hold: it reads back from R2004, and before it is refused.
-void ExpectReadBackFromR2004(const char* type, std::int16_t kind, const std::vector<DxfGroup>& part)
+// A dimension of a type a class numbers reads back in every release, as
+// AutoCAD saves the classes of later releases into older files.
+void ExpectReadBack(const char* type, std::int16_t kind, const std::vector<DxfGroup>& part)
 {
     for (AcDb::AcDbDwgVersion version : DwgWrittenReleases())
     {
@@ -127,11 +127,6 @@ void ExpectReadBackFromR2004(const char* type, std::int16_t kind, const std::vec
         DwgObjectRecord dimension = DwgTestEntity(type, own);
         dimension.handleNames.push_back(3);
         dimension.handleNames.push_back(2);
-        if (version < AcDb::kDHL_1018)
-        {
-            EXPECT_THROW((void)DwgWriteAndRead(dimension, version, 502), std::invalid_argument);
-            continue;
-        }
         const DwgObjectRecord back = DwgWriteAndRead(dimension, version, 502);
         EXPECT_EQ(back.dxfName, type);
         EXPECT_EQ(DwgGroupsDifference(own, DwgOwnGroups(back)), "");
@@ -139,7 +134,7 @@ void ExpectReadBackFromR2004(const char* type, std::int16_t kind, const std::vec
 }
 
 // An arc length dimension, partial and with a leader or neither.
-TEST(DwgDimensionWriters, ArcLengthReadsBackFromR2004)
+TEST(DwgDimensionWriters, ArcLengthReadsBack)
 {
     for (bool partialWithLeader : {false, true})
     {
@@ -149,15 +144,15 @@ TEST(DwgDimensionWriters, ArcLengthReadsBackFromR2004)
         part = Concat(part, {G::Int(70, partialWithLeader), G::Real(40, 0.25), G::Real(41, 1.75),
                              G::Int(71, partialWithLeader)});
         part = Concat(part, Points({16, 17}, partialWithLeader ? 3 : 0));
-        ExpectReadBackFromR2004("ARC_DIMENSION", 5, part);
+        ExpectReadBack("ARC_DIMENSION", 5, part);
     }
 }
 
 // A jogged radius: its chord point, the centre it shows, its jog and the
 // angle the file keeps among them, in the order a DXF file gives them.
-TEST(DwgDimensionWriters, JoggedRadiusReadsBackFromR2004)
+TEST(DwgDimensionWriters, JoggedRadiusReadsBack)
 {
-    ExpectReadBackFromR2004(
+    ExpectReadBack(
         "LARGE_RADIAL_DIMENSION", 4,
         Concat(Concat({G::Text(100, "AcDbRadialDimensionLarge")}, Points({13, 14, 15}, 6)),
                {G::Real(40, 45)}));
