@@ -334,8 +334,9 @@ void SortentsTable(F& f)
 }
 
 // The plot settings' own fields, a named page setup's whole and the first
-// of a layout's.
-void PlotSettingsPart(F& f)
+// of a layout's. Gives where the view plotted is named, which from R2004 a
+// handle behind the common ones gives.
+std::size_t PlotSettingsPart(F& f)
 {
     DwgBitReader& r = f.r();
     f.marker("AcDbPlotSettings");
@@ -357,8 +358,8 @@ void PlotSettingsPart(F& f)
     f.real(49, windowMin.y);
     f.real(140, windowMax.x);
     f.real(141, windowMax.y);
-    if (!f.r2004())
-        f.string(6, f.text());
+    const std::size_t viewAt = f.mark();
+    f.string(6, f.r2004() ? std::string() : f.text());
     f.real(142, r.BD());
     f.real(143, r.BD());
     f.string(7, f.text());
@@ -373,29 +374,31 @@ void PlotSettingsPart(F& f)
         f.integer(77, r.BS());
         f.integer(78, r.BS());
     }
+    return viewAt;
 }
 
 // The plot settings' handles, next after the common ones: from R2004 the
-// view plotted stands here rather than by name.
-void PlotSettingsHandles(F& f)
+// view plotted, which a DXF file names, stands here.
+void PlotSettingsHandles(F& f, std::size_t viewAt)
 {
     if (f.r2004())
-        (void)f.handle(); // the plot view
+        if (const std::uint64_t view = f.handle(); view != 0)
+            f.record().addExtras().namesOf.emplace_back(viewAt, view);
     if (f.r2007())
         (void)f.handle(); // the visual style
 }
 
 void PlotSettings(F& f)
 {
-    PlotSettingsPart(f);
+    const std::size_t viewAt = PlotSettingsPart(f);
     f.commonHandles();
-    PlotSettingsHandles(f);
+    PlotSettingsHandles(f, viewAt);
 }
 
 void Layout(F& f)
 {
     DwgBitReader& r = f.r();
-    PlotSettingsPart(f);
+    const std::size_t viewAt = PlotSettingsPart(f);
     f.marker("AcDbLayout");
     f.string(1, f.text());
     f.integer(71, r.BL());
@@ -417,7 +420,7 @@ void Layout(F& f)
     if (f.r2004())
         viewports = r.BL();
     f.commonHandles();
-    PlotSettingsHandles(f);
+    PlotSettingsHandles(f, viewAt);
     f.reference(330, f.handle());
     f.reference(331, f.handle());
     f.reference(346, f.handle());

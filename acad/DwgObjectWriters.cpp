@@ -148,8 +148,9 @@ void SortentsTable(F& f)
 }
 
 // The plot settings' own fields, a named page setup's whole and the first
-// of a layout's.
-void PlotSettingsPart(F& f)
+// of a layout's. Gives the view plotted, which from R2004 a handle behind
+// the common ones names.
+std::string PlotSettingsPart(F& f)
 {
     DwgBitWriter& w = f.w();
     f.part("AcDbPlotSettings");
@@ -167,8 +168,9 @@ void PlotSettingsPart(F& f)
     Bd2(w, minX, f.real(49));
     const double maxX = f.real(140);
     Bd2(w, maxX, f.real(141));
+    const std::string view = f.string(6);
     if (!f.r2004())
-        f.text(f.string(6));
+        f.text(view);
     w.BD(f.real(142, 1.0));
     w.BD(f.real(143, 1.0));
     f.text(f.string(7));
@@ -179,28 +181,29 @@ void PlotSettingsPart(F& f)
     if (f.r2004())
         for (int code : {76, 77, 78})
             w.BS(static_cast<std::int16_t>(f.integer(code)));
+    return view;
 }
 
-// The plot settings' handles, next after the common ones; the view plotted
-// and the visual style are not kept.
-void PlotSettingsHandles(F& f)
+// The plot settings' handles, next after the common ones: the view plotted
+// from R2004; the visual style is not kept.
+void PlotSettingsHandles(F& f, const std::string& view)
 {
     if (f.r2004())
-        f.handle(kHardPointer, 0); // the plot view
+        f.handle(kHardPointer, view.empty() ? 0 : f.namedOf(DxfGroup::Text(6, view), "VIEW"));
     if (f.r2007())
         f.handle(kHardPointer, 0); // the visual style
 }
 
 void PlotSettings(F& f)
 {
-    PlotSettingsPart(f);
-    PlotSettingsHandles(f);
+    const std::string view = PlotSettingsPart(f);
+    PlotSettingsHandles(f, view);
 }
 
 void Layout(F& f)
 {
     DwgBitWriter& w = f.w();
-    PlotSettingsPart(f);
+    const std::string view = PlotSettingsPart(f);
     f.part("AcDbLayout");
     f.text(f.string(1));
     w.BL(static_cast<std::int32_t>(f.integer(71)));
@@ -218,7 +221,7 @@ void Layout(F& f)
     // The layout's viewports, which the reading leaves to the viewports.
     if (f.r2004())
         w.BL(0);
-    PlotSettingsHandles(f);
+    PlotSettingsHandles(f, view);
     f.handle(kSoftPointer, f.reference(330));
     f.handle(kSoftPointer, f.reference(331));
     f.handle(kHardPointer, f.reference(346));

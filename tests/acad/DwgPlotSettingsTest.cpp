@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ const std::string kPageSetup =
     " 46\n11.5\n 47\n-12.25\n 48\n-5.0\n 49\n-6.0\n140\n105.0\n141\n74.5\n"
     "142\n1.0\n143\n50.0\n 70\n11952\n 72\n1\n 73\n3\n 74\n4\n  7\nmonochrome.ctb\n"
     " 75\n25\n147\n0.02\n 76\n2\n 77\n5\n 78\n450\n148\n0.75\n149\n-0.5\n";
+
+// The view the page setup plots, which R2004 on names by handle.
+const std::string kViews =
+    "  0\nTABLE\n  2\nVIEW\n  5\n6\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nVIEW\n  5\n30\n330\n6\n100\nAcDbSymbolTableRecord\n100\nAcDbViewTableRecord\n"
+    "  2\nNorth elevation\n 70\n0\n 40\n30.0\n 10\n15.0\n 20\n12.0\n 41\n45.0\n"
+    "  0\nENDTAB\n";
 
 // The typed fields of the plot settings, a line each.
 std::vector<std::string> Fields(const AcDbPlotSettings& p)
@@ -89,12 +97,12 @@ const AcDbPlotSettings* PageSetup(const AcDbDatabase& db, const std::string& nam
 }
 
 // The page setup keeps every field a release holds: the shade plot's only
-// from R2004, the view plotted by name only before it (R2004 names it by
-// handle, which the kit does not keep).
+// from R2004, and the view it plots, by name before R2004 and by handle
+// from it.
 TEST(DwgPlotSettings, PageSetupReadsBackInEveryRelease)
 {
     AcDbDatabase db(false, false);
-    ASSERT_EQ(db.dxfInFromMemory(DxfDrawing("AC1021", "", kPageSetup)), Acad::eOk);
+    ASSERT_EQ(db.dxfInFromMemory(DxfDrawing("AC1021", "", kPageSetup, kViews)), Acad::eOk);
     const AcDbPlotSettings* given = PageSetup(db, "A3 Façade");
     ASSERT_NE(given, nullptr);
     ASSERT_EQ(given->getPlotViewName(), "North elevation");
@@ -114,12 +122,8 @@ TEST(DwgPlotSettings, PageSetupReadsBackInEveryRelease)
         EXPECT_EQ(read->dxfName(), "PLOTSETTINGS");
         std::vector<std::string> expected = full;
         for (std::size_t i = 0; i < expected.size(); ++i)
-        {
-            const bool shade = expected[i].starts_with("shade");
-            const bool view = expected[i].starts_with("view");
-            if ((shade && version < AcDb::kDHL_1018) || (view && version >= AcDb::kDHL_1018))
+            if (expected[i].starts_with("shade") && version < AcDb::kDHL_1018)
                 expected[i] = defaults[i];
-        }
         EXPECT_EQ(Fields(*read), expected);
     }
 }
@@ -153,9 +157,14 @@ TEST(DwgPlotSettings, GroupsReadBackAsWritten)
     {
         SCOPED_TRACE(DwgReleaseName(version));
         std::vector<DxfGroup> expected = own;
-        const bool r2004 = version >= AcDb::kDHL_1018;
-        std::erase_if(expected, [&](const DxfGroup& g)
-                      { return r2004 ? g.code == 6 : g.code >= 76 && g.code <= 78; });
+        // From R2004 the view is named by the handle of its record, which
+        // a file without a database has none of.
+        if (version >= AcDb::kDHL_1018)
+            std::find_if(expected.begin(), expected.end(),
+                         [](const DxfGroup& g) { return g.code == 6; })
+                ->text.clear();
+        else
+            std::erase_if(expected, [](const DxfGroup& g) { return g.code >= 76 && g.code <= 78; });
         EXPECT_EQ(
             DwgGroupsDifference(expected, DwgOwnGroups(DwgWriteAndRead(
                                               DwgTestObject("PLOTSETTINGS", own), version, 502))),
