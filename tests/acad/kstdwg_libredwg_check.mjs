@@ -14,12 +14,16 @@
 // it cannot write in their own) are compared the same way: the reader must
 // open what the kit wrote and find the entities the kit finds in it; a save
 // into the release read keeps the shapes' numbers in their shape files.
+// Dimensions of the classes AutoCAD saves into every release (arc lengths,
+// jogged radii), written as a DXF file here and saved by the kit in R14,
+// R2000 and R2004, must come back from the reader with every field as the
+// DXF gave it.
 // What the two readers find otherwise is listed below with why. Without the
 // samples there is nothing to compare and the check passes; without the
 // package it skips (status 77) and says so.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { homedir, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -169,6 +173,92 @@ function shapeNumbers(path) {
   }
 }
 
+// Dimensions of the classes AutoCAD saves into the files of every release,
+// each with its block, as a DXF file gives them, and the fields the reader
+// must decode from the kit's save of them with the same values (its names;
+// points as x, y, z; the arc's angles in radians in both files, the jog's
+// in degrees in the DXF and radians in the DWG).
+const CLASS_DIMENSIONS = [
+  {
+    type: 'ARC_DIMENSION', marker: 'AcDbArcDimension', kind: 5,
+    groups: [[13, [5, 0.5, 0]], [14, [0.25, 5, 0]], [15, [0.5, -0.75, 0]], [70, 1], [40, 0.25],
+      [41, 1.5], [71, 1], [16, [6, 6.5, 0]], [17, [7.25, 7, 0]]],
+    fields: { xline1_pt: [5, 0.5, 0], xline2_pt: [0.25, 5, 0], center_pt: [0.5, -0.75, 0],
+      is_partial: 1, arc_start_param: 0.25, arc_end_param: 1.5, has_leader: 1,
+      leader1_pt: [6, 6.5, 0], leader2_pt: [7.25, 7, 0] },
+  },
+  {
+    type: 'LARGE_RADIAL_DIMENSION', marker: 'AcDbRadialDimensionLarge', kind: 4,
+    groups: [[13, [13, 21, 0]], [14, [11, 19.5, 0]], [15, [12.5, 20.25, 0]], [40, 45]],
+    fields: { chord_pt: [13, 21, 0], ovr_center: [11, 19.5, 0], jog_pt: [12.5, 20.25, 0],
+      jog_angle: Math.PI / 4 },
+  },
+];
+
+function classDimensionsDxf() {
+  const lines = [];
+  const group = (code, value) => {
+    if (Array.isArray(value)) value.forEach((v, i) => lines.push(code + 10 * i, v));
+    else lines.push(code, value);
+  };
+  group(0, 'SECTION'); group(2, 'HEADER'); group(9, '$ACADVER'); group(1, 'AC1032');
+  group(0, 'ENDSEC'); group(0, 'SECTION'); group(2, 'BLOCKS');
+  CLASS_DIMENSIONS.forEach((d, i) => {
+    group(0, 'BLOCK'); group(8, '0'); group(2, `*D${i + 1}`); group(70, 1); group(10, [0, 0, 0]);
+    group(0, 'LINE'); group(8, '0'); group(10, [0, 0, 0]); group(11, [3, 4, 0]);
+    group(0, 'ENDBLK'); group(8, '0');
+  });
+  group(0, 'ENDSEC'); group(0, 'SECTION'); group(2, 'ENTITIES');
+  CLASS_DIMENSIONS.forEach((d, i) => {
+    group(0, d.type); group(5, (0x40 + i).toString(16).toUpperCase()); group(100, 'AcDbEntity');
+    group(8, 'Dims'); group(100, 'AcDbDimension'); group(2, `*D${i + 1}`);
+    group(10, [1 + i, 2, 0]); group(11, [3, 3 + i, 0]); group(70, d.kind | 32);
+    group(100, d.marker);
+    for (const [code, value] of d.groups) group(code, value);
+  });
+  group(0, 'ENDSEC'); group(0, 'EOF');
+  return lines.join('\n') + '\n';
+}
+
+// The reader's fields of the class dimensions in the kit's file, against
+// the values the DXF gave.
+function compareClassDimensions(label, path) {
+  const warn = console.warn;
+  console.warn = () => {};
+  const wrong = [];
+  try {
+    const dwg = libredwg.dwg_read_data(readFileSync(path), reader.Dwg_File_Type.DWG);
+    CLASS_DIMENSIONS.forEach((d, i) => {
+      const found = dwg ? libredwg.dwg_getall_entity_by_type(
+        dwg, reader.Dwg_Object_Type[`DWG_TYPE_${d.type}`]) ?? [] : [];
+      if (found.length !== 1) {
+        wrong.push(`${d.type}: the reader finds ${found.length}`);
+        return;
+      }
+      const fields = { ...d.fields, def_pt: [1 + i, 2, 0], text_midpt: [3, 3 + i] };
+      for (const [name, expected] of Object.entries(fields)) {
+        const r = libredwg.dwg_dynapi_entity_value(found[0], name);
+        const v = r && r.success ? r.data : undefined;
+        const got = v !== null && typeof v === 'object' ? [v.x, v.y, v.z].slice(0, expected.length) : v;
+        const same = Array.isArray(expected)
+          ? Array.isArray(got) && expected.every((e, k) => Math.abs(e - got[k]) <= 1e-9)
+          : typeof got === 'number' && Math.abs(got - expected) <= 1e-9;
+        if (!same) wrong.push(`${d.type} ${name}: ${JSON.stringify(got)}, written ${JSON.stringify(expected)}`);
+      }
+    });
+    if (dwg) libredwg.dwg_free(dwg);
+  } finally {
+    console.warn = warn;
+  }
+  if (wrong.length) {
+    failures++;
+    console.log(`FAIL ${label}\n  ${wrong.join('\n  ')}`);
+  } else {
+    passes++;
+    console.log(`ok ${label}`);
+  }
+}
+
 for (const name of present) compare(name, join(samples, name), KIT_ONLY[name] ?? {}, false);
 const scratch = mkdtempSync(join(tmpdir(), 'kstdwg-libredwg-'));
 try {
@@ -185,6 +275,13 @@ try {
         console.log(`FAIL ${name} saved as ${release}: shape numbers ${saved}, read ${read}`);
       }
     }
+  }
+  const dimensions = join(scratch, 'class-dimensions.dxf');
+  writeFileSync(dimensions, classDimensionsDxf());
+  for (const release of ['AC1014', 'AC1015', 'AC1018']) {
+    const out = join(scratch, `class-dimensions-${release}.dwg`);
+    runKstdwg('--save-as', release, dimensions, out);
+    compareClassDimensions(`the class dimensions saved as ${release}`, out);
   }
 } finally {
   rmSync(scratch, { recursive: true, force: true });
