@@ -6,6 +6,7 @@
 // and read it again.
 #include "acad/AcDbDatabase.h"
 #include "tests/acad/DwgSampleDxf.h"
+#include "tests/acad/DwgWrittenObject.h"
 #include "tests/acad/DxfTestDrawing.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,6 @@ struct MapSample
 class DwgCellStyleMapSamples : public ::testing::TestWithParam<MapSample>
 {
 };
-
-std::string Show(const DxfGroup& g)
-{
-    return std::to_string(g.code) + " " + (g.IsText() ? g.text : std::to_string(g.AsReal()));
-}
 
 // The drawing read from the file; null where it does not read.
 std::unique_ptr<AcDbDatabase> ReadDwg(const std::string& path)
@@ -69,13 +65,7 @@ TEST_P(DwgCellStyleMapSamples, CellStylesAreTheDxfs)
     const std::vector<DxfGroup> expected = GroupsFromMarker(
         dxftest::WrittenGroups(fromDxf, "0 CELLSTYLEMAP", AcDb::kDHL_1021), "AcDbCellStyleMap");
     ASSERT_FALSE(expected.empty());
-    for (std::size_t i = 0; i < std::max(read.size(), expected.size()); ++i)
-    {
-        ASSERT_LT(i, read.size()) << "missing from " << Show(expected[i]);
-        ASSERT_LT(i, expected.size()) << "more from " << Show(read[i]);
-        ASSERT_TRUE(SameValue(read[i], expected[i]))
-            << "group " << i << ": " << Show(read[i]) << ", the DXF's " << Show(expected[i]);
-    }
+    EXPECT_EQ(DwgGroupsDifference(expected, read), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "acad/AcDbEntities.h"
 #include "acad/AcDbSymbolTableRecord.h"
 #include "tests/acad/DwgSampleDxf.h"
+#include "tests/acad/DwgWrittenObject.h"
 #include "tests/acad/DxfTestDrawing.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,6 @@ void NameBlocks(std::vector<DxfGroup>& groups, const AcDbDatabase& db)
                 g = DxfGroup::Text(340, record->getName());
 }
 
-std::string Show(const DxfGroup& g)
-{
-    return std::to_string(g.code) + " " + (g.IsText() ? g.text : std::to_string(g.AsReal()));
-}
-
 TEST_P(DwgTableSamples, CellsAndOverridesAreTheDxfs)
 {
     const std::string dwg = SamplePath(GetParam().dwg);
@@ -58,13 +54,7 @@ TEST_P(DwgTableSamples, CellsAndOverridesAreTheDxfs)
     NameBlocks(read, fromDwg);
     NameBlocks(expected, fromDxf);
     ASSERT_FALSE(expected.empty());
-    for (std::size_t i = 0; i < std::max(read.size(), expected.size()); ++i)
-    {
-        ASSERT_LT(i, read.size()) << "missing from " << Show(expected[i]);
-        ASSERT_LT(i, expected.size()) << "more from " << Show(read[i]);
-        ASSERT_TRUE(SameValue(read[i], expected[i]))
-            << "group " << i << ": " << Show(read[i]) << ", the DXF's " << Show(expected[i]);
-    }
+    EXPECT_EQ(DwgGroupsDifference(expected, read), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, DwgTableSamples,
