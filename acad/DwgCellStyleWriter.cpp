@@ -39,8 +39,7 @@ void ContentFormat(F& f, std::vector<std::uint64_t>& handles)
     w.BL(Long(f, 91)); // flags,
     w.BL(Long(f, 92)); // the value's data type
     w.BL(Long(f, 93)); // and unit type
-    const DxfGroup* format = f.next(300);
-    f.text(format && format->IsText() ? format->text : std::string());
+    f.text(f.nextString(300));
     w.BD(f.nextReal(40));
     w.BD(f.nextReal(140, 1.0));
     w.BL(Long(f, 94)); // its alignment

@@ -20,17 +20,10 @@ using F = DwgObjectFieldsOut;
 // the rest behind it at chunkCode.
 std::string Chunked(F& f, int code, int chunkCode)
 {
-    const DxfGroup* first = f.next(code);
-    std::string text = first ? first->text : std::string();
+    std::string text = f.nextString(code);
     while (const DxfGroup* chunk = f.next(chunkCode))
         text += chunk->text;
     return text;
-}
-
-std::string Text(F& f, int code)
-{
-    const DxfGroup* g = f.next(code);
-    return g ? g->text : std::string();
 }
 
 // A count at the cursor and the references behind it.
@@ -54,7 +47,7 @@ void Field(F& f)
     // The groups are taken in their order, since the values repeat the
     // field's own codes.
     f.part("AcDbField");
-    f.text(Text(f, 1));
+    f.text(f.nextString(1));
     f.text(Chunked(f, 2, 3));
     const std::vector<std::uint64_t> children = References(f, 90, 360);
     const std::vector<std::uint64_t> objects = References(f, 97, 331);
@@ -64,7 +57,7 @@ void Field(F& f)
     std::int32_t evaluation[5];
     for (int i = 0; i < 5; ++i)
         evaluation[i] = static_cast<std::int32_t>(f.nextInteger(kEvaluationCodes[i]));
-    const std::string message = Text(f, 300);
+    const std::string message = f.nextString(300);
     // The data sets stand before the cached value in the groups, behind it
     // in the DWG: they are taken in a second pass over the part.
     DwgValueFields cache;
@@ -81,12 +74,11 @@ void Field(F& f)
     std::vector<std::pair<std::string, DwgValueFields>> data;
     for (std::int32_t i = 0; i < sets; ++i)
     {
-        std::string key = Text(f, 6);
+        std::string key = f.nextString(6);
         data.emplace_back(std::move(key), TakeDwgValue(f));
     }
     // A field of the form of R2007 on keeps its format in its value.
-    if (!f.r2007())
-        f.text(format ? format->text : cache.format);
+    f.text(format ? format->text : cache.format);
     for (std::int32_t e : evaluation)
         w.BL(e);
     f.text(message);

@@ -184,6 +184,12 @@ AcGePoint3d DwgObjectFieldsOut::point2d(int code, const AcGePoint3d& fallback)
     return {x, real(code + 10, fallback.y), fallback.z};
 }
 
+std::string DwgObjectFieldsOut::nextString(int code, std::string_view fallback)
+{
+    const DxfGroup* g = next(code);
+    return g && g->IsText() ? g->text : std::string(fallback);
+}
+
 double DwgObjectFieldsOut::nextReal(int code, double fallback)
 {
     return RealOf(next(code), fallback);

@@ -89,6 +89,7 @@ public:
     [[nodiscard]] AcGeVector3d vector(int code, const AcGeVector3d& fallback = {});
     [[nodiscard]] AcGePoint3d point2d(int code, const AcGePoint3d& fallback = {});
     // The next() forms of the same, for repeated runs.
+    [[nodiscard]] std::string nextString(int code, std::string_view fallback = {});
     [[nodiscard]] double nextReal(int code, double fallback = 0.0);
     [[nodiscard]] std::int64_t nextInteger(int code, std::int64_t fallback = 0);
     [[nodiscard]] AcGePoint3d nextPoint(int code, const AcGePoint3d& fallback = {});

@@ -106,8 +106,7 @@ void CellStyleMap(F& f)
         (void)f.next(1); // CELLSTYLE_BEGIN
         w.BL(static_cast<std::int32_t>(f.nextInteger(90)));
         w.BL(static_cast<std::int32_t>(f.nextInteger(91)));
-        const DxfGroup* name = f.next(300);
-        f.text(name && name->IsText() ? name->text : std::string());
+        f.text(f.nextString(300));
         (void)f.next(309); // CELLSTYLE_END
     }
     f.commonHandles();

@@ -32,8 +32,7 @@ DwgValueFields TakeDwgValue(F& f)
         v.real = f.nextReal(140);
         break;
     case 4:
-        if (const DxfGroup* text = f.next(1))
-            v.text = text->text;
+        v.text = f.nextString(1);
         break;
     case 8:
         (void)f.next(92); // the size, which the data gives
@@ -50,10 +49,8 @@ DwgValueFields TakeDwgValue(F& f)
         break;
     }
     v.units = static_cast<std::int32_t>(f.nextInteger(94));
-    if (const DxfGroup* format = f.next(300))
-        v.format = format->text;
-    if (const DxfGroup* display = f.next(302))
-        v.display = display->text;
+    v.format = f.nextString(300);
+    v.display = f.nextString(302);
     (void)f.next(304);
     return v;
 }
